@@ -1,0 +1,357 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Log.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+World::World() {
+    previous_ = current_;
+    current_ = this;
+    Time::Reset();
+    Input::Reset();
+}
+
+World::~World() {
+    // Objects first: their OnDestroy may still talk to systems.
+    std::vector<GameObject*> roots;
+    for (GameObject* go : objectList_)
+        if (!go->transform().parent()) roots.push_back(go);
+    for (GameObject* go : roots)
+        DestroyNow(go);
+    FlushDestroyed();
+    systems_.clear();
+    current_ = previous_;
+}
+
+GameObject* World::Create(const std::string& name, Transform* parent) {
+    auto go = std::unique_ptr<GameObject>(new GameObject(this, name));
+    GameObject* raw = go.get();
+    objects_.push_back(std::move(go));
+    objectList_.push_back(raw);
+    if (parent) {
+        raw->transform_.parent_ = parent;
+        parent->children_.push_back(&raw->transform_);
+        raw->activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
+        if (parent->gameObject().destroyed_) raw->destroyed_ = true;
+    } else {
+        raw->activeInHierarchy_ = true;
+    }
+    return raw;
+}
+
+void World::OnComponentAdded(Component* c) {
+    components_.push_back(c);
+    GameObject* go = c->gameObject_;
+    if (!go->activeInHierarchy_ || go->destroyed_) return;
+    if (batchDepth_ > 0) {
+        batchQueue_.push_back(c);
+        return;
+    }
+    c->awoken_ = true;
+    c->Awake();
+    if (c->enabled_ && go->activeInHierarchy_) EnableComponent(c);
+}
+
+void World::EndBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    auto queue = std::move(batchQueue_);
+    batchQueue_.clear();
+    for (Component* c : queue) {
+        if (c->destroyed_ || !c->gameObject_->activeInHierarchy_) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        if (c->enabled_ && c->gameObject_->activeInHierarchy_) EnableComponent(c);
+    }
+}
+
+void World::EnableComponent(Component* c) {
+    if (c->live_ || c->destroyed_) return;
+    c->live_ = true;
+    c->OnEnable();
+    if (!c->started_ && !c->pendingStart_) {
+        c->pendingStart_ = true;
+        pendingStart_.push_back(c);
+    }
+}
+
+void World::DisableComponent(Component* c) {
+    if (!c->live_) return;
+    c->live_ = false;
+    c->subscriptions_.clear();
+    c->OnDisable();
+    c->subscriptions_.clear();  // anything joined inside OnDisable leaves too
+}
+
+void World::SetEnabled(Component* c, bool on) {
+    if (c->enabled_ == on) return;
+    c->enabled_ = on;
+    if (c->destroyed_) return;
+    if (on) {
+        if (c->gameObject_->activeInHierarchy_ && c->awoken_) EnableComponent(c);
+    } else {
+        DisableComponent(c);
+    }
+}
+
+void World::SetActive(GameObject* go, bool active) {
+    if (go->activeSelf_ == active) return;
+    go->activeSelf_ = active;
+    Transform* p = go->transform_.parent_;
+    RefreshHierarchy(go, p ? p->gameObject().activeInHierarchy_ : true);
+}
+
+void World::RefreshHierarchy(GameObject* go, bool parentActive) {
+    bool now = parentActive && go->activeSelf_;
+    if (now == go->activeInHierarchy_) return;
+    go->activeInHierarchy_ = now;
+    if (now)
+        Activate(go);
+    else
+        Deactivate(go);
+    auto children = go->transform_.children_;
+    for (Transform* child : children)
+        RefreshHierarchy(&child->gameObject(), go->activeInHierarchy_);
+}
+
+void World::Activate(GameObject* go) {
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+        Component* c = go->components_[i].get();
+        if (c->destroyed_) continue;
+        if (batchDepth_ > 0) {
+            batchQueue_.push_back(c);
+            continue;
+        }
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        if (!go->activeInHierarchy_) return;  // Awake switched the object off again
+        if (c->enabled_) EnableComponent(c);
+    }
+}
+
+void World::Deactivate(GameObject* go) {
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+        Component* c = go->components_[i].get();
+        scheduler_.StopAll(c);
+        DisableComponent(c);
+    }
+}
+
+bool World::SetParent(Transform* child, Transform* parent) {
+    if (parent && parent->IsChildOf(child)) {
+        Log::Error("SetParent refused: \"" + parent->gameObject().name + "\" is inside \"" +
+                   child->gameObject().name + "\"");
+        return false;
+    }
+    if (Transform* old = child->parent_) std::erase(old->children_, child);
+    child->parent_ = parent;
+    if (parent) parent->children_.push_back(child);
+    RefreshHierarchy(&child->gameObject(), parent ? parent->gameObject().activeInHierarchy_ : true);
+    return true;
+}
+
+void World::SetPersistent(GameObject* go) {
+    if (go->transform_.parent_) go->transform_.SetParent(nullptr, true);
+    go->persistent_ = true;
+}
+
+void World::Destroy(GameObject* go) {
+    if (!go || go->destroyed_) return;
+    std::vector<GameObject*> stack{go};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->destroyed_ = true;
+        for (Transform* c : g->transform_.children_)
+            stack.push_back(&c->gameObject());
+    }
+    pendingDestroy_.push_back(go);
+}
+
+void World::Destroy(Component* c) {
+    if (!c || c->destroyed_) return;
+    pendingDestroyComponents_.push_back(c);
+}
+
+void World::DestroyComponentNow(Component* c) {
+    if (c->destroyed_ && !c->gameObject_) return;
+    scheduler_.StopAll(c);
+    DisableComponent(c);
+    if (c->awoken_) c->OnDestroy();
+    c->destroyed_ = true;
+    scheduler_.ForgetOwner(c);
+    std::erase(pendingStart_, c);
+    std::erase(batchQueue_, c);
+    auto it = std::find(components_.begin(), components_.end(), c);
+    if (it != components_.end()) *it = nullptr;
+    needsCompact_ = true;
+}
+
+void World::DestroyNow(GameObject* go) {
+    // Whole subtree: every component gets OnDisable first, then OnDestroy.
+    std::vector<GameObject*> tree;
+    std::vector<GameObject*> stack{go};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        tree.push_back(g);
+        g->destroyed_ = true;
+        for (auto it = g->transform_.children_.rbegin(); it != g->transform_.children_.rend(); ++it)
+            stack.push_back(&(*it)->gameObject());
+    }
+    for (GameObject* g : tree)
+        for (auto& c : g->components_) {
+            scheduler_.StopAll(c.get());
+            DisableComponent(c.get());
+        }
+    for (GameObject* g : tree)
+        for (auto& c : g->components_) {
+            Component* raw = c.get();
+            if (raw->awoken_) raw->OnDestroy();
+            raw->destroyed_ = true;
+            scheduler_.ForgetOwner(raw);
+            std::erase(pendingStart_, raw);
+            std::erase(batchQueue_, raw);
+        }
+    std::erase(pendingDestroy_, go);
+    if (Transform* p = go->transform_.parent_) std::erase(p->children_, &go->transform_);
+    go->transform_.parent_ = nullptr;
+    // Mark for removal; the vectors are compacted once per flush.
+    for (GameObject* g : tree)
+        g->world_ = nullptr;
+    needsCompact_ = true;
+}
+
+void World::FlushDestroyed() {
+    while (!pendingDestroy_.empty() || !pendingDestroyComponents_.empty()) {
+        auto comps = std::move(pendingDestroyComponents_);
+        pendingDestroyComponents_.clear();
+        for (Component* c : comps)
+            DestroyComponentNow(c);
+        auto objs = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (GameObject* go : objs)
+            if (go->world_) DestroyNow(go);
+    }
+    if (!needsCompact_) return;
+    needsCompact_ = false;
+    // Components of destroyed objects leave the update list, then objects free their memory.
+    std::erase_if(components_, [](Component* c) { return c == nullptr || c->destroyed_; });
+    for (auto& o : objects_) {
+        if (o->world_) {
+            auto& cs = o->components_;
+            // Components destroyed on their own (Destroy(component)) are freed here.
+            std::erase_if(cs, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+        }
+    }
+    std::erase_if(objectList_, [](GameObject* g) { return g->world_ == nullptr; });
+    std::erase_if(objects_,
+                  [](const std::unique_ptr<GameObject>& g) { return g->world_ == nullptr; });
+}
+
+void World::UnloadSceneObjects() {
+    std::vector<GameObject*> roots;
+    for (GameObject* go : objectList_)
+        if (go->world_ && !go->transform_.parent_ && !go->persistent_) roots.push_back(go);
+    for (GameObject* go : roots)
+        DestroyNow(go);
+    FlushDestroyed();
+}
+
+void World::AtEndOfFrame(std::function<void()> fn) {
+    if (inFrame_)
+        endOfFrame_.push_back(std::move(fn));
+    else
+        fn();
+}
+
+template <class F>
+void World::ForEachComponent(F&& f) {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->live_ && c->started_ && !c->destroyed_ && !c->gameObject_->destroyed_) f(c);
+    }
+}
+
+void World::RunStarts() {
+    for (int round = 0; round < 8 && !pendingStart_.empty(); ++round) {
+        auto pending = std::move(pendingStart_);
+        pendingStart_.clear();
+        for (Component* c : pending) {
+            c->pendingStart_ = false;
+            if (c->destroyed_ || c->started_ || !c->live_) continue;
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void World::Frame(float realDt) {
+    inFrame_ = true;
+    ++Time::frameCount;
+    Time::unscaledDeltaTime = realDt;
+    Time::unscaledTime += realDt;
+    float dt = std::min(realDt, Time::maximumDeltaTime) * Time::timeScale;
+    Time::deltaTime = dt;
+    Time::time += dt;
+
+    Input::BeginFrame();
+    for (auto& s : systems_)
+        s->EarlyUpdate();
+    RunStarts();
+
+    Time::inFixedStep = true;
+    const float step = Time::fixedDeltaTime;
+    while (Time::timeScale > 0.f && Time::fixedTime + step <= Time::time + 1e-5f) {
+        Time::fixedTime += step;
+        Time::deltaTime = step;
+        ForEachComponent([](Component* c) { c->FixedUpdate(); });
+        for (auto& s : systems_)
+            s->FixedStep(step);
+        scheduler_.Run(RoutineScheduler::Phase::FixedUpdate);
+    }
+    Time::inFixedStep = false;
+    Time::deltaTime = dt;
+
+    RunStarts();
+    ForEachComponent([](Component* c) { c->Update(); });
+    for (auto& s : systems_)
+        s->AfterUpdate(dt);
+    scheduler_.Run(RoutineScheduler::Phase::Update);
+    scheduler_.RunSchedules();
+    ForEachComponent([](Component* c) { c->LateUpdate(); });
+    for (auto& s : systems_)
+        s->Render();
+    scheduler_.Run(RoutineScheduler::Phase::EndOfFrame);
+    FlushDestroyed();
+    SceneManager::Tick(*this);
+
+    auto tasks = std::move(endOfFrame_);
+    endOfFrame_.clear();
+    inFrame_ = false;
+    for (auto& t : tasks)
+        t();
+}
+
+void World::Quit() {
+    if (quit_) return;
+    quit_ = true;
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->awoken_ && !c->destroyed_) c->OnApplicationQuit();
+    }
+    for (auto& s : systems_)
+        s->OnQuit();
+}
+
+}  // namespace engine

@@ -3,6 +3,7 @@
 
 #include "app/Options.h"
 #include "content/Scenes.h"
+#include "content/Systems.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/platform/Assets.h"
@@ -30,6 +31,7 @@ int RunHeadless(const Options& o) {
         script = std::move(loaded).value();
     }
     engine::World world;
+    content::InstallSystems(world, false);
     engine::Random::InitState(o.seedGiven ? o.seed : 1);
     content::RegisterScenes();
     engine::SceneManager::LoadScene(content::kLoaderScene);

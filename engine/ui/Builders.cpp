@@ -27,8 +27,8 @@ Image* CreateImage(Transform* parent, const std::string& name, SpritePtr sprite,
     return image;
 }
 
-Text* CreateText(Transform* parent, const std::string& name, const std::string& str,
-                 float fontSize, const Color& color, TextAnchor alignment) {
+Text* CreateText(Transform* parent, const std::string& name, const std::string& str, float fontSize,
+                 const Color& color, TextAnchor alignment) {
     RectTransform* rt = CreateRect(parent, name);
     auto* text = rt->gameObject().AddComponent<Text>();
     text->text = str;

@@ -48,7 +48,8 @@ void Button::Update() {
     Vector3 target = pressed_ ? restScale_ * pressedScale : restScale_;
     float span = glm::length(restScale_) * std::abs(1.f - pressedScale);
     float speed = squashTime > 0 ? span / squashTime : 1e9f;
-    Vector3 s = math::MoveTowards(transform().localScale(), target, speed * Time::unscaledDeltaTime);
+    Vector3 s =
+        math::MoveTowards(transform().localScale(), target, speed * Time::unscaledDeltaTime);
     transform().SetLocalScale(s);
     if (!pressed_ && glm::length(s - restScale_) < 1e-5f) animating_ = false;
 }

@@ -11,8 +11,7 @@ namespace engine::ui {
 
 float CanvasScaler::ScaleFactorFor(Vector2 screen) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 ||
-        screen.y <= 0)
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
         return 1.f;
     // Blending the logarithms treats "twice as wide" and "half as tall" alike.
     float lw = std::log2(screen.x / referenceResolution.x);
@@ -31,8 +30,8 @@ UILayout Canvas::RootLayout(Vector2 screen) const {
     float k = ScaleFor(screen);
     UILayout l;
     l.rect = {-screen.x / (2 * k), -screen.y / (2 * k), screen.x / k, screen.y / k};
-    l.toScreen = glm::scale(glm::translate(Matrix4(1.f), Vector3(screen * 0.5f, 0.f)),
-                            Vector3(k, k, 1.f));
+    l.toScreen =
+        glm::scale(glm::translate(Matrix4(1.f), Vector3(screen * 0.5f, 0.f)), Vector3(k, k, 1.f));
     return l;
 }
 

@@ -10,9 +10,9 @@ class UISystem;
 // What a pointer handler learns about a press. The data is transient: read it during the call,
 // do not keep a reference to it.
 struct PointerEventData {
-    int pointerId = -1;          // -1: the mouse; 0..n: touch finger ids
-    Vector2 position{0.f};       // screen pixels, origin bottom left
-    Vector2 pressPosition{0.f};  // where the press began
+    int pointerId = -1;                  // -1: the mouse; 0..n: touch finger ids
+    Vector2 position{0.f};               // screen pixels, origin bottom left
+    Vector2 pressPosition{0.f};          // where the press began
     GameObject* pointerPress = nullptr;  // the object that received the press (may be null)
     GameObject* pointerCurrentRaycast = nullptr;  // top-most raycast target under the pointer
 };

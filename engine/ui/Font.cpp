@@ -90,7 +90,7 @@ struct Font::Impl {
 
 const std::vector<int>& Font::AtlasSizes() {
     // Steps of at most 25%, so a glyph is never drawn more than a fifth below its atlas size.
-    static const std::vector<int> sizes = {12, 16, 20, 24, 28, 32, 40, 48,
+    static const std::vector<int> sizes = {12, 16, 20, 24, 28,  32,  40,  48,
                                            56, 64, 80, 96, 112, 128, 160, 200};
     return sizes;
 }
@@ -110,7 +110,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     } else {
         auto impl = std::make_unique<Impl>();
         impl->data = std::move(*bytes);
-        int offset = impl->data.size() >= 4 ? stbtt_GetFontOffsetForIndex(impl->data.data(), 0) : -1;
+        int offset =
+            impl->data.size() >= 4 ? stbtt_GetFontOffsetForIndex(impl->data.data(), 0) : -1;
         if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
             Log::Error("UI: \"" + path + "\" is not a TrueType font; text using it is not drawn");
         } else {
@@ -189,7 +190,8 @@ bool Font::Glyph(uint32_t cp, float size, float pixelsPerUnit, GlyphQuad& out) c
         float k = size / static_cast<float>(px);
         out.min = {c.xoff * k, -c.yoff2 * k};
         out.max = {c.xoff2 * k, -c.yoff * k};
-        float w = static_cast<float>(atlas->texture.width), h = static_cast<float>(atlas->texture.height);
+        float w = static_cast<float>(atlas->texture.width),
+              h = static_cast<float>(atlas->texture.height);
         out.uv = {c.x0 / w, c.y0 / h, c.x1 / w, c.y1 / h};
         out.texture = &atlas->texture;
         return true;

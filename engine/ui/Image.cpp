@@ -71,7 +71,8 @@ std::vector<Piece> SlicedPieces(const Sprite& s, const Rect& r) {
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-            out.push_back({{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j + 1], us[i + 1], vs[j]}});
+            out.push_back(
+                {{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j + 1], us[i + 1], vs[j]}});
         }
     return out;
 }
@@ -99,9 +100,9 @@ void Image::Populate(UIPainter& painter, const Rect& rectIn) const {
     Rect rect = rectIn;
     if (preserveAspect && s && type != Type::Sliced) rect = AspectFit(rect, s->pixelSize());
 
-    bool sliced = s && s->hasBorder() &&
-                  (type == Type::Sliced ||
-                   (type == Type::Filled && fillMethod != FillMethod::Radial360));
+    bool sliced =
+        s && s->hasBorder() &&
+        (type == Type::Sliced || (type == Type::Filled && fillMethod != FillMethod::Radial360));
     std::vector<Piece> pieces;
     if (sliced)
         pieces = SlicedPieces(*s, rect);
@@ -123,7 +124,8 @@ void Image::Populate(UIPainter& painter, const Rect& rectIn) const {
         bool fromEnd = fillOrigin == 1;  // right or top
         float cut = fromEnd ? lo + len * (1.f - amount) : lo + len * amount;
         for (const Piece& p : pieces) {
-            Poly poly = Clip(AsPoly(p), [&](Vector2 q) { return fromEnd ? q[axis] - cut : cut - q[axis]; });
+            Poly poly =
+                Clip(AsPoly(p), [&](Vector2 q) { return fromEnd ? q[axis] - cut : cut - q[axis]; });
             Emit(painter, tex, p, poly, color);
         }
         return;

@@ -58,8 +58,8 @@ UILayout LayoutOf(const Transform& t, Vector2 screen) {
     size_t start;
     if (rootCanvas) {
         layout = rootCanvas->gameObject().GetComponent<Canvas>()->RootLayout(screen);
-        start = static_cast<size_t>(std::find(chain.begin(), chain.end(), rootCanvas) -
-                                    chain.begin());
+        start =
+            static_cast<size_t>(std::find(chain.begin(), chain.end(), rootCanvas) - chain.begin());
     } else {
         // Outside any canvas: the screen at one unit per pixel.
         layout.toScreen = Matrix4(1.f);

@@ -129,8 +129,7 @@ std::shared_ptr<Sprite> Ramp(const Color& a, const Color& b, int steps, bool ver
 }
 }  // namespace
 
-std::shared_ptr<Sprite> Sprite::VerticalGradient(const Color& top, const Color& bottom,
-                                                 int steps) {
+std::shared_ptr<Sprite> Sprite::VerticalGradient(const Color& top, const Color& bottom, int steps) {
     return Ramp(top, bottom, steps, true);
 }
 

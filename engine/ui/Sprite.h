@@ -13,7 +13,7 @@ namespace engine::ui {
 struct Sprite {
     std::shared_ptr<TextureData> texture;  // null: plain colour
     UVRect uv;                             // region of the texture
-    Vector4 border{0.f};     // left, bottom, right, top, in texture pixels (for Sliced)
+    Vector4 border{0.f};      // left, bottom, right, top, in texture pixels (for Sliced)
     float pixelsPerUnit = 1;  // texture pixels per canvas unit: sets the drawn size of borders
 
     // Size of the region in texture pixels (1 x 1 for a plain colour).

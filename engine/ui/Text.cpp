@@ -19,7 +19,8 @@ float Measure(const Font& f, const std::vector<uint32_t>& cps, size_t a, size_t 
 void BreakParagraph(const Font& f, const std::vector<uint32_t>& p, float size, float width,
                     bool wrap, std::vector<TextLine>& out) {
     auto push = [&](size_t a, size_t b) {
-        while (b > a && p[b - 1] == ' ') --b;  // trailing spaces take no room
+        while (b > a && p[b - 1] == ' ')
+            --b;  // trailing spaces take no room
         TextLine line;
         line.codepoints.assign(p.begin() + a, p.begin() + b);
         line.width = Measure(f, p, a, b, size);
@@ -49,7 +50,8 @@ void BreakParagraph(const Font& f, const std::vector<uint32_t>& p, float size, f
         size_t cut = lastBreak > start ? lastBreak : std::max(end, start + 1);  // long word
         push(start, cut);
         start = cut;
-        while (start < p.size() && p[start] == ' ') ++start;
+        while (start < p.size() && p[start] == ' ')
+            ++start;
     }
 }
 
@@ -93,7 +95,8 @@ std::shared_ptr<Font> Text::resolvedFont() const {
 float Text::preferredWidth() const {
     auto f = resolvedFont();
     if (!f) return 0;
-    TextLayout l = LayoutText(*f, text, fontSize, Rect{}, TextAnchor::UpperLeft, false, lineSpacing);
+    TextLayout l =
+        LayoutText(*f, text, fontSize, Rect{}, TextAnchor::UpperLeft, false, lineSpacing);
     float w = 0;
     for (const TextLine& line : l.lines)
         w = std::max(w, line.width);
@@ -114,8 +117,8 @@ void Text::Populate(UIPainter& painter, const Rect& rect) const {
     if (text.empty() || fontSize <= 0) return;
     auto f = resolvedFont();
     if (!f) return;
-    TextLayout l = LayoutText(*f, text, fontSize, rect, alignment,
-                              horizontalOverflow == Wrap::Wrap, lineSpacing);
+    TextLayout l = LayoutText(*f, text, fontSize, rect, alignment, horizontalOverflow == Wrap::Wrap,
+                              lineSpacing);
     float descent = f->Descent(fontSize);
     float ppu = painter.pixelScale();
 
@@ -133,9 +136,11 @@ void Text::Populate(UIPainter& painter, const Rect& rect) const {
         for (size_t i = 0; i < line.codepoints.size(); ++i) {
             uint32_t cp = line.codepoints[i];
             Font::GlyphQuad q;
-            if (f->Glyph(cp, fontSize, ppu, q)) glyphs.push_back({pen + q.min, pen + q.max, q.uv, q.texture});
+            if (f->Glyph(cp, fontSize, ppu, q))
+                glyphs.push_back({pen + q.min, pen + q.max, q.uv, q.texture});
             pen.x += f->Advance(cp, fontSize);
-            if (i + 1 < line.codepoints.size()) pen.x += f->Kerning(cp, line.codepoints[i + 1], fontSize);
+            if (i + 1 < line.codepoints.size())
+                pen.x += f->Kerning(cp, line.codepoints[i + 1], fontSize);
         }
     }
     if (glyphs.empty()) return;
@@ -148,7 +153,8 @@ void Text::Populate(UIPainter& painter, const Rect& rect) const {
         draw(effectDistance, effectColor * Vector4(1, 1, 1, color.w));
     } else if (effect == Effect::Outline) {
         Vector2 d = glm::abs(effectDistance);
-        const Vector2 dirs[8] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+        const Vector2 dirs[8] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
+                                 {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
         for (const Vector2& dir : dirs)
             draw(dir * d, effectColor * Vector4(1, 1, 1, color.w));
     }

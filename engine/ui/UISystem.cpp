@@ -204,10 +204,12 @@ void UISystem::EarlyUpdate() {
             Press(t.fingerId, p, t.position);
             touchBegan = true;
         }
-        if (ending && p.pressed) Release(t.fingerId, p, t.position, t.phase == TouchPhase::Canceled);
+        if (ending && p.pressed)
+            Release(t.fingerId, p, t.position, t.phase == TouchPhase::Canceled);
     }
     // Fingers that vanished without ending (input reset) are dropped without events.
-    std::erase_if(pointers_, [&](const auto& kv) { return kv.first >= 0 && !present.count(kv.first); });
+    std::erase_if(pointers_,
+                  [&](const auto& kv) { return kv.first >= 0 && !present.count(kv.first); });
 
     Pointer& m = pointers_[-1];
     Vector2 pos = Input::mousePosition();

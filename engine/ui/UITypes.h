@@ -18,8 +18,7 @@ inline const Color clear{0, 0, 0, 0};
 
 // A colour from 0xRRGGBB (as LOOK.md writes them, "#3B7DD8" -> Hex(0x3B7DD8)).
 inline Color Hex(uint32_t rgb, float alpha = 1.f) {
-    return {((rgb >> 16) & 0xff) / 255.f, ((rgb >> 8) & 0xff) / 255.f, (rgb & 0xff) / 255.f,
-            alpha};
+    return {((rgb >> 16) & 0xff) / 255.f, ((rgb >> 8) & 0xff) / 255.f, (rgb & 0xff) / 255.f, alpha};
 }
 
 // Packs a colour into the draw list's 0xAABBGGRR form, clamped to 0..1.

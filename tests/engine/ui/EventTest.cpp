@@ -45,8 +45,8 @@ class UIEventTest : public UITest {
 TEST_F(UIEventTest, EventsGoToTheTopMostTarget) {
     Transform* root = &canvas->transform();
     Image* back = Target(root, "back", 360, 640, 720, 1280);
-    Image* a = Target(root, "a", 300, 600, 200, 200);  // 200..400 x 500..700
-    Image* b = Target(root, "b", 400, 600, 200, 200);  // 300..500: overlaps a on 300..400
+    Image* a = Target(root, "a", 300, 600, 200, 200);      // 200..400 x 500..700
+    Image* b = Target(root, "b", 400, 600, 200, 200);      // 300..500: overlaps a on 300..400
     Image* icon = CreateImage(&a->transform(), "a.icon");  // no handler of its own
     icon->rectTransform().anchoredPosition = {-60, 0};
     icon->rectTransform().sizeDelta = {60, 60};  // 210..270 x 570..630

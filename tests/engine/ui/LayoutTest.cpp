@@ -30,9 +30,14 @@ TEST_F(UITest, ScalerFollowsLogAverageRule) {
     };
     const float wide = 768.f / 720.f, tall = 1024.f / 1280.f;
     const Case cases[] = {
-        {540, 960, 0.f, 0.75f},      {540, 960, 1.f, 0.75f},    {540, 960, 0.5f, 0.75f},
-        {1080, 1920, 0.f, 1.5f},     {1080, 1920, 1.f, 1.5f},   {768, 1024, 0.f, wide},
-        {768, 1024, 1.f, tall},      {768, 1024, 0.5f, std::sqrt(wide * tall)},
+        {540, 960, 0.f, 0.75f},
+        {540, 960, 1.f, 0.75f},
+        {540, 960, 0.5f, 0.75f},
+        {1080, 1920, 0.f, 1.5f},
+        {1080, 1920, 1.f, 1.5f},
+        {768, 1024, 0.f, wide},
+        {768, 1024, 1.f, tall},
+        {768, 1024, 0.5f, std::sqrt(wide * tall)},
         {768, 1024, 0.25f, std::pow(wide, 0.75f) * std::pow(tall, 0.25f)},
         {768, 1024, 7.f, tall},  // out of range: clamped to 1
     };

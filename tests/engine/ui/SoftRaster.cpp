@@ -31,7 +31,9 @@ Vector4 Texel(const TextureData& t, int x, int y) {
 Vector4 Sample(const TextureData* t, Vector2 uv) {
     if (!t || t->width <= 0 || t->height <= 0) return {1, 1, 1, 1};
     float fx = uv.x * t->width - 0.5f, fy = uv.y * t->height - 0.5f;
-    if (!t->linearFilter) return Texel(*t, static_cast<int>(std::floor(fx + 0.5f)), static_cast<int>(std::floor(fy + 0.5f)));
+    if (!t->linearFilter)
+        return Texel(*t, static_cast<int>(std::floor(fx + 0.5f)),
+                     static_cast<int>(std::floor(fy + 0.5f)));
     int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
     float ax = fx - x0, ay = fy - y0;
     Vector4 a = Texel(*t, x0, y0) * (1 - ax) + Texel(*t, x0 + 1, y0) * ax;
@@ -49,8 +51,8 @@ bool Owns(Vector2 a, Vector2 b) {
     return (a.y == b.y && b.x < a.x) || b.y < a.y;
 }
 
-void DrawTriangle(RasterImage& img, const Vertex2D& v0, const Vertex2D& v1In,
-                  const Vertex2D& v2In, const TextureData* tex) {
+void DrawTriangle(RasterImage& img, const Vertex2D& v0, const Vertex2D& v1In, const Vertex2D& v2In,
+                  const TextureData* tex) {
     Vertex2D v1 = v1In, v2 = v2In;
     Vector2 p0{v0.x, v0.y}, p1{v1.x, v1.y}, p2{v2.x, v2.y};
     float area = Edge(p0, p1, p2);
@@ -111,6 +113,7 @@ bool RasterImage::WritePng(const std::string& path) const {
                 bytes[(static_cast<size_t>(y) * width + x) * 4 + k] =
                     static_cast<uint8_t>(std::lround(std::clamp(c[k], 0.f, 1.f) * 255.f));
         }
+    stbi_write_png_compression_level = 2;  // a debug picture: fast beats small
     return stbi_write_png(path.c_str(), width, height, 4, bytes.data(), width * 4) != 0;
 }
 

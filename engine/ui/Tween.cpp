@@ -35,13 +35,20 @@ Routine Tween(float duration, std::function<void(float)> apply, Ease ease) {
 }
 
 Routine TweenScale(GameObject* target, Vector3 from, Vector3 to, float duration, Ease ease) {
+    // Written out rather than awaiting Tween with a lambda: g++ 12 destroys temporaries of a
+    // co_await expression twice.
     Ref<GameObject> ref(target);
-    co_await Tween(
-        duration,
-        [ref, from, to](float k) {
-            if (GameObject* go = ref.get()) go->transform().SetLocalScale(from + (to - from) * k);
-        },
-        ease);
+    float elapsed = 0.f;
+    auto apply = [&](float k) {
+        if (GameObject* go = ref.get()) go->transform().SetLocalScale(from + (to - from) * k);
+        return ref.get() != nullptr;
+    };
+    if (!apply(duration > 0.f ? Evaluate(ease, 0.f) : 1.f)) co_return;
+    while (elapsed < duration) {
+        co_await NextFrame{};
+        elapsed += Time::unscaledDeltaTime;
+        if (!apply(elapsed >= duration ? 1.f : Evaluate(ease, elapsed / duration))) co_return;
+    }
 }
 
 }  // namespace engine::ui

@@ -179,6 +179,32 @@ TEST_F(UITest, TweensRunInRealTimeWhilePaused) {
     EXPECT_FLOAT_EQ(card->transform().localScale().x, 2.f);
     EXPECT_NEAR(card->rectTransform().screenRect().width, 200.f, 1e-3f);
     EXPECT_FLOAT_EQ(Time::time, 0.f);  // game time stood still throughout
+
+    // Any value: a panel fading in over half a second.
+    auto* group = card->gameObject().AddComponent<CanvasGroup>();
+    std::vector<float> seen;
+    host->StartRoutine(Tween(
+        0.5f,
+        [&](float k) {
+            group->alpha = k;
+            seen.push_back(k);
+        },
+        Ease::Linear));
+    EXPECT_EQ(group->alpha, 0.f);
+    Step(15);
+    EXPECT_NEAR(group->alpha, 0.5f, 1e-4f);
+    Step(20);
+    EXPECT_EQ(group->alpha, 1.f);
+    EXPECT_EQ(seen.size(), 31u) << "one call at the start and one per frame until done";
+    // Destroying the target ends a scale tween run from elsewhere.
+    auto* other = Make("Director")->AddComponent<Host>();
+    RoutineHandle h =
+        other->StartRoutine(TweenScale(&card->gameObject(), Vector3(1.f), Vector3(3.f), 1.f));
+    Step(2);
+    EXPECT_TRUE(h.running());
+    Destroy(&card->gameObject());
+    Step(2);
+    EXPECT_FALSE(h.running());
 }
 
 TEST(UIEase, EndsAtOneAndOvershootsOnlyWhenAsked) {

@@ -53,7 +53,8 @@ struct Font::Impl {
         auto atlas = std::make_unique<Atlas>();
         atlas->pixelSize = px;
         // Grow the page until every glyph fits; a 2-pixel gap keeps bilinear samples clean.
-        for (int dim = 256; dim <= 4096; dim *= 2) {
+        // 2048 is the largest texture every GLES 3 device takes.
+        for (int dim = 256; dim <= 2048; dim *= 2) {
             for (int h : {dim / 2, dim}) {
                 std::vector<uint8_t> alpha(static_cast<size_t>(dim) * h, 0);
                 stbtt_pack_context pc;
@@ -90,8 +91,9 @@ struct Font::Impl {
 
 const std::vector<int>& Font::AtlasSizes() {
     // Steps of at most 25%, so a glyph is never drawn more than a fifth below its atlas size.
-    static const std::vector<int> sizes = {12, 16, 20, 24, 28,  32,  40,  48,
-                                           56, 64, 80, 96, 112, 128, 160, 200};
+    // Text larger than the last step (over 160 px) is magnified from it.
+    static const std::vector<int> sizes = {12, 16, 20, 24, 28,  32,  40, 48,
+                                           56, 64, 80, 96, 112, 128, 160};
     return sizes;
 }
 

@@ -11,7 +11,7 @@
 namespace engine::ui {
 
 // A TrueType font read from disk and rasterised on the CPU into glyph atlases, one per pixel
-// size step (12 to 200 px), each made on first use. Sizes are em sizes; metrics come from
+// size step (12 to 160 px), each made on first use. Sizes are em sizes; metrics come from
 // the outlines, so layout does not depend on which atlas draws the glyphs. Covers ASCII,
 // Latin-1 and common punctuation; other characters draw as '?'.
 class Font {

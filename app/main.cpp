@@ -1,5 +1,6 @@
 #include <csignal>
 #include <cstdio>
+#include <iostream>
 
 #include "app/Options.h"
 #include "content/Scenes.h"
@@ -12,6 +13,7 @@
 #include "engine/platform/ScriptedInput.h"
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
+#include "game/framework/SaveShow.h"
 
 namespace {
 
@@ -58,6 +60,9 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
+    if (!o.command.empty() && o.command[0] == "save")
+        return game::framework::RunSaveCommand(o.command, engine::DataFolder::Resolve(o.dataDir),
+                                               std::cout, std::cerr);
     if (!o.command.empty()) {
         std::fprintf(stderr, "keepfall: unknown command \"%s\"\n%s", o.command[0].c_str(),
                      UsageText());

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Log.h"
 #include "game/core/Level.h"
 #include "game/core/MatchSceneFixture.h"
+#include "game/framework/SaveShow.h"
 #include "game/framework/SaveSystem.h"
 
 using engine::services::AnalyticsKind;
@@ -147,6 +149,16 @@ TEST_F(MatchLifecycle, WonMatchPaysKillCoinsTwiceAndAdvancesTheLevel) {
     SA::Reset();
     SA::LoadAll();
     EXPECT_EQ(SA::saveData().level, 1);
+
+    // The analytics log and the save command see the same match.
+    auto log = engine::ReadFileText(dataDir + "/analytics.jsonl");
+    ASSERT_TRUE(log);
+    EXPECT_EQ(std::count(log->begin(), log->end(), '\n'), 2);
+    EXPECT_NE(log->find("progression_complete"), std::string::npos);
+    std::ostringstream out, err;
+    EXPECT_EQ(game::framework::RunSaveCommand({"save", "show"}, dataDir, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find("\"StandardAssets.SaveData\""), std::string::npos);
+    EXPECT_NE(out.str().find("\"Data\""), std::string::npos);
 }
 
 TEST_F(MatchLifecycle, LostMatchPaysAThirdOfTheCastleCoinsAndKeepsTheLevel) {

@@ -39,7 +39,9 @@ bool Animator::ConsumeTrigger(const std::string& n) {
     return true;
 }
 
-void Animator::Awake() { Bind(); }
+void Animator::Awake() {
+    Bind();
+}
 
 void Animator::Rebind() {
     bound_ = false;

@@ -47,7 +47,7 @@ struct AnimatorController {
 // the parameters and poses the bones of its object. With `unscaledTime` it runs while the game
 // is paused.
 class Animator : public Component {
-public:
+  public:
     std::shared_ptr<const AnimatorController> controller;
     float speed = 1.f;
     bool unscaledTime = false;
@@ -76,11 +76,11 @@ public:
     // Applies the current pose now, without advancing time.
     void Evaluate(float dt);
 
-protected:
+  protected:
     void Awake() override;
     void LateUpdate() override;
 
-private:
+  private:
     void Bind();
     void Sample(const std::string& state, float t, Pose& pose) const;
     void FireEvents(const AnimationClip& clip, float from, float to);
@@ -96,7 +96,7 @@ private:
     float time_ = 0.f;
     std::string previous_;
     float previousTime_ = 0.f;
-    float fade_ = 0.f;  // remaining blend from the previous state
+    float fade_ = 0.f;   // remaining blend from the previous state
     bool held_ = false;  // Play() froze the time this frame
     bool bound_ = false;
 };

@@ -9,7 +9,7 @@ Quaternion AimConstraint::AimRotation(const Vector3& from, const Vector3& target
     Vector3 dir = math::Normalized(target - from);
     if (dir == Vector3(0.f)) return math::kIdentity;
     // Frame that maps local axes to world: aim -> dir, up -> as close to world up as possible.
-    Quaternion look = math::LookRotation(dir, math::kUp);              // +z -> dir, +y -> up-ish
+    Quaternion look = math::LookRotation(dir, math::kUp);  // +z -> dir, +y -> up-ish
     Quaternion axes = math::LookRotation(math::Normalized(aimAxis), math::Normalized(upAxis));
     return look * glm::inverse(axes);
 }

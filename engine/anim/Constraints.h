@@ -11,7 +11,7 @@ namespace engine {
 // Turns `constrainedObject` so that its aim axis points at the weighted sources, blended with
 // its animated rotation by `weight`. Runs after the animator (LateUpdate, added after it).
 class AimConstraint : public Component {
-public:
+  public:
     struct Source {
         Transform* transform = nullptr;
         float weight = 1.f;
@@ -24,17 +24,17 @@ public:
     float minAngle = -180.f, maxAngle = 180.f;
 
     // The world rotation that points aimAxis at `target` from `from`, keeping upAxis near +y.
-    static Quaternion AimRotation(const Vector3& from, const Vector3& target, const Vector3& aimAxis,
-                                  const Vector3& upAxis);
+    static Quaternion AimRotation(const Vector3& from, const Vector3& target,
+                                  const Vector3& aimAxis, const Vector3& upAxis);
 
-protected:
+  protected:
     void LateUpdate() override;
 };
 
 // Follows the weighted blend of several parents (ground, hand, back for a carried object).
 // Each source keeps the offset the object had to it when the constraint was activated.
 class ParentConstraint : public Component {
-public:
+  public:
     struct Source {
         Transform* transform = nullptr;
         float weight = 0.f;
@@ -48,7 +48,7 @@ public:
     // Stores the object's current pose relative to each source as that source's offset.
     void CaptureOffsets();
 
-protected:
+  protected:
     void LateUpdate() override;
 };
 

@@ -30,11 +30,17 @@ std::string Hex(uint8_t value) {
 // A name from the file, quoted for a message; long names are cut at a character boundary.
 std::string Quote(std::string_view name) {
     constexpr size_t kLongest = 60;
-    if (name.size() <= kLongest) return "'" + std::string(name) + "'";
-    size_t cut = kLongest;
-    while (cut > 0 && (static_cast<uint8_t>(name[cut]) & 0xC0) == 0x80)
-        --cut;
-    return "'" + std::string(name.substr(0, cut)) + "...'";
+    std::string out = "'";
+    if (name.size() <= kLongest) {
+        out.append(name);
+    } else {
+        size_t cut = kLongest;
+        while (cut > 0 && (static_cast<uint8_t>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        out.append(name.substr(0, cut)).append("...");
+    }
+    out.push_back('\'');
+    return out;
 }
 
 bool IsRecord(uint8_t code, RecordType type) {

@@ -19,7 +19,9 @@ constexpr std::array<PrimitiveType, std::variant_size_v<Value>> kTypeOfIndex = {
 };
 
 std::string Quoted(std::string_view name) {
-    return "'" + std::string(name) + "'";
+    std::string out = "'";
+    out.append(name).push_back('\'');
+    return out;
 }
 
 std::optional<std::string> ValidateValue(const Member& member) {

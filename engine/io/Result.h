@@ -1,32 +1,10 @@
 #pragma once
 
-#include <optional>
-#include <string>
-#include <utility>
+#include "engine/core/Result.h"
 
 namespace engine::nrbf {
 
-// A value or an error message; the reader returns it instead of throwing. Check ok() before
-// value(): reading the value of a failed result is a programmer error.
-template <class T>
-class Result {
-  public:
-    Result(T value) : value_(std::move(value)) {}
-    static Result Fail(std::string error) { return Result(std::move(error), 0); }
-
-    bool ok() const { return value_.has_value(); }
-    explicit operator bool() const { return ok(); }
-    const T& value() const& { return *value_; }
-    T& value() & { return *value_; }
-    T&& value() && { return std::move(*value_); }
-    const T* operator->() const { return &*value_; }
-    const T& operator*() const { return *value_; }
-    const std::string& error() const { return error_; }
-
-  private:
-    Result(std::string error, int) : error_(std::move(error)) {}
-    std::optional<T> value_;
-    std::string error_;
-};
+// The format layer reports errors with the engine's value-or-error type.
+using engine::Result;
 
 }  // namespace engine::nrbf

@@ -78,19 +78,18 @@ static float Wrap360(float a) {
 }
 
 Vector3 EulerAngles(const Quaternion& q) {
-    // For R = Ry * Rx * Rz: R[2][1] (row 2, col 1) = -sin(x).
+    // For R = Ry * Rx * Rz, row 1 column 2 holds -sin(x); glm indexes m[column][row].
     glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-    // glm is column-major: m[col][row].
-    float sx = -m[1][2];
+    float sx = -m[2][1];
     sx = Clamp(sx, -1.f, 1.f);
     float x = std::asin(sx);
     float y, z;
     if (std::fabs(sx) < 0.99999f) {
-        y = std::atan2(m[0][2], m[2][2]);
-        z = std::atan2(m[1][0], m[1][1]);
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
     } else {
         // Gimbal lock: put everything in y.
-        y = std::atan2(-m[2][0], m[0][0]);
+        y = std::atan2(-m[0][2], m[0][0]);
         z = 0.f;
     }
     return {Wrap360(x * Rad2Deg), Wrap360(y * Rad2Deg), Wrap360(z * Rad2Deg)};

@@ -141,9 +141,9 @@ TEST(NrbfRead, SaveDataFromHandWrittenBytes) {
     EXPECT_EQ(read->GetBool("secondTutorialShowed"), false);
 }
 
-// A system class has no library record, and string objects then number from 2; a string of
-// 200 bytes needs a two-byte length prefix (200 = 0x48 | 0x80, then 1).
-TEST(NrbfWrite, SystemClassWithLongStringMatchesTheFormat) {
+// A system class has no library record, and its string objects number from 2; a string of 200
+// bytes needs a two-byte length prefix (200 = 0x48 | 0x80, then 1).
+TEST(NrbfWrite, StringMembersMatchTheFormat) {
     const std::string text(200, 'x');
     const ClassRecord record = ClassRecord{"System.Tuple", ""}.Add("note", text).Add("n", 1);
     const Bytes expected = Cat({
@@ -179,6 +179,24 @@ TEST(NrbfWrite, SystemClassWithLongStringMatchesTheFormat) {
     const auto read = Read(expected);
     ASSERT_TRUE(read.ok()) << read.error();
     EXPECT_EQ(read.value(), record);
+
+    // With a library record taking id 2, string objects number from 3. Class "C" of library
+    // "L" with members "a" and "b" has its binary types (String) at byte 39 and values at 45.
+    const Bytes twoStrings = Write(ClassRecord{"C", "L"}.Add("a", "x").Add("b", "y"));
+    const Bytes values = Cat({
+        {0x06},
+        {0x03, 0x00, 0x00, 0x00},
+        {0x01},
+        Ascii("x"),
+        {0x06},
+        {0x04, 0x00, 0x00, 0x00},
+        {0x01},
+        Ascii("y"),
+        {0x0B},
+    });
+    ASSERT_EQ(twoStrings.size(), 45 + values.size());
+    EXPECT_EQ(Bytes(twoStrings.begin() + 39, twoStrings.begin() + 41), Bytes({0x01, 0x01}));
+    EXPECT_EQ(Bytes(twoStrings.begin() + 45, twoStrings.end()), values);
 }
 
 // The inline form of each primitive type, in a record with one member "v" in class "C" of
@@ -357,7 +375,7 @@ TEST(NrbfRead, MalformedInputIsAnErrorNamingTheFault) {
         Bytes bytes;
         std::string error;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"empty", {}, "truncated at byte 0 while reading the record type"},
         {"unknown record", Patched(0, {0x2A}), "unknown record type 0x2A (42) at byte 0"},
         {"array first", Patched(0, {0x07}), "unsupported record type 7 (BinaryArray) at byte 0"},
@@ -428,6 +446,12 @@ TEST(NrbfRead, MalformedInputIsAnErrorNamingTheFault) {
         {"null string", OneMember("s", {0x0A}),
          "unsupported record type 10 (ObjectNull) at byte 42"},
     };
+    // A long member name is cut short in the message.
+    Bytes longName = Write(ClassRecord{"C", "L"}.Add(std::string(100, 'n'), true));
+    longName[142] = 0x02;
+    cases.push_back(
+        {"long name", longName,
+         "invalid Boolean value 2 at byte 142 in member '" + std::string(60, 'n') + "...'"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const auto read = Read(c.bytes);

@@ -34,7 +34,8 @@ void ParticleSystem::OnEnable() {
         rng_ = gParticleSeed | 1u;
     }
     registry().Add(this, registrySlot_);
-    if (playOnAwake) Play();
+    // Decided at the next Update, so settings made right after AddComponent still count.
+    playPending_ = true;
 }
 
 void ParticleSystem::OnDisable() {
@@ -42,6 +43,7 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Play() {
+    playPending_ = false;
     if (rng_ == 0) rng_ = (gParticleSeed = gParticleSeed * 1664525u + 1013904223u) | 1u;
     time_ = 0.f;
     emitDebt_ = 0.f;
@@ -50,6 +52,7 @@ void ParticleSystem::Play() {
 }
 
 void ParticleSystem::Stop(bool clear) {
+    playPending_ = false;
     emitting_ = false;
     if (clear) particles_.clear();
 }
@@ -101,6 +104,8 @@ void ParticleSystem::EmitOne() {
 }
 
 void ParticleSystem::Update() {
+    if (playPending_ && playOnAwake) Play();
+    playPending_ = false;
     Simulate(Time::deltaTime);
 }
 
@@ -133,7 +138,7 @@ void ParticleSystem::Simulate(float dt) {
             }
         if (rateOverTime > 0.f) {
             emitDebt_ += (end - before) * rateOverTime;
-            int n = static_cast<int>(emitDebt_);
+            int n = static_cast<int>(emitDebt_ + 1e-4f);  // float sums fall just short
             emitDebt_ -= static_cast<float>(n);
             Emit(n);
         }

@@ -49,7 +49,7 @@ class ParticleSystem : public Component {
     // Main.
     float duration = 1.f;  // one emission cycle
     bool loop = false;
-    bool playOnAwake = true;  // plays each time it is enabled
+    bool playOnAwake = true;  // plays each time it is enabled (from its next Update)
     MinMax startLifetime{1.f};
     MinMax startSpeed{3.f};
     MinMax startSize{0.2f};
@@ -121,6 +121,7 @@ class ParticleSystem : public Component {
     float time_ = 0.f;
     float emitDebt_ = 0.f;
     bool emitting_ = false;
+    bool playPending_ = false;
     uint32_t rng_ = 0;
 };
 

@@ -60,8 +60,8 @@ const Mesh* GetPrimitiveMesh(PrimitiveType type);
 Mesh MakeBox(const Vector3& size = Vector3(1.f));
 Mesh MakeSphere(float radius = 0.5f, int segments = 12, int rings = 8);
 Mesh MakeCapsule(float radius = 0.5f, float height = 2.f, int segments = 12, int capRings = 3);
-Mesh MakeCylinder(float radius = 0.5f, float height = 2.f, int segments = 14);
-Mesh MakeCone(float radius = 0.5f, float height = 1.f, int segments = 14);
+Mesh MakeCylinder(float radius = 0.5f, float height = 2.f, int segments = 16);
+Mesh MakeCone(float radius = 0.5f, float height = 1.f, int segments = 16);
 Mesh MakePlane(float width = 1.f, float length = 1.f);
 Mesh MakeQuad(float width = 1.f, float height = 1.f);
 

@@ -492,6 +492,7 @@ GlFrameResult GlRenderer::DrawFrame(const FramePlan* plan,
         if (plan->skyGradient) {
             Matrix4 inv = glm::inverse(plan->viewProjection);
             glDisable(GL_DEPTH_TEST);
+            glDisable(GL_CULL_FACE);
             glUseProgram(skyProgram_);
             glUniformMatrix4fv(uSkyInverse_, 1, GL_FALSE, &inv[0][0]);
             glUniform3f(uSkyTop_, plan->skyTop.x, plan->skyTop.y, plan->skyTop.z);

@@ -37,9 +37,9 @@ Rgb ToRgb(const Color& c) {
     if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
         std::abs(got.b - want.b) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b
-                                         << ") want (" << want.r << ", " << want.g << ", "
-                                         << want.b << ") within " << tolerance;
+    return ::testing::AssertionFailure()
+           << "got (" << got.r << ", " << got.g << ", " << got.b << ") want (" << want.r << ", "
+           << want.g << ", " << want.b << ") within " << tolerance;
 }
 int CountPixels(const Image& img, Rgb want, int tolerance) {
     int n = 0;
@@ -209,8 +209,8 @@ class Rectangle : public OverlaySource {
     Rectangle(uint32_t rgba, const TextureData* tex = nullptr) : rgba_(rgba), tex_(tex) {}
     void BuildOverlay(DrawList2D& out, int w, int h) override {
         float W = static_cast<float>(w), H = static_cast<float>(h);
-        Vertex2D v[4] = {{0, 0, 0, 1, rgba_}, {W, 0, 1, 1, rgba_}, {W, H, 1, 0, rgba_},
-                         {0, H, 0, 0, rgba_}};
+        Vertex2D v[4] = {
+            {0, 0, 0, 1, rgba_}, {W, 0, 1, 1, rgba_}, {W, H, 1, 0, rgba_}, {0, H, 0, 0, rgba_}};
         const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
         out.AddTriangles(tex_, v, 4, idx, 6);
     }
@@ -238,8 +238,8 @@ TEST_F(RenderTest, OverlaysDrawOverTheSceneInSortOrder) {
     TextureData tex;
     tex.width = tex.height = 2;
     tex.linearFilter = false;
-    tex.pixels = {255, 0, 0, 255, 0, 255, 0, 255,     // top: red, green
-                  0, 0, 255, 255, 255, 255, 255, 255};  // bottom: blue, white
+    tex.pixels = {255, 0, 0,   255, 0,   255, 0,   255,   // top: red, green
+                  0,   0, 255, 255, 255, 255, 255, 255};  // bottom: blue, white
     Rectangle picture(0xFFFFFFFF, &tex);
     Renderer::AddOverlay(&picture);
     const Image& pic = Frame();

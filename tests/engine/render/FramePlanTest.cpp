@@ -101,11 +101,11 @@ TEST_F(FramePlanTest, TransparentGroupsComeAfterOpaqueOnesFromFarToNear) {
 TEST_F(FramePlanTest, CullsWhatTheCameraCannotSee) {
     const Mesh* cube = GetPrimitiveMesh(PrimitiveType::Cube);
     Material m;
-    Put(cube, &m, {0, 0, 10});     // in view
-    Put(cube, &m, {0, 0, -10});    // behind
-    Put(cube, &m, {0, 0, 2000});   // past the far plane
-    Put(cube, &m, {100, 0, 10});   // far to the right
-    Put(cube, &m, {0, 0, 0.2f});   // straddles the near plane: kept
+    Put(cube, &m, {0, 0, 10});                       // in view
+    Put(cube, &m, {0, 0, -10});                      // behind
+    Put(cube, &m, {0, 0, 2000});                     // past the far plane
+    Put(cube, &m, {100, 0, 10});                     // far to the right
+    Put(cube, &m, {0, 0, 0.2f});                     // straddles the near plane: kept
     MeshRenderer* big = Put(cube, &m, {12, 0, 10});  // its edge reaches into view once scaled
     FramePlan plan = Plan();
     EXPECT_EQ(plan.instances.size(), 2u);

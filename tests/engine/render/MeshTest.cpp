@@ -40,7 +40,8 @@ TEST(MeshTest, PrimitivesAreClosedAndWoundOutward) {
         EXPECT_LT(glm::distance(lo, -c.halfExtent), 1e-4f);
         // Vertices are duplicated per face, so edges are matched by position.
         auto key = [](const Vector3& p) {
-            return std::tuple(std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f));
+            return std::tuple(std::lround(p.x * 1e4f), std::lround(p.y * 1e4f),
+                              std::lround(p.z * 1e4f));
         };
         std::map<std::pair<decltype(key(Vector3())), decltype(key(Vector3()))>, int> edges;
         for (size_t t = 0; t < m.indices.size(); t += 3) {
@@ -55,7 +56,8 @@ TEST(MeshTest, PrimitivesAreClosedAndWoundOutward) {
             EXPECT_GT(glm::dot(glm::normalize(n), m.normals[m.indices[t]]), 0.99f);
             // A directed edge a->b must be met once as b->a by the neighbour.
             const Vector3 v[3] = {a, b, cc};
-            for (int e = 0; e < 3; ++e) ++edges[{key(v[e]), key(v[(e + 1) % 3])}];
+            for (int e = 0; e < 3; ++e)
+                ++edges[{key(v[e]), key(v[(e + 1) % 3])}];
         }
         if (!c.closed) continue;
         for (auto& [edge, count] : edges) {

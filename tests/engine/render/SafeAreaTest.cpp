@@ -16,8 +16,8 @@ TEST(SafeAreaTest, ParsesInsetsAndRejectsMalformedOnes) {
     EXPECT_EQ(r.value().y, 20.f);
     EXPECT_EQ(r.value().width, 30.f);
     EXPECT_EQ(r.value().height, 40.f);
-    for (const char* bad : {"", "1,2,3", "1,2,3,4,5", "a,b,c,d", "-1,0,0,0", "1,2,3,4x", "1;2;3;4",
-                            "0,0,0,99999"})
+    for (const char* bad :
+         {"", "1,2,3", "1,2,3,4,5", "a,b,c,d", "-1,0,0,0", "1,2,3,4x", "1;2;3;4", "0,0,0,99999"})
         EXPECT_FALSE(ParseSafeAreaInset(bad).ok()) << bad;
 }
 

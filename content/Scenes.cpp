@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/GameScene.h"
 #include "engine/core/SceneManager.h"
 
 namespace content {
@@ -7,7 +8,7 @@ namespace content {
 void RegisterScenes() {
     using engine::SceneManager;
     SceneManager::Register(kLoaderScene, "Loader", [] {});
-    SceneManager::Register(kGameScene, "Game", [] {});
+    SceneManager::Register(kGameScene, "Game", BuildGameScene);
 }
 
 }  // namespace content

@@ -1,14 +1,17 @@
 #include "content/Systems.h"
 
 #include "engine/core/World.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/UISystem.h"
 
 namespace content {
 
 void InstallSystems(engine::World& world, bool windowed) {
     // One line per system, in frame order: physics, navigation, UI events, rendering.
-    world.AddSystem<engine::ui::UISystem>(&world);
-    (void)windowed;
+    auto* ui = world.AddSystem<engine::ui::UISystem>(&world);
+    world.AddSystem<engine::Renderer>(windowed ? engine::Renderer::Backend::OpenGL
+                                               : engine::Renderer::Backend::Null);
+    engine::Renderer::AddOverlay(ui);  // the UI over the 3D scene; it leaves with its world
 }
 
 }  // namespace content

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
@@ -71,6 +72,10 @@ UISystem::UISystem(World* world) {
     for (GameObject* go : world->objects())
         for (Canvas* c : go->GetComponents<Canvas>())
             if (c->isActiveAndEnabled()) Register(c);
+}
+
+UISystem::~UISystem() {
+    Renderer::RemoveOverlay(this);
 }
 
 void UISystem::Register(Canvas* canvas) {

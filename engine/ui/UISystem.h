@@ -24,6 +24,8 @@ class UISystem : public System, public OverlaySource {
   public:
     // Adopts the canvases already enabled in `world` (when added after the scene was built).
     explicit UISystem(World* world = nullptr);
+    // Leaves the renderer's overlay list (if it joined) so no frame draws a dead system.
+    ~UISystem() override;
 
     void EarlyUpdate() override;
     void OnSceneUnloaded() override;

@@ -4,22 +4,19 @@
 
 #include "engine/math/Math.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Color.h"
 
 namespace engine::ui {
 
-// Linear RGBA, each 0..1.
-using Color = Vector4;
+// The engine's colour (linear RGBA, 0..1); HexColor(0x3B7DD8) writes palette colours.
+using engine::Color;
+using engine::HexColor;
 
 namespace colors {
 inline const Color white{1, 1, 1, 1};
 inline const Color black{0, 0, 0, 1};
 inline const Color clear{0, 0, 0, 0};
 }  // namespace colors
-
-// A colour from 0xRRGGBB (as LOOK.md writes them, "#3B7DD8" -> Hex(0x3B7DD8)).
-inline Color Hex(uint32_t rgb, float alpha = 1.f) {
-    return {((rgb >> 16) & 0xff) / 255.f, ((rgb >> 8) & 0xff) / 255.f, (rgb & 0xff) / 255.f, alpha};
-}
 
 // Packs a colour into the draw list's 0xAABBGGRR form, clamped to 0..1.
 uint32_t PackColor(const Color& c);

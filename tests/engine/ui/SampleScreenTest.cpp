@@ -9,10 +9,10 @@ using namespace engine::ui;
 namespace {
 
 const Color kBackground{0.45f, 0.65f, 0.85f, 1.f};
-const Color kPanel = Hex(0x2B3A55);
-const Color kBarBack = Hex(0x1A2233);
-const Color kBarFill = Hex(0x4CC35A);
-const Color kButton = Hex(0xE8772E);
+const Color kPanel = HexColor(0x2B3A55);
+const Color kBarBack = HexColor(0x1A2233);
+const Color kBarFill = HexColor(0x4CC35A);
+const Color kButton = HexColor(0xE8772E);
 
 float Distance(Vector4 a, Color b) {
     return glm::length(Vector3(a) - Vector3(b));

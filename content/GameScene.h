@@ -1,0 +1,18 @@
+#pragma once
+
+namespace content {
+
+// The game scene, assembled piece by piece in the order its start-up needs: the tuning
+// settings and the castles controller exist before the level manager, and all three before
+// the match controller wakes.
+void BuildGameScene();
+
+// The pieces, one file each.
+void BuildField();     // ground, light, camera, walkable surface (Field.cpp)
+void BuildSettings();  // tuning settings and difficulty presets (Settings.cpp)
+void BuildCastles();   // both castles, their archers and health displays (Castles.cpp)
+void BuildShooting();  // input, aim marker, arrows, camera control (Shooting.cpp)
+void BuildMatch();     // level manager, match controller, panels (Match.cpp)
+void BuildHud();       // before-game screen, match HUD, end panels (Hud.cpp)
+
+}  // namespace content

@@ -1,0 +1,7 @@
+#include "content/GameScene.h"
+
+namespace content {
+
+void BuildShooting() {}
+
+}  // namespace content

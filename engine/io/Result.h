@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/core/Result.h"
+
+namespace engine::nrbf {
+
+// The format layer reports errors with the engine's value-or-error type.
+using engine::Result;
+
+}  // namespace engine::nrbf

@@ -28,6 +28,23 @@ void SA::LoadAll() {
 
 void SA::LoadSettings() {
     Settings = SettingsData::Load();
+    SDKData = framework::SDKData::Load();
+    TextStyleData = framework::TextStyleData::Load();
+}
+
+void SA::SetFrameRate() {
+    vSyncCount = 0;
+    targetFrameRate = 60;
+}
+
+void SA::LoadScene(int sceneIndex) {
+    engine::SceneManager::LoadScene(sceneIndex);
+}
+
+void SA::LoadScene() {
+    int next = engine::SceneManager::activeSceneIndex() + 1;
+    if (!engine::SceneManager::Has(next)) next = engine::SceneManager::activeSceneIndex();
+    engine::SceneManager::LoadScene(next);
 }
 
 void SA::LoadData() {
@@ -169,7 +186,12 @@ float SA::CameraScale() {
 
 void SA::Reset() {
     SaveData.reset();
+    Init = nullptr;
     Settings = SettingsData{};
+    SDKData = framework::SDKData{};
+    TextStyleData = framework::TextStyleData{};
+    targetFrameRate = -1;
+    vSyncCount = 1;
     isGame_ = false;
     fadeToBlack = nullptr;
 }

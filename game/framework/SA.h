@@ -7,10 +7,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
 #include "engine/routine/Routine.h"
+#include "game/framework/SDKData.h"
 #include "game/framework/SaveData.h"
 #include "game/framework/SettingsData.h"
+#include "game/framework/TextStyleData.h"
 
 namespace game::framework {
+
+class Initialize;
 
 // The app template's class-wide services: settings and the app save record, the game flag,
 // haptics, timers and small helpers.
@@ -31,15 +35,25 @@ class SA {
 
     // The current app save record; LoadData always leaves one.
     static inline std::optional<framework::SaveData> SaveData;
-    // The app settings asset.
+    // The loader's Initialize that survives scene loads; null until the loader scene ran.
+    static inline engine::Ref<Initialize> Init;
+    // The app settings assets.
     static inline SettingsData Settings;
+    static inline framework::SDKData SDKData;
+    static inline framework::TextStyleData TextStyleData;
+    // What SetFrameRate asks of the app loop, which paces its frames by them.
+    static inline int targetFrameRate = -1;  // -1: the platform's default
+    static inline int vSyncCount = 1;
 
     // The data folder followed by "/save.data" (follows the data folder, which tests change).
     static std::string savePath();
 
     // The settings, then the save record (when the settings allow saving).
     static void LoadAll();
+    // The three settings assets; each is its defaults when absent or malformed.
     static void LoadSettings();
+    // Vertical sync off, 60 frames a second.
+    static void SetFrameRate();
     static void LoadData();
     static void Save();
     // The current record, made new when there is none yet.
@@ -50,6 +64,10 @@ class SA {
     static void StartGame(bool openPanel);
     static void EndGame(bool win, bool openPanel);
 
+    // Loads the scene at the end of this frame, with no fade.
+    static void LoadScene(int sceneIndex);
+    // The next scene by build index, or the same one again when it is the last.
+    static void LoadScene();
     // Fades to black, then loads the scene. The fade is the boot layer's; until it is set the
     // scene loads at once.
     static void ReloadScene(int sceneIndex);

@@ -1,0 +1,42 @@
+#include "game/framework/TextStyleData.h"
+
+#include "engine/platform/Log.h"
+#include "game/core/SettingsReader.h"
+#include "game/framework/SettingsData.h"
+
+namespace game::framework {
+
+TextStyleData TextStyleData::Load(const std::string& assetPath) {
+    std::string file;
+    auto doc = LoadSettingsAsset(assetPath, "text styles", &file);
+    return doc ? FromJson(*doc, file) : TextStyleData{};
+}
+
+TextStyleData TextStyleData::FromJson(const nlohmann::json& doc, const std::string& file) {
+    TextStyleData d;
+    if (!doc.contains("styles")) return d;
+    const nlohmann::json& list = doc["styles"];
+    if (!list.is_array()) {
+        engine::Log::Warning(file + ": field \"styles\" should be a list, found " +
+                             std::string(list.type_name()) + "; using no text styles");
+        return d;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        Style s;
+        SettingsReader r(list[i], file + " styles[" + std::to_string(i) + "]");
+        if (!list[i].is_object()) {
+            engine::Log::Warning(file + ": styles[" + std::to_string(i) +
+                                 "] should be a JSON object; skipped");
+            continue;
+        }
+        r.Read("name", s.name);
+        r.Read("fontSize", s.fontSize);
+        r.Read("color", s.color);
+        r.Read("outline", s.outline);
+        r.Finish();
+        d.styles.push_back(std::move(s));
+    }
+    return d;
+}
+
+}  // namespace game::framework

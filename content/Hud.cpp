@@ -1,7 +1,290 @@
 #include "content/GameScene.h"
+#include "content/Loader.h"
+#include "content/UiKit.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/math/Math.h"
+#include "engine/platform/Log.h"
+#include "game/framework/AnimationPopup.h"
+#include "game/framework/AnimationPopupList.h"
+#include "game/framework/CanvasModifier.h"
+#include "game/framework/ImageFadeIn.h"
+#include "game/framework/Manager.h"
+#include "game/framework/PanelSafeArea.h"
+#include "game/framework/PanelTypeHolder.h"
+#include "game/hud/UIManager.h"
 
 namespace content {
 
-void BuildHud() {}
+using namespace engine;
+using namespace engine::ui;
+namespace fw = game::framework;
+namespace pal = ui::palette;
+
+namespace {
+
+Image* Tile(Transform* parent, const char* name, Vector2 pos, Vector2 size, const Color& c,
+            float radius = 4.f) {
+    Image* img = CreateImage(parent, name, Sprite::RoundedRect(radius), c);
+    img->rectTransform().Place({0.5f, 0.5f}, pos, size);
+    img->raycastTarget = false;
+    return img;
+}
+
+enum class Icon { Castle, Health, Arrows };
+
+void ShopIcon(Transform* row, Icon kind) {
+    const Color bg = kind == Icon::Castle   ? HexColor(0x8C95A3)
+                     : kind == Icon::Health ? HexColor(0x3FAE5A)
+                                            : pal::kOrange;
+    Image* tile = ui::Panel(row, "Icon", {0.f, 0.5f}, {14.f, 0.f}, {76.f, 76.f}, bg, 18.f);
+    tile->raycastTarget = false;
+    Transform* t = &tile->transform();
+    const Color w = colors::white;
+    switch (kind) {
+        case Icon::Castle:
+            Tile(t, "Tower", {0.f, -8.f}, {38.f, 34.f}, w);
+            for (int i = 0; i < 3; ++i)
+                Tile(t, "Merlon", {-14.f + 14.f * static_cast<float>(i), 14.f}, {10.f, 12.f}, w,
+                     2.f);
+            Tile(t, "Door", {0.f, -15.f}, {12.f, 20.f}, bg, 5.f);
+            break;
+        case Icon::Health:
+            Tile(t, "Across", {0.f, 0.f}, {44.f, 14.f}, w);
+            Tile(t, "Down", {0.f, 0.f}, {14.f, 44.f}, w);
+            break;
+        case Icon::Arrows: {
+            Image* shaft = Tile(t, "Shaft", {-3.f, -3.f}, {46.f, 7.f}, w, 3.f);
+            shaft->transform().SetLocalRotation(math::Euler(0.f, 0.f, 45.f));
+            Image* head = Tile(t, "Head", {12.f, 12.f}, {18.f, 18.f}, w, 2.f);
+            head->transform().SetLocalRotation(math::Euler(0.f, 0.f, 45.f));
+            Image* fin = Tile(t, "Fin", {-18.f, -18.f}, {14.f, 6.f}, w, 2.f);
+            fin->transform().SetLocalRotation(math::Euler(0.f, 0.f, -45.f));
+            break;
+        }
+    }
+}
+
+struct ShopRow {
+    Text *level = nullptr, *value = nullptr, *price = nullptr;
+    GameObject *activeShadow = nullptr, *deactiveShadow = nullptr, *coin = nullptr;
+    fw::ButtonClick* button = nullptr;
+};
+
+ShopRow BuildRow(Transform* card, int index, const char* title, const char* valueCaption,
+                 Icon icon) {
+    ShopRow r;
+    Image* bg =
+        ui::Panel(card, std::string(title) + " Row", {0.5f, 1.f},
+                  {0.f, -78.f - 104.f * static_cast<float>(index)}, {620.f, 94.f}, pal::kRow, 22.f);
+    Transform* row = &bg->transform();
+    ShopIcon(row, icon);
+    ui::Label(row, "Title", title, 34.f, {0.f, 0.5f}, {104.f, 17.f}, {240.f, 40.f}, colors::white,
+              TextAnchor::MiddleLeft);
+    ui::Label(row, "Level Caption", "LV", 22.f, {0.f, 0.5f}, {104.f, -21.f}, {36.f, 30.f},
+              pal::kCaption, TextAnchor::MiddleLeft);
+    r.level = ui::Label(row, "Level", "1", 28.f, {0.f, 0.5f}, {140.f, -21.f}, {60.f, 32.f},
+                        colors::white, TextAnchor::MiddleLeft);
+    ui::Label(row, "Value Caption", valueCaption, 22.f, {0.f, 0.5f}, {196.f, -21.f}, {110.f, 30.f},
+              pal::kCaption, TextAnchor::MiddleLeft);
+    r.value = ui::Label(row, "Value", "1", 28.f, {0.f, 0.5f}, {306.f, -21.f}, {80.f, 32.f},
+                        pal::kGold, TextAnchor::MiddleLeft);
+
+    // The buy button: green while affordable, grey otherwise; the coin and price on top.
+    RectTransform* root = CreateRect(row, "Buy");
+    root->Place({1.f, 0.5f}, {-108.f, 0.f}, {196.f, 96.f});
+    root->pivot = {0.5f, 0.5f};
+    Image* hit = CreateImage(&root->transform(), "Button", nullptr, colors::clear);
+    hit->rectTransform().Stretch();
+    r.button = hit->gameObject().AddComponent<fw::ButtonClick>();
+    r.activeShadow =
+        ui::ButtonFace(&hit->transform(), "Affordable", pal::kGreen, pal::kGreenShade, 24.f);
+    r.deactiveShadow =
+        ui::ButtonFace(&hit->transform(), "Unaffordable", pal::kGrey, pal::kGreyShade, 24.f);
+    r.deactiveShadow->SetActive(false);
+    r.coin = ui::Coin(&hit->transform(), "Coin", {0.5f, 0.5f}, {-56.f, 5.f}, 44.f);
+    r.price =
+        ui::Label(&hit->transform(), "Price", "0", 34.f, {0.5f, 0.5f}, {22.f, 5.f}, {120.f, 50.f});
+    return r;
+}
+
+void BuildMenu(Transform* menu, game::UIManager* ui, fw::Manager* panels) {
+    // The shop.
+    Image* card = ui::Panel(menu, "Upgrade Cards", {0.5f, 0.f}, {0.f, 610.f}, {660.f, 380.f},
+                            pal::kPanel, 32.f);
+    card->rectTransform().pivot = {0.5f, 0.5f};
+    card->gameObject().AddComponent<fw::AnimationPopup>();
+    Transform* c = &card->transform();
+    ui::Label(c, "Heading", "UPGRADES", 34.f, {0.5f, 1.f}, {0.f, -8.f}, {400.f, 46.f}, pal::kGold);
+    ShopRow castle = BuildRow(c, 0, "CASTLE", "LEVEL", Icon::Castle);
+    ShopRow health = BuildRow(c, 1, "HEALTH", "HEALTH", Icon::Health);
+    ShopRow arrows = BuildRow(c, 2, "ARROWS", "DAMAGE", Icon::Arrows);
+    ui->upgradeCards = &card->gameObject();
+    ui->castleLevel_T = castle.level;
+    ui->castleCurLevel_T = castle.value;
+    ui->castlePrice_T = castle.price;
+    ui->castle_activeShadow = castle.activeShadow;
+    ui->castle_deactiveShadow = castle.deactiveShadow;
+    ui->castle_BC = castle.button;
+    ui->castleCoins_O = castle.coin;
+    ui->archersLevel_T = health.level;
+    ui->archersCurLevel_T = health.value;
+    ui->archersPrice_T = health.price;
+    ui->archers_activeShadow = health.activeShadow;
+    ui->archers_deactiveShadow = health.deactiveShadow;
+    ui->archers_BC = health.button;
+    ui->archersCoins_O = health.coin;
+    ui->arrowsLevel_T = arrows.level;
+    ui->arrowsCurLevel_T = arrows.value;
+    ui->arrowsPrice_T = arrows.price;
+    ui->arrows_activeShadow = arrows.activeShadow;
+    ui->arrows_deactiveShadow = arrows.deactiveShadow;
+    ui->arrows_BC = arrows.button;
+    ui->arrowsCoins_O = arrows.coin;
+    Ref<game::UIManager> u(ui);
+    castle.button->AddListener([u] {
+        if (u) u->UpgradeCastle();
+    });
+    health.button->AddListener([u] {
+        if (u) u->UpgradeCharactersHealth();
+    });
+    arrows.button->AddListener([u] {
+        if (u) u->UpgradeArrows();
+    });
+
+    // The play control.
+    ui::Button play = ui::BigButton(menu, "Play", "PLAY", {0.5f, 0.f}, {0.f, 270.f}, {460.f, 150.f},
+                                    pal::kGreen, pal::kGreenShade, 84.f);
+    play.click->singleClick = true;
+    Ref<fw::Manager> m(panels);
+    play.click->AddListener([m, u] {
+        if (m) m->StartGame();
+        if (u) u->StartGame();
+    });
+}
+
+void BuildInGame(Transform* game, game::UIManager* ui) {
+    Image* hint =
+        ui::Panel(game, "Drag Hint", {0.5f, 0.f}, {0.f, 300.f}, {600.f, 80.f}, pal::kPanel, 40.f);
+    hint->raycastTarget = false;  // the press that hides it is an aim press
+    hint->gameObject().AddComponent<fw::ImageFadeIn>();
+    Text* t = ui::Label(&hint->transform(), "Text", "DRAG TO AIM, LIFT TO SHOOT", 32.f,
+                        {0.5f, 0.5f}, {0.f, 0.f}, {580.f, 70.f});
+    t->raycastTarget = false;
+    ui->dragToMove = &hint->gameObject();
+    // The energy gauge and ability cards go along the bottom.
+    CreateRect(game, "Boosters")->Place({0.5f, 0.f}, {0.f, 20.f}, {700.f, 260.f});
+}
+
+void BuildEndPanel(Transform* panel, bool win, game::UIManager* ui, fw::Manager* panels) {
+    ui::GradientFill(panel, "Dim", HexColor(0x05070D, 0.8f), HexColor(0x16223D, 0.55f),
+                     "end-panel-dim");
+    Image* card =
+        ui::Panel(panel, "Card", {0.5f, 0.5f}, {0.f, 20.f}, {600.f, 560.f}, pal::kPanel, 40.f);
+    card->gameObject().AddComponent<fw::AnimationPopup>();
+    Image* edge = ui::Panel(&card->transform(), "Edge", {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 560.f},
+                            HexColor(0x000000, 0.f), 40.f);
+    edge->raycastTarget = false;
+    Transform* c = &card->transform();
+
+    // Revealed one after another when the panel opens: ribbon, coins, button.
+    Image* ribbon = ui::Panel(c, "Ribbon", {0.5f, 1.f}, {0.f, 0.f}, {540.f, 140.f},
+                              win ? pal::kGoldShade : pal::kRedShade, 36.f);
+    ribbon->rectTransform().pivot = {0.5f, 0.5f};
+    Image* ribbonFace = ui::Panel(&ribbon->transform(), "Face", {0.5f, 0.5f}, {0.f, 6.f},
+                                  {540.f, 128.f}, win ? pal::kGold : pal::kRed, 36.f);
+    ribbonFace->raycastTarget = false;
+    ui::Label(&ribbonFace->transform(), "Title", win ? "VICTORY" : "DEFEAT", 88.f, {0.5f, 0.5f},
+              {0.f, 0.f}, {540.f, 120.f});
+
+    RectTransform* reward = CreateRect(c, "Reward");
+    reward->Place({0.5f, 0.5f}, {0.f, 30.f}, {560.f, 220.f});
+    Transform* r = &reward->transform();
+    ui::Label(r, "Caption", win ? "COINS WON" : "COINS", 36.f, {0.5f, 0.5f}, {0.f, 70.f},
+              {500.f, 50.f}, pal::kCaption);
+    ui::Coin(r, "Coin", {0.5f, 0.5f}, {-90.f, -30.f}, 96.f);
+    Text* figure = ui::Label(r, "Figure", "0", 84.f, {0.5f, 0.5f}, {60.f, -30.f}, {200.f, 110.f},
+                             pal::kGold, TextAnchor::MiddleLeft);
+    (win ? ui->levelWinCoins_T : ui->levelLoseCoins_T) = figure;
+    RectTransform* start = CreateRect(r, "Coins Start");
+    start->Place({0.5f, 0.5f}, {-90.f, -30.f}, {10.f, 10.f});
+    (win ? ui->winCoinsStartPos : ui->loseCoinsStartPos) = start;
+
+    ui::Button next = ui::BigButton(c, win ? "Next" : "Retry", win ? "NEXT" : "RETRY", {0.5f, 0.f},
+                                    {0.f, 110.f}, {400.f, 136.f}, win ? pal::kGreen : pal::kBlue,
+                                    win ? pal::kGreenShade : pal::kBlueShade, 72.f);
+    next.click->singleClick = true;
+    Ref<fw::Manager> m(panels);
+    next.click->AddListener([m, win] {
+        if (!m) return;
+        if (win)
+            m->NextScene();
+        else
+            m->ReloadScene();
+    });
+
+    auto* list = card->gameObject().AddComponent<fw::AnimationPopupList>();
+    list->parentList.childList = {
+        {{&ribbon->gameObject()}}, {{&reward->gameObject()}}, {{next.root}}};
+}
+
+void BuildLevelPill(Transform* level, game::UIManager* ui) {
+    Image* pill =
+        ui::Panel(level, "Level Pill", {0.5f, 1.f}, {0.f, -36.f}, {260.f, 84.f}, pal::kPanel, 42.f);
+    ui->level_T = ui::Label(&pill->transform(), "Level Text", "LEVEL 1", 42.f, {0.5f, 0.5f},
+                            {0.f, 0.f}, {260.f, 80.f});
+}
+
+void BuildCoinCounter(Transform* coins, game::UIManager* ui) {
+    Image* pill =
+        ui::Panel(coins, "Coin Pill", {1.f, 1.f}, {-18.f, -40.f}, {176.f, 76.f}, pal::kPanel, 38.f);
+    GameObject* coin = ui::Coin(&pill->transform(), "Coin Icon", {0.f, 0.5f}, {-10.f, 0.f}, 80.f);
+    ui->coinIcon = coin->GetComponent<RectTransform>();
+    ui->coins_T = ui::Label(&pill->transform(), "Coins Text", "0", 40.f, {0.5f, 0.5f}, {24.f, 0.f},
+                            {130.f, 70.f});
+}
+
+}  // namespace
+
+void BuildHud() {
+    fw::Manager* panels = FindObjectOfType<fw::Manager>();
+    if (!panels) {
+        Log::Error("BuildHud: no panel Manager in the scene; the screens cannot switch");
+        return;
+    }
+    Canvas* canvas = CreateCanvas("HUD Canvas", 10);
+    canvas->gameObject().AddComponent<fw::CanvasModifier>();
+    auto* ui = canvas->gameObject().AddComponent<game::UIManager>();
+    RectTransform* safe = CreateRect(&canvas->transform(), "Safe Area");
+    safe->Stretch();
+    safe->gameObject().AddComponent<fw::PanelSafeArea>();
+
+    // Drawn in this order, so the level and coin counters sit over the end panels.
+    auto panel = [&](const char* name, game::PanelType type) {
+        RectTransform* rt = CreateRect(&safe->transform(), name);
+        rt->Stretch();
+        return rt->gameObject().AddComponent<fw::PanelTypeHolder>(type);
+    };
+    fw::PanelTypeHolder* menu = panel("Menu Panel", game::PanelType::menu);
+    fw::PanelTypeHolder* game = panel("Game Panel", game::PanelType::game);
+    fw::PanelTypeHolder* win = panel("Win Panel", game::PanelType::win);
+    fw::PanelTypeHolder* lose = panel("Lose Panel", game::PanelType::lose);
+    fw::PanelTypeHolder* settings = panel("Settings Panel", game::PanelType::settings);
+    fw::PanelTypeHolder* level = panel("Level Panel", game::PanelType::level);
+    fw::PanelTypeHolder* coins = panel("Coins Panel", game::PanelType::coins);
+    // Listed by type: the win panel is entry 2, where the coin flight looks for it.
+    panels->allPanels = {menu, game, win, lose, level, coins, settings};
+
+    BuildMenu(&menu->transform(), ui, panels);
+    BuildInGame(&game->transform(), ui);
+    BuildEndPanel(&win->transform(), true, ui, panels);
+    BuildEndPanel(&lose->transform(), false, ui, panels);
+    BuildLevelPill(&level->transform(), ui);
+    BuildCoinCounter(&coins->transform(), ui);
+    ui->beforeGameCanvas = &menu->gameObject();
+    ui->InGameCanvas = &game->gameObject();
+
+    BuildFade();
+}
 
 }  // namespace content

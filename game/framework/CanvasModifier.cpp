@@ -1,5 +1,7 @@
 #include "game/framework/CanvasModifier.h"
 
+#include "engine/core/GameObject.h"
+
 #include <cmath>
 
 #include "engine/platform/Screen.h"

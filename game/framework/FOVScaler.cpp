@@ -1,5 +1,7 @@
 #include "game/framework/FOVScaler.h"
 
+#include "engine/core/GameObject.h"
+
 #include <cmath>
 
 #include "engine/render/Camera.h"

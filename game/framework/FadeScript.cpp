@@ -1,5 +1,7 @@
 #include "game/framework/FadeScript.h"
 
+#include "engine/core/GameObject.h"
+
 #include <algorithm>
 
 #include "engine/time/Time.h"

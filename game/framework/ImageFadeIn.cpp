@@ -1,5 +1,7 @@
 #include "game/framework/ImageFadeIn.h"
 
+#include "engine/core/GameObject.h"
+
 #include <algorithm>
 
 #include "engine/time/Time.h"

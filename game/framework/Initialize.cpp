@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "game/framework/Development.h"
 #include "game/framework/EventScript.h"
@@ -11,6 +12,15 @@
 #include "game/framework/SA.h"
 
 namespace game::framework {
+
+namespace {
+// A scene built outside a frame (the app's first scene) must not be torn down while its own
+// objects are still waking: the jump waits for the first frame, and takes effect at its end.
+engine::Routine JumpToLoader() {
+    co_await engine::NextFrame{};
+    SA::LoadScene(0);
+}
+}  // namespace
 
 void Initialize::Awake() {
     if (SA::Init) {
@@ -22,7 +32,11 @@ void Initialize::Awake() {
     }
     if (engine::SceneManager::activeSceneIndex() != 0) {
         engine::Log::Info("SA: starting through the loader scene");
-        SA::LoadScene(0);
+        engine::World* world = engine::World::current();
+        if (world && world->inFrame())
+            SA::LoadScene(0);
+        else
+            StartRoutine(JumpToLoader());
         return;
     }
     SA::Init = this;

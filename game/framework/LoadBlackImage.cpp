@@ -1,5 +1,7 @@
 #include "game/framework/LoadBlackImage.h"
 
+#include "engine/core/GameObject.h"
+
 #include "engine/ui/Image.h"
 #include "game/framework/SA.h"
 

@@ -1,5 +1,7 @@
 #include "game/framework/PanelSafeArea.h"
 
+#include "engine/core/GameObject.h"
+
 namespace game::framework {
 
 void PanelSafeArea::Awake() {

@@ -1,5 +1,7 @@
 #include "game/framework/UIGradientScript.h"
 
+#include "engine/core/GameObject.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>

@@ -146,14 +146,14 @@ TEST_F(SaveFiles, CrashBeforeTheRenameLeavesTheOldFileReadable) {
 }
 
 TEST_F(SaveFiles, WithSavingOffTheAppRecordIsNeitherReadNorWritten) {
-    SA::LoadAll();  // no "SettingsData" asset is shipped: saving is on by default
+    SA::LoadAll();  // the shipped "SettingsData" keeps saving on
     ASSERT_TRUE(SA::Settings.loadSettings.loadSaveData);
     SA::saveData().level = 4;
     SA::Save();
 
     auto assets = std::filesystem::path(dataDir) / "assets";
-    std::filesystem::create_directories(assets);
-    std::ofstream(assets / "SettingsData.json")
+    std::filesystem::create_directories(assets / "settings");
+    std::ofstream(assets / "settings" / "SettingsData.json")
         << R"({"loadSettings": {"loadSaveData": false}, "otherSettings": {"haptics": false}})";
     std::string oldRoot = engine::Assets::root();
     engine::Assets::SetRoot(assets.string());

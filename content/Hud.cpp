@@ -87,7 +87,7 @@ ShopRow BuildRow(Transform* card, int index, const char* title, const char* valu
                         colors::white, TextAnchor::MiddleLeft);
     ui::Label(row, "Value Caption", valueCaption, 22.f, {0.f, 0.5f}, {196.f, -21.f}, {110.f, 30.f},
               pal::kCaption, TextAnchor::MiddleLeft);
-    r.value = ui::Label(row, "Value", "1", 28.f, {0.f, 0.5f}, {306.f, -21.f}, {80.f, 32.f},
+    r.value = ui::Label(row, "Value", "1", 28.f, {0.f, 0.5f}, {318.f, -21.f}, {80.f, 32.f},
                         pal::kGold, TextAnchor::MiddleLeft);
 
     // The buy button: green while affordable, grey otherwise; the coin and price on top.

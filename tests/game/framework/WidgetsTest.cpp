@@ -169,7 +169,7 @@ TEST_F(Widgets, GradientsWithOneIdShareOneTexture) {
     EXPECT_EQ(px[36], 255);  // bottom row: time 0, red
     EXPECT_EQ(px[38], 0);
     EXPECT_GT(px[2], 200);  // top row: time 0.9, mostly blue
-    a->Refresh();  // a fresh id and texture of its own
+    a->Refresh();           // a fresh id and texture of its own
     EXPECT_NE(a->sprite, b->sprite);
     EXPECT_EQ(a->uniqueID.size(), 24u + 19u);
 
@@ -241,12 +241,13 @@ TEST_F(Widgets, CanvasMatchFollowsTheScreenShape) {
         int w, h;
         float match;
     };
-    for (Case c : {Case{540, 960, 0.f}, Case{1080, 2340, 0.f}, Case{768, 1024, 1.f},
-                   Case{1280, 720, 1.f}}) {
+    for (Case c :
+         {Case{540, 960, 0.f}, Case{1080, 2340, 0.f}, Case{768, 1024, 1.f}, Case{1280, 720, 1.f}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         engine::Screen::width = c.w;
         engine::Screen::height = c.h;
-        auto* go = engine::ui::CreateCanvas("Fit")->gameObject().GetComponent<engine::ui::CanvasScaler>();
+        auto* go =
+            engine::ui::CreateCanvas("Fit")->gameObject().GetComponent<engine::ui::CanvasScaler>();
         go->gameObject().AddComponent<CanvasModifier>();
         EXPECT_EQ(go->matchWidthOrHeight, c.match);
         EXPECT_EQ(go->referenceResolution, Vector2(720.f, 1280.f));

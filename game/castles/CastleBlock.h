@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -55,6 +56,10 @@ class CastleBlock : public engine::Component {
 
   private:
     int ChooseArcher() const;
+    // The archers are the first maxCapacity entries of `players`.
+    size_t ArcherCount() const {
+        return std::min(players.size(), static_cast<size_t>(std::max(maxCapacity, 0)));
+    }
 };
 
 }  // namespace game

@@ -86,6 +86,8 @@ class CastlesManager : public engine::Component {
     float heightPlayer = 0.f;
     float normalizedHeightPlayer = 0.f;
     engine::GameObject* dot = nullptr;
+    // Builds one dot like `dot` (objects are copied by running their builder).
+    engine::Template dotTemplate;
     engine::GameObject* endSphere = nullptr;
     std::vector<engine::Transform*> dots;
     int splits = 5;

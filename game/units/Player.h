@@ -156,6 +156,8 @@ class Player : public engine::Component {
     // --- Per-kind behaviour and targeting (PlayerBehaviour.cpp) ---
 
     void ControlTarget();
+    // A walking unit's next target from the match controller (after a shield drops).
+    void TakeNewTarget();
     void ManageAttacker();
     void ManageGiant();
     void ManageMiddleArcher();

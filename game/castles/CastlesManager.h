@@ -110,6 +110,10 @@ class CastlesManager : public engine::Component {
     float heightAI = 0.f;
     float normalizedHeightAI = 0.f;
     PlayerType turn = PlayerType::AI;
+    // What the opponent's target glides to during one aim (an attacker or enemyAimPointTmp),
+    // and where it was last seen (a dead attacker is followed no further).
+    engine::Ref<engine::GameObject> enemyAimSource;
+    engine::Vector3 enemyAimSourcePosition{0.f};
 
     // --- Opponent abilities, shields, explosives ---
     float timeToSendArmy = 0.f;
@@ -188,6 +192,8 @@ class CastlesManager : public engine::Component {
 
   protected:
     void Awake() override;
+    // The per-frame ability clocks (CastlesManagerAim.cpp).
+    void Update() override;
 
   private:
     engine::Routine CastlesSetter(bool isUp);

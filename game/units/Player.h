@@ -25,8 +25,8 @@ class Arrow;
 // to its pool (object hidden, component disabled) and can be sent again.
 //
 // Files: Player.cpp (life cycle, hits, death, healing, shields), PlayerWeapons.cpp (arming,
-// aim rig, the castle archers' input handlers, explosives), PlayerBehaviour.cpp (the walking
-// kinds' per-frame behaviour and targeting).
+// aim rig, projectiles, explosives), PlayerArcher.cpp (the castle archers' shot handlers),
+// PlayerBehaviour.cpp (the walking kinds' per-frame behaviour and targeting).
 class Player : public engine::Component {
   public:
     Character character;
@@ -181,6 +181,8 @@ class Player : public engine::Component {
     engine::Routine Poper();
     engine::Routine DieRoutine();
     void NavigationSetUp();
+    // Takes this character's projectiles of model level `level` from its hand pool into `test`.
+    void BuildProjectiles(int level);
     void ShieldPose();
     void SetNavAgentEnabled(bool on);
     void SetAimWeight(float w);

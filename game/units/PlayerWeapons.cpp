@@ -1,13 +1,16 @@
-// Arming, the aim rig and the castle archers' input handlers. The projectile pool (Arrow,
-// ArrowsParent) and the input events (InputManager) arrive with the shooting work, which fills
-// the marked places below; everything else here is complete.
+// Arming, the aim rig, the projectile pool and the castle archers' input subscriptions (the
+// handlers themselves are in PlayerArcher.cpp).
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Constraints.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
+#include "game/shooting/Arrow.h"
+#include "game/shooting/ArrowsParent.h"
+#include "game/shooting/InputManager.h"
 #include "game/units/Player.h"
 
 namespace game {
@@ -62,20 +65,24 @@ void Player::SetCharacterWeapons() {
             break;
         }
         case CharacterType::Cannonier:
-            // The cannon shots are built with the projectile pool (shooting work).
+            BuildProjectiles(level);
             return;
         case CharacterType::Archer:
         case CharacterType::MiddleArcher: {
             if (an) an->SetBool("IsArcher", true);
-            // The arrows are built with the projectile pool (shooting work).
+            BuildProjectiles(level);
             if (!bow && weaponParent)
                 if (auto* bows = weaponParent->gameObject().GetComponent<BowsParent>())
                     bow = bows->ActivateBow(level, true);
             if (bow && weaponParent) bow->transform().SetParent(weaponParent, true);
             if (character.rigidbody) character.rigidbody->SetFreezeRotation(true);
             if (shield) shield->gameObject().SetActive(false);
-            if (bow && gm)
-                SetLayerRecursive(*bow, player ? gm->GetPlayerLayer() : gm->GetEnemyLayer());
+            if (gm) {
+                const int layer = player ? gm->GetPlayerLayer() : gm->GetEnemyLayer();
+                for (Arrow* a : test)
+                    if (a) SetLayerRecursive(a->gameObject(), layer);
+                if (bow) SetLayerRecursive(*bow, layer);
+            }
             break;
         }
     }
@@ -94,18 +101,62 @@ void Player::SetAimSettings() {
     aimConstraint->maxAngle = 180.f;
 }
 
-// The projectile operations act on `test`, which the projectile pool fills; until it exists the
-// list is empty and there is nothing to do.
-void Player::ActivateExplosive(bool /*isActive*/) {}
-bool Player::HasExplosive() const {
-    return false;
+void Player::BuildProjectiles(int level) {
+    GlobalSettings* gs = GlobalSettings::instance.get();
+    const PlayerType side = character.playerType;
+    const int count =
+        gs ? (side == PlayerType::Player ? gs->playerArcherArrowCount : gs->AIArcherArrowCount) : 1;
+    test.clear();
+    if (!weaponArrowParent) return;
+    auto* pool = weaponArrowParent->gameObject().GetComponent<ArrowsParent>();
+    if (!pool) return;
+    test = pool->ActivateArrowNew(level, count);
+    for (Arrow* a : test) {
+        a->SetArrowToHand(weaponArrowParent, Vector3(0.f), Arrow::HandRotation());
+        a->Initilize(side);
+        a->gameObject().SetActive(false);
+        a->source = side;
+    }
 }
-void Player::DisableExplosivesEffect() {}
-void Player::SetProjectilesEnabled(bool /*enabled*/) {}
-void Player::InitializeProjectiles() {}
 
-// The side's input events are joined here once InputManager exists (shooting work).
-void Player::SubscribeInput() {}
+void Player::ActivateExplosive(bool isActive) {
+    for (Arrow* a : test)
+        if (a) a->ActivateExplosive(isActive);
+}
+
+bool Player::HasExplosive() const {
+    return !test.empty() && test.front() && test.front()->IsExplosive;
+}
+
+void Player::DisableExplosivesEffect() {
+    for (Arrow* a : test)
+        if (a && a->firePs) a->firePs->Stop(true);
+}
+
+void Player::SetProjectilesEnabled(bool enabled) {
+    for (Arrow* a : test)
+        if (a) a->Enabled(enabled);
+}
+
+void Player::InitializeProjectiles() {
+    for (Arrow* a : test)
+        if (a) a->Initilize(character.playerType);
+}
+
+void Player::SubscribeInput() {
+    InputManager* im = InputManager::instance.get();
+    if (!im) return;
+    if (character.playerType == PlayerType::Player) {
+        Subscribe(im->OnDownPlayer, [this](float x, float y) { InputDown(x, y); });
+        Subscribe(im->OnDragPlayer, [this](float x, float y) { InputDrag(x, y); });
+        Subscribe(im->OnUpPlayer, [this](float x, float y) { InputEnded(x, y); });
+    } else {
+        Subscribe(im->OnDownAI, [this](float x, float y) { InputDownAI(x, y); });
+        Subscribe(im->OnDragAI, [this](float x, float y) { InputDragAI(x, y); });
+        Subscribe(im->OnUpAI, [this](float x, float y) { InputUpAI(x, y); });
+    }
+}
+
 void Player::UnsubscribeInput() {
     Unsubscribe();
 }

@@ -102,7 +102,7 @@ void InputManager::Update() {
         CastlesManager* cm = CastlesManager::instance.get();
         if (cm) cm->DisableIndicator();
         // With no archer left the player cannot shoot again this match.
-        if (!cm || !cm->IsThereActivePlayers(PlayerType::Player)) PlayerInput = false;
+        if (cm && !cm->IsThereActivePlayers(PlayerType::Player)) PlayerInput = false;
     }
 }
 

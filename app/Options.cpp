@@ -24,6 +24,7 @@ const char* UsageText() {
            "  --fps N              frame cap (default 60)\n"
            "  --screenshot FILE    after --frames N, write the frame as a PNG and quit\n"
            "  --autoplay           a bot plays the player's side\n"
+           "  --test-scene         open a small lit scene that shows the renderer at work\n"
            "  --matches N          with --headless --autoplay: matches to play in a row\n"
            "  --help               this text\n";
 }
@@ -42,6 +43,8 @@ engine::Result<Options> ParseOptions(int argc, char** argv) {
         long long n = 0;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--test-scene") {
+            o.testScene = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--frames") {

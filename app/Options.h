@@ -19,6 +19,7 @@ struct Options {
     int height = 960;
     int fps = 60;
     bool autoplay = false;
+    bool testScene = false;  // open the renderer's test scene instead of the game
     int matches = 1;
     std::vector<std::string> command;  // a subcommand and its arguments ("save show FILE")
 };

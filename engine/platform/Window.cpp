@@ -1,0 +1,121 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+
+#include "engine/platform/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/SdlInput.h"
+
+namespace engine {
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    SdlInput input;
+};
+
+namespace {
+bool gWindowOpen = false;
+
+SDL_GLContext MakeContext(SDL_Window* w, bool es) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    return SDL_GL_CreateContext(w);
+}
+}  // namespace
+
+Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& o) {
+    using R = Result<std::unique_ptr<Window>>;
+    if (gWindowOpen) return R::Fail("a window is already open");
+    // The game counts its own frames; keep the screen saver from blanking a long match.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return R::Fail(std::string("cannot start video: ") + SDL_GetError());
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    auto impl = std::make_unique<Impl>();
+    impl->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    o.width, o.height, flags);
+    if (!impl->window) {
+        std::string error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return R::Fail(error);
+    }
+    bool es = false;
+    impl->context = MakeContext(impl->window, false);
+    if (!impl->context) {
+        es = true;
+        impl->context = MakeContext(impl->window, true);
+    }
+    if (!impl->context) {
+        std::string error =
+            std::string("cannot make an OpenGL 3.3 or ES 3.0 context: ") + SDL_GetError();
+        SDL_DestroyWindow(impl->window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return R::Fail(error);
+    }
+    SDL_GL_MakeCurrent(impl->window, impl->context);
+    SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+    std::unique_ptr<Window> w(new Window());
+    w->impl_ = std::move(impl);
+    w->es_ = es;
+    w->RefreshSize();
+    gWindowOpen = true;
+    return R(std::move(w));
+}
+
+Window::~Window() {
+    if (!impl_) return;
+    SDL_GL_DeleteContext(impl_->context);
+    SDL_DestroyWindow(impl_->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    gWindowOpen = false;
+}
+
+void Window::RefreshSize() {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(impl_->window, &ww, &wh);
+    SDL_GL_GetDrawableSize(impl_->window, &dw, &dh);
+    if (dw <= 0 || dh <= 0) return;  // minimised: keep the last size
+    impl_->input.SetSizes(ww, wh, dw, dh);
+    Screen::width = dw;
+    Screen::height = dh;
+}
+
+int Window::drawableWidth() const {
+    return Screen::width;
+}
+int Window::drawableHeight() const {
+    return Screen::height;
+}
+
+void Window::PollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) {
+            closeRequested_ = true;
+        } else if (e.type == SDL_WINDOWEVENT) {
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                closeRequested_ = true;
+            else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                     e.window.event == SDL_WINDOWEVENT_RESIZED)
+                RefreshSize();
+        } else {
+            impl_->input.Handle(e);
+        }
+    }
+}
+
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(impl_->window);
+}
+
+}  // namespace engine

@@ -1,0 +1,220 @@
+#include "engine/render/FramePlan.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include <glm/gtc/matrix_access.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/fx/LineRenderer.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+
+namespace {
+
+struct GroupKey {
+    const Mesh* mesh;
+    const Material* material;
+    bool transparent;
+    bool operator==(const GroupKey&) const = default;
+};
+struct GroupKeyHash {
+    size_t operator()(const GroupKey& k) const {
+        size_t h = std::hash<const void*>()(k.mesh);
+        h ^= std::hash<const void*>()(k.material) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        return h ^ (k.transparent ? 0x51ed27u : 0u);
+    }
+};
+
+struct PendingInstance {
+    InstanceData data;
+    float depth;
+};
+
+// Scratch kept between frames so a steady scene allocates nothing.
+struct Scratch {
+    std::unordered_map<GroupKey, size_t, GroupKeyHash> index;
+    std::vector<GroupKey> keys;
+    std::vector<std::vector<PendingInstance>> lists;
+    size_t used = 0;
+
+    std::vector<PendingInstance>& ListFor(const GroupKey& key) {
+        auto [it, added] = index.try_emplace(key, used);
+        if (added) {
+            if (used == lists.size()) {
+                lists.emplace_back();
+                keys.push_back(key);
+            }
+            keys[used] = key;
+            lists[used].clear();
+            ++used;
+        }
+        return lists[it->second];
+    }
+    void Reset() {
+        index.clear();
+        used = 0;
+    }
+};
+
+Scratch& S() {
+    static Scratch s;
+    return s;
+}
+
+struct Frustum {
+    Vector4 planes[6];
+    explicit Frustum(const Matrix4& m) {
+        Vector4 r0 = glm::row(m, 0), r1 = glm::row(m, 1), r2 = glm::row(m, 2), r3 = glm::row(m, 3);
+        planes[0] = r3 + r0;
+        planes[1] = r3 - r0;
+        planes[2] = r3 + r1;
+        planes[3] = r3 - r1;
+        planes[4] = r3 + r2;
+        planes[5] = r3 - r2;
+        for (Vector4& p : planes) {
+            float len = glm::length(Vector3(p));
+            if (len > 0.f) p /= len;
+        }
+    }
+    bool Visible(const Vector3& c, float r) const {
+        for (const Vector4& p : planes)
+            if (glm::dot(Vector3(p), c) + p.w < -r) return false;
+        return true;
+    }
+};
+
+float MaxScale(const Matrix4& m) {
+    float sx = glm::dot(Vector3(m[0]), Vector3(m[0]));
+    float sy = glm::dot(Vector3(m[1]), Vector3(m[1]));
+    float sz = glm::dot(Vector3(m[2]), Vector3(m[2]));
+    return std::sqrt(std::max({sx, sy, sz}));
+}
+
+}  // namespace
+
+void BuildFramePlan(const Camera& camera, int width, int height, FramePlan& plan) {
+    plan.width = width;
+    plan.height = height;
+    const Transform& ct = camera.transform();
+    plan.cameraPosition = ct.position();
+    plan.cameraForward = ct.forward();
+    plan.view = camera.worldToCameraMatrix();
+    plan.projection =
+        camera.projectionMatrix(height > 0 ? static_cast<float>(width) / height : 1.f);
+    plan.viewProjection = plan.projection * plan.view;
+    plan.skyGradient = camera.clearFlags == CameraClearFlags::SkyGradient;
+    plan.clearColor = plan.skyGradient ? camera.skyHorizon : camera.backgroundColor;
+    plan.skyTop = camera.skyTop;
+    plan.skyHorizon = camera.skyHorizon;
+    if (Light* light = Light::main()) {
+        plan.lightDirection = light->transform().forward();
+        plan.lightColor = light->color * light->intensity;
+    } else {
+        plan.lightDirection = glm::normalize(Vector3(0.3f, -1.f, 0.2f));
+        plan.lightColor = Color(1.f);
+    }
+    plan.ambient = RenderSettings::ambientLight;
+
+    plan.instances.clear();
+    plan.groups.clear();
+    plan.lineVertices.clear();
+    plan.lineIndices.clear();
+    plan.culledInstances = 0;
+
+    Scratch& s = S();
+    s.Reset();
+    const Frustum frustum(plan.viewProjection);
+    const Vector3 eye = plan.cameraPosition, fwd = plan.cameraForward;
+
+    for (MeshRenderer* r : MeshRenderer::all()) {
+        const Mesh* mesh = r->mesh;
+        const Material* mat = r->material;
+        if (!mesh || !mat || mesh->indices.empty()) continue;
+        Matrix4 model = r->transform().localToWorldMatrix();
+        Vector3 centre = Vector3(model * Vector4(mesh->boundsCenter, 1.f));
+        if (!frustum.Visible(centre, mesh->boundsRadius * MaxScale(model))) {
+            ++plan.culledInstances;
+            continue;
+        }
+        s.ListFor({mesh, mat, mat->transparent()})
+            .push_back({{model, mat->color}, glm::dot(centre - eye, fwd)});
+    }
+
+    const Quaternion cameraRotation = ct.rotation();
+    for (ParticleSystem* ps : ParticleSystem::all()) {
+        if (ps->particles().empty()) continue;
+        const Mesh* mesh = ps->drawMesh();
+        const Material* mat = ps->drawMaterial();
+        const bool billboard = ps->renderMode == ParticleRenderMode::Billboard;
+        const bool local = ps->simulationSpace == SimulationSpace::Local;
+        const Matrix4 base = local ? ps->transform().localToWorldMatrix() : Matrix4(1.f);
+        auto& list = s.ListFor({mesh, mat, ps->transparent()});
+        for (const Particle& p : ps->particles()) {
+            float size = ps->SizeOf(p);
+            Vector3 worldPos = local ? Vector3(base * Vector4(p.position, 1.f)) : p.position;
+            Matrix4 model;
+            if (billboard)
+                model = math::TRS(worldPos, cameraRotation, Vector3(size));
+            else
+                model = base * math::TRS(p.position, p.rotation, Vector3(size));
+            if (!frustum.Visible(
+                    worldPos, size * mesh->boundsRadius * (local ? MaxScale(base) : 1.f) + size)) {
+                ++plan.culledInstances;
+                continue;
+            }
+            Color c = ps->ColorOf(p) * Color(Vector3(mat->color), 1.f);
+            list.push_back({{model, c}, glm::dot(worldPos - eye, fwd)});
+        }
+    }
+
+    // Opaque groups in first-seen order, then transparent ones from far to near.
+    std::vector<size_t> order;
+    order.reserve(s.used);
+    for (size_t i = 0; i < s.used; ++i)
+        if (!s.keys[i].transparent && !s.lists[i].empty()) order.push_back(i);
+    const size_t opaqueCount = order.size();
+    std::vector<std::pair<float, size_t>> transparent;
+    for (size_t i = 0; i < s.used; ++i) {
+        if (!s.keys[i].transparent || s.lists[i].empty()) continue;
+        auto& list = s.lists[i];
+        std::sort(list.begin(), list.end(), [](const PendingInstance& a, const PendingInstance& b) {
+            return a.depth > b.depth;
+        });
+        float sum = 0.f;
+        for (auto& pi : list)
+            sum += pi.depth;
+        transparent.push_back({sum / static_cast<float>(list.size()), i});
+    }
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (auto& [depth, i] : transparent)
+        order.push_back(i);
+
+    for (size_t k = 0; k < order.size(); ++k) {
+        size_t i = order[k];
+        DrawGroup g;
+        g.mesh = s.keys[i].mesh;
+        g.material = s.keys[i].material;
+        g.transparent = s.keys[i].transparent;
+        g.firstInstance = static_cast<uint32_t>(plan.instances.size());
+        g.instanceCount = static_cast<uint32_t>(s.lists[i].size());
+        float sum = 0.f;
+        for (const PendingInstance& pi : s.lists[i]) {
+            plan.instances.push_back(pi.data);
+            sum += pi.depth;
+        }
+        g.depth = sum / static_cast<float>(g.instanceCount);
+        plan.groups.push_back(g);
+    }
+    plan.firstTransparentGroup = opaqueCount;
+
+    for (LineRenderer* line : LineRenderer::all())
+        line->BuildRibbon(eye, plan.lineVertices, plan.lineIndices);
+}
+
+}  // namespace engine

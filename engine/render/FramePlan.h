@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Color.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+class Camera;
+
+// Per-instance data of an instanced draw: model matrix and colour (the material's colour for
+// mesh renderers, the particle's colour over life for particles).
+struct InstanceData {
+    Matrix4 model;
+    Color color;
+};
+
+// One instanced draw: every visible instance sharing a mesh, a material and a pass.
+struct DrawGroup {
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    bool transparent = false;
+    float depth = 0.f;  // mean distance along the camera's forward (transparent sort key)
+    uint32_t firstInstance = 0;
+    uint32_t instanceCount = 0;
+};
+
+// A vertex of the camera-facing line ribbons (world space, unlit).
+struct ColorVertex {
+    Vector3 position;
+    Color color;
+};
+
+// Everything one frame draws, built on the CPU without GL so the grouping, culling and
+// counting can be tested headless. Opaque groups come first, then transparent groups from
+// back to front.
+struct FramePlan {
+    int width = 0, height = 0;
+    Matrix4 view{1.f}, projection{1.f}, viewProjection{1.f};
+    Vector3 cameraPosition{0.f};
+    Vector3 cameraForward{0.f, 0.f, 1.f};
+    bool skyGradient = true;
+    Color clearColor{0.f, 0.f, 0.f, 1.f};
+    Color skyTop{0.f}, skyHorizon{0.f};
+    Vector3 lightDirection{0.f, -1.f, 0.f};  // the way the light travels
+    Color lightColor{1.f};
+    Color ambient{0.4f};
+
+    std::vector<InstanceData> instances;
+    std::vector<DrawGroup> groups;
+    size_t firstTransparentGroup = 0;
+    std::vector<ColorVertex> lineVertices;
+    std::vector<uint32_t> lineIndices;
+    int culledInstances = 0;
+
+    // Draw calls the 3D part of this plan needs: one per group, one for all lines, one for
+    // the sky gradient.
+    int drawCalls() const {
+        return static_cast<int>(groups.size()) + (lineIndices.empty() ? 0 : 1) +
+               (skyGradient ? 1 : 0);
+    }
+};
+
+// Fills `plan` from every live MeshRenderer, ParticleSystem and LineRenderer as seen by
+// `camera` on a width x height target. Instances outside the view are culled. Reuses the
+// plan's storage, so keep one plan across frames.
+void BuildFramePlan(const Camera& camera, int width, int height, FramePlan& plan);
+
+}  // namespace engine

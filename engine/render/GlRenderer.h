@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/DrawList2D.h"
+#include "engine/render/FramePlan.h"
+
+namespace engine {
+
+struct Image;
+
+struct GlFrameResult {
+    int drawCalls = 0;
+    int overlayDrawCalls = 0;
+    bool captured = false;
+};
+
+// The OpenGL side of the renderer: uploads meshes and textures on first use, draws a frame
+// plan and the overlays into the window (or an offscreen framebuffer for a capture). Needs
+// a current GL 3.3 core or ES 3.0 context. Shaders use the GLSL subset both share; only the
+// version line is chosen at load.
+class GlRenderer {
+  public:
+    GlRenderer() = default;
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    bool Init(std::string* error);
+    // `plan` null: clear to black and draw only the overlays.
+    GlFrameResult DrawFrame(const FramePlan* plan, const std::vector<OverlaySource*>& overlays,
+                            int width, int height, Image* capture);
+
+  private:
+    struct GpuMesh {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int indexCount = 0;
+        uint64_t version = 0;
+        uint64_t lastUsed = 0;
+    };
+    struct GpuTexture {
+        unsigned id = 0;
+        uint64_t version = 0;
+        int width = 0, height = 0;
+        bool linear = true;
+        uint64_t lastUsed = 0;
+    };
+    GpuMesh& MeshFor(const Mesh& mesh);
+    unsigned TextureFor(const TextureData* texture);
+    void EnsureTarget(int width, int height);
+    void EvictUnused();
+    int DrawGroups(const FramePlan& plan, size_t begin, size_t end);
+    int DrawLines(const FramePlan& plan);
+    int DrawOverlays(const std::vector<OverlaySource*>& overlays, int width, int height);
+
+    bool es_ = false;
+    unsigned meshProgram_ = 0, lineProgram_ = 0, skyProgram_ = 0, overlayProgram_ = 0;
+    unsigned instanceBuffer_ = 0;
+    size_t instanceCapacity_ = 0;
+    unsigned lineVao_ = 0, lineVbo_ = 0, lineIbo_ = 0;
+    unsigned overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;
+    unsigned emptyVao_ = 0;
+    unsigned whiteTexture_ = 0;
+    unsigned fbo_ = 0, colorRbo_ = 0, depthRbo_ = 0;
+    int fboWidth_ = 0, fboHeight_ = 0;
+    uint64_t frame_ = 0;
+    std::unordered_map<uint64_t, GpuMesh> meshes_;
+    std::unordered_map<const TextureData*, GpuTexture> textures_;
+    DrawList2D overlayList_;
+    // Uniform locations.
+    int uMeshViewProj_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uEmission_ = -1,
+        uUnlit_ = -1;
+    int uLineViewProj_ = -1;
+    int uSkyInverse_ = -1, uSkyTop_ = -1, uSkyHorizon_ = -1;
+    int uOverlayScreen_ = -1, uOverlayTexture_ = -1;
+};
+
+}  // namespace engine

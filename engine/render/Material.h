@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "engine/render/Color.h"
+
+namespace engine {
+
+// How a surface looks. Renderers share materials by pointer: every object drawn with the same
+// mesh and the same material pointer goes into one instanced draw, so make one material per
+// look (the palette) and point many renderers at it. The owner keeps it alive while it is used.
+struct Material {
+    std::string name;
+    Color color{1.f};               // base colour; alpha below 1 puts it in the transparent pass
+    Vector3 emission{0.f};          // added after lighting (flames, sparks)
+    bool unlit = false;             // colour as is, no light (effects, markers)
+    bool forceTransparent = false;  // transparent pass even at full alpha (fading objects)
+
+    bool transparent() const { return forceTransparent || color.w < 0.999f; }
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace game {
+
+// One difficulty preset of the computer opponent, kept as a data asset
+// (assets/settings/AI <Difficulty>.json).
+struct AISettings {
+    float timeToSendArmy = 18.f;
+    float timeToSetExplosives = 30.f;
+    float timeToReActivateCharacterShield = 20.f;
+    float timeBetweenCheckingCastleHealth = 6.f;
+    int explosivesCount = 2;
+    int useShieldProbability = 2;
+    int hitStickmenProbability = 2;
+    float arrowShootDelay = 2.5f;
+
+    // The preset at `assetPath`; a missing or malformed asset or field is logged and keeps
+    // the defaults above.
+    static AISettings Load(const std::string& assetPath);
+    static AISettings FromJson(const nlohmann::json& doc, const std::string& file);
+
+    std::string asset;  // where it was loaded from, for messages
+};
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#include "game/core/EndMechanic.h"
+
+#include "game/core/GlobalSettings.h"
+
+namespace game {
+
+void EndMechanic::StartEndMechanic(bool isWin) {
+    if (GlobalSettings* gs = GlobalSettings::instance.get())
+        stickmenMoveSpeed = gs->endMechanicCharacterWalkSpeed;
+    if (isWin) {
+        if (stickMen) stickMen->SetActive(true);
+        if (musicalNotesPs) musicalNotesPs();
+        StopRoutine(celebrate_);
+        celebrate_ = StartRoutine(Celebrate());
+    }
+    if (renderCamera) renderCamera->SetActive(true);
+}
+
+engine::Routine EndMechanic::Celebrate() {
+    if (animator) animator("WalkSpeed", stickmenMoveSpeed);
+    if (musicalNotesPs) musicalNotesPs();
+    for (;;)
+        co_await engine::NextFrame{};
+}
+
+}  // namespace game

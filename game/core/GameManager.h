@@ -1,0 +1,118 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Math.h"
+#include "engine/routine/Routine.h"
+#include "game/core/AISettings.h"
+#include "game/core/MatchSeams.h"
+#include "game/core/Types.h"
+
+namespace game {
+
+class Player;
+class AttackersContainer;
+class Log;
+
+// A formation slot of the middle archers; index 99 marks a free slot.
+struct PositionsContainer {
+    int index = 99;
+    engine::Vector3 position{0.f};  // local to the archers' stop point
+};
+
+// The match controller of the game scene: progression values, the units on the field and the
+// life of one match (prepare, start, end). GlobalSettings, CastlesManager and LevelManager are
+// created before it.
+class GameManager : public engine::Component {
+  public:
+    static inline engine::Ref<GameManager> instance;
+    // The subsystems this controller calls; see MatchSeams.
+    static inline MatchSeams seams;
+
+    // Preparation, start and end of the match.
+    engine::Routine GameStartManager();
+    void StartGame();
+    void EndGame(bool win);
+    engine::Routine End(bool win, float delay);
+
+    // Economy.
+    void LoadData();
+    void SaveData();
+    void IncreaseCoins(CoinsResource resource);
+    bool CanUpgradeCastle() const;
+    bool CanUpgradeHealth() const;
+    bool CanUpgradeArrows() const;
+    bool CanUpgradeArchersCount() const;
+    void UpgradeCastle();
+    void UpgradeHealth();
+    void UpgradeArrows();
+    void UpgradeArchersCount();
+    int GetCastleLevel(PlayerType side) const;
+    float GetHealthLevel() const { return static_cast<float>(healthLevel); }
+
+    int GetPlayerLayer() const;
+    int GetEnemyLayer() const;
+    // Index of the unit in its side's attacker list, -1 when absent.
+    int GetMyIndex(const Player* unit, PlayerType side) const;
+    // The opponent's preset for the difficulty in force (beginner for anything outside 0..3).
+    const AISettings& GetAIDifficulty() const;
+
+    int playerLevelStartCastleLevel = 0, enemyLevelStartCastleLevel = 0;
+    int castleLevel = 0, healthLevel = 0, arrowsLevel = 0;
+    int castleMaxLevel = 0, healthMaxLevel = 0, arrowsMaxLevel = 0;
+    int coins = 0;
+    int castlePriceIncreaseValue = 0, healthPriceIncreaseValue = 0, arrowsPriceIncreaseValue = 0;
+    float arrowDamageGame = 0.f, arrowDamageUI = 0.f;
+    float charactersHealth = 0.f;
+    int castleUpgradePrice = 0, healthUpgradePrice = 0, arrowsUpgradePrice = 0;
+    std::vector<Player*> playerAttackers, enemyAttackers, playerGiants, enemyGiants, playerArchers,
+        enemyArchers, playerCannoneers, enemyCannoneers;
+    engine::RoutineHandle playerAttackersNumerator, enemyAttackersNumerator;
+    AttackersContainer* ac = nullptr;  // made by the units' set-up
+    engine::Transform *attakersPlayerParent = nullptr, *attakersEnemyParent = nullptr,
+                      *giantPlayerParent = nullptr, *giantEnemyParent = nullptr,
+                      *archersPlayerParent = nullptr, *archersEnemyParent = nullptr,
+                      *playerLogStartPosition = nullptr, *enemyLogStartPosition = nullptr,
+                      *PlayerMiddleArchersStopPostion = nullptr,
+                      *EnemyMiddleArchersStopPostion = nullptr,
+                      *PlayerCannoneersSpawnPostion = nullptr,
+                      *EnemyCannoneersSpawnPostion = nullptr;
+    int activeAttackersCountPlayer = 0, activeAttackersCountEnemy = 0;
+    int activeMiddleArchersCountPlayer = 0, activeMiddleArchersCountEnemy = 0;
+    int activeGiantCountPlayer = 0, activeGiantCountEnemy = 0;
+    int activeCannoneerCountPlayer = 0, activeCannoneerCountEnemy = 0;
+    std::vector<PositionsContainer> archersPositionContainerPlayer, archersPositionContainerEnemy;
+    Log *logPlayer = nullptr, *logEnemy = nullptr;
+    int difficulty = 0;
+    bool isGameStarted = false;
+    int levelCoins = 0;
+    int enemyCastleLevel = 0;
+    engine::RoutineHandle loading;
+    engine::RoutineHandle playerGiantSender, enemyGiantSender, playerArchersSender,
+        enemyArchersSender, playerCannoneersSender, enemyCannoneersSender;
+    float attackeArmyDistance = 10.f;
+    engine::RoutineHandle playerAttackersShieldNumerator, enemyAttackersShieldNumerator;
+
+    // The progression was loaded in this scene, so saving it keeps the player's values.
+    bool dataLoaded() const { return dataLoaded_; }
+    // The preparation has run to its end (the before-game screen waits for the player).
+    bool prepared() const { return prepared_; }
+
+  protected:
+    void Awake() override;
+    void OnApplicationQuit() override;
+
+  private:
+    void FillArcherSlots(std::vector<PositionsContainer>& slots);
+    void SettleField(bool win);
+    void DamagesFromLevel();
+    int SavedLevelNumber() const;
+
+    bool dataLoaded_ = false;
+    bool prepared_ = false;
+};
+
+}  // namespace game

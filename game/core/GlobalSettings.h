@@ -1,0 +1,171 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/math/Math.h"
+#include "game/core/AISettings.h"
+#include "game/core/Curve.h"
+
+namespace engine {
+class Material;  // the renderer's material; only held here
+}
+
+namespace game {
+
+struct HealthSettings {
+    float castleHealth = 0.f;
+};
+
+// Every tuning value of a match, on one object of the game scene. The values come from the
+// data asset assets/settings/GlobalSettings.json (read when the component is created), so
+// tuning needs no rebuild; what is written below is the fallback for a field the asset lacks.
+// Object templates, materials and shield objects are filled by the scene's builder.
+class GlobalSettings : public engine::Component {
+  public:
+    static constexpr const char* kAssetPath = "settings/GlobalSettings";
+    static inline engine::Ref<GlobalSettings> instance;
+
+    // `assetPath` empty: keep the built-in values (tests set fields by hand).
+    explicit GlobalSettings(std::string assetPath = kAssetPath)
+        : assetPath_(std::move(assetPath)) {}
+
+    // Applies the asset; problems are logged with the file and the field.
+    void LoadAsset(const std::string& assetPath);
+    void ApplyJson(const nlohmann::json& doc, const std::string& file);
+
+    // At most one light impact per hapticWait.
+    void PlayHaptic();
+
+    // Castle health and levels.
+    std::vector<HealthSettings> enemyHealthSettings{{100}, {140}, {180}, {230},
+                                                    {280}, {340}, {400}, {470}};
+    std::vector<HealthSettings> playerHealthSettings{{100}, {140}, {180}, {230},
+                                                     {280}, {340}, {400}, {470}};
+    int castleMaxUpgradeValue = 8;
+    int healthMaxUpgradeValue = 10;
+    int arrowMaxUpgradeValue = 10;
+    int enemyCastleLevelDifference = 0;
+    int timesToRepeatLevel = 2;
+
+    // Prices and coins.
+    int castleUpgradePrice = 150;
+    int healthUpgradePrice = 60;
+    int arrowUpgradePrice = 80;
+    int castlePriceIncreaseValue = 150;
+    int healthPriceIncreaseValue = 40;
+    int arrowPriceIncreaseValue = 50;
+    float healthIncreaseValue = 0.1f;
+    Curve damageCurveForUI{{{0.f, 0.5f}, {0.1f, 0.6f}, {1.f, 3.f}}};
+    int coinsPerKill = 5;
+    int coinsPerWin = 50;
+
+    // Energy and abilities.
+    float energyIncreaseSpeed = 0.5f;
+    int minLevelToActivateAttackers = 2;
+    int minLevelToActivateCastleShield = 4;
+    int minLevelToActivateExplosiveArrows = 3;
+    float healAmount = 0.5f;
+    float attackerShieldDuration = 5.f;
+    float shieldDuration = 6.f;
+    std::string sendArmy = "Army sent!";
+    std::string setExplosives = "Explosive arrows!";
+    std::string stickMenShieldUp = "Shields up!";
+    std::string castleShieldUp = "Castle shield!";
+
+    // Arrows and aiming.
+    int playerArcherArrowCount = 1;
+    int AIArcherArrowCount = 1;
+    float arrowHeight = 8.f;
+    float arrowGravityForce = 9.81f;
+    float clearSpeed = 3.f;
+    float xAccuracy = 80.f;
+    float zAccuracy = 85.f;
+    float explosionRadius = 2.5f;
+    float explosionForce = 400.f;
+    float characterDamageValue = 0.75f;
+    int castleDamageValue = 2;
+    float maxZLimit = 37.f;
+    float minZLimit = 4.f;
+    float maxXLimit = 7.f;
+    float minXLimit = -7.f;
+    float aimFollowSpeed = 12.f;
+    float standartAimDuration = 1.f;
+    float aiAimDuration = 1.f;
+    float playerChangeTurnDuration = 1.2f;
+    float standartPlayerChangeTurnDuration = 1.2f;
+    float AIChangeTurnDuration = 2.5f;
+    float standartAIChangeTurnDuration = 2.5f;
+
+    // Units.
+    float runSpeed = 3.5f;
+    float turnSpeed = 360.f;
+    float giantRunSpeed = 2.f;
+    float giantTurnSpeed = 180.f;
+    float MiddleArcherRunSpeed = 1.f;
+    float MiddleArcherTurnSpeed = 1.f;
+    float acceleration = 8.f;
+    float flySpeed = 12.f;
+    float bompSpeed = 8.f;
+    float characterStopDistance = 1.2f;
+    float fieldWaitDuration = 0.5f;
+    float middleArcherAimDuration = 1.5f;
+    float middleArcherWaitDuration = 2.5f;
+    int attackersMaxCount = 12;
+    int attackersGroupCount = 3;
+    float logMoveSpeed = 1.f;
+    float logHitObjectForce = 1.f;
+    float logHitCastleRadius = 1.f;
+    float logHitCastleForce = 1.f;
+    float maxForceToDieWithFall = 12.f;
+    float maxForceToDamagewithFall = 7.f;
+    float minVeloctiyToDamagePlayer = 1.f;
+    float disappearDuration = 2.f;
+    float disappearSpeed = 1.f;
+    engine::Material* deathStickmenMaterial = nullptr;
+    engine::Template sword;
+    engine::Vector3 swordLocalScale{1.f, 1.f, 1.f};
+    engine::Template playerAttacker, enemyAttacker, playerGiant, enemyGiant, playerArcher,
+        enemyArcher, playerLog, enemyLog, playerCannoneer, enemyCannoneer;
+    std::vector<engine::Template> playerShields, enemyShields;
+
+    // Castle bricks, health bars and pop-ups.
+    float minimunBrickHeight = -0.5f;
+    float timeToClearBrokenObjects = 4.f;
+    float castleHealthDecreaseSpeed = 0.5f;
+    float characterHealthBarDecreaseSpeed = 1.f;
+    float popUpValue = 1.2f;
+    float popUpSpeed = 6.f;
+
+    // Match end, camera and layers.
+    float endGameDuration = 2.5f;
+    float endMechanicCharacterWalkSpeed = 1.f;
+    float lookSpeed = 1.f;
+    float followSpeed = 1.f;
+    int playerWeaponsLayerID = 7;
+    int enemyWeaponsLayerID = 8;
+    int playerObjectsLayerID = 6;
+    int enemyObjectsLayerID = 12;
+    uint32_t playerobjectsLayer = 1u << 6;
+    uint32_t enemyobjectsLayer = 1u << 12;
+    AISettings beginner, easy, normal, hard;
+
+    // Haptic throttle.
+    bool hapticPlayed = false;
+    float hapticWait = 0.25f;
+    float hapticElapsed = 0.25f;
+
+  protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+  private:
+    std::string assetPath_;
+};
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Math.h"
+#include "game/core/EndMechanic.h"
+
+namespace game {
+
+// The root of a level object: the army spawn points, the tutorial flag and the end piece.
+class Level : public engine::Component {
+  public:
+    static inline engine::Ref<Level> instance;
+
+    engine::Transform* playerSpawnPosition = nullptr;
+    engine::Transform* enemySpawnPosition = nullptr;
+    EndMechanic* endMechanic = nullptr;
+    bool isTutorialLevel = false;
+
+    engine::Vector3 GetPlayerSpawnPosition() const;
+    engine::Vector3 GetEnemySpawnPosition() const;
+    // Bound to an event in the level object.
+    void StartEndMechanic(bool isWin);
+
+    std::string assetPath;  // where the level object came from
+
+  protected:
+    void Awake() override;
+};
+
+}  // namespace game

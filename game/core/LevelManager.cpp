@@ -1,0 +1,90 @@
+#include "game/core/LevelManager.h"
+
+#include "engine/platform/Assets.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
+#include "game/core/GameManager.h"
+#include "game/core/GlobalSettings.h"
+#include "game/core/LevelAsset.h"
+#include "game/framework/SA.h"
+
+namespace game {
+
+namespace {
+// The opponent's difficulty for castle levels 1..8.
+constexpr int kDifficultyByCastleLevel[8] = {0, 0, 0, 1, 1, 2, 2, 3};
+// Arrows per shot of each opponent archer by difficulty.
+constexpr int kArrowsByDifficulty[4] = {1, 1, 2, 3};
+}  // namespace
+
+void LevelManager::Awake() {
+    if (!instance) instance = this;
+}
+
+void LevelManager::SetLevel() {
+    if (!testLevel) {
+        level = framework::SA::saveData().level + 1;
+        int lastLevel = engine::Preferences::GetInt("LastLevel", 1);
+        int playedTimes = engine::Preferences::GetInt("PlayedTimes", 0);
+        int count = 0;
+        if (lastLevel == level) {
+            GlobalSettings* gs = GlobalSettings::instance.get();
+            int repeat = gs ? gs->timesToRepeatLevel : 2;
+            if (playedTimes > repeat) {
+                count = 0;
+                // Played this level too often: the opponent eases off one step.
+                if (difficulty == static_cast<int>(Difficulty::Normal))
+                    difficulty = static_cast<int>(Difficulty::Easy);
+                else if (difficulty == static_cast<int>(Difficulty::Hard))
+                    difficulty = static_cast<int>(Difficulty::Normal);
+            } else {
+                count = playedTimes + 1;
+            }
+        }
+        engine::Preferences::SetInt("LastLevel", level);
+        engine::Preferences::SetInt("PlayedTimes", count);
+    }
+
+    std::string path = kLevelPathPrefix + std::to_string(level);
+    auto tmpl = LoadLevelTemplate(path);
+    if (!tmpl) {
+        // Levels beyond the stored ones replay the fallback level; a stored one that is
+        // damaged is worth a message.
+        if (engine::Assets::Exists(path))
+            engine::Log::Warning("LevelManager: " + tmpl.error() + "; playing " + kFallbackLevel);
+        tmpl = LoadLevelTemplate(kFallbackLevel);
+    }
+    if (!tmpl) {
+        engine::Log::Error("LevelManager: the fallback level is unusable: " + tmpl.error());
+        return;
+    }
+    engine::GameObject* object = engine::Instantiate(tmpl.value(), &transform());
+    object->transform().SetLocalPosition(engine::Vector3(0.f));
+    placed_ = object;
+}
+
+Difficulty LevelManager::GetDifficulty() {
+    if (GameManager* gm = GameManager::instance.get()) {
+        int castle = gm->enemyCastleLevel;
+        if (castle >= 1 && castle <= 8) difficulty = kDifficultyByCastleLevel[castle - 1];
+    }
+    AdjustArrowCount();
+    AdjustAITurnTime();
+    return static_cast<Difficulty>(difficulty);
+}
+
+void LevelManager::AdjustArrowCount() {
+    if (difficulty >= 0 && difficulty <= 3) arrowCount = kArrowsByDifficulty[difficulty];
+    if (GlobalSettings* gs = GlobalSettings::instance.get()) gs->AIArcherArrowCount = arrowCount;
+}
+
+void LevelManager::AdjustAITurnTime() {
+    GlobalSettings* gs = GlobalSettings::instance.get();
+    if (!gs) return;
+    const AISettings* presets[4] = {&gs->beginner, &gs->easy, &gs->normal, &gs->hard};
+    if (difficulty >= 0 && difficulty <= 3) aiTurnTime = presets[difficulty]->arrowShootDelay;
+    gs->AIChangeTurnDuration = aiTurnTime;
+    gs->standartAIChangeTurnDuration = aiTurnTime;
+}
+
+}  // namespace game

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "game/core/Types.h"
+
+namespace game {
+
+// Chooses and places the level object and derives the opponent's difficulty.
+class LevelManager : public engine::Component {
+  public:
+    static inline engine::Ref<LevelManager> instance;
+    static constexpr const char* kLevelPathPrefix = "Levels/Level ";
+    static constexpr const char* kFallbackLevel = "Levels/Level 2";
+
+    bool testLevel = false;
+    int level = 0;
+    int difficulty = 0;
+    int arrowCount = 1;
+    float aiTurnTime = 0.f;
+
+    // Once per match: the level number, the replay count and the level object.
+    void SetLevel();
+    // Re-derives the difficulty from the opponent's castle level and applies its arrows and
+    // reload time.
+    Difficulty GetDifficulty();
+    void AdjustArrowCount();
+    void AdjustAITurnTime();
+
+    // The level object placed by SetLevel (null before, or when no level object exists).
+    engine::GameObject* placedLevel() const { return placed_.get(); }
+
+  protected:
+    void Awake() override;
+
+  private:
+    engine::Ref<engine::GameObject> placed_;
+};
+
+}  // namespace game

@@ -1,0 +1,45 @@
+#include "game/framework/SaveShow.h"
+
+#include "engine/io/NrbfJson.h"
+#include "game/framework/RecordFile.h"
+
+namespace game::framework {
+
+namespace {
+
+// 0 shown, 1 unreadable, 2 missing.
+int Show(const std::string& path, std::ostream& out, std::ostream& err) {
+    RecordRead read = ReadRecordFile(path);
+    switch (read.status) {
+        case RecordStatus::Missing:
+            err << "keepfall: \"" << path << "\": no such file\n";
+            return 2;
+        case RecordStatus::Unreadable:
+            err << "keepfall: \"" << path << "\" cannot be read: " << read.error << "\n";
+            return 1;
+        case RecordStatus::Ok:
+            out << engine::nrbf::ToJsonText(read.record) << "\n";
+            return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
+int RunSaveCommand(const std::vector<std::string>& command, const std::string& dataFolder,
+                   std::ostream& out, std::ostream& err) {
+    if (command.size() < 2 || command[1] != "show" || command.size() > 3) {
+        err << "keepfall: usage: keepfall save show [FILE]\n";
+        return 2;
+    }
+    if (command.size() == 3) return Show(command[2], out, err) == 0 ? 0 : 1;
+    int code = 0;
+    for (const char* name : {"/save.data", "/dataSave.dat"}) {
+        std::string path = dataFolder + name;
+        out << "# " << path << "\n";
+        if (Show(path, out, err) == 1) code = 1;
+    }
+    return code;
+}
+
+}  // namespace game::framework

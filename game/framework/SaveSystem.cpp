@@ -1,0 +1,79 @@
+#include "game/framework/SaveSystem.h"
+
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Log.h"
+#include "game/framework/RecordFile.h"
+
+namespace game {
+
+engine::nrbf::ClassRecord Data::ToRecord() const {
+    engine::nrbf::ClassRecord r(kClassName, framework::kLibraryName);
+    r.Add("castleLevel", castleLevel)
+        .Add("healthLevel", healthLevel)
+        .Add("arrowsLevel", arrowsLevel);
+    r.Add("castleUpgradePrice", castleUpgradePrice)
+        .Add("healthUpgradePrice", healthUpgradePrice)
+        .Add("arrowsUpgradePrice", arrowsUpgradePrice);
+    r.Add("coins", coins);
+    return r;
+}
+
+std::optional<Data> Data::FromRecord(const engine::nrbf::ClassRecord& r, std::string* why) {
+    auto fail = [&](std::string reason) -> std::optional<Data> {
+        if (why) *why = std::move(reason);
+        return std::nullopt;
+    };
+    if (r.className != kClassName)
+        return fail("it holds a \"" + r.className + "\", not a " + kClassName);
+    Data d;
+    struct Field {
+        const char* name;
+        int32_t* out;
+        int32_t least;
+    };
+    // Levels count from 1; prices and coins are never negative.
+    const Field fields[] = {{"castleLevel", &d.castleLevel, 1},
+                            {"healthLevel", &d.healthLevel, 1},
+                            {"arrowsLevel", &d.arrowsLevel, 1},
+                            {"castleUpgradePrice", &d.castleUpgradePrice, 0},
+                            {"healthUpgradePrice", &d.healthUpgradePrice, 0},
+                            {"arrowsUpgradePrice", &d.arrowsUpgradePrice, 0},
+                            {"coins", &d.coins, 0}};
+    for (const Field& f : fields) {
+        auto v = r.GetInt32(f.name);
+        if (!v) return fail(std::string("member \"") + f.name + "\" is missing or not an Int32");
+        if (*v < f.least)
+            return fail(std::string("member \"") + f.name + "\" is " + std::to_string(*v) +
+                        ", below " + std::to_string(f.least));
+        *f.out = *v;
+    }
+    return d;
+}
+
+std::string SaveSystem::path() {
+    return engine::DataFolder::path() + "/dataSave.dat";
+}
+
+bool SaveSystem::Save(const Data& data) {
+    return framework::WriteRecordFile(
+        path(), data.ToRecord(), [](const auto& r) { return Data::FromRecord(r).has_value(); });
+}
+
+std::optional<Data> SaveSystem::Load() {
+    std::string p = path();
+    framework::RecordRead read = framework::ReadRecordFile(p);
+    if (read.status == framework::RecordStatus::Missing) {
+        engine::Log::Warning("Could not reload the data");
+        return std::nullopt;
+    }
+    std::string why = read.error;
+    if (read.status == framework::RecordStatus::Ok) {
+        if (auto d = Data::FromRecord(read.record, &why)) return d;
+    }
+    engine::Log::Warning("Could not reload the data: \"" + p + "\" is unusable (" + why +
+                         "); playing from first-run values, and the file is kept aside "
+                         "before the next save");
+    return std::nullopt;
+}
+
+}  // namespace game

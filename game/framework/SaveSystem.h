@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/io/NrbfRecord.h"
+
+namespace game {
+
+// The progression record: upgrade levels, prices and coins, stored in "/dataSave.dat".
+struct Data {
+    static constexpr const char* kClassName = "Data";
+
+    Data() = default;
+    Data(int32_t castleLevel, int32_t healthLevel, int32_t arrowsLevel, int32_t coins,
+         int32_t castleUPrice, int32_t healthUPrice, int32_t arrowsUPrice)
+        : castleLevel(castleLevel),
+          healthLevel(healthLevel),
+          arrowsLevel(arrowsLevel),
+          castleUpgradePrice(castleUPrice),
+          healthUpgradePrice(healthUPrice),
+          arrowsUpgradePrice(arrowsUPrice),
+          coins(coins) {}
+
+    int32_t castleLevel = 0;
+    int32_t healthLevel = 0;
+    int32_t arrowsLevel = 0;
+    int32_t castleUpgradePrice = 0;
+    int32_t healthUpgradePrice = 0;
+    int32_t arrowsUpgradePrice = 0;
+    int32_t coins = 0;
+
+    engine::nrbf::ClassRecord ToRecord() const;
+    // The record's values, or nothing (with the reason in `why`) when it is not a usable Data.
+    static std::optional<Data> FromRecord(const engine::nrbf::ClassRecord& record,
+                                          std::string* why = nullptr);
+    bool operator==(const Data&) const = default;
+};
+
+class SaveSystem {
+  public:
+    static std::string path();  // the data folder + "/dataSave.dat"
+    // Writes the record; false (logged) when it could not. The previous file stays intact.
+    static bool Save(const Data& data);
+    // The saved record, or nothing on a first run or when the file is unusable (logged).
+    static std::optional<Data> Load();
+};
+
+}  // namespace game

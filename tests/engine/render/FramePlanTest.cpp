@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/fx/LineRenderer.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FramePlan.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+// A camera at the origin looking along +z, and helpers to place renderers in front of it.
+class FramePlanTest : public TestWorld {
+  protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        camera = Make("Camera")->AddComponent<Camera>();
+    }
+    MeshRenderer* Put(const Mesh* mesh, Material* mat, Vector3 pos) {
+        GameObject* go = Make("Thing");
+        go->transform().SetPosition(pos);
+        return go->AddComponent<MeshRenderer>(mesh, mat);
+    }
+    FramePlan Plan() {
+        FramePlan plan;
+        BuildFramePlan(*camera, 540, 960, plan);
+        return plan;
+    }
+    Camera* camera = nullptr;
+};
+
+TEST_F(FramePlanTest, GroupsByMeshAndMaterialAndSkipsWhatIsNotLive) {
+    const Mesh* meshes[] = {GetPrimitiveMesh(PrimitiveType::Cube),
+                            GetPrimitiveMesh(PrimitiveType::Sphere)};
+    Material mats[3];
+    std::vector<MeshRenderer*> all;
+    for (int i = 0; i < 60; ++i)
+        all.push_back(Put(meshes[i % 2], &mats[(i / 2) % 3], {(i % 10) - 5.f, 0.f, 20.f + i / 10}));
+
+    FramePlan plan = Plan();
+    ASSERT_EQ(plan.groups.size(), 6u);
+    std::set<std::pair<const Mesh*, const Material*>> keys;
+    uint32_t total = 0;
+    for (const DrawGroup& g : plan.groups) {
+        keys.insert({g.mesh, g.material});
+        EXPECT_EQ(g.instanceCount, 10u);
+        EXPECT_EQ(g.firstInstance, total);  // groups tile the instance buffer
+        total += g.instanceCount;
+    }
+    EXPECT_EQ(keys.size(), 6u);
+    EXPECT_EQ(plan.instances.size(), 60u);
+    EXPECT_EQ(plan.drawCalls(), 6 + 1);  // six groups and the sky
+
+    // A disabled renderer, an inactive object and an inactive parent all drop out.
+    all[0]->SetEnabled(false);
+    all[1]->gameObject().SetActive(false);
+    GameObject* parent = Make("Parent");
+    all[2]->transform().SetParent(&parent->transform());
+    parent->SetActive(false);
+    EXPECT_EQ(Plan().instances.size(), 57u);
+    all[0]->SetEnabled(true);
+    parent->SetActive(true);
+    EXPECT_EQ(Plan().instances.size(), 59u);
+    // Destroyed at the end of the frame.
+    Destroy(&all[3]->gameObject());
+    Step();
+    EXPECT_EQ(Plan().instances.size(), 58u);
+}
+
+TEST_F(FramePlanTest, TransparentGroupsComeAfterOpaqueOnesFromFarToNear) {
+    const Mesh* cube = GetPrimitiveMesh(PrimitiveType::Cube);
+    Material near{"Near", {1, 0, 0, 0.5f}}, far{"Far", {0, 1, 0, 0.5f}}, solid{"Solid"},
+        fading{"Fading"};
+    fading.forceTransparent = true;
+    Put(cube, &near, {0, 0, 5});
+    Put(cube, &near, {1, 0, 6});
+    Put(cube, &far, {0, 0, 40});
+    Put(cube, &solid, {0, 0, 30});
+    Put(cube, &fading, {0, 0, 20});
+
+    FramePlan plan = Plan();
+    ASSERT_EQ(plan.groups.size(), 4u);
+    EXPECT_EQ(plan.firstTransparentGroup, 1u);
+    EXPECT_EQ(plan.groups[0].material, &solid);
+    EXPECT_FALSE(plan.groups[0].transparent);
+    EXPECT_EQ(plan.groups[1].material, &far);
+    EXPECT_EQ(plan.groups[2].material, &fading);
+    EXPECT_EQ(plan.groups[3].material, &near);
+    EXPECT_NEAR(plan.groups[3].depth, 5.5f, 1e-4f);
+    // Within a transparent group instances go back to front too.
+    const DrawGroup& g = plan.groups[3];
+    EXPECT_GT(plan.instances[g.firstInstance].model[3].z,
+              plan.instances[g.firstInstance + 1].model[3].z);
+}
+
+TEST_F(FramePlanTest, CullsWhatTheCameraCannotSee) {
+    const Mesh* cube = GetPrimitiveMesh(PrimitiveType::Cube);
+    Material m;
+    Put(cube, &m, {0, 0, 10});                       // in view
+    Put(cube, &m, {0, 0, -10});                      // behind
+    Put(cube, &m, {0, 0, 2000});                     // past the far plane
+    Put(cube, &m, {100, 0, 10});                     // far to the right
+    Put(cube, &m, {0, 0, 0.2f});                     // straddles the near plane: kept
+    MeshRenderer* big = Put(cube, &m, {12, 0, 10});  // its edge reaches into view once scaled
+    FramePlan plan = Plan();
+    EXPECT_EQ(plan.instances.size(), 2u);
+    EXPECT_EQ(plan.culledInstances, 4);
+    big->transform().SetLocalScale(Vector3(12.f));
+    EXPECT_EQ(Plan().instances.size(), 3u);
+}
+
+TEST_F(FramePlanTest, ParticlesAndLinesJoinThePlan) {
+    Material shared;
+    const Mesh* cube = GetPrimitiveMesh(PrimitiveType::Cube);
+    Put(cube, &shared, {0, 0, 10});
+    GameObject* fx = Make("Sparks");
+    fx->transform().SetPosition({0, 0, 10});
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->material = &shared;
+    ps->startSpeed = 0.f;
+    ps->startColor = {1, 0, 0, 1};
+    ps->Emit(5);
+    auto* line = Make("Line")->AddComponent<LineRenderer>();
+    line->SetPositions({{-1, 0, 10}, {0, 1, 10}, {1, 0, 10}});
+
+    FramePlan plan = Plan();
+    // Particles with the same mesh and material batch with the renderers.
+    ASSERT_EQ(plan.groups.size(), 1u);
+    EXPECT_EQ(plan.groups[0].instanceCount, 6u);
+    EXPECT_EQ(plan.instances.back().color, Color(1, 0, 0, 1));
+    EXPECT_EQ(plan.lineVertices.size(), 6u);
+    EXPECT_EQ(plan.lineIndices.size(), 12u);
+    EXPECT_EQ(plan.drawCalls(), 1 + 1 + 1);  // group, lines, sky
+    // A fading particle colour makes its own transparent group.
+    ps->endColor = {1, 0, 0, 0};
+    plan = Plan();
+    ASSERT_EQ(plan.groups.size(), 2u);
+    EXPECT_TRUE(plan.groups[1].transparent);
+}
+
+TEST_F(FramePlanTest, NullRendererDrawsNothingButCanCountTheFrame) {
+    Renderer r(Renderer::Backend::Null);
+    EXPECT_EQ(r.backend(), Renderer::Backend::Null);
+    Material m;
+    Put(GetPrimitiveMesh(PrimitiveType::Cube), &m, {0, 0, 10});
+    r.Render();
+    EXPECT_EQ(r.stats().drawCalls, 0);
+    r.planWithoutBackend = true;
+    r.Render();
+    EXPECT_EQ(r.stats().groups, 1);
+    EXPECT_EQ(r.stats().drawCalls, 2);
+}
+
+TEST_F(FramePlanTest, LineRibbonFacesTheCamera) {
+    auto* line = Make("Line")->AddComponent<LineRenderer>();
+    line->startWidth = 0.4f;
+    line->endWidth = 0.2f;
+    line->SetPositions({{0, 0, 10}, {0, 5, 10}});
+    std::vector<ColorVertex> v;
+    std::vector<uint32_t> idx;
+    line->BuildRibbon({0, 0, 0}, v, idx);
+    ASSERT_EQ(v.size(), 4u);
+    // A vertical line seen from -z widens along x, by its width at each end.
+    EXPECT_NEAR(std::abs(v[0].position.x - v[1].position.x), 0.4f, 1e-5f);
+    EXPECT_NEAR(std::abs(v[2].position.x - v[3].position.x), 0.2f, 1e-5f);
+    EXPECT_NEAR(v[0].position.z, 10.f, 1e-5f);
+    // Local space follows the object.
+    line->useWorldSpace = false;
+    line->transform().SetPosition({3, 0, 0});
+    v.clear();
+    idx.clear();
+    line->BuildRibbon({0, 0, 0}, v, idx);
+    EXPECT_NEAR((v[0].position.x + v[1].position.x) * 0.5f, 3.f, 1e-5f);
+    // Fewer than two points draw nothing.
+    line->SetPositionCount(1);
+    v.clear();
+    idx.clear();
+    line->BuildRibbon({0, 0, 0}, v, idx);
+    EXPECT_TRUE(idx.empty());
+}
+
+}  // namespace

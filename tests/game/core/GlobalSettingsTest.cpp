@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/Log.h"
+#include "game/core/GlobalSettings.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+class GlobalSettingsAsset : public TestWorld {};
+
+TEST_F(GlobalSettingsAsset, ShippedAssetsLoadWithoutAnyComplaint) {
+    engine::LogCapture log;
+    auto* gs = Make("GlobalSettings")->AddComponent<game::GlobalSettings>();
+    for (auto& line : log.lines)
+        ADD_FAILURE() << line.message;
+    EXPECT_EQ(game::GlobalSettings::instance.get(), gs);
+    EXPECT_EQ(static_cast<int>(gs->playerHealthSettings.size()), gs->castleMaxUpgradeValue);
+    EXPECT_EQ(static_cast<int>(gs->enemyHealthSettings.size()), gs->castleMaxUpgradeValue);
+    // Field limits of the aim as the field is laid out.
+    EXPECT_FLOAT_EQ(gs->maxZLimit - 7.f, 30.f);
+    EXPECT_EQ(gs->playerobjectsLayer, 1u << 6);
+    // Presets come from their own assets and grow harder.
+    EXPECT_EQ(gs->beginner.asset.find("AI Beginner") != std::string::npos, true);
+    EXPECT_GT(gs->beginner.timeToSendArmy, gs->easy.timeToSendArmy);
+    EXPECT_GT(gs->easy.timeToSendArmy, gs->normal.timeToSendArmy);
+    EXPECT_GT(gs->normal.timeToSendArmy, gs->hard.timeToSendArmy);
+    EXPECT_LT(gs->beginner.explosivesCount, gs->hard.explosivesCount);
+}
+
+TEST_F(GlobalSettingsAsset, BadFieldsAreNamedAndKeepTheirDefaults) {
+    auto* gs = Make("GlobalSettings")->AddComponent<game::GlobalSettings>("");
+    engine::LogCapture log;
+    nlohmann::json doc = {
+        {"coinsPerWin", {{"value", "lots"}, {"_doc", "a text by mistake"}}},
+        {"coinsPerKill", 7},
+        {"arrowHeight", {{"value", 9.5}}},
+        {"castleMaxUpgradeValue", 10},
+        {"playerHealthSettings", {100, 200}},
+        {"swordLocalScale", {1, 2}},
+        {"coinsPerKil", 3},
+    };
+    gs->ApplyJson(doc, "GS.json");
+    EXPECT_EQ(gs->coinsPerWin, 50);
+    EXPECT_TRUE(log.Contains("GS.json: field \"coinsPerWin\" should be a whole number"));
+    EXPECT_EQ(gs->coinsPerKill, 7);
+    EXPECT_FLOAT_EQ(gs->arrowHeight, 9.5f);
+    EXPECT_TRUE(log.Contains("GS.json: field \"swordLocalScale\""));
+    EXPECT_TRUE(log.Contains("GS.json: unknown field \"coinsPerKil\""));
+    EXPECT_TRUE(log.Contains("GS.json: field \"timesToRepeatLevel\" is missing"));
+    // A short health list is padded so that every castle level has an entry.
+    ASSERT_EQ(gs->playerHealthSettings.size(), 10u);
+    EXPECT_FLOAT_EQ(gs->playerHealthSettings[1].castleHealth, 200.f);
+    EXPECT_FLOAT_EQ(gs->playerHealthSettings[9].castleHealth, 200.f);
+    EXPECT_EQ(gs->enemyHealthSettings.size(), 10u);
+}
+
+TEST_F(GlobalSettingsAsset, MissingOrMalformedAssetLeavesTheBuiltInValues) {
+    engine::LogCapture log;
+    auto* gs = Make("A")->AddComponent<game::GlobalSettings>("settings/NoSuchSettings");
+    EXPECT_TRUE(log.Contains("settings/NoSuchSettings"));
+    EXPECT_EQ(gs->coinsPerWin, 50);
+    gs->ApplyJson(nlohmann::json::array({1, 2}), "GS.json");
+    EXPECT_TRUE(log.Contains("GS.json: the settings should be a JSON object"));
+    EXPECT_EQ(gs->castleMaxUpgradeValue, 8);
+    auto preset = game::AISettings::Load("settings/AI Missing");
+    EXPECT_TRUE(log.Contains("settings/AI Missing"));
+    EXPECT_FLOAT_EQ(preset.arrowShootDelay, game::AISettings{}.arrowShootDelay);
+}
+
+TEST_F(GlobalSettingsAsset, OnlyTheFirstSettingsObjectIsTheInstance) {
+    auto* first = Make("A")->AddComponent<game::GlobalSettings>("");
+    Make("B")->AddComponent<game::GlobalSettings>("");
+    EXPECT_EQ(game::GlobalSettings::instance.get(), first);
+}
+
+TEST(DamageCurve, StraightBetweenKeysAndFlatBeyond) {
+    game::Curve c({{1.f, 3.f}, {0.1f, 0.6f}});
+    EXPECT_FLOAT_EQ(c.Evaluate(0.f), 0.6f);
+    EXPECT_FLOAT_EQ(c.Evaluate(0.55f), 1.8f);
+    EXPECT_FLOAT_EQ(c.Evaluate(2.f), 3.f);
+    EXPECT_FLOAT_EQ(game::Curve().Evaluate(0.5f), 0.f);
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "engine/platform/Assets.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
+#include "game/core/Level.h"
+#include "game/core/LevelAsset.h"
+#include "game/core/MatchSceneFixture.h"
+
+using game::Difficulty;
+using game::framework::SA;
+
+namespace {
+
+class Levels : public MatchScene {
+  protected:
+    void SetUp() override {
+        MatchScene::SetUp();
+        Boot();
+        MakeGameManager();
+        Step(2);
+    }
+    // One more start of the level after `won` levels won.
+    void StartLevel(int won) {
+        SA::saveData().level = won;
+        levels->SetLevel();
+    }
+};
+
+TEST_F(Levels, ReplayCountRisesAndThenLowersTheDifficultyOneStep) {
+    // The fixture's preparation already started level 1 once.
+    EXPECT_EQ(engine::Preferences::GetInt("PlayedTimes", -1), 1);
+    levels->difficulty = static_cast<int>(Difficulty::Hard);
+    const int repeat = settings->timesToRepeatLevel;
+    StartLevel(4);  // a new level: count 0
+    EXPECT_EQ(levels->level, 5);
+    EXPECT_EQ(engine::Preferences::GetInt("LastLevel"), 5);
+    EXPECT_EQ(engine::Preferences::GetInt("PlayedTimes", -1), 0);
+    for (int count = 1; count <= repeat + 1; ++count) {
+        StartLevel(4);
+        EXPECT_EQ(engine::Preferences::GetInt("PlayedTimes", -1), count);
+        EXPECT_EQ(levels->difficulty, static_cast<int>(Difficulty::Hard));
+    }
+    StartLevel(4);  // the count has passed timesToRepeatLevel
+    EXPECT_EQ(engine::Preferences::GetInt("PlayedTimes", -1), 0);
+    EXPECT_EQ(levels->difficulty, static_cast<int>(Difficulty::Normal));
+    for (int i = 0; i < repeat + 2; ++i)
+        StartLevel(4);
+    EXPECT_EQ(levels->difficulty, static_cast<int>(Difficulty::Easy));
+    for (int i = 0; i < repeat + 2; ++i)
+        StartLevel(4);
+    EXPECT_EQ(levels->difficulty, static_cast<int>(Difficulty::Easy));  // Easy stays
+
+    StartLevel(5);  // moving on resets the count
+    EXPECT_EQ(engine::Preferences::GetInt("PlayedTimes", -1), 0);
+    // The count survives a restart of the app.
+    engine::Preferences::Unload();
+    EXPECT_EQ(engine::Preferences::GetInt("LastLevel"), 6);
+}
+
+TEST_F(Levels, TestLevelKeepsItsNumberAndNoCount) {
+    levels->testLevel = true;
+    levels->level = 7;
+    engine::Preferences::SetInt("PlayedTimes", 1);
+    levels->SetLevel();
+    EXPECT_EQ(engine::Preferences::GetInt("LastLevel"), 1);
+    EXPECT_EQ(engine::Preferences::GetInt("PlayedTimes"), 1);
+}
+
+TEST_F(Levels, DifficultyFollowsTheOpponentCastleAndSetsArrowsAndReload) {
+    struct Case {
+        int castle;
+        Difficulty difficulty;
+        int arrows;
+        const game::AISettings* preset;
+    } cases[] = {{1, Difficulty::Beginner, 1, &settings->beginner},
+                 {3, Difficulty::Beginner, 1, &settings->beginner},
+                 {4, Difficulty::Easy, 1, &settings->easy},
+                 {5, Difficulty::Easy, 1, &settings->easy},
+                 {6, Difficulty::Normal, 2, &settings->normal},
+                 {7, Difficulty::Normal, 2, &settings->normal},
+                 {8, Difficulty::Hard, 3, &settings->hard}};
+    for (const Case& c : cases) {
+        gm->enemyCastleLevel = c.castle;
+        EXPECT_EQ(levels->GetDifficulty(), c.difficulty) << c.castle;
+        EXPECT_EQ(levels->arrowCount, c.arrows);
+        EXPECT_EQ(settings->AIArcherArrowCount, c.arrows);
+        EXPECT_FLOAT_EQ(settings->AIChangeTurnDuration, c.preset->arrowShootDelay);
+        EXPECT_FLOAT_EQ(settings->standartAIChangeTurnDuration, c.preset->arrowShootDelay);
+        EXPECT_EQ(&gm->GetAIDifficulty(), c.preset);
+    }
+    // The presets differ, so the table really picks one.
+    EXPECT_GT(settings->beginner.arrowShootDelay, settings->hard.arrowShootDelay);
+}
+
+TEST_F(Levels, CastleLevelNineOrMoreKeepsTheDifficultyInForce) {
+    levels->difficulty = static_cast<int>(Difficulty::Normal);
+    gm->enemyCastleLevel = 9;
+    EXPECT_EQ(levels->GetDifficulty(), Difficulty::Normal);
+    EXPECT_EQ(settings->AIArcherArrowCount, 2);
+    gm->enemyCastleLevel = 12;
+    levels->difficulty = static_cast<int>(Difficulty::Hard);
+    EXPECT_EQ(levels->GetDifficulty(), Difficulty::Hard);
+    EXPECT_EQ(&gm->GetAIDifficulty(), &settings->hard);
+    // A lowering made by SetLevel lasts only above castle level 8.
+    gm->enemyCastleLevel = 8;
+    levels->difficulty = static_cast<int>(Difficulty::Normal);
+    EXPECT_EQ(levels->GetDifficulty(), Difficulty::Hard);
+    // Outside the four presets: beginner's.
+    gm->enemyCastleLevel = 10;
+    levels->difficulty = 7;
+    EXPECT_EQ(&gm->GetAIDifficulty(), &settings->beginner);
+}
+
+TEST_F(Levels, LevelsBeyondTheStoredOnesPlayLevelTwo) {
+    engine::LogCapture log;
+    StartLevel(98);
+    EXPECT_EQ(levels->level, 99);  // the number shown stays the real one
+    ASSERT_NE(game::Level::instance.get(), nullptr);
+    auto* placed = levels->placedLevel()->GetComponent<game::Level>();
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->assetPath, "Levels/Level 2");
+    EXPECT_FALSE(placed->isTutorialLevel);
+    EXPECT_EQ(log.Count("Level"), 0);  // running out of levels is no error
+}
+
+TEST_F(Levels, DamagedLevelAssetIsReportedAndReplacedByLevelTwo) {
+    auto dir = std::filesystem::path(dataDir) / "assets";
+    std::filesystem::create_directories(dir / "Levels");
+    std::filesystem::copy_file(engine::Assets::root() + "/Levels/Level 2.json",
+                               dir / "Levels/Level 2.json");
+    std::ofstream(dir / "Levels/Level 3.json") << R"({"isTutorialLevel": false,
+        "playerSpawnPosition": [0, 1], "enemySpawnPosition": [0, 1, 26]})";
+    std::string oldRoot = engine::Assets::root();
+    engine::Assets::SetRoot(dir.string());
+    engine::LogCapture log;
+    StartLevel(2);
+    engine::Assets::SetRoot(oldRoot);
+    EXPECT_TRUE(log.Contains("Level 3.json: field \"playerSpawnPosition\""));
+    ASSERT_NE(levels->placedLevel(), nullptr);
+    EXPECT_EQ(levels->placedLevel()->GetComponent<game::Level>()->assetPath, "Levels/Level 2");
+}
+
+// Every shipped level is a usable level object; only Level 1 is the tutorial.
+TEST(LevelAssets, ShippedLevelsAreValidAndVary) {
+    int count = 0;
+    std::set<std::string> spawns;
+    for (int n = 1; engine::Assets::Exists("Levels/Level " + std::to_string(n)); ++n) {
+        std::string path = "Levels/Level " + std::to_string(n);
+        auto doc = engine::Assets::LoadJson(path);
+        ASSERT_TRUE(doc) << doc.error();
+        auto level = game::ParseLevel(doc.value(), path);
+        ASSERT_TRUE(level) << level.error();
+        EXPECT_EQ(level->isTutorialLevel, n == 1) << path;
+        EXPECT_FALSE(level->stickMen.empty()) << path;
+        // Army spawn points stay on the field in front of each castle.
+        EXPECT_LE(std::abs(level->playerSpawnPosition.x), 1.f) << path;
+        EXPECT_GT(level->playerSpawnPosition.z, 2.f) << path;
+        EXPECT_LT(level->enemySpawnPosition.z, 28.f) << path;
+        spawns.insert(doc.value()["playerSpawnPosition"].dump() +
+                      doc.value()["enemySpawnPosition"].dump());
+        ++count;
+    }
+    EXPECT_GE(count, 11);
+    EXPECT_GT(spawns.size(), 3u);
+}
+
+TEST_F(Levels, PlacedLevelGivesSpawnPointsAndItsEndPiece) {
+    game::Level* level = game::Level::instance.get();
+    ASSERT_NE(level, nullptr);
+    levels->transform().SetPosition({0, 0, 0});
+    EXPECT_EQ(level->GetPlayerSpawnPosition(), engine::Vector3(0, 1, 4));
+    EXPECT_EQ(level->GetEnemySpawnPosition(), engine::Vector3(0, 1, 26));
+    game::EndMechanic* end = level->endMechanic;
+    ASSERT_NE(end, nullptr);
+    std::vector<std::pair<std::string, float>> animator;
+    int notes = 0;
+    end->animator = [&](const std::string& p, float v) { animator.emplace_back(p, v); };
+    end->musicalNotesPs = [&] { ++notes; };
+    EXPECT_FALSE(end->stickMen->activeSelf());
+    EXPECT_FALSE(end->renderCamera->activeSelf());
+    level->StartEndMechanic(false);
+    EXPECT_TRUE(end->renderCamera->activeSelf());
+    EXPECT_FALSE(end->stickMen->activeSelf());
+    level->StartEndMechanic(true);
+    EXPECT_TRUE(end->stickMen->activeSelf());
+    EXPECT_EQ(notes, 2);
+    ASSERT_EQ(animator.size(), 1u);
+    EXPECT_EQ(animator[0].first, "WalkSpeed");
+    EXPECT_FLOAT_EQ(animator[0].second, settings->endMechanicCharacterWalkSpeed);
+    Step(3);
+    EXPECT_TRUE(end->celebrating());
+}
+
+}  // namespace

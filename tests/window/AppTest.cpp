@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <stb/stb_image.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/TestWorld.h"
+
+namespace {
+
+// The game binary sits beside the tests folder of the build tree.
+std::string Keepfall() {
+    return (std::filesystem::current_path().parent_path() / "keepfall").string();
+}
+
+class AppTest : public TestWorld {};
+
+TEST_F(AppTest, TestSceneScreenshotShowsTheScene) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
+    if (!std::filesystem::exists(Keepfall())) GTEST_SKIP() << "no game binary";
+    std::filesystem::create_directories(dataDir);
+    std::string png = dataDir + "/scene.png";
+    std::string cmd = "'" + Keepfall() + "' --test-scene --window 180x320 --frames 5 --data-dir '" +
+                      dataDir + "' --screenshot '" + png + "' > /dev/null 2>&1";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 1 && !std::filesystem::exists(png))
+        GTEST_SKIP() << "the game could not open a window here";
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(png.c_str(), &w, &h, &n, 3);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(w, 180);
+    EXPECT_EQ(h, 320);
+    auto px = [&](int x, int yFromTop) { return data + (yFromTop * w + x) * 3; };
+    // Grass in the lower corners, sky at the top.
+    unsigned char* grass = px(2, h - 3);
+    EXPECT_GT(grass[1], grass[0] + 30);
+    EXPECT_GT(grass[1], grass[2] + 30);
+    unsigned char* sky = px(w / 2, 2);
+    EXPECT_GT(sky[2], 180);
+    EXPECT_GE(sky[2], sky[0]);
+    stbi_image_free(data);
+}
+
+TEST_F(AppTest, ScreenshotNeedsTheWindow) {
+    if (!std::filesystem::exists(Keepfall())) GTEST_SKIP() << "no game binary";
+    std::string cmd = "'" + Keepfall() + "' --headless --screenshot x.png > /dev/null 2>&1";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+}  // namespace

@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/fx/LineRenderer.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb PixelAt(const Image& img, int x, int y) {
+    const uint8_t* p = img.At(x, y);
+    return {p[0], p[1], p[2]};
+}
+Rgb ToRgb(const Color& c) {
+    auto q = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    return {q(c.x), q(c.y), q(c.z)};
+}
+::testing::AssertionResult Near(Rgb got, Rgb want, int tolerance) {
+    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+        std::abs(got.b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "got (" << got.r << ", " << got.g << ", " << got.b << ") want (" << want.r << ", "
+           << want.g << ", " << want.b << ") within " << tolerance;
+}
+int CountPixels(const Image& img, Rgb want, int tolerance) {
+    int n = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (Near(PixelAt(img, x, y), want, tolerance)) ++n;
+    return n;
+}
+
+// One hidden window for the whole suite; each test gets a fresh world with a GL renderer and
+// a camera at the origin looking along +z over a solid background.
+class RenderTest : public TestWorld {
+  protected:
+    static void SetUpTestSuite() {
+        if (!std::getenv("DISPLAY")) {
+            skipReason_ = "no DISPLAY";
+            return;
+        }
+        WindowOptions o;
+        o.width = 160;
+        o.height = 120;
+        o.hidden = true;
+        auto w = Window::Open(o);
+        if (!w)
+            skipReason_ = w.error();
+        else
+            window_ = std::move(w).value();
+    }
+    static void TearDownTestSuite() { window_.reset(); }
+
+    void SetUp() override {
+        TestWorld::SetUp();
+        if (!window_) GTEST_SKIP() << skipReason_;
+        renderer = world->AddSystem<Renderer>(Renderer::Backend::OpenGL);
+        ASSERT_EQ(renderer->backend(), Renderer::Backend::OpenGL);
+        camera = Make("Camera")->AddComponent<Camera>();
+        camera->clearFlags = CameraClearFlags::SolidColor;
+        camera->backgroundColor = clear;
+        RenderSettings::Reset();
+    }
+    void TearDown() override {
+        RenderSettings::Reset();
+        TestWorld::TearDown();
+    }
+    const Image& Frame() {
+        renderer->RequestCapture();
+        Step();
+        EXPECT_TRUE(renderer->hasCapture());
+        return renderer->captured();
+    }
+    MeshRenderer* Box(Material* m, Vector3 pos, Vector3 scale = Vector3(1.f)) {
+        GameObject* go = Make("Box");
+        go->transform().SetPosition(pos);
+        go->transform().SetLocalScale(scale);
+        return go->AddComponent<MeshRenderer>(GetPrimitiveMesh(PrimitiveType::Cube), m);
+    }
+
+    static inline std::unique_ptr<Window> window_;
+    static inline std::string skipReason_;
+    Renderer* renderer = nullptr;
+    Camera* camera = nullptr;
+    const Color clear = HexColor(0x334455);
+};
+
+TEST_F(RenderTest, UnlitBoxShowsItsColourOverTheClearColour) {
+    Material m{"Blue", HexColor(0x3B7DD8)};
+    m.unlit = true;
+    Box(&m, {0, 0, 3});
+    const Image& img = Frame();
+    ASSERT_EQ(img.width, Screen::width);
+    ASSERT_EQ(img.height, Screen::height);
+    int w = img.width, h = img.height;
+    EXPECT_TRUE(Near(PixelAt(img, w / 2, h / 2), {0x3B, 0x7D, 0xD8}, 1));
+    for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}})
+        EXPECT_TRUE(Near(PixelAt(img, x, y), ToRgb(clear), 1)) << x << "," << y;
+    // Shown left of centre when moved to -x: the view is left-handed. At depth 3 a quarter
+    // of the width from the centre is 3 tan(30 deg) * aspect / 2 to the side.
+    Material red{"Red", HexColor(0xFF0000)};
+    red.unlit = true;
+    float side = 3.f * std::tan(glm::radians(30.f)) * camera->aspect() * 0.5f;
+    Box(&red, {-side, 0, 3}, Vector3(0.3f));
+    const Image& moved = Frame();
+    EXPECT_TRUE(Near(PixelAt(moved, w / 2 - w / 4, h / 2), {255, 0, 0}, 1));
+    EXPECT_EQ(renderer->stats().groups, 2);
+    EXPECT_EQ(renderer->stats().drawCalls, 2);  // solid clear: no sky draw
+}
+
+TEST_F(RenderTest, LitFacesFollowTheLight) {
+    Material m{"Stone", HexColor(0xC0A080)};
+    Box(&m, {0, 0, 3});
+    RenderSettings::ambientLight = Color(0.2f, 0.2f, 0.2f, 1.f);
+    GameObject* sun = Make("Sun");
+    Light* light = sun->AddComponent<Light>();
+    light->color = Color(1.f);
+    light->intensity = 0.5f;
+    // Shining along +z, straight onto the face the camera sees (normal -z, so n.y = 0).
+    const float ambient = 0.2f * 0.85f;
+    const Image& lit = Frame();
+    Rgb centre = PixelAt(lit, lit.width / 2, lit.height / 2);
+    EXPECT_TRUE(Near(centre, ToRgb(m.color * (ambient + 0.5f)), 3));
+    // From behind the box that face gets only the ambient light (and a culling mistake
+    // would show the far face, lit, instead).
+    sun->transform().SetRotation(math::Euler(0.f, 180.f, 0.f));
+    const Image& dark = Frame();
+    EXPECT_TRUE(Near(PixelAt(dark, dark.width / 2, dark.height / 2), ToRgb(m.color * ambient), 3));
+    // Emission adds on top.
+    m.emission = Vector3(0.3f, 0.f, 0.f);
+    const Image& glowing = Frame();
+    Rgb g = PixelAt(glowing, glowing.width / 2, glowing.height / 2);
+    EXPECT_TRUE(Near(g, ToRgb(m.color * ambient + Color(0.3f, 0, 0, 0)), 3));
+}
+
+TEST_F(RenderTest, SkyGradientGoesFromHorizonToTop) {
+    camera->clearFlags = CameraClearFlags::SkyGradient;
+    camera->skyTop = HexColor(0x2060FF);
+    camera->skyHorizon = HexColor(0xE0E0D0);
+    const Image& img = Frame();
+    // Below the horizon (the lower half when looking level) is the horizon colour.
+    EXPECT_TRUE(Near(PixelAt(img, img.width / 2, img.height / 4), ToRgb(camera->skyHorizon), 2));
+    Rgb top = PixelAt(img, img.width / 2, img.height - 1);
+    EXPECT_LT(top.r, 0xE0 - 40);
+    EXPECT_GT(top.b, top.r);
+}
+
+TEST_F(RenderTest, TransparentBlendsOverOpaqueWhateverTheOrder) {
+    Material glass{"Glass", {1.f, 0.f, 0.f, 0.5f}}, wall{"Wall", {0.f, 0.f, 1.f, 1.f}};
+    glass.unlit = wall.unlit = true;
+    Box(&glass, {0, 0, 3});  // added first, drawn after the wall behind it
+    Box(&wall, {0, 0, 6}, Vector3(4.f));
+    const Image& img = Frame();
+    EXPECT_TRUE(Near(PixelAt(img, img.width / 2, img.height / 2), {128, 0, 128}, 2));
+}
+
+TEST_F(RenderTest, LinesAndParticlesDrawPixels) {
+    auto* line = Make("Line")->AddComponent<LineRenderer>();
+    line->startWidth = line->endWidth = 0.2f;
+    line->startColor = line->endColor = HexColor(0xFFFF00);
+    line->SetPositions({{-3, 0.5f, 5}, {3, 0.5f, 5}});
+    GameObject* fx = Make("Sparks");
+    fx->transform().SetPosition({0, -0.8f, 5});
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->startSpeed = 0.f;
+    ps->startSize = 0.3f;
+    ps->radius = 0.5f;
+    ps->shape = ParticleShape::Sphere;
+    ps->startColor = ps->endColor = HexColor(0x00FF00);
+    ps->Emit(20);
+    const Image& img = Frame();
+    int yellow = CountPixels(img, {255, 255, 0}, 2);
+    int green = CountPixels(img, {0, 255, 0}, 2);
+    EXPECT_GT(yellow, img.width / 2);  // a band across most of the width
+    EXPECT_GT(green, 20);
+    // Billboards draw too; a stopped and cleared system draws nothing.
+    ps->renderMode = ParticleRenderMode::Billboard;
+    EXPECT_GT(CountPixels(Frame(), {0, 255, 0}, 2), 20);
+    ps->Stop(true);
+    line->SetEnabled(false);
+    const Image& empty = Frame();
+    EXPECT_EQ(CountPixels(empty, {0, 255, 0}, 2), 0);
+    EXPECT_EQ(CountPixels(empty, {255, 255, 0}, 2), 0);
+}
+
+// Fills the screen (or a rectangle) with one colour, or with a texture.
+class Rectangle : public OverlaySource {
+  public:
+    Rectangle(uint32_t rgba, const TextureData* tex = nullptr) : rgba_(rgba), tex_(tex) {}
+    void BuildOverlay(DrawList2D& out, int w, int h) override {
+        float W = static_cast<float>(w), H = static_cast<float>(h);
+        Vertex2D v[4] = {
+            {0, 0, 0, 1, rgba_}, {W, 0, 1, 1, rgba_}, {W, H, 1, 0, rgba_}, {0, H, 0, 0, rgba_}};
+        const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+        out.AddTriangles(tex_, v, 4, idx, 6);
+    }
+
+  private:
+    uint32_t rgba_;
+    const TextureData* tex_;
+};
+
+TEST_F(RenderTest, OverlaysDrawOverTheSceneInSortOrder) {
+    Material m{"Blue", HexColor(0x0000FF)};
+    m.unlit = true;
+    Box(&m, {0, 0, 3});
+    Rectangle red(0xFF0000FF), halfGreen(0x8000FF00);
+    Renderer::AddOverlay(&red, 5);
+    Renderer::AddOverlay(&halfGreen, 1);
+    const Image& img = Frame();
+    EXPECT_TRUE(Near(PixelAt(img, img.width / 2, img.height / 2), {255, 0, 0}, 1));
+    Renderer::RemoveOverlay(&red);
+    const Image& green = Frame();
+    EXPECT_TRUE(Near(PixelAt(green, green.width / 2, green.height / 2), {0, 128, 127}, 2));
+    Renderer::RemoveOverlay(&halfGreen);
+
+    // A 2 x 2 texture: row 0 is the top, drawn at the top of the screen.
+    TextureData tex;
+    tex.width = tex.height = 2;
+    tex.linearFilter = false;
+    tex.pixels = {255, 0, 0,   255, 0,   255, 0,   255,   // top: red, green
+                  0,   0, 255, 255, 255, 255, 255, 255};  // bottom: blue, white
+    Rectangle picture(0xFFFFFFFF, &tex);
+    Renderer::AddOverlay(&picture);
+    const Image& pic = Frame();
+    int w = pic.width, h = pic.height;
+    EXPECT_TRUE(Near(PixelAt(pic, w / 4, 3 * h / 4), {255, 0, 0}, 1));
+    EXPECT_TRUE(Near(PixelAt(pic, 3 * w / 4, 3 * h / 4), {0, 255, 0}, 1));
+    EXPECT_TRUE(Near(PixelAt(pic, w / 4, h / 4), {0, 0, 255}, 1));
+    // Edits show once the version is bumped.
+    tex.pixels[0] = 0;
+    tex.pixels[1] = 255;
+    ++tex.version;
+    const Image& edited = Frame();
+    EXPECT_TRUE(Near(PixelAt(edited, w / 4, 3 * h / 4), {0, 255, 0}, 1));
+    Renderer::RemoveOverlay(&picture);
+    EXPECT_EQ(Renderer::overlayCount(), 0);
+}
+
+TEST_F(RenderTest, CaptureWritesAPng) {
+    Material m{"Orange", HexColor(0xE8772E)};
+    m.unlit = true;
+    Box(&m, {0, 0, 3});
+    const Image& img = Frame();
+    std::string path = dataDir + "/shot.png";
+    std::filesystem::create_directories(dataDir);
+    std::string error;
+    ASSERT_TRUE(WritePng(path, img, &error)) << error;
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(w, img.width);
+    EXPECT_EQ(h, img.height);
+    EXPECT_EQ(std::memcmp(data, img.pixels.data(), img.pixels.size()), 0);
+    stbi_image_free(data);
+    EXPECT_FALSE(WritePng(dataDir + "/no/such/folder/shot.png", img, &error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos);
+}
+
+// SDL events pushed into the queue come out of the window as engine input.
+TEST_F(RenderTest, WindowTurnsSdlEventsIntoInput) {
+    const int h = Screen::height;
+    auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = 0;
+    e.button.x = 10;
+    e.button.y = 20;
+    push(e);
+    SDL_Event fake = e;  // SDL's mouse copy of a touch is ignored
+    fake.button.which = SDL_TOUCH_MOUSEID;
+    fake.button.button = SDL_BUTTON_RIGHT;
+    push(fake);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_KP_1;
+    push(key);
+    window_->PollEvents();
+    Step();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_FALSE(Input::GetMouseButton(1));
+    // Origin bottom left (the test window's drawable has as many pixels as points).
+    EXPECT_EQ(Input::mousePosition(), Vector2(10.f, static_cast<float>(h - 20)));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Keypad1));
+
+    SDL_Event f{};
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.fingerId = 777;
+    f.tfinger.x = 0.25f;
+    f.tfinger.y = 0.25f;
+    push(f);
+    f.tfinger.fingerId = 12345;
+    f.tfinger.x = 0.5f;
+    push(f);
+    window_->PollEvents();
+    Step();
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+    EXPECT_NEAR(Input::GetTouch(0).position.x, 0.25f * Screen::width, 1e-3f);
+    EXPECT_NEAR(Input::GetTouch(0).position.y, 0.75f * h, 1e-3f);
+    f.type = SDL_FINGERUP;
+    f.tfinger.fingerId = 777;
+    push(f);
+    window_->PollEvents();
+    Step();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_FALSE(window_->closeRequested());
+    push(quit);
+    window_->PollEvents();
+    EXPECT_TRUE(window_->closeRequested());
+}
+
+}  // namespace

@@ -19,14 +19,14 @@ size_t CastleLayout::brickCount() const {
 namespace {
 
 constexpr int kBlocks = 8;
-constexpr float kCourse = 0.5f;      // brick height
-constexpr float kThick = 0.5f;       // wall thickness
-constexpr float kPlinth = 0.3f;      // height of the base under block 0
-constexpr float kFront0 = 2.f;       // front face of block 0
-constexpr float kBack = -3.6f;       // back face of every block (flush)
-constexpr float kSetback = 0.6f;     // each storey's terrace depth
-constexpr float kWidth0 = 6.6f;      // width of block 0
-constexpr float kNarrowing = 0.5f;   // each storey is this much narrower
+constexpr float kCourse = 0.5f;     // brick height
+constexpr float kThick = 0.5f;      // wall thickness
+constexpr float kPlinth = 0.3f;     // height of the base under block 0
+constexpr float kFront0 = 2.f;      // front face of block 0
+constexpr float kBack = -3.6f;      // back face of every block (flush)
+constexpr float kSetback = 0.6f;    // each storey's terrace depth
+constexpr float kWidth0 = 6.6f;     // width of block 0
+constexpr float kNarrowing = 0.5f;  // each storey is this much narrower
 
 // Lays one straight run of bricks from a to b (along x or z) at height y. Odd courses start
 // with a half brick so that the joints are offset.
@@ -84,10 +84,10 @@ CastleLayout GenerateKeep() {
             const float inZ = frontFull ? kThick : 0.f;
             Run(block.bricks, x0 + inX, x1 - inX, front - kThick * 0.5f, true, y, course, 1.1f,
                 BrickLook::Wall);
-            Run(block.bricks, x0 + inX, x1 - inX, kBack + kThick * 0.5f, true, y, course + 1,
-                1.4f, BrickLook::Wall);
-            Run(block.bricks, kBack + inZ, front - inZ, x0 + kThick * 0.5f, false, y, course,
-                1.4f, BrickLook::Wall);
+            Run(block.bricks, x0 + inX, x1 - inX, kBack + kThick * 0.5f, true, y, course + 1, 1.4f,
+                BrickLook::Wall);
+            Run(block.bricks, kBack + inZ, front - inZ, x0 + kThick * 0.5f, false, y, course, 1.4f,
+                BrickLook::Wall);
             Run(block.bricks, kBack + inZ, front - inZ, x1 - kThick * 0.5f, false, y, course + 1,
                 1.4f, BrickLook::Wall);
         }
@@ -145,13 +145,18 @@ CastleLayout GenerateKeep() {
 
 namespace {
 
-nlohmann::json Vec(const Vector3& v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+nlohmann::json Vec(const Vector3& v) {
+    return nlohmann::json::array({v.x, v.y, v.z});
+}
 
 const char* LookName(BrickLook l) {
     switch (l) {
-        case BrickLook::Wall: return "wall";
-        case BrickLook::Trim: return "trim";
-        case BrickLook::Floor: return "floor";
+        case BrickLook::Wall:
+            return "wall";
+        case BrickLook::Trim:
+            return "trim";
+        case BrickLook::Floor:
+            return "floor";
     }
     return "wall";
 }
@@ -181,7 +186,8 @@ nlohmann::json ToJson(const CastleLayout& layout) {
         nlohmann::json jb;
         jb["bricks"] = nlohmann::json::array();
         for (const BrickSpec& s : b.bricks) {
-            nlohmann::json js = {{"p", Vec(s.position)}, {"s", Vec(s.size)}, {"look", LookName(s.look)}};
+            nlohmann::json js = {
+                {"p", Vec(s.position)}, {"s", Vec(s.size)}, {"look", LookName(s.look)}};
             if (s.connector) js["connector"] = true;
             jb["bricks"].push_back(js);
         }
@@ -242,7 +248,8 @@ engine::Result<CastleLayout> FromJson(const nlohmann::json& doc, const std::stri
             else
                 return fail(bat + ".look", "unknown look \"" + look + "\" (wall, trim, floor)");
             if (js.contains("connector")) {
-                if (!js["connector"].is_boolean()) return fail(bat + ".connector", "expected true or false");
+                if (!js["connector"].is_boolean())
+                    return fail(bat + ".connector", "expected true or false");
                 s.connector = js["connector"].get<bool>();
             }
             block.bricks.push_back(s);

@@ -47,3 +47,22 @@ engine::Result<CastleLayout> FromJson(const nlohmann::json& doc, const std::stri
 engine::Result<CastleLayout> LoadCastleLayout(const std::string& assetPath);
 
 }  // namespace content
+
+namespace game {
+class Castle;
+class CastlesManager;
+}  // namespace game
+
+namespace content {
+
+// Where each castle stands: the player's at the origin facing +z, the opponent's at z = 30
+// facing -z.
+inline const engine::Vector3 kPlayerCastlePosition{0.f, 0.f, 0.f};
+inline const engine::Vector3 kEnemyCastlePosition{0.f, 0.f, 30.f};
+
+// Builds one castle from `layout` for a side (player: true): root with Castle, the "Base", the
+// blocks (hidden until the castles are raised) with their bricks and archers, effects, the
+// attackers' target and the health display node, and fills the side's fields of `cm`.
+game::Castle* BuildCastle(const CastleLayout& layout, bool playerSide, game::CastlesManager& cm);
+
+}  // namespace content

@@ -16,7 +16,12 @@ inline constexpr int PlayerObjects = 12;
 inline constexpr int FallenBricks = 16;  // every brick of a destroyed castle
 }  // namespace layer
 
-// Names the layers and writes the collision matrix (pairs not listed meet).
+// Names the layers and writes the collision matrix (pairs not listed meet). The side layers
+// follow the tuning settings when they exist (GlobalSettings' layer IDs); a set-up in which an
+// arrow would meet its own side's objects is reported.
 void DeclareLayers();
+
+// The objects layer of a side, as the characters and bricks use it.
+int ObjectsLayer(bool playerSide);
 
 }  // namespace content

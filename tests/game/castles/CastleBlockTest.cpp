@@ -1,5 +1,7 @@
 #include <set>
 
+#include "engine/platform/Log.h"
+
 #include "tests/game/castles/CastleFixture.h"
 
 using engine::Vector3;

@@ -72,11 +72,11 @@ void DeclareLayers() {
             Physics::IgnoreLayerCollision(w, o);
     Physics::IgnoreLayerCollision(s.playerWeapons, s.playerObjects);
     Physics::IgnoreLayerCollision(s.enemyWeapons, s.enemyObjects);
-    // A destroyed castle's bricks fall through each other to the ground, where they are
-    // cleared: no pile is left to simulate, and the collapse costs one contact per brick.
+    // A destroyed castle's bricks fall through each other and through the castle's base to
+    // the ground, where they are cleared: no pile is left to simulate, and the collapse costs
+    // one contact per brick.
     for (int l = 0; l < Physics::kLayerCount; ++l)
-        if (l != layer::Ground && l != layer::Default)
-            Physics::IgnoreLayerCollision(layer::FallenBricks, l);
+        if (l != layer::Ground) Physics::IgnoreLayerCollision(layer::FallenBricks, l);
 }
 
 }  // namespace content

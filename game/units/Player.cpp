@@ -236,8 +236,11 @@ void Player::OnDisable() {
 }
 
 void Player::Update() {
-    if (controlVelocity && character.rigidbody &&
-        std::abs(character.rigidbody->velocity().y) > kFallDeathSpeed) {
+    // A kinematic body only follows its transform (a block popping in carries its archers up),
+    // so only a body left to physics can fall.
+    engine::Rigidbody* rb = character.rigidbody;
+    if (controlVelocity && rb && !rb->isKinematic() &&
+        std::abs(rb->velocity().y) > kFallDeathSpeed) {
         // A fall costs the character's own castle two bricks' worth of health.
         if (CastlesManager* cm = CastlesManager::instance.get())
             cm->SetCastleHealth(otherSide(), 2.f);

@@ -245,7 +245,7 @@ namespace {
 
 void SetAlpha(engine::ui::Image* img, engine::Vector4 color, float alpha) {
     if (!img) return;
-    color.a = alpha;
+    color.w = alpha;
     img->color = color;
 }
 

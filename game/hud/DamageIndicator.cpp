@@ -84,7 +84,7 @@ void DamageIndicator::Update() {
             float scale = rt->layout().pixelScale();
             rt->SetScreenPosition(e.start + engine::Vector2(0.f, riseDistance * t * scale));
         }
-        e.text->color.a = 1.f - t * t;
+        e.text->color.w = 1.f - t * t;
         if (t >= 1.f) {
             e.busy = false;
             e.object->SetActive(false);

@@ -30,8 +30,11 @@ void PopUpAnimator::Enabled(bool show, bool animated) {
         gameObject().SetActive(true);
         return;
     }
-    transform().SetLocalScale(engine::Vector3(0.f));
+    // Shown at its rest scale first: what wakes under it (bricks recording their places) sees
+    // the object where it will stand.
+    transform().SetLocalScale(restScale);
     gameObject().SetActive(true);
+    transform().SetLocalScale(engine::Vector3(0.f));
     routine_ = StartRoutine(Pop());
 }
 

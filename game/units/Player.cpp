@@ -122,7 +122,7 @@ void Player::Initialize() {
         case CharacterType::Giant:
             NavigationSetUp();
             if (character.animator && character.navAgent)
-                character.animator->SetFloat("RunSpeed", character.navAgent->speed * 0.5f);
+                character.animator->SetFloat("RunSpeed", character.navAgent->speed() * 0.5f);
             target = nullptr;
             if (gs) fieldWaitDuration = gs->fieldWaitDuration;
             if (character.healthBar) {
@@ -133,7 +133,7 @@ void Player::Initialize() {
         case CharacterType::MiddleArcher:
             NavigationSetUp();
             if (character.animator && character.navAgent)
-                character.animator->SetFloat("RunSpeed", character.navAgent->speed * 0.5f);
+                character.animator->SetFloat("RunSpeed", character.navAgent->speed() * 0.5f);
             SetAimSettings();
             shootToCastle = false;
             InitializeProjectiles();
@@ -156,9 +156,9 @@ void Player::NavigationSetUp() {
     if (GameManager* gm = Match()) character.health = gm->charactersHealth;
     if (!character.navAgent) character.navAgent = GetComponent<engine::NavAgent>();
     if (engine::NavAgent* agent = character.navAgent) {
-        agent->speed = character.runSpeed;
-        agent->angularSpeed = character.turnSpeed;
-        if (GlobalSettings* gs = Settings()) agent->acceleration = gs->acceleration;
+        agent->SetSpeed(character.runSpeed);
+        agent->SetAngularSpeed(character.turnSpeed);
+        if (GlobalSettings* gs = Settings()) agent->SetAcceleration(gs->acceleration);
     }
 }
 
@@ -236,8 +236,11 @@ void Player::OnDisable() {
 }
 
 void Player::Update() {
-    if (controlVelocity && character.rigidbody &&
-        std::abs(character.rigidbody->velocity().y) > kFallDeathSpeed) {
+    // A kinematic body only follows its transform (a block popping in carries its archers up),
+    // so only a body left to physics can fall.
+    engine::Rigidbody* rb = character.rigidbody;
+    if (controlVelocity && rb && !rb->isKinematic() &&
+        std::abs(rb->velocity().y) > kFallDeathSpeed) {
         // A fall costs the character's own castle two bricks' worth of health.
         if (CastlesManager* cm = CastlesManager::instance.get())
             cm->SetCastleHealth(otherSide(), 2.f);
@@ -487,13 +490,13 @@ void Player::SetCharacterShield(bool enable) {
             target = nullptr;
             targetIndex = 108;
             character.targetType = TargetType::Character;
-            if (character.navAgent) character.navAgent->isStopped = true;
+            if (character.navAgent) character.navAgent->SetStopped(true);
             if (shield) shield->gameObject().SetActive(true);
             if (sword) sword->SetActive(false);
             break;
         case CharacterType::MiddleArcher:
             ShieldPose();
-            if (character.navAgent) character.navAgent->isStopped = true;
+            if (character.navAgent) character.navAgent->SetStopped(true);
             break;
         case CharacterType::Cannonier:
             break;
@@ -509,13 +512,13 @@ void Player::DisableCharacterShield() {
             EnableRigidbody(false);
             break;
         case CharacterType::Attacker:
-            if (enabled() && character.navAgent) character.navAgent->isStopped = false;
+            if (enabled() && character.navAgent) character.navAgent->SetStopped(false);
             TakeNewTarget();
             if (shield) shield->gameObject().SetActive(true);
             if (character.capsuleCollider) character.capsuleCollider->SetEnabled(true);
             break;
         case CharacterType::Giant:
-            if (enabled() && character.navAgent) character.navAgent->isStopped = false;
+            if (enabled() && character.navAgent) character.navAgent->SetStopped(false);
             if (shield) shield->gameObject().SetActive(true);
             TakeNewTarget();
             break;
@@ -523,7 +526,7 @@ void Player::DisableCharacterShield() {
             if (character.animator) character.animator->SetInteger("State", 0);
             if (bow) bow->SetActive(true);
             if (shield) shield->gameObject().SetActive(false);
-            if (character.navAgent) character.navAgent->isStopped = false;
+            if (character.navAgent) character.navAgent->SetStopped(false);
             break;
         case CharacterType::Cannonier:
             break;

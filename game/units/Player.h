@@ -38,7 +38,7 @@ class Player : public engine::Component {
     engine::GameObject* sword = nullptr;
     engine::GameObject* myObject = nullptr;
     BowsParent* shield = nullptr;
-    engine::Ref<engine::Transform> target;
+    engine::Transform* target = nullptr;  // scene nodes live as long as the scene
     engine::Transform* spin = nullptr;
     engine::Vector3 pp{0.f};
     engine::Vector3 plusPosition{0.f};
@@ -69,7 +69,7 @@ class Player : public engine::Component {
     std::vector<engine::Transform*> foots;
     float aimDuration = 0.f;
     float releaseDuration = 0.f;
-    engine::Ref<engine::Transform> midArcherTarget;
+    engine::Transform* midArcherTarget = nullptr;
     bool stopPlayer = false;
     engine::Vector3 localScale{1.f};
     engine::Vector3 targetToStop{0.f};

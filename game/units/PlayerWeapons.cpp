@@ -94,7 +94,7 @@ void Player::SetAimSettings() {
     if (!aimConstraint) return;
     aimConstraint->constrainedObject = spin;
     aimConstraint->sources.clear();
-    if (engine::Transform* t = target.get()) aimConstraint->sources.push_back({t, 1.f});
+    if (engine::Transform* t = target) aimConstraint->sources.push_back({t, 1.f});
     aimConstraint->aimAxis = Vector3(-1.f, 0.f, 0.f);
     aimConstraint->upAxis = Vector3(0.f, 0.f, 1.f);
     aimConstraint->minAngle = -180.f;

@@ -51,7 +51,8 @@ using CompactPtr =
     std::unique_ptr<rcCompactHeightfield, Deleter<rcCompactHeightfield, rcFreeCompactHeightfield>>;
 using ContourPtr = std::unique_ptr<rcContourSet, Deleter<rcContourSet, rcFreeContourSet>>;
 using PolyPtr = std::unique_ptr<rcPolyMesh, Deleter<rcPolyMesh, rcFreePolyMesh>>;
-using DetailPtr = std::unique_ptr<rcPolyMeshDetail, Deleter<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
+using DetailPtr =
+    std::unique_ptr<rcPolyMeshDetail, Deleter<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
 using NavMeshPtr = std::unique_ptr<dtNavMesh, Deleter<dtNavMesh, dtFreeNavMesh>>;
 using QueryPtr = std::unique_ptr<dtNavMeshQuery, Deleter<dtNavMeshQuery, dtFreeNavMeshQuery>>;
 using CrowdPtr = std::unique_ptr<dtCrowd, Deleter<dtCrowd, dtFreeCrowd>>;
@@ -86,7 +87,8 @@ bool NavMeshSource::CollectTriangles(std::vector<float>& verts, std::vector<int>
             const float* va = &verts[static_cast<size_t>(a) * 3];
             const float* vb = &verts[static_cast<size_t>(b) * 3];
             const float* vc = &verts[static_cast<size_t>(c) * 3];
-            float e0x = vb[0] - va[0], e0z = vb[2] - va[2], e1x = vc[0] - va[0], e1z = vc[2] - va[2];
+            float e0x = vb[0] - va[0], e0z = vb[2] - va[2], e1x = vc[0] - va[0],
+                  e1z = vc[2] - va[2];
             if (e0z * e1x - e0x * e1z < 0.f) std::swap(b, c);
             tris.insert(tris.end(), {a, b, c});
         }
@@ -115,13 +117,14 @@ bool NavMeshObstacle::Footprint(std::vector<float>& corners, float& minY, float&
     minY = 1e30f;
     maxY = -1e30f;
     for (int i = 0; i < 8; ++i) {
-        Vector3 w = t.TransformPoint(c + Vector3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y,
-                                                 (i & 4) ? h.z : -h.z));
+        Vector3 w = t.TransformPoint(
+            c + Vector3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z));
         minY = std::min(minY, w.y);
         maxY = std::max(maxY, w.y);
     }
     // The footprint: the bottom face's corners in order around the box.
-    const Vector3 local[4] = {{-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z}, {-h.x, -h.y, h.z}};
+    const Vector3 local[4] = {
+        {-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z}, {-h.x, -h.y, h.z}};
     std::vector<Vector3> pts;
     for (auto& l : local)
         pts.push_back(t.TransformPoint(c + l));
@@ -170,7 +173,8 @@ struct NavMeshSystem::Impl {
         if (!query) return false;
         float pos[3] = {p.x, p.y, p.z}, nearest[3];
         ref = 0;
-        if (dtStatusFailed(query->findNearestPoly(pos, kSearchHalfExtents, &filter, &ref, nearest)) ||
+        if (dtStatusFailed(
+                query->findNearestPoly(pos, kSearchHalfExtents, &filter, &ref, nearest)) ||
             !ref)
             return false;
         out = {nearest[0], nearest[1], nearest[2]};
@@ -231,7 +235,8 @@ struct NavMeshSystem::Impl {
         float d = 0.f;
         Vector3 prev = pos;
         for (int i = 0; i < ag->ncorners; ++i) {
-            Vector3 c{ag->cornerVerts[i * 3], ag->cornerVerts[i * 3 + 1], ag->cornerVerts[i * 3 + 2]};
+            Vector3 c{ag->cornerVerts[i * 3], ag->cornerVerts[i * 3 + 1],
+                      ag->cornerVerts[i * 3 + 2]};
             d += glm::length(c - prev);
             prev = c;
         }
@@ -308,11 +313,14 @@ bool NavMeshSystem::Bake() {
 
     rcContext& ctx = impl_->ctx;
     HeightfieldPtr hf(rcAllocHeightfield());
-    if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    if (!hf ||
+        !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
         return fail("heightfield");
     std::vector<unsigned char> areas(static_cast<size_t>(nt), 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nv, tris.data(), nt, areas.data());
-    if (!rcRasterizeTriangles(&ctx, verts.data(), nv, tris.data(), areas.data(), nt, *hf, cfg.walkableClimb))
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nv, tris.data(), nt,
+                            areas.data());
+    if (!rcRasterizeTriangles(&ctx, verts.data(), nv, tris.data(), areas.data(), nt, *hf,
+                              cfg.walkableClimb))
         return fail("rasterize");
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
@@ -331,12 +339,14 @@ bool NavMeshSystem::Bake() {
     }
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("erode");
     if (!rcBuildDistanceField(&ctx, *chf)) return fail("distance field");
-    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("regions");
+    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+        return fail("regions");
     ContourPtr cset(rcAllocContourSet());
     if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
         return fail("contours");
     PolyPtr pmesh(rcAllocPolyMesh());
-    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return fail("polygons");
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh))
+        return fail("polygons");
     DetailPtr dmesh(rcAllocPolyMeshDetail());
     if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist,
                                          cfg.detailSampleMaxError, *dmesh))

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <unordered_map>
 
 #include "engine/core/GameObject.h"
@@ -161,10 +160,11 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     Filter filter;
 
-    std::vector<std::unique_ptr<BodyState>> bodies;        // registration order
+    std::vector<std::unique_ptr<BodyState>> bodies;         // registration order
     std::vector<std::unique_ptr<ColliderState>> colliders;  // registration order
     std::unordered_map<uint64_t, ColliderState*> byReg;
-    std::map<PairKey, bool> touching;  // pairs touching after the last step -> trigger pair
+    std::vector<std::pair<PairKey, bool>> touching;  // sorted; pairs touching after the last step
+    std::vector<std::pair<PairKey, PairContact>> gathered;  // scratch, reused between steps
     uint32_t ignore[32] = {};
     uint64_t nextReg = 1;
     uint64_t steps = 0;
@@ -213,7 +213,8 @@ struct PhysicsWorld::Impl {
     }
 
     static int LayerOf(const Actor* a) {
-        if (a->kind == Actor::Kind::Body) return static_cast<const BodyState*>(a)->rb->gameObject().layer;
+        if (a->kind == Actor::Kind::Body)
+            return static_cast<const BodyState*>(a)->rb->gameObject().layer;
         return static_cast<const ColliderState*>(a)->collider->gameObject().layer;
     }
 
@@ -228,10 +229,12 @@ struct PhysicsWorld::Impl {
         auto* a = static_cast<const Actor*>(o0->getUserPointer());
         auto* b = static_cast<const Actor*>(o1->getUserPointer());
         if (!a || !b) return false;
-        const BodyState* ownerA = a->kind == Actor::Kind::Body ? static_cast<const BodyState*>(a)
-                                                               : static_cast<const ColliderState*>(a)->owner;
-        const BodyState* ownerB = b->kind == Actor::Kind::Body ? static_cast<const BodyState*>(b)
-                                                               : static_cast<const ColliderState*>(b)->owner;
+        const BodyState* ownerA = a->kind == Actor::Kind::Body
+                                      ? static_cast<const BodyState*>(a)
+                                      : static_cast<const ColliderState*>(a)->owner;
+        const BodyState* ownerB = b->kind == Actor::Kind::Body
+                                      ? static_cast<const BodyState*>(b)
+                                      : static_cast<const ColliderState*>(b)->owner;
         if (ownerA && ownerA == ownerB) return false;
         if (a->kind == Actor::Kind::Body && static_cast<const BodyState*>(a)->children.empty())
             return false;
@@ -242,8 +245,10 @@ struct PhysicsWorld::Impl {
                 &static_cast<const ColliderState*>(b)->collider->gameObject())
             return false;
         if (!LayersCollide(LayerOf(a), LayerOf(b))) return false;
-        bool trigA = a->kind == Actor::Kind::Standalone && static_cast<const ColliderState*>(a)->trigger;
-        bool trigB = b->kind == Actor::Kind::Standalone && static_cast<const ColliderState*>(b)->trigger;
+        bool trigA =
+            a->kind == Actor::Kind::Standalone && static_cast<const ColliderState*>(a)->trigger;
+        bool trigB =
+            b->kind == Actor::Kind::Standalone && static_cast<const ColliderState*>(b)->trigger;
         if (trigA || trigB) return true;
         // Two solid colliders meet only when one of them is simulated.
         bool dynA = a->kind == Actor::Kind::Body && IsDynamic(static_cast<const BodyState*>(a));
@@ -327,23 +332,24 @@ struct PhysicsWorld::Impl {
         btVector3 lin = body->getLinearVelocity(), ang = body->getAngularVelocity();
         if (b.inWorld) world.removeRigidBody(body);
 
-        btCollisionShape* shape = b.children.empty() ? static_cast<btCollisionShape*>(&b.empty)
-                                                     : b.compound.get();
+        btCollisionShape* shape =
+            b.children.empty() ? static_cast<btCollisionShape*>(&b.empty) : b.compound.get();
         body->setCollisionShape(shape);
         bool kinematic = rb->isKinematic();
         if (kinematic) {
             body->setMassProps(0.f, btVector3(0, 0, 0));
-            body->setCollisionFlags((body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
-                                    btCollisionObject::CF_KINEMATIC_OBJECT);
+            body->setCollisionFlags(
+                (body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                btCollisionObject::CF_KINEMATIC_OBJECT);
         } else {
             btVector3 inertia(0, 0, 0);
             if (b.children.empty())
                 inertia = btVector3(1, 1, 1) * (0.1f * rb->mass());
             else
                 shape->calculateLocalInertia(rb->mass(), inertia);
-            body->setCollisionFlags(body->getCollisionFlags() &
-                                    ~(btCollisionObject::CF_KINEMATIC_OBJECT |
-                                      btCollisionObject::CF_STATIC_OBJECT));
+            body->setCollisionFlags(
+                body->getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT));
             body->setMassProps(rb->mass(), inertia);
         }
         body->updateInertiaTensor();
@@ -394,7 +400,8 @@ struct PhysicsWorld::Impl {
     }
 
     void RebuildCompound(BodyState& b) {
-        auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
+        auto compound =
+            std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
         for (ColliderState* c : b.children)
             compound->addChildShape(ToBt(c->localPos, c->localRot), c->shape.get());
         if (b.inWorld) {
@@ -408,7 +415,8 @@ struct PhysicsWorld::Impl {
 
     // Pose of collider `c` in the frame of its body (position and rotation, no scale). Built
     // from local values only, so it is bit-identical from step to step while nothing moves.
-    static void LocalPose(const ColliderState& c, const BodyState& b, Vector3& pos, Quaternion& rot) {
+    static void LocalPose(const ColliderState& c, const BodyState& b, Vector3& pos,
+                          Quaternion& rot) {
         const Transform* bodyT = &b.rb->transform();
         const Transform* t = &c.collider->transform();
         Vector3 p = c.collider->localCenter();
@@ -567,7 +575,8 @@ struct PhysicsWorld::Impl {
         byReg.erase(c->regId);
         col->world_ = nullptr;
         col->state_ = nullptr;
-        std::erase_if(colliders, [c](const std::unique_ptr<ColliderState>& x) { return x.get() == c; });
+        std::erase_if(colliders,
+                      [c](const std::unique_ptr<ColliderState>& x) { return x.get() == c; });
     }
 
     void ColliderChanged(Collider* col) {
@@ -621,8 +630,9 @@ struct PhysicsWorld::Impl {
                 Place(c);
             }
             ColliderShape s = c.collider->WorldShape();
-            bool meshChanged = s.type == ColliderShape::Type::Mesh &&
-                               static_cast<MeshCollider*>(c.collider)->meshVersion() != c.meshVersion;
+            bool meshChanged =
+                s.type == ColliderShape::Type::Mesh &&
+                static_cast<MeshCollider*>(c.collider)->meshVersion() != c.meshVersion;
             if (!SameDims(s, c.dims) || meshChanged) RebuildCollider(c, s);
             int layer = c.collider->gameObject().layer;
             if (c.object) {
@@ -712,8 +722,10 @@ struct PhysicsWorld::Impl {
         return lin + glm::cross(ang, p - FromBt(b->body->getWorldTransform().getOrigin()));
     }
 
-    std::map<PairKey, PairContact> Gather() {
-        std::map<PairKey, PairContact> current;
+    // Every touching collider pair of the step, sorted by key, one entry per pair.
+    std::vector<std::pair<PairKey, PairContact>>& Gather() {
+        auto& out = gathered;
+        out.clear();
         int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -731,7 +743,8 @@ struct PhysicsWorld::Impl {
                 if (!trigger && !IsDynamic(ca->inCompound ? ca->owner : nullptr) &&
                     !IsDynamic(cb->inCompound ? cb->owner : nullptr))
                     continue;
-                Vector3 onA = FromBt(pt.getPositionWorldOnA()), onB = FromBt(pt.getPositionWorldOnB());
+                Vector3 onA = FromBt(pt.getPositionWorldOnA()),
+                        onB = FromBt(pt.getPositionWorldOnB());
                 Vector3 normal = FromBt(pt.m_normalWorldOnB);
                 if (ca->regId > cb->regId) {
                     std::swap(ca, cb);
@@ -739,23 +752,41 @@ struct PhysicsWorld::Impl {
                     normal = -normal;
                 }
                 PairKey key{ca->regId, cb->regId};
-                auto [it, inserted] = current.try_emplace(key);
-                PairContact& pc = it->second;
-                if (inserted) {
+                // Points of one pair come together (one manifold per child pair), so merging
+                // with the last entry catches most repeats; the sort below merges the rest.
+                if (out.empty() || !(out.back().first == key)) {
+                    PairContact pc;
                     pc.trigger = trigger;
                     pc.a = ca;
                     pc.b = cb;
                     if (!trigger)
                         pc.relativeVelocity = PointVelocity(cb, onB) - PointVelocity(ca, onA);
+                    out.emplace_back(key, std::move(pc));
                 }
+                PairContact& pc = out.back().second;
                 if (!trigger && pc.points.size() < 4)
                     pc.points.push_back({onA, onB, normal, pt.getDistance()});
             }
         }
-        return current;
+        std::stable_sort(out.begin(), out.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        // Merge repeats (a compound pair seen through several manifolds), keeping the first.
+        size_t w = 0;
+        for (size_t r = 0; r < out.size(); ++r) {
+            if (w > 0 && out[w - 1].first == out[r].first) {
+                auto& dst = out[w - 1].second.points;
+                for (auto& p : out[r].second.points)
+                    if (dst.size() < 4) dst.push_back(p);
+                continue;
+            }
+            if (w != r) out[w] = std::move(out[r]);
+            ++w;
+        }
+        out.resize(w);
+        return out;
     }
 
-    std::vector<PendingEvent> Diff(std::map<PairKey, PairContact>& current) {
+    std::vector<PendingEvent> Diff(std::vector<std::pair<PairKey, PairContact>>& current) {
         std::vector<PendingEvent> events;
         auto make = [](EventType t, Collider* a, Collider* b) {
             PendingEvent e{t, Ref<Collider>(a), Ref<Collider>(b), {}};
@@ -770,8 +801,10 @@ struct PhysicsWorld::Impl {
         auto prev = touching.begin();
         auto cur = current.begin();
         while (prev != touching.end() || cur != current.end()) {
-            bool takePrev = cur == current.end() || (prev != touching.end() && prev->first < cur->first);
-            bool takeCur = prev == touching.end() || (cur != current.end() && cur->first < prev->first);
+            bool takePrev =
+                cur == current.end() || (prev != touching.end() && prev->first < cur->first);
+            bool takeCur =
+                prev == touching.end() || (cur != current.end() && cur->first < prev->first);
             if (takePrev) {
                 exitOf(prev->first, prev->second);
                 ++prev;
@@ -783,8 +816,9 @@ struct PhysicsWorld::Impl {
                 exitOf(prev->first, prev->second);  // a trigger turned solid or back
                 wasTouching = false;
             }
-            EventType t = pc.trigger ? (wasTouching ? EventType::TriggerStay : EventType::TriggerEnter)
-                                     : EventType::CollisionEnter;
+            EventType t = pc.trigger
+                              ? (wasTouching ? EventType::TriggerStay : EventType::TriggerEnter)
+                              : EventType::CollisionEnter;
             if (pc.trigger || !wasTouching) {
                 PendingEvent e = make(t, pc.a->collider, pc.b->collider);
                 e.contact.relativeVelocity = pc.relativeVelocity;
@@ -796,7 +830,7 @@ struct PhysicsWorld::Impl {
         }
         touching.clear();
         for (auto& [k, pc] : current)
-            touching.emplace(k, pc.trigger);
+            touching.emplace_back(k, pc.trigger);
         return events;
     }
 
@@ -812,21 +846,24 @@ struct PhysicsWorld::Impl {
                 const Ref<Collider>& other = side == 0 ? e.b : e.a;
                 if (!Live(self) || !Live(other)) break;
                 Collision col;
-                bool isCollision = e.type == EventType::CollisionEnter || e.type == EventType::CollisionExit;
+                bool isCollision =
+                    e.type == EventType::CollisionEnter || e.type == EventType::CollisionExit;
                 if (isCollision) {
                     Collider* o = other.get();
                     col.collider = o;
                     col.rigidbody = o->attachedRigidbody();
                     col.gameObject = &o->gameObject();
                     col.transform = &o->transform();
-                    col.relativeVelocity = side == 0 ? e.contact.relativeVelocity : -e.contact.relativeVelocity;
+                    col.relativeVelocity =
+                        side == 0 ? e.contact.relativeVelocity : -e.contact.relativeVelocity;
                     for (auto& p : e.contact.points)
                         col.contacts.push_back({side == 0 ? p.onB : p.onA,
                                                 side == 0 ? p.normalBtoA : -p.normalBtoA,
                                                 p.separation, self.get(), o});
                 }
                 GameObject* targets[2] = {&self->gameObject(), nullptr};
-                if (Rigidbody* rb = self->attachedRigidbody(); rb && &rb->gameObject() != targets[0])
+                if (Rigidbody* rb = self->attachedRigidbody();
+                    rb && &rb->gameObject() != targets[0])
                     targets[1] = &rb->gameObject();
                 bool stop = false;
                 for (GameObject* go : targets) {
@@ -836,11 +873,21 @@ struct PhysicsWorld::Impl {
                         Component* comp = go->components()[k].get();
                         if (!comp->awoken() || !go->activeInHierarchy()) continue;
                         switch (e.type) {
-                            case EventType::TriggerEnter: comp->OnTriggerEnter(*other.get()); break;
-                            case EventType::TriggerStay: comp->OnTriggerStay(*other.get()); break;
-                            case EventType::TriggerExit: comp->OnTriggerExit(*other.get()); break;
-                            case EventType::CollisionEnter: comp->OnCollisionEnter(col); break;
-                            case EventType::CollisionExit: comp->OnCollisionExit(col); break;
+                            case EventType::TriggerEnter:
+                                comp->OnTriggerEnter(*other.get());
+                                break;
+                            case EventType::TriggerStay:
+                                comp->OnTriggerStay(*other.get());
+                                break;
+                            case EventType::TriggerExit:
+                                comp->OnTriggerExit(*other.get());
+                                break;
+                            case EventType::CollisionEnter:
+                                comp->OnCollisionEnter(col);
+                                break;
+                            case EventType::CollisionExit:
+                                comp->OnCollisionExit(col);
+                                break;
                         }
                         if (!Live(self) || !Live(other)) stop = true;
                     }
@@ -862,7 +909,7 @@ struct PhysicsWorld::Impl {
         stepping = false;
         ++steps;
         WriteBack();
-        auto current = Gather();
+        auto& current = Gather();
         auto events = Diff(current);
         Deliver(events);
     }
@@ -944,7 +991,8 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& centre, float radius,
-                                                   int layerMask, QueryTriggerInteraction triggers) {
+                                                   int layerMask,
+                                                   QueryTriggerInteraction triggers) {
     std::vector<Collider*> out;
     if (!(radius >= 0.f)) return out;
     impl_->SyncForQuery();
@@ -985,7 +1033,8 @@ bool CoarseAccept(const btBroadphaseProxy* proxy) {
     auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     auto* actor = static_cast<const Actor*>(obj->getUserPointer());
     if (!actor) return false;
-    if (actor->kind == Actor::Kind::Body) return !static_cast<const BodyState*>(actor)->children.empty();
+    if (actor->kind == Actor::Kind::Body)
+        return !static_cast<const BodyState*>(actor)->children.empty();
     return true;
 }
 
@@ -1055,12 +1104,14 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
         float radius = 0.f;
         ColliderState* found = nullptr;
         bool needsCollision(btBroadphaseProxy* proxy) const override { return CoarseAccept(proxy); }
-        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                                 bool normalInWorld) override {
             int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             ColliderState* c = Impl::Resolve(r.m_hitCollisionObject, index);
             if (!impl->Accept(c, mask, triggers)) return m_closestHitFraction;
             // Already inside at the start: not a hit of the sweep.
-            if (glm::length(c->collider->ClosestPoint(origin) - origin) < radius) return m_closestHitFraction;
+            if (glm::length(c->collider->ClosestPoint(origin) - origin) < radius)
+                return m_closestHitFraction;
             found = c;
             return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
         }
@@ -1148,9 +1199,15 @@ void PhysicsWorld::AddBodyForce(Rigidbody* rb, const Vector3& v, ForceMode mode,
     btVector3 f = ToBt(v);
     if (!torque) {
         switch (mode) {
-            case ForceMode::Force: body->applyCentralForce(f); break;
-            case ForceMode::Acceleration: body->applyCentralForce(f * rb->mass()); break;
-            case ForceMode::Impulse: body->applyCentralImpulse(f); break;
+            case ForceMode::Force:
+                body->applyCentralForce(f);
+                break;
+            case ForceMode::Acceleration:
+                body->applyCentralForce(f * rb->mass());
+                break;
+            case ForceMode::Impulse:
+                body->applyCentralImpulse(f);
+                break;
             case ForceMode::VelocityChange:
                 body->setLinearVelocity(body->getLinearVelocity() + f * body->getLinearFactor());
                 break;
@@ -1159,11 +1216,15 @@ void PhysicsWorld::AddBodyForce(Rigidbody* rb, const Vector3& v, ForceMode mode,
         btMatrix3x3 inertia = body->getInvInertiaTensorWorld();
         bool invertible = std::abs(inertia.determinant()) > 1e-12f;
         switch (mode) {
-            case ForceMode::Force: body->applyTorque(f); break;
+            case ForceMode::Force:
+                body->applyTorque(f);
+                break;
             case ForceMode::Acceleration:
                 if (invertible) body->applyTorque(inertia.inverse() * f);
                 break;
-            case ForceMode::Impulse: body->applyTorqueImpulse(f); break;
+            case ForceMode::Impulse:
+                body->applyTorqueImpulse(f);
+                break;
             case ForceMode::VelocityChange:
                 body->setAngularVelocity(body->getAngularVelocity() + f * body->getAngularFactor());
                 break;

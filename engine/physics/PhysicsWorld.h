@@ -39,9 +39,8 @@ class PhysicsWorld : public System {
                                          QueryTriggerInteraction triggers);
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit,
                  float maxDistance, int layerMask, QueryTriggerInteraction triggers);
-    bool SphereCast(const Vector3& origin, float radius, const Vector3& direction,
-                    RaycastHit* hit, float maxDistance, int layerMask,
-                    QueryTriggerInteraction triggers);
+    bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit* hit,
+                    float maxDistance, int layerMask, QueryTriggerInteraction triggers);
     void SyncTransforms();
 
     // Counts for tests and benches.

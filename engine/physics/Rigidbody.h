@@ -71,7 +71,7 @@ class Rigidbody : public Component {
     static float ExplosionFalloff(float force, float distance, float radius);
 
     bool IsSleeping() const;
-    void Sleep();   // zero velocity and stop simulating until touched or woken
+    void Sleep();  // zero velocity and stop simulating until touched or woken
     void WakeUp();
 
   protected:

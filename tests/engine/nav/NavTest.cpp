@@ -131,7 +131,8 @@ TEST_F(NavTest, CrossingAgentsDoNotPassThroughEachOther) {
     float closest = 1e9f;
     for (int i = 0; i < 60 * 10; ++i) {
         Step();
-        closest = std::min(closest, FlatDistance(a->transform().position(), b->transform().position()));
+        closest =
+            std::min(closest, FlatDistance(a->transform().position(), b->transform().position()));
     }
     // Each is 0.4 wide in radius: they keep (nearly) 0.8 between centres.
     EXPECT_GT(closest, 0.7f);

@@ -66,8 +66,8 @@ TEST_F(EventsTest, BothSidesHearTheTriggerEvenWithoutBodies) {
     arrow->transform().SetPosition({0, 0.05f, 0});
     StepFixed(1);
     // The ground registered first, so its side hears first.
-    EXPECT_EQ(log, (std::vector<std::string>{"Ground TriggerEnter Arrow",
-                                             "Arrow TriggerEnter Ground"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"Ground TriggerEnter Arrow", "Arrow TriggerEnter Ground"}));
 }
 
 TEST_F(EventsTest, LayerMatrixFiltersPairsAndRuntimeLayerChangesTakeEffect) {

@@ -57,19 +57,28 @@ TEST_F(QueriesTest, OverlapSphereFindsExactlyTheCollidersTouched) {
         // Corners of B0 (0.5, 1.25, 0.25) and B1 (1.5, 1.25, 0.25) are both
         // sqrt(0.25 + 0.0625 + 0.25) = 0.75 from (1, 1.5, 0.75).
         {{1, 1.5f, 0.75f}, 0.74f, Physics::kAllLayers, QueryTriggerInteraction::Collide, V{}},
-        {{1, 1.5f, 0.75f}, 0.76f, Physics::kAllLayers, QueryTriggerInteraction::Collide,
+        {{1, 1.5f, 0.75f},
+         0.76f,
+         Physics::kAllLayers,
+         QueryTriggerInteraction::Collide,
          V{"B0", "B1"}},
         // From (0, 1, 1): B0's face is 0.75 away, the zone's surface 0.5.
         {{0, 1, 1}, 0.6f, Physics::kAllLayers, QueryTriggerInteraction::Collide, V{"Zone"}},
         {{0, 1, 1}, 0.8f, Physics::kAllLayers, QueryTriggerInteraction::Collide, V{"B0", "Zone"}},
         {{0, 1, 1}, 0.8f, Physics::kAllLayers, QueryTriggerInteraction::Ignore, V{"B0"}},
         {{0, 1, 1}, 0.8f, 1 << 7, QueryTriggerInteraction::Collide, V{"Zone"}},
-        {{-2.5f, 1.6f, 0}, 0.21f, Physics::kAllLayers, QueryTriggerInteraction::Collide,
+        {{-2.5f, 1.6f, 0},
+         0.21f,
+         Physics::kAllLayers,
+         QueryTriggerInteraction::Collide,
          V{"Pillar"}},
         {{2, 0, 0}, 0.3f, Physics::kAllLayers, QueryTriggerInteraction::Collide, V{"Ground"}},
         // From (2, 0.5, 0): B1's bottom is 0.25 away, the ground 0.5.
         {{2, 0.5f, 0}, 0.3f, Physics::kAllLayers, QueryTriggerInteraction::Collide, V{"B1"}},
-        {{2, 0.5f, 0}, 0.55f, Physics::kAllLayers, QueryTriggerInteraction::Collide,
+        {{2, 0.5f, 0},
+         0.55f,
+         Physics::kAllLayers,
+         QueryTriggerInteraction::Collide,
          V{"B1", "Ground"}},
         {{2, 0.5f, 0}, 0.55f, ~1, QueryTriggerInteraction::Collide, V{"B1"}},
     };
@@ -110,9 +119,8 @@ TEST_F(QueriesTest, RaycastHitsGroundAndSkipsTriggersWhenAsked) {
     ASSERT_TRUE(Physics::Raycast({0, 5, 2}, {0, -1, 0}, hit, 10.f));
     EXPECT_EQ(hit.collider->name(), "Zone");
     EXPECT_NEAR(hit.distance, 3.5f, 0.01f);
-    ASSERT_TRUE(
-        Physics::Raycast({0, 5, 2}, {0, -1, 0}, hit, 10.f, Physics::kAllLayers,
-                         QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(Physics::Raycast({0, 5, 2}, {0, -1, 0}, hit, 10.f, Physics::kAllLayers,
+                                 QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider->name(), "Ground");
     EXPECT_NEAR(hit.distance, 5.f, 0.01f);
     EXPECT_NEAR(hit.normal.y, 1.f, 1e-3f);

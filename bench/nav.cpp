@@ -42,12 +42,14 @@ Scene Build() {
     if (!s.nav->Bake()) std::printf("bake failed: %s\n", s.nav->lastError().c_str());
     for (int i = 0; i < 60; ++i) {
         bool south = i < 30;
-        float x = (i % 30) * 1.2f - 17.4f;
+        // Lanes 1.2 apart across the field; the north group is offset half a lane, so the
+        // two groups interleave as they cross.
+        float x = (i % 30) * 1.2f - 17.4f + (south ? 0.f : 0.6f);
         auto* go = s.world->Create("Unit");
         go->transform().SetPosition({x, 0, south ? -22.f : 22.f});
         auto* a = go->AddComponent<NavAgent>();
         a->SetSpeed(3.f);
-        a->SetDestination({-x * 0.5f, 0, south ? 22.f : -22.f});
+        a->SetDestination({x, 0, south ? 22.f : -22.f});
         s.agents.push_back(a);
     }
     return s;

@@ -10,6 +10,7 @@
 #include "content/GameScene.h"
 #include "content/Systems.h"
 #include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/random/Random.h"
 #include "game/castles/CastleBlock.h"
 #include "game/castles/CastleBrick.h"
@@ -49,7 +50,6 @@ size_t LooseBricks(const std::vector<game::CastleBlock*>& blocks) {
 }  // namespace
 
 int main() {
-    if (!std::getenv("KEEPFALL_ASSETS")) setenv("KEEPFALL_ASSETS", KEEPFALL_SOURCE_ASSETS, 0);
     engine::World world;
     content::InstallSystems(world, false);
     engine::Random::InitState(7);

@@ -94,9 +94,10 @@ int main() {
     std::printf("destroyed castle, 0-3 s:      median %.3f ms  p95 %.3f ms  max %.3f ms\n",
                 falling.median, falling.p95, falling.max);
     Figures settling = Measure(world, 240);
-    std::printf("destroyed castle, 3-7 s:      median %.3f ms  p95 %.3f ms  max %.3f ms  (%zu "
-                "bricks left loose)\n",
-                settling.median, settling.p95, settling.max, LooseBricks(cm->enemyCastleBlocks));
+    std::printf(
+        "destroyed castle, 3-7 s:      median %.3f ms  p95 %.3f ms  max %.3f ms  (%zu "
+        "bricks left loose)\n",
+        settling.median, settling.p95, settling.max, LooseBricks(cm->enemyCastleBlocks));
     world.Quit();
     return 0;
 }

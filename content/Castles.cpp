@@ -110,7 +110,9 @@ game::Castle* BuildCastle(const CastleLayout& layout, bool playerSide, game::Cas
             o->AddComponent<engine::BoxCollider>();
             auto* rb = o->AddComponent<engine::Rigidbody>();
             rb->SetKinematic(true);
-            rb->SetMass(std::max(0.2f, b.size.x * b.size.y * b.size.z * 4.f));
+            // One mass for every brick: the same push sends merlons and wall bricks alike, so a
+            // destroyed castle slumps onto the field instead of throwing its small pieces away.
+            rb->SetMass(2.f);
             auto* brick = o->AddComponent<game::CastleBrick>();
             brick->isConnector = b.connector;
             block->bricks.push_back(brick);

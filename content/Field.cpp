@@ -37,8 +37,8 @@ void BuildField() {
     // In the match: behind and above the player's castle, the opponent's in the upper third.
     GameObject* cam = GameObject::Create("Main Camera");
     cam->tag = "MainCamera";
-    cam->transform().SetPosition(Vector3(0.f, 14.f, -12.f));
-    cam->transform().LookAt(Vector3(0.f, 1.f, 17.f));
+    cam->transform().SetPosition(Vector3(0.f, 27.f, -9.f));
+    cam->transform().LookAt(Vector3(0.f, 0.f, 17.f));
     cam->AddComponent<engine::Camera>()->fieldOfView = 55.f;
 }
 

@@ -35,16 +35,20 @@ TEST_P(CastleLayoutErrors, NamesTheFieldThatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CastleLayoutErrors,
-    ::testing::Values(
-        BadLayout{"noBlocks", "/blocks", nlohmann::json::array(), "blocks: expected a list"},
-        BadLayout{"emptyBlock", "/blocks/3/bricks", nlohmann::json::array(),
-                  "blocks[3].bricks: expected a non-empty list"},
-        BadLayout{"zeroSize", "/blocks/0/bricks/2/s", {1, 0, 1},
-                  "blocks[0].bricks[2].s: expected three positive numbers"},
-        BadLayout{"badLook", "/blocks/1/bricks/0/look", "glass",
-                  "blocks[1].bricks[0].look: unknown look"},
-        BadLayout{"shortArcher", "/blocks/2/archers/0", {1, 2},
-                  "blocks[2].archers[0]: expected three numbers"}),
+    ::testing::Values(BadLayout{"noBlocks", "/blocks", nlohmann::json::array(),
+                                "blocks: expected a list"},
+                      BadLayout{"emptyBlock", "/blocks/3/bricks", nlohmann::json::array(),
+                                "blocks[3].bricks: expected a non-empty list"},
+                      BadLayout{"zeroSize",
+                                "/blocks/0/bricks/2/s",
+                                {1, 0, 1},
+                                "blocks[0].bricks[2].s: expected three positive numbers"},
+                      BadLayout{"badLook", "/blocks/1/bricks/0/look", "glass",
+                                "blocks[1].bricks[0].look: unknown look"},
+                      BadLayout{"shortArcher",
+                                "/blocks/2/archers/0",
+                                {1, 2},
+                                "blocks[2].archers[0]: expected three numbers"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -47,17 +47,18 @@ TEST_P(PlayerHit, DamageFollowsKindShieldAndMatch) {
     EXPECT_EQ(anchor, c.shieldAnchor ? &p->shield->transform() : p->arrowParent);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PlayerHit,
-    ::testing::Values(
-        HitCase{"giantTripled", CharacterType::Giant, false, false, true, 0.2f, 0.6f, false},
-        HitCase{"shieldedAttacker", CharacterType::Attacker, true, false, true, 0.3f, 0.f, true},
-        HitCase{"shieldIgnored", CharacterType::Attacker, true, true, true, 0.3f, 0.3f, false},
-        HitCase{"shieldBeforeMatch", CharacterType::Attacker, true, false, false, 0.3f, 0.3f,
-                false},
-        HitCase{"castleArcherInMatch", CharacterType::Archer, false, false, true, 0.5f, 0.f,
-                false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerHit,
+                         ::testing::Values(HitCase{"giantTripled", CharacterType::Giant, false,
+                                                   false, true, 0.2f, 0.6f, false},
+                                           HitCase{"shieldedAttacker", CharacterType::Attacker,
+                                                   true, false, true, 0.3f, 0.f, true},
+                                           HitCase{"shieldIgnored", CharacterType::Attacker, true,
+                                                   true, true, 0.3f, 0.3f, false},
+                                           HitCase{"shieldBeforeMatch", CharacterType::Attacker,
+                                                   true, false, false, 0.3f, 0.3f, false},
+                                           HitCase{"castleArcherInMatch", CharacterType::Archer,
+                                                   false, false, true, 0.5f, 0.f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Kill coins: only the opponent's characters killed during the match pay.
 struct CoinCase {
@@ -107,7 +108,7 @@ TEST_F(PlayerTest, DeadUnitReturnsToPoolAndComesBackWithItsScale) {
     p->GetHit(5.f, true);
     EXPECT_TRUE(p->isDead);
     EXPECT_EQ(p->character.animator->GetInteger("State"), 0);  // no target: idle pose
-    Simulate(4.f);  // 2 s wait, then it shrinks away
+    Simulate(4.f);                                             // 2 s wait, then it shrinks away
     EXPECT_FALSE(p->gameObject().activeSelf());
     EXPECT_EQ(p->transform().localScale(), scale);
     p->Initialize();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/Arrows.h"
 #include "engine/anim/Constraints.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -288,6 +289,9 @@ engine::Template FigureTemplate(game::PlayerType side, game::CharacterType kind)
             bows->bows.push_back(bow);
         }
         Transform* handR = Node(foreR, "HandR", Vector3(0.f, -0.3f, 0.f));
+        if (kind == game::CharacterType::Archer || kind == game::CharacterType::MiddleArcher ||
+            kind == game::CharacterType::Cannonier)
+            AddArrowPool(handR, side, kind == game::CharacterType::Cannonier);
         // Shields on the forearm: round for the player's side, kite (point down) for the other.
         Transform* shieldHolder = Node(foreL, "Shield", Vector3(0.f, -0.15f, 0.12f));
         auto* shields = shieldHolder->gameObject().AddComponent<game::BowsParent>();

@@ -18,8 +18,15 @@ void Indicator::Awake() {
     if (spriteRenderer) {
         spriteScale = spriteRenderer->transform().localScale();
         UseOwnMaterial();
-        spriteRenderer->SetEnabled(false);
+        Show(false);
     }
+}
+
+void Indicator::Show(bool on) {
+    if (!spriteRenderer) return;
+    spriteRenderer->SetEnabled(on);
+    for (engine::MeshRenderer* r : renderers_)
+        if (r != spriteRenderer) r->SetEnabled(on);
 }
 
 void Indicator::UseOwnMaterial() {
@@ -27,7 +34,9 @@ void Indicator::UseOwnMaterial() {
     material_ = std::make_unique<engine::Material>(
         spriteRenderer->material ? *spriteRenderer->material : engine::Material{});
     material_->name += " (marker)";
-    spriteRenderer->material = material_.get();
+    renderers_ = spriteRenderer->gameObject().GetComponentsInChildren<engine::MeshRenderer>(true);
+    for (engine::MeshRenderer* r : renderers_)
+        r->material = material_.get();
     color = material_->color;
 }
 
@@ -54,12 +63,12 @@ void Indicator::Enable(bool setTo, bool hasExplosive) {
     StopRoutine(pop_);
     if (!gameObject().activeInHierarchy()) {
         // Nothing can animate on a hidden object: switch at once.
-        spriteRenderer->SetEnabled(setTo);
+        Show(setTo);
         spriteRenderer->transform().SetLocalScale(setTo ? spriteScale : Vector3(0.f));
         return;
     }
     if (setTo) {
-        spriteRenderer->SetEnabled(true);
+        Show(true);
         pop_ = StartRoutine(PopIn(hasExplosive));
     } else {
         pop_ = StartRoutine(PopOut());
@@ -94,7 +103,7 @@ engine::Routine Indicator::PopOut() {
         t.SetLocalScale(from * (1.f - k));
         co_await engine::NextFrame{};
     }
-    spriteRenderer->SetEnabled(false);
+    Show(false);
 }
 
 }  // namespace game

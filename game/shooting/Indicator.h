@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
@@ -37,8 +38,11 @@ class Indicator : public engine::Component {
     engine::Routine PopIn(bool hasExplosive);
     engine::Routine PopOut();
     void UseOwnMaterial();
+    // The sprite and every renderer under it show, hide and tint together.
+    void Show(bool on);
 
     std::unique_ptr<engine::Material> material_;  // tinted copy, so the tint is ours alone
+    std::vector<engine::MeshRenderer*> renderers_;
     engine::RoutineHandle pop_;
 };
 

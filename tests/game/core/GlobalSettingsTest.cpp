@@ -18,7 +18,12 @@ TEST_F(GlobalSettingsAsset, ShippedAssetsLoadWithoutAnyComplaint) {
     EXPECT_EQ(static_cast<int>(gs->enemyHealthSettings.size()), gs->castleMaxUpgradeValue);
     // Field limits of the aim as the field is laid out.
     EXPECT_FLOAT_EQ(gs->maxZLimit - 7.f, 30.f);
-    EXPECT_EQ(gs->playerobjectsLayer, 1u << 6);
+    // Each side's arrows pair with the other side's objects (7 with 6, 8 with 12).
+    EXPECT_EQ(gs->playerWeaponsLayerID, 7);
+    EXPECT_EQ(gs->enemyObjectsLayerID, 6);
+    EXPECT_EQ(gs->enemyWeaponsLayerID, 8);
+    EXPECT_EQ(gs->playerObjectsLayerID, 12);
+    EXPECT_EQ(gs->playerobjectsLayer, 1u << 12);
     // Presets come from their own assets and grow harder.
     EXPECT_EQ(gs->beginner.asset.find("AI Beginner") != std::string::npos, true);
     EXPECT_GT(gs->beginner.timeToSendArmy, gs->easy.timeToSendArmy);

@@ -108,7 +108,6 @@ TEST_F(InputTurns, AHeldFingerShootsOnlyWhenLiftedAndANewPressIsNeededAfterTheRe
 TEST_F(InputTurns, ThePlayerIsLockedOutWhenTheReloadEndsWithNoArcherLeft) {
     for (bool withArcher : {false, true}) {
         SCOPED_TRACE(withArcher);
-        world = std::make_unique<engine::World>();
         ShootingWorld::SetUp();
         MakeCastles();
         GivePlayerCastle(withArcher);
@@ -238,6 +237,7 @@ TEST_F(InputTurns, DeltasScaleWithTheScreenSoTheSameShareOfScreenMovesTheAimAlik
         engine::Screen::width = heights[k] * 9 / 16;
         engine::Screen::height = heights[k];
         game::Settings::Measure();
+        world.reset();
         world = std::make_unique<engine::World>();
         auto* d = Make("Delta")->AddComponent<game::DeltaScript>();
         Input::PointerDown({100, 100});

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "content/CastleHealthDisplays.h"
 #include "content/CastleLayout.h"
 #include "content/Figures.h"
 #include "content/GameScene.h"
@@ -190,6 +191,7 @@ void BuildCastles() {
         auto* cm = o->AddComponent<game::CastlesManager>();
         BuildCastle(layout.value(), true, *cm);
         BuildCastle(layout.value(), false, *cm);
+        BuildCastleHealthDisplays(*cm);
         // The aim's points; the shooting set-up gives them their looks.
         cm->playerAimPoint = Node("PlayerAimPoint", nullptr, Vector3(0.f, 3.f, 8.f));
         cm->enemyAimPoint = Node("EnemyAimPoint", nullptr, Vector3(0.f, 3.f, 22.f));

@@ -24,6 +24,8 @@ using engine::Vector3;
 
 namespace {
 
+constexpr int kArcPoints = 12;
+
 // The aim's looks: unlit, so they read the same in sun and shade.
 struct AimLooks {
     Material dot, aimMarker, landingMarker;
@@ -32,7 +34,7 @@ struct AimLooks {
         dot.color = HexColor(0xFFFFFF);
         dot.unlit = true;
         aimMarker.name = "AimMarker";
-        aimMarker.color = HexColor(0xFFF3B0, 0.85f);
+        aimMarker.color = HexColor(0xFFD23F);  // the landing marker takes this colour
         aimMarker.unlit = true;
         landingMarker.name = "LandingMarker";
         landingMarker.color = HexColor(0xFFFFFF, 0.9f);
@@ -63,6 +65,15 @@ GameObject* Point(const char* name, Vector3 at) {
 // The aim marker under the finger, the dotted arc and the landing marker.
 void BuildAimLooks(game::CastlesManager& cm) {
     AimLooks& looks = Looks();
+    // Twelve points make a smooth arc; the controller made dots for its own count.
+    cm.splits = kArcPoints;
+    while (static_cast<int>(cm.dots.size()) < 2 * cm.splits && cm.dotsParent) {
+        GameObject* d = GameObject::Create("Dot", &cm.dotsParent->transform());
+        d->layer = layer::TransparentFX;
+        d->transform().SetLocalScale(cm.dotsLocalScale);
+        d->SetActive(false);
+        cm.dots.push_back(&d->transform());
+    }
     // The dots keep the size the aim gives them (0.075 to 0.15) on their node; their look is a
     // child three and a half times that, so the arc reads on a phone.
     for (Transform* d : cm.dots) {
@@ -80,10 +91,13 @@ void BuildAimLooks(game::CastlesManager& cm) {
         line->endColor = HexColor(0xFFFFFF, 0.45f);
         cm.lineRenderer = line;
     }
-    // The aim marker rides on the target point: a flat glowing disc on the ground.
+    // The aim marker rides on the target point: a glowing ball over a disc on the ground, so it
+    // shows over a castle's floor as well as on the grass.
     if (cm.targetPlayer) {
         GameObject* sphere = GameObject::Create("EndSphere", &cm.targetPlayer->transform());
         sphere->layer = layer::TransparentFX;
+        Part(&sphere->transform(), "Ball", PrimitiveType::Sphere, Vector3(0.f, 1.2f, 0.f),
+             Vector3(0.7f), &looks.aimMarker);
         Part(&sphere->transform(), "Disc", PrimitiveType::Cylinder, Vector3(0.f, 0.03f, 0.f),
              Vector3(1.4f, 0.02f, 1.4f), &looks.aimMarker);
         sphere->SetActive(false);

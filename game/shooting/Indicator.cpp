@@ -17,6 +17,7 @@ void Indicator::Awake() {
         spriteRenderer = gameObject().GetComponentInChildren<engine::MeshRenderer>(true);
     if (spriteRenderer) {
         spriteScale = spriteRenderer->transform().localScale();
+        spriteRotation = spriteRenderer->transform().localRotation();
         UseOwnMaterial();
         Show(false);
     }
@@ -78,7 +79,7 @@ void Indicator::Enable(bool setTo, bool hasExplosive) {
 engine::Routine Indicator::PopIn(bool hasExplosive) {
     engine::Transform& t = spriteRenderer->transform();
     t.SetLocalScale(Vector3(0.f));
-    t.SetLocalRotation(engine::math::kIdentity);
+    t.SetLocalRotation(spriteRotation);
     // Overshoot, then settle: an armed volley's marker overshoots further and turns a half
     // circle while it grows.
     const float overshoot = hasExplosive ? 1.45f : 1.2f;
@@ -88,7 +89,8 @@ engine::Routine Indicator::PopIn(bool hasExplosive) {
         const float s =
             k < 0.6f ? overshoot * (k / 0.6f) : overshoot + (1.f - overshoot) * ((k - 0.6f) / 0.4f);
         t.SetLocalScale(spriteScale * s);
-        if (hasExplosive) t.SetLocalRotation(engine::math::Euler(0.f, 180.f * k, 0.f));
+        if (hasExplosive)
+            t.SetLocalRotation(engine::math::Euler(0.f, 180.f * k, 0.f) * spriteRotation);
         co_await engine::NextFrame{};
     }
     t.SetLocalScale(spriteScale);

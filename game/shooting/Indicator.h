@@ -22,6 +22,7 @@ class Indicator : public engine::Component {
     engine::MeshRenderer* spriteRenderer = nullptr;  // on a child, so the pop can scale it
     engine::Vector4 color{1.f};                      // the tint set last
     engine::Vector3 spriteScale{1.f};                // the sprite's full size
+    engine::Quaternion spriteRotation{1, 0, 0, 0};   // and its resting turn
     float popSpeed = 9.f;                            // pop in/out, share per second
 
     // Places the marker and gives it the aim marker's (endSphere's) colour.

@@ -2,6 +2,7 @@
 
 #include "engine/render/Color.h"
 #include "engine/ui/Builders.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/WorldAnchor.h"
@@ -66,6 +67,9 @@ Display BuildOne(engine::Transform* canvas, engine::Transform* anchorNode, bool 
 
     ui::Text* text = ui::CreateText(&root->transform(), "HP", "0", 32.f);
     text->rectTransform().Place({0.5f, 0.5f}, {28.f, 0.f}, kBarSize);
+    // A display, not a control: a drag that starts on it still aims.
+    for (auto* g : root->gameObject().GetComponentsInChildren<ui::Graphic>(true))
+        g->raycastTarget = false;
     return {bar, blink, text, pulse};
 }
 

@@ -1,5 +1,6 @@
 #include "game/castles/CastlesManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -83,10 +84,15 @@ void CastlesManager::SetCastles(bool isUp) {
     GlobalSettings* gs = GlobalSettings::instance.get();
     GameManager* gm = GameManager::instance.get();
     if (!gs || !gm) return;
-    playerHealth = playerStartHP =
-        gs->playerHealthSettings.at(static_cast<size_t>(gm->castleLevel - 1)).castleHealth;
-    enemyHealth = enemyStartHp =
-        gs->enemyHealthSettings.at(static_cast<size_t>(gm->enemyCastleLevel - 1)).castleHealth;
+    // A level beyond the table (a hand-edited save) takes the nearest row instead of failing.
+    auto row = [](const auto& table, int level) {
+        size_t i =
+            static_cast<size_t>(std::clamp(level - 1, 0, static_cast<int>(table.size()) - 1));
+        return table.empty() ? 0.f : static_cast<float>(table[i].castleHealth);
+    };
+    playerHealth = playerStartHP = row(gs->playerHealthSettings, gm->castleLevel);
+    enemyHealth = enemyStartHp = row(gs->enemyHealthSettings, gm->enemyCastleLevel);
+    SetHPText();  // the figures show from the start, not only after the first hit
     maxX = gs->maxXLimit;
     minX = gs->minXLimit;
     maxZ = gs->maxZLimit;

@@ -26,6 +26,7 @@ const char* UsageText() {
            "  --autoplay           a bot plays the player's side\n"
            "  --test-scene         open a small lit scene that shows the renderer at work\n"
            "  --matches N          with --headless --autoplay: matches to play in a row\n"
+           "  --skill X            the bot's skill, from 0 (clumsy) to 1 (sharp); default 0.7\n"
            "  --help               this text\n";
 }
 
@@ -55,6 +56,13 @@ engine::Result<Options> ParseOptions(int argc, char** argv) {
             if (!value(v) || !ParseInt(v, 1, 1'000'000, n))
                 return R::Fail("--matches needs a number of matches (1 or more)");
             o.matches = static_cast<int>(n);
+        } else if (a == "--skill") {
+            float f = 0.f;
+            auto r = value(v) ? std::from_chars(v.data(), v.data() + v.size(), f)
+                              : std::from_chars_result{nullptr, std::errc::invalid_argument};
+            if (r.ec != std::errc() || r.ptr != v.data() + v.size() || f < 0.f || f > 1.f)
+                return R::Fail("--skill needs a number from 0 to 1");
+            o.skill = f;
         } else if (a == "--seed") {
             if (!value(v) || !ParseInt(v, 0, (1LL << 62), n))
                 return R::Fail("--seed needs a non-negative whole number");

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/Options.h"
+#include "content/Autoplay.h"
 #include "content/Scenes.h"
 #include "content/Systems.h"
 #include "content/TestScene.h"
@@ -24,12 +25,17 @@
 
 namespace {
 
-volatile std::sig_atomic_t gInterrupted = 0;
+volatile int gInterrupted = 0;  // set by the signal handler
 void OnSignal(int) {
     gInterrupted = 1;
 }
 
 int RunHeadless(const Options& o) {
+    if (o.autoplay) {
+        auto reports = content::RunAutoplayHeadless(o.matches, o.seedGiven ? o.seed : 1, o.skill,
+                                                    std::cout, &gInterrupted);
+        return static_cast<int>(reports.size()) == o.matches ? 0 : 1;
+    }
     engine::ScriptedInput script;
     if (!o.inputScript.empty()) {
         auto loaded = engine::ScriptedInput::Load(o.inputScript);
@@ -73,6 +79,7 @@ int RunWindowed(const Options& o) {
         o.seedGiven ? o.seed : static_cast<uint64_t>(Clock::now().time_since_epoch().count()));
     content::RegisterScenes();
     content::RegisterTestScene();
+    if (o.autoplay) content::AttachAutoPlayer(o.skill);
     engine::SceneManager::LoadScene(o.testScene ? content::kTestScene : content::kLoaderScene);
 
     // A screenshot is taken of frame N (--frames N, else the first frame), then the game quits.

@@ -1,7 +1,157 @@
 #include "content/GameScene.h"
+#include "content/Layers.h"
+#include "engine/core/GameObject.h"
+#include "engine/fx/LineRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Color.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/castles/CastlesManager.h"
+#include "game/shooting/CameraController.h"
+#include "game/shooting/DeltaScript.h"
+#include "game/shooting/Indicator.h"
+#include "game/shooting/InputManager.h"
+#include "game/shooting/Settings.h"
 
 namespace content {
 
-void BuildShooting() {}
+using engine::GameObject;
+using engine::HexColor;
+using engine::Material;
+using engine::PrimitiveType;
+using engine::Transform;
+using engine::Vector3;
+
+namespace {
+
+constexpr int kArcPoints = 12;
+
+// The aim's looks: unlit, so they read the same in sun and shade.
+struct AimLooks {
+    Material dot, aimMarker, landingMarker;
+    AimLooks() {
+        dot.name = "AimDot";
+        dot.color = HexColor(0xFFFFFF);
+        dot.unlit = true;
+        aimMarker.name = "AimMarker";
+        aimMarker.color = HexColor(0xFFD23F);  // the landing marker takes this colour
+        aimMarker.unlit = true;
+        landingMarker.name = "LandingMarker";
+        landingMarker.color = HexColor(0xFFFFFF, 0.9f);
+        landingMarker.unlit = true;
+    }
+};
+
+AimLooks& Looks() {
+    static AimLooks looks;
+    return looks;
+}
+
+engine::MeshRenderer* Part(Transform* parent, const char* name, PrimitiveType type, Vector3 at,
+                           Vector3 size, Material* m) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->layer = layer::TransparentFX;
+    o->transform().SetLocalPosition(at);
+    o->transform().SetLocalScale(size);
+    return o->AddComponent<engine::MeshRenderer>(engine::GetPrimitiveMesh(type), m);
+}
+
+GameObject* Point(const char* name, Vector3 at) {
+    GameObject* o = GameObject::Create(name);
+    o->transform().SetPosition(at);
+    return o;
+}
+
+// The aim marker under the finger, the dotted arc and the landing marker.
+void BuildAimLooks(game::CastlesManager& cm) {
+    AimLooks& looks = Looks();
+    // Twelve points make a smooth arc; the controller made dots for its own count.
+    cm.splits = kArcPoints;
+    while (static_cast<int>(cm.dots.size()) < 2 * cm.splits && cm.dotsParent) {
+        GameObject* d = GameObject::Create("Dot", &cm.dotsParent->transform());
+        d->layer = layer::TransparentFX;
+        d->transform().SetLocalScale(cm.dotsLocalScale);
+        d->SetActive(false);
+        cm.dots.push_back(&d->transform());
+    }
+    // The dots keep the size the aim gives them (0.075 to 0.15) on their node; their look is a
+    // child three and a half times that, so the arc reads on a phone.
+    for (Transform* d : cm.dots) {
+        for (auto* r : d->gameObject().GetComponents<engine::MeshRenderer>())
+            r->SetEnabled(false);
+        Part(d, "DotLook", PrimitiveType::Sphere, Vector3(0.f), Vector3(3.5f), &looks.dot);
+    }
+    if (cm.dotsParent) {
+        GameObject* arc = GameObject::Create("AimArc", &cm.dotsParent->transform());
+        arc->layer = layer::TransparentFX;
+        auto* line = arc->AddComponent<engine::LineRenderer>();
+        line->startWidth = 0.12f;
+        line->endWidth = 0.2f;
+        line->startColor = HexColor(0xFFFFFF, 0.15f);
+        line->endColor = HexColor(0xFFFFFF, 0.45f);
+        cm.lineRenderer = line;
+    }
+    // The aim marker rides on the target point: a glowing ball over a disc on the ground, so it
+    // shows over a castle's floor as well as on the grass.
+    if (cm.targetPlayer) {
+        GameObject* sphere = GameObject::Create("EndSphere", &cm.targetPlayer->transform());
+        sphere->layer = layer::TransparentFX;
+        Part(&sphere->transform(), "Ball", PrimitiveType::Sphere, Vector3(0.f, 1.2f, 0.f),
+             Vector3(0.7f), &looks.aimMarker);
+        Part(&sphere->transform(), "Disc", PrimitiveType::Cylinder, Vector3(0.f, 0.03f, 0.f),
+             Vector3(1.4f, 0.02f, 1.4f), &looks.aimMarker);
+        sphere->SetActive(false);
+        cm.endSphere = sphere;
+    }
+    // The landing marker stands 1.1 above the ground: a ring on the ground and a chevron over
+    // it pointing down, popped together.
+    GameObject* marker = GameObject::Create("Indicator");
+    marker->layer = layer::TransparentFX;
+    GameObject* sprite = GameObject::Create("Sprite", &marker->transform());
+    sprite->layer = layer::TransparentFX;
+    auto* chevron = sprite->AddComponent<engine::MeshRenderer>(
+        engine::GetPrimitiveMesh(PrimitiveType::Cone), &looks.landingMarker);
+    sprite->transform().SetLocalRotation(engine::math::Euler(180.f, 0.f, 0.f));
+    sprite->transform().SetLocalScale(Vector3(0.6f, 0.7f, 0.6f));
+    Part(&sprite->transform(), "Ring", PrimitiveType::Cylinder, Vector3(0.f, 1.55f, 0.f),
+         Vector3(3.2f, 0.02f, 3.2f), &looks.landingMarker);
+    auto* indicator = marker->AddComponent<game::Indicator>();
+    indicator->spriteRenderer = chevron;
+    cm.indicator = indicator;
+}
+
+// The camera's two framings: before the match high and to the side with both castles in
+// view; in the match behind and above the player's castle (where the field set it).
+void BuildCameraControl() {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return;
+    Transform& t = cam->transform();
+    GameObject* inPos = Point("InGamePosition", t.position());
+    GameObject* inLook = Point("InGameLookAt", t.position() + t.forward() * 30.f);
+    GameObject* beforePos = Point("BeforeGamePosition", Vector3(26.f, 17.f, 4.f));
+    GameObject* beforeLook = Point("BeforeGameLookAt", Vector3(0.f, 3.f, 15.f));
+    // Built on the camera while it is hidden, so the framings are in place when it wakes.
+    GameObject& o = cam->gameObject();
+    o.SetActive(false);
+    auto* cc = o.AddComponent<game::CameraController>();
+    cc->inGamePosition = inPos;
+    cc->inGameLookAt = inLook;
+    cc->beforGamePosition = beforePos;
+    cc->beforGameLookAt = beforeLook;
+    o.SetActive(true);
+}
+
+}  // namespace
+
+void BuildShooting() {
+    // The drag reader before the input manager, so a drag carries this frame's movement.
+    GameObject* input = GameObject::Create("InputManager");
+    input->AddComponent<game::Settings>();
+    input->AddComponent<game::DeltaScript>();
+    input->AddComponent<game::InputManager>();
+
+    if (game::CastlesManager* cm = game::CastlesManager::instance.get()) BuildAimLooks(*cm);
+    BuildCameraControl();
+}
 
 }  // namespace content

@@ -1,13 +1,17 @@
 #include "content/Systems.h"
 
 #include "engine/core/World.h"
+#include "engine/nav/NavMeshSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UISystem.h"
 
 namespace content {
 
 void InstallSystems(engine::World& world, bool windowed) {
-    // One line per system, in frame order: physics, navigation, UI events, rendering.
+    // In frame order: physics, navigation, UI events, rendering.
+    world.AddSystem<engine::PhysicsWorld>();
+    world.AddSystem<engine::NavMeshSystem>();
     auto* ui = world.AddSystem<engine::ui::UISystem>(&world);
     world.AddSystem<engine::Renderer>(windowed ? engine::Renderer::Backend::OpenGL
                                                : engine::Renderer::Backend::Null);

@@ -148,10 +148,10 @@ class GlobalSettings : public engine::Component {
     float followSpeed = 1.f;
     int playerWeaponsLayerID = 7;
     int enemyWeaponsLayerID = 8;
-    int playerObjectsLayerID = 6;
-    int enemyObjectsLayerID = 12;
-    uint32_t playerobjectsLayer = 1u << 6;
-    uint32_t enemyobjectsLayer = 1u << 12;
+    int playerObjectsLayerID = 12;  // met only by the opponent's weapons (8)
+    int enemyObjectsLayerID = 6;  // met only by the player's weapons (7)
+    uint32_t playerobjectsLayer = 1u << 12;
+    uint32_t enemyobjectsLayer = 1u << 6;
     AISettings beginner, easy, normal, hard;
 
     // Haptic throttle.

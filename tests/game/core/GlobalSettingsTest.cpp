@@ -18,7 +18,14 @@ TEST_F(GlobalSettingsAsset, ShippedAssetsLoadWithoutAnyComplaint) {
     EXPECT_EQ(static_cast<int>(gs->enemyHealthSettings.size()), gs->castleMaxUpgradeValue);
     // Field limits of the aim as the field is laid out.
     EXPECT_FLOAT_EQ(gs->maxZLimit - 7.f, 30.f);
-    EXPECT_EQ(gs->playerobjectsLayer, 1u << 6);
+    // An arrow of one side meets only the other side's objects: weapons 7 meet objects on 6
+    // (the opponent's), weapons 8 meet objects on 12 (the player's).
+    EXPECT_EQ(gs->playerWeaponsLayerID, 7);
+    EXPECT_EQ(gs->enemyObjectsLayerID, 6);
+    EXPECT_EQ(gs->enemyWeaponsLayerID, 8);
+    EXPECT_EQ(gs->playerObjectsLayerID, 12);
+    EXPECT_EQ(gs->playerobjectsLayer, 1u << gs->playerObjectsLayerID);
+    EXPECT_EQ(gs->enemyobjectsLayer, 1u << gs->enemyObjectsLayerID);
     // Presets come from their own assets and grow harder.
     EXPECT_EQ(gs->beginner.asset.find("AI Beginner") != std::string::npos, true);
     EXPECT_GT(gs->beginner.timeToSendArmy, gs->easy.timeToSendArmy);

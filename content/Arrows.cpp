@@ -1,0 +1,167 @@
+#include "content/Arrows.h"
+
+#include "content/Layers.h"
+#include "engine/core/GameObject.h"
+#include "engine/fx/LineRenderer.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Color.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/shooting/Arrow.h"
+#include "game/shooting/ArrowTrail.h"
+#include "game/shooting/ArrowsParent.h"
+
+namespace content {
+
+using engine::GameObject;
+using engine::HexColor;
+using engine::Material;
+using engine::PrimitiveType;
+using engine::Transform;
+using engine::Vector3;
+
+namespace {
+
+// The arrows' looks, shared by every pool so that all arrows draw in a few batches.
+struct ArrowLooks {
+    Material shaft[3], head[3];
+    Material playerFletch, enemyFletch, ball;
+    ArrowLooks() {
+        const uint32_t shafts[3] = {0x8A5A32, 0x6E6E78, 0xC9A23A};
+        const uint32_t heads[3] = {0x3A3A40, 0xB8C0C8, 0xFFD75A};
+        for (int i = 0; i < 3; ++i) {
+            shaft[i].name = "ArrowShaft" + std::to_string(i + 1);
+            shaft[i].color = HexColor(shafts[i]);
+            head[i].name = "ArrowHead" + std::to_string(i + 1);
+            head[i].color = HexColor(heads[i]);
+        }
+        head[2].emission = Vector3(0.25f, 0.2f, 0.05f);  // the best arrows glint
+        playerFletch.name = "FletchPlayer";
+        playerFletch.color = HexColor(0x7FB2FF);
+        playerFletch.unlit = true;
+        enemyFletch.name = "FletchEnemy";
+        enemyFletch.color = HexColor(0xFFB066);
+        enemyFletch.unlit = true;
+        ball.name = "CannonBall";
+        ball.color = HexColor(0x2B2B30);
+    }
+};
+
+ArrowLooks& Looks() {
+    static ArrowLooks looks;
+    return looks;
+}
+
+engine::MeshRenderer* Part(Transform* parent, const char* name, PrimitiveType type, Vector3 at,
+                           Vector3 size, Material* m) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->transform().SetLocalPosition(at);
+    o->transform().SetLocalScale(size);
+    return o->AddComponent<engine::MeshRenderer>(engine::GetPrimitiveMesh(type), m);
+}
+
+engine::ParticleSystem* Explosion(Transform* parent) {
+    GameObject* o = GameObject::Create("Explosion", parent);
+    o->layer = layer::TransparentFX;
+    auto* ps = o->AddComponent<engine::ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->loop = false;
+    ps->duration = 0.6f;
+    ps->rateOverTime = 0.f;
+    ps->bursts = {{0.f, 28}};
+    ps->shape = engine::ParticleShape::Sphere;
+    ps->radius = 0.3f;
+    ps->startSpeed = {2.f, 6.f};
+    ps->startLifetime = {0.35f, 0.8f};
+    ps->startSize = {0.3f, 0.6f};
+    ps->endSizeMultiplier = 1.8f;
+    ps->startColor = HexColor(0xFFE066);
+    ps->endColor = HexColor(0x6E6E6E, 0.f);  // yellow to orange to grey smoke
+    ps->drag = 2.f;
+    ps->gravityModifier = -0.1f;
+    ps->simulationSpace = engine::SimulationSpace::World;
+    return ps;
+}
+
+engine::ParticleSystem* Flame(Transform* parent) {
+    GameObject* o = GameObject::Create("Fire", parent);
+    o->layer = layer::TransparentFX;
+    o->transform().SetLocalPosition(Vector3(0.f, 0.f, 0.55f));
+    auto* ps = o->AddComponent<engine::ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->loop = true;
+    ps->rateOverTime = 30.f;
+    ps->startSpeed = {0.3f, 0.8f};
+    ps->startLifetime = {0.2f, 0.4f};
+    ps->startSize = {0.12f, 0.25f};
+    ps->endSizeMultiplier = 0.2f;
+    ps->startColor = HexColor(0xFFC23A);
+    ps->endColor = HexColor(0xE8451E, 0.f);
+    ps->simulationSpace = engine::SimulationSpace::World;
+    o->SetActive(false);
+    return ps;
+}
+
+game::Arrow* MakeArrow(Transform* hand, int level, bool playerSide, bool ball) {
+    ArrowLooks& looks = Looks();
+    GameObject* o = GameObject::Create(ball ? "CannonBall" : "Arrow", hand);
+    Transform* t = &o->transform();
+    // Drawn larger than life so that a volley reads on a phone 30 units away.
+    const float length = 1.2f + 0.1f * static_cast<float>(level);
+    if (ball) {
+        Part(t, "Ball", PrimitiveType::Sphere, Vector3(0.f), Vector3(0.45f), &looks.ball);
+    } else {
+        Part(t, "Shaft", PrimitiveType::Cube, Vector3(0.f), Vector3(0.07f, 0.07f, length),
+             &looks.shaft[level]);
+        auto* head = Part(t, "Head", PrimitiveType::Cone, Vector3(0.f, 0.f, length * 0.5f + 0.09f),
+                          Vector3(0.16f, 0.22f, 0.16f), &looks.head[level]);
+        head->transform().SetLocalRotation(engine::math::Euler(90.f, 0.f, 0.f));  // tip ahead
+        Material* fletch = playerSide ? &looks.playerFletch : &looks.enemyFletch;
+        Part(t, "Fletch", PrimitiveType::Cube, Vector3(0.f, 0.f, -length * 0.5f + 0.1f),
+             Vector3(0.03f, 0.2f, 0.22f), fletch);
+        Part(t, "Fletch", PrimitiveType::Cube, Vector3(0.f, 0.f, -length * 0.5f + 0.1f),
+             Vector3(0.2f, 0.03f, 0.22f), fletch);
+    }
+    auto* col = o->AddComponent<engine::CapsuleCollider>();
+    col->SetTrigger(true);
+    col->SetDirection(2);
+    col->SetRadius(ball ? 0.25f : 0.12f);
+    col->SetHeight(ball ? 0.5f : length);
+    col->SetEnabled(false);
+
+    // The streak: the arrow's side colour fading out behind it.
+    GameObject* trail = GameObject::Create("Trail", t);
+    trail->layer = layer::TransparentFX;
+    auto* line = trail->AddComponent<engine::LineRenderer>();
+    line->useWorldSpace = true;
+    line->startWidth = ball ? 0.3f : 0.16f;
+    line->endWidth = 0.f;
+    line->startColor = playerSide ? HexColor(0xDDEBFF, 0.7f) : HexColor(0xFFE2C4, 0.7f);
+    line->endColor = engine::Color(1.f, 1.f, 1.f, 0.f);
+
+    auto* a = o->AddComponent<game::Arrow>();
+    a->arrowCollider = col;
+    a->isBomb = ball;
+    a->scale = Vector3(1.f);
+    a->explosionPs = Explosion(t);
+    if (!ball) a->firePs = Flame(t);
+    auto* streak = trail->AddComponent<game::ArrowTrail>();
+    streak->arrow = a;
+    streak->line = line;
+    o->SetActive(false);
+    return a;
+}
+
+}  // namespace
+
+void AddArrowPool(Transform* hand, game::PlayerType side, bool cannonBalls) {
+    if (!hand) return;
+    auto* pool = hand->gameObject().AddComponent<game::ArrowsParent>();
+    for (int level = 0; level < 3; ++level)
+        for (int i = 0; i < game::ArrowsParent::kPerLevel; ++i)
+            pool->arrows.push_back(
+                MakeArrow(hand, level, side == game::PlayerType::Player, cannonBalls));
+}
+
+}  // namespace content

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/core/Transform.h"
+#include "game/core/Types.h"
+
+namespace content {
+
+// A character's arrow pool in `hand`: nine arrows (three per arrows level, each level a little
+// longer and brighter), each with its trigger, its streak, its blast and, for armed arrows,
+// its flame. `cannonBalls` makes the pool of a cannoneer instead.
+void AddArrowPool(engine::Transform* hand, game::PlayerType side, bool cannonBalls);
+
+}  // namespace content

@@ -1,0 +1,98 @@
+#include "content/Autoplay.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "content/Scenes.h"
+#include "content/Systems.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/random/Random.h"
+#include "engine/time/Time.h"
+
+namespace content {
+
+game::AutoPlayer* AttachAutoPlayer(float skill) {
+    engine::GameObject* go = engine::GameObject::Create("AutoPlayer");
+    auto* bot = go->AddComponent<game::AutoPlayer>();
+    bot->skill = skill;
+    engine::DontDestroyOnLoad(go);
+    return bot;
+}
+
+namespace {
+nlohmann::json ToJson(const game::MatchReport& r) {
+    nlohmann::json j;
+    j["match"] = r.match;
+    j["level"] = r.level;
+    j["result"] = r.timedOut ? "timeout" : (r.win ? "win" : "loss");
+    j["seconds"] = std::round(r.seconds * 100.f) / 100.f;
+    j["shots"] = r.shots;
+    j["bricks_fallen"] = r.playerBricksFallen + r.enemyBricksFallen;
+    j["bricks_fallen_player"] = r.playerBricksFallen;
+    j["bricks_fallen_enemy"] = r.enemyBricksFallen;
+    j["coins"] = r.coins;
+    j["coins_earned"] = r.coinsEarned;
+    return j;
+}
+}  // namespace
+
+std::string MatchReportJson(const game::MatchReport& r) {
+    return ToJson(r).dump();
+}
+
+std::string RunTotalJson(const std::vector<game::MatchReport>& reports) {
+    nlohmann::json t;
+    int wins = 0, losses = 0, timeouts = 0, shots = 0, bricks = 0;
+    float seconds = 0.f;
+    for (const auto& r : reports) {
+        wins += r.win;
+        timeouts += r.timedOut;
+        losses += !r.win && !r.timedOut;
+        shots += r.shots;
+        bricks += r.playerBricksFallen + r.enemyBricksFallen;
+        seconds += r.seconds;
+    }
+    t["matches"] = reports.size();
+    t["wins"] = wins;
+    t["losses"] = losses;
+    t["timeouts"] = timeouts;
+    t["seconds"] = std::round(seconds * 100.f) / 100.f;
+    t["shots"] = shots;
+    t["bricks_fallen"] = bricks;
+    t["coins"] = reports.empty() ? 0 : reports.back().coins;
+    nlohmann::json out;
+    out["total"] = t;
+    return out.dump();
+}
+
+std::vector<game::MatchReport> RunAutoplayHeadless(int matches, uint64_t seed, float skill,
+                                                   std::ostream& out,
+                                                   const volatile int* interrupted) {
+    engine::World world;
+    InstallSystems(world, false);
+    engine::Random::InitState(seed);
+    RegisterScenes();
+    game::AutoPlayer* bot = AttachAutoPlayer(skill);
+    std::vector<game::MatchReport> reports;
+    bot->onMatchEnd = [&](const game::MatchReport& r) {
+        reports.push_back(r);
+        out << MatchReportJson(r) << "\n" << std::flush;
+    };
+    engine::SceneManager::LoadScene(kLoaderScene);
+    const float dt = 1.f / 60.f;
+    // Enough frames for every match to reach its time limit, and a little for the screens.
+    const long long frameCap =
+        static_cast<long long>((bot->matchTimeLimit + 60.f) / dt) * std::max(matches, 1);
+    for (long long f = 0; f < frameCap && static_cast<int>(reports.size()) < matches; ++f) {
+        if (interrupted && *interrupted) break;
+        world.Frame(dt);
+        if (world.quitRequested()) break;
+    }
+    out << RunTotalJson(reports) << "\n";
+    world.Quit();
+    return reports;
+}
+
+}  // namespace content

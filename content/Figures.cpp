@@ -1,0 +1,347 @@
+#include "content/Figures.h"
+
+#include <cmath>
+
+#include "content/Arrows.h"
+#include "engine/anim/Constraints.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/units/BowsParent.h"
+#include "game/units/Player.h"
+
+namespace content {
+
+using engine::GameObject;
+using engine::Material;
+using engine::Quaternion;
+using engine::Transform;
+using engine::Vector3;
+using engine::math::Euler;
+
+namespace {
+
+Material Make(const char* name, engine::Color c) {
+    Material m;
+    m.name = name;
+    m.color = c;
+    return m;
+}
+
+}  // namespace
+
+Palette& GetPalette() {
+    static Palette p = [] {
+        using engine::HexColor;
+        Palette q;
+        q.playerBody = Make("PlayerBody", HexColor(0x3B7DD8));
+        q.enemyBody = Make("EnemyBody", HexColor(0xE8772E));
+        q.playerTrim = Make("PlayerTrim", HexColor(0x1F4C8F));
+        q.enemyTrim = Make("EnemyTrim", HexColor(0x9A4312));
+        q.skin = Make("Skin", HexColor(0xF0C8A0));
+        q.death = Make("Death", HexColor(0x6E6E6E));
+        q.wood = Make("Wood", HexColor(0x8A5A2B));
+        q.iron = Make("Iron", HexColor(0xA8B0B8));
+        q.gold = Make("Gold", HexColor(0xE2B33C));
+        q.playerStone = Make("PlayerStone", HexColor(0x9AA3AD));
+        q.playerStoneTrim = Make("PlayerStoneTrim", HexColor(0x7C858F));
+        q.playerFloor = Make("PlayerFloor", HexColor(0x8B6B4A));
+        q.enemyStone = Make("EnemyStone", HexColor(0xD9BE8C));
+        q.enemyStoneTrim = Make("EnemyStoneTrim", HexColor(0xB99C6B));
+        q.enemyFloor = Make("EnemyFloor", HexColor(0x8B6B4A));
+        q.grass = Make("Grass", HexColor(0x6DAA45));
+        q.dirt = Make("Dirt", HexColor(0xB59468));
+        q.flagPlayer = Make("FlagPlayer", HexColor(0x3B7DD8));
+        q.flagEnemy = Make("FlagEnemy", HexColor(0xE8772E));
+        return q;
+    }();
+    return p;
+}
+
+namespace {
+
+// Bones in the order of the controller (the first is the root the die pose lowers).
+enum Bone { Hips, Spine, Head, ArmL, ForearmL, ArmR, ForearmR, LegL, ShinL, LegR, ShinR, kBones };
+const char* kBoneNames[kBones] = {"Hips",     "Spine", "Head",  "ArmL", "ForearmL", "ArmR",
+                                  "ForearmR", "LegL",  "ShinL", "LegR", "ShinR"};
+
+constexpr float kTau = 6.2831853f;
+
+void Set(engine::Pose& p, Bone b, float x, float y, float z) {
+    p.rotations[static_cast<size_t>(b)] = Euler(x, y, z);
+}
+
+void Idle(engine::Pose& p, float t) {
+    float s = std::sin(t * kTau);
+    Set(p, Spine, 2.f * s, 0, 0);
+    Set(p, ArmL, 0, 0, -8.f - 2.f * s);
+    Set(p, ArmR, 0, 0, 8.f + 2.f * s);
+}
+
+void Run(engine::Pose& p, float t) {
+    float s = std::sin(t * kTau);
+    Set(p, Spine, 12.f, 0, 0);
+    Set(p, LegL, -35.f * s, 0, 0);
+    Set(p, LegR, 35.f * s, 0, 0);
+    Set(p, ShinL, 30.f * std::max(0.f, s), 0, 0);
+    Set(p, ShinR, 30.f * std::max(0.f, -s), 0, 0);
+    Set(p, ArmL, 30.f * s, 0, -6.f);
+    Set(p, ArmR, -30.f * s, 0, 6.f);
+    Set(p, ForearmL, -30.f, 0, 0);
+    Set(p, ForearmR, -30.f, 0, 0);
+    p.rootOffset = Vector3(0.f, 0.03f * std::abs(s), 0.f);
+}
+
+void Fight(engine::Pose& p, float t) {
+    // Raise the sword, strike down at the middle of the clip, recover.
+    float k = t < 0.5f ? t / 0.5f : 1.f - (t - 0.5f) / 0.5f;
+    Set(p, Spine, 10.f * k, 0, 0);
+    Set(p, ArmR, -160.f + 120.f * k, 0, 10.f);
+    Set(p, ForearmR, -20.f, 0, 0);
+    Set(p, ArmL, -40.f, 0, -10.f);
+    Set(p, LegL, -20.f, 0, 0);
+    Set(p, LegR, 15.f, 0, 0);
+}
+
+void Die(engine::Pose& p, float t) {
+    float k = std::min(1.f, t * 1.6f);
+    Set(p, Spine, -75.f * k, 0, 0);
+    Set(p, Head, -20.f * k, 0, 0);
+    Set(p, ArmL, 60.f * k, 0, -40.f * k);
+    Set(p, ArmR, 60.f * k, 0, 40.f * k);
+    Set(p, LegL, -70.f * k, 0, 0);
+    Set(p, LegR, -60.f * k, 0, 0);
+    Set(p, ShinL, 90.f * k, 0, 0);
+    Set(p, ShinR, 80.f * k, 0, 0);
+    p.rootOffset = Vector3(0.f, -0.62f * k, -0.2f * k);
+}
+
+void ShieldPose(engine::Pose& p, float t) {
+    float s = std::sin(t * kTau);
+    Set(p, Spine, 14.f, 0, 0);
+    Set(p, ArmL, -80.f, 0, 10.f);
+    Set(p, ForearmL, -30.f, 0, 0);
+    Set(p, ArmR, -20.f, 0, 8.f);
+    Set(p, LegL, -25.f, 0, 0);
+    Set(p, LegR, 20.f, 0, 0);
+    Set(p, ShinL, 20.f + s, 0, 0);
+    p.rootOffset = Vector3(0.f, -0.08f, 0.f);
+}
+
+// The bow draw: the bow arm rises forward while the string hand pulls back to the chin; past
+// 0.9 the string is loosed.
+void Draw(engine::Pose& p, float t) {
+    float d = std::min(t / 0.9f, 1.f);
+    float loose = t > 0.9f ? (t - 0.9f) / 0.1f : 0.f;
+    Set(p, ArmL, -85.f * std::min(1.f, d * 2.f), 0, 0);
+    Set(p, ArmR, -85.f * std::min(1.f, d * 2.f), 0, 0);
+    Set(p, ForearmR, -110.f * d * (1.f - loose), 20.f * d, 0);
+    Set(p, Spine, -5.f * d, 0, 0);
+}
+
+engine::AnimationClip Clip(const char* name, float length, bool loop,
+                           void (*sample)(engine::Pose&, float)) {
+    engine::AnimationClip c;
+    c.name = name;
+    c.length = length;
+    c.loop = loop;
+    c.sample = sample;
+    return c;
+}
+
+std::string StateFor(int state) {
+    switch (state) {
+        case 1:
+            return "fight";
+        case 2:
+            return "run";
+        case 4:
+            return "die";
+        case 5:
+            return "shield";
+        default:
+            return "idle";
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<const engine::AnimatorController> StickFigureController() {
+    static std::shared_ptr<const engine::AnimatorController> controller = [] {
+        auto c = std::make_shared<engine::AnimatorController>();
+        for (const char* b : kBoneNames)
+            c->boneNames.push_back(b);
+        c->states["idle"] = Clip("idle", 2.f, true, Idle);
+        c->states["run"] = Clip("run", 0.7f, true, Run);
+        auto fight = Clip("fight", 0.9f, true, Fight);
+        fight.events.push_back({0.5f, "AttackerGiveDamage"});
+        c->states["fight"] = fight;
+        c->states["die"] = Clip("die", 0.8f, false, Die);
+        c->states["shield"] = Clip("shield", 1.5f, true, ShieldPose);
+        c->states["ArrowAttack"] = Clip("ArrowAttack", 0.6f, false, Draw);
+        c->defaultState = "idle";
+        c->selectState = [](engine::Animator& a) -> std::string {
+            // A draw runs to its end once it is no longer held, then the state applies.
+            if (a.currentState() == "ArrowAttack" && a.normalizedTime() < 1.f) return "";
+            return StateFor(a.GetInteger("State"));
+        };
+        return c;
+    }();
+    return controller;
+}
+
+namespace {
+
+const engine::Mesh* Prim(engine::PrimitiveType t) {
+    return engine::GetPrimitiveMesh(t);
+}
+
+// A visible part: a child of `bone` at `offset` with scale `size`.
+engine::MeshRenderer* Part(Transform* bone, const char* name, engine::PrimitiveType type,
+                           Vector3 offset, Vector3 size, Material* m,
+                           Quaternion rot = engine::math::kIdentity) {
+    GameObject* o = GameObject::Create(name, bone);
+    o->transform().SetLocalPosition(offset);
+    o->transform().SetLocalRotation(rot);
+    o->transform().SetLocalScale(size);
+    return o->AddComponent<engine::MeshRenderer>(Prim(type), m);
+}
+
+Transform* Node(Transform* parent, const char* name, Vector3 at) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->transform().SetLocalPosition(at);
+    return &o->transform();
+}
+
+// A capsule limb from its joint downward, `length` long.
+engine::MeshRenderer* Limb(Transform* bone, float length, float thick, Material* m) {
+    return Part(bone, "Limb", engine::PrimitiveType::Capsule, Vector3(0.f, -length * 0.5f, 0.f),
+                Vector3(thick, length * 0.5f, thick), m);
+}
+
+}  // namespace
+
+engine::Template FigureTemplate(game::PlayerType side, game::CharacterType kind) {
+    return [side, kind](Transform* parent) -> GameObject* {
+        Palette& pal = GetPalette();
+        const bool blue = side == game::PlayerType::Player;
+        Material* body = blue ? &pal.playerBody : &pal.enemyBody;
+        Material* trim = blue ? &pal.playerTrim : &pal.enemyTrim;
+        const bool giant = kind == game::CharacterType::Giant;
+
+        GameObject* root = GameObject::Create(blue ? "PlayerFigure" : "EnemyFigure", parent);
+        root->tag = "Player";
+        Transform* r = &root->transform();
+        if (giant) r->SetLocalScale(Vector3(2.5f));
+
+        // Skeleton (metres of a 1.8 figure).
+        Transform* hips = Node(r, "Hips", Vector3(0.f, 0.92f, 0.f));
+        Transform* spine = Node(hips, "Spine", Vector3(0.f, 0.02f, 0.f));
+        // The aim bone: its -x looks ahead and its z up, as the aim rig expects; the chest
+        // under it turns back so that the rest pose is unchanged.
+        Transform* spin = Node(spine, "Spin", Vector3(0.f, 0.35f, 0.f));
+        const Quaternion aimFrame = engine::math::LookRotation(Vector3(0, 1, 0), Vector3(-1, 0, 0));
+        spin->SetLocalRotation(aimFrame);
+        Transform* chest = Node(spin, "Chest", Vector3(0.f));
+        chest->SetLocalRotation(glm::inverse(aimFrame));
+        Transform* head = Node(chest, "Head", Vector3(0.f, 0.2f, 0.f));
+        Transform* armL = Node(chest, "ArmL", Vector3(-0.2f, 0.12f, 0.f));
+        Transform* armR = Node(chest, "ArmR", Vector3(0.2f, 0.12f, 0.f));
+        Transform* foreL = Node(armL, "ForearmL", Vector3(0.f, -0.3f, 0.f));
+        Transform* foreR = Node(armR, "ForearmR", Vector3(0.f, -0.3f, 0.f));
+        Transform* legL = Node(hips, "LegL", Vector3(-0.1f, 0.f, 0.f));
+        Transform* legR = Node(hips, "LegR", Vector3(0.1f, 0.f, 0.f));
+        Transform* shinL = Node(legL, "ShinL", Vector3(0.f, -0.46f, 0.f));
+        Transform* shinR = Node(legR, "ShinR", Vector3(0.f, -0.46f, 0.f));
+
+        auto* skinned = root->AddComponent<game::SkinnedMesh>();
+        auto add = [&](engine::MeshRenderer* mr) { skinned->parts.push_back(mr); };
+        add(Part(spine, "Torso", engine::PrimitiveType::Capsule, Vector3(0.f, 0.22f, 0.f),
+                 Vector3(0.2f, 0.26f, 0.16f), body));
+        add(Part(head, "Face", engine::PrimitiveType::Sphere, Vector3(0.f, 0.12f, 0.f),
+                 Vector3(0.26f), &pal.skin));
+        for (Transform* b : {armL, armR, foreL, foreR})
+            add(Limb(b, 0.3f, 0.09f, body));
+        for (Transform* b : {legL, legR, shinL, shinR})
+            add(Limb(b, 0.46f, 0.11f, body));
+
+        // Helmet: a round cap for the player's side, a spike for the opponent's.
+        if (blue)
+            Part(head, "Helmet", engine::PrimitiveType::Sphere, Vector3(0.f, 0.17f, 0.f),
+                 Vector3(0.3f, 0.2f, 0.3f), trim);
+        else
+            Part(head, "Helmet", engine::PrimitiveType::Cone, Vector3(0.f, 0.3f, 0.f),
+                 Vector3(0.3f, 0.3f, 0.3f), trim);
+
+        // Weapon anchor in the left (bow) hand with one bow per arrows level.
+        Transform* handL = Node(foreL, "HandL", Vector3(0.f, -0.3f, 0.05f));
+        auto* bows = handL->gameObject().AddComponent<game::BowsParent>();
+        Material* bowLooks[3] = {&pal.wood, &pal.iron, &pal.gold};
+        for (int i = 0; i < 3; ++i) {
+            GameObject* bow = GameObject::Create("Bow", handL);
+            for (int s : {-1, 1}) {
+                Part(&bow->transform(), "Limb", engine::PrimitiveType::Cube,
+                     Vector3(0.f, 0.2f * static_cast<float>(s), 0.06f),
+                     Vector3(0.04f, 0.42f, 0.04f), bowLooks[i],
+                     Euler(25.f * static_cast<float>(s), 0.f, 0.f));
+            }
+            bow->SetActive(false);
+            bows->bows.push_back(bow);
+        }
+        Transform* handR = Node(foreR, "HandR", Vector3(0.f, -0.3f, 0.f));
+        if (kind == game::CharacterType::Archer || kind == game::CharacterType::MiddleArcher ||
+            kind == game::CharacterType::Cannonier)
+            AddArrowPool(handR, side, kind == game::CharacterType::Cannonier);
+        // Shields on the forearm: round for the player's side, kite (point down) for the other.
+        Transform* shieldHolder = Node(foreL, "Shield", Vector3(0.f, -0.15f, 0.12f));
+        auto* shields = shieldHolder->gameObject().AddComponent<game::BowsParent>();
+        for (int i = 0; i < 3; ++i) {
+            GameObject* s = GameObject::Create("ShieldModel", shieldHolder);
+            Material* face = i == 0 ? trim : bowLooks[i];
+            if (blue)
+                Part(&s->transform(), "Disc", engine::PrimitiveType::Cylinder, Vector3(0.f),
+                     Vector3(0.5f, 0.03f, 0.5f), face, Euler(90.f, 0.f, 0.f));
+            else
+                Part(&s->transform(), "Kite", engine::PrimitiveType::Cone,
+                     Vector3(0.f, -0.05f, 0.f), Vector3(0.42f, 0.62f, 0.05f), face,
+                     Euler(0.f, 0.f, 180.f));
+            s->SetActive(false);
+            shields->bows.push_back(s);
+        }
+        shieldHolder->gameObject().SetActive(false);
+
+        auto* rb = root->AddComponent<engine::Rigidbody>();
+        rb->SetKinematic(true);
+        rb->SetMass(giant ? 20.f : 1.f);
+        rb->SetFreezeRotation(true);
+        auto* capsule = root->AddComponent<engine::CapsuleCollider>();
+        capsule->SetRadius(0.22f);
+        capsule->SetHeight(1.8f);
+        capsule->SetCenter(Vector3(0.f, 0.9f, 0.f));
+        auto* animator = root->AddComponent<engine::Animator>();
+        animator->controller = StickFigureController();
+        auto* aim = root->AddComponent<engine::AimConstraint>();
+
+        auto* p = root->AddComponent<game::Player>();
+        p->character.playerType = side;
+        p->character.characterType = kind;
+        p->character.rigidbody = rb;
+        p->character.capsuleCollider = capsule;
+        p->character.skinnedMesh = skinned;
+        p->character.animator = animator;
+        p->myMaterial = body;
+        p->aimConstraint = aim;
+        p->spin = spin;
+        p->weaponParent = handL;
+        p->weaponArrowParent = handR;
+        p->arrowParent = spine;
+        p->shield = shields;
+        p->myObject = root;
+        animator->onEvent = [p](const std::string& name) {
+            if (name == "AttackerGiveDamage") p->AttackerGiveDamage();
+        };
+        return root;
+    };
+}
+
+}  // namespace content

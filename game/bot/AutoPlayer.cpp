@@ -1,0 +1,244 @@
+#include "game/bot/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/random/Random.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+#include "game/castles/CastleBlock.h"
+#include "game/castles/CastleBrick.h"
+#include "game/castles/CastlesManager.h"
+#include "game/core/GameManager.h"
+#include "game/framework/SA.h"
+#include "game/shooting/InputManager.h"
+#include "game/shooting/Settings.h"
+
+namespace game {
+
+using engine::Input;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+engine::ui::Button* FindShownButton(const std::string& name) {
+    for (engine::GameObject* go : engine::World::current()->objects())
+        if (go->name == name && go->activeInHierarchy() && !go->destroyed())
+            if (auto* b = go->GetComponent<engine::ui::Button>(); b && b->isActiveAndEnabled())
+                return b;
+    return nullptr;
+}
+
+}  // namespace
+
+bool AutoPlayer::TapButton(const std::vector<std::string>& names) {
+    for (const std::string& n : names) {
+        engine::ui::Button* b = FindShownButton(n);
+        if (!b) continue;
+        auto* rect = b->GetComponent<engine::ui::RectTransform>();
+        if (!rect) continue;
+        // Wait for a button that pops in until it has its full size.
+        if (rect->transform().lossyScale().x < 0.98f) return false;
+        tapPoint_ = rect->screenPosition();
+        Input::PointerDown(tapPoint_);
+        tapPending_ = true;
+        return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::FindPressPoint(Vector2& out) const {
+    // Somewhere in the middle of the field that no UI covers.
+    auto* ui = engine::World::current()->GetSystem<engine::ui::UISystem>();
+    const float w = static_cast<float>(engine::Screen::width);
+    const float h = static_cast<float>(engine::Screen::height);
+    for (Vector2 f : {Vector2(0.5f, 0.45f), Vector2(0.5f, 0.6f), Vector2(0.3f, 0.5f),
+                      Vector2(0.7f, 0.5f), Vector2(0.5f, 0.3f)}) {
+        Vector2 p(f.x * w, f.y * h);
+        if (!ui || ui->Raycast(p) == nullptr) {
+            out = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+void AutoPlayer::ChooseTarget() {
+    CastlesManager* cm = CastlesManager::instance.get();
+    if (!cm) return;
+    // Archers are what a good player goes for; a weaker one aims at the walls.
+    std::vector<CastleBlock*> shown;
+    std::vector<CastleBlock*> manned;
+    for (CastleBlock* b : cm->enemyCastleBlocks) {
+        if (!b || !b->gameObject().activeInHierarchy()) continue;
+        shown.push_back(b);
+        if (b->IsThereActivePlayers()) manned.push_back(b);
+    }
+    if (shown.empty()) return;
+    bool goForArcher = !manned.empty() && engine::Random::value() < 0.4f + 0.6f * skill;
+    if (goForArcher) {
+        CastleBlock* b = manned[engine::Random::Range(0, static_cast<int>(manned.size()))];
+        aimTarget_ = b->GetArcherTargetToHit();
+    } else {
+        CastleBlock* b = shown[engine::Random::Range(0, static_cast<int>(shown.size()))];
+        aimTarget_ = b->transform().position();
+    }
+    // Arrows land a little beyond the aim: aim short of the target, then add the thumb's error.
+    aimTarget_.z -= 2.f;
+    const float spread = (1.f - skill) * 2.5f;
+    aimTarget_.x += engine::Random::Range(-spread, spread);
+    aimTarget_.z += engine::Random::Range(-spread, spread);
+}
+
+int AutoPlayer::FallenBricks(const std::vector<CastleBlock*>& blocks) const {
+    int fallen = 0;
+    for (CastleBlock* b : blocks) {
+        if (!b || !b->gameObject().activeInHierarchy()) continue;
+        for (CastleBrick* brick : b->bricks)
+            if (brick &&
+                (!brick->gameObject().activeInHierarchy() || brick->gameObject().tag != "Brick"))
+                ++fallen;
+    }
+    return fallen;
+}
+
+void AutoPlayer::BeginMatch() {
+    GameManager* gm = GameManager::instance.get();
+    startTime_ = engine::Time::time;
+    startCoins_ = gm ? gm->coins : 0;
+    level_ = framework::SA::saveData().level + 1;
+    shots_ = 0;
+    phase_ = Phase::Ready;
+    waitClock_ = 0.f;
+}
+
+void AutoPlayer::EndMatch(bool timedOut) {
+    MatchReport r;
+    r.match = matchesEnded() + 1;
+    r.level = level_;
+    r.timedOut = timedOut;
+    CastlesManager* cm = CastlesManager::instance.get();
+    r.win = !timedOut && cm && cm->enemyHealth <= 0.f;
+    r.seconds = engine::Time::time - startTime_;
+    r.shots = shots_;
+    if (cm) {
+        r.playerBricksFallen = FallenBricks(cm->playerCastleBlocks);
+        r.enemyBricksFallen = FallenBricks(cm->enemyCastleBlocks);
+    }
+    reports_.push_back(r);
+    phase_ = Phase::Ended;
+    waitClock_ = 0.f;
+}
+
+void AutoPlayer::Update() {
+    const float dt = engine::Time::deltaTime;
+    if (tapPending_) {
+        Input::PointerUp(tapPoint_);
+        tapPending_ = false;
+        return;
+    }
+    GameManager* gm = GameManager::instance.get();
+    InputManager* im = InputManager::instance.get();
+    CastlesManager* cm = CastlesManager::instance.get();
+
+    if (phase_ == Phase::Ended) {
+        // The end panel opens once the match is paid; tap on to the next match from it.
+        waitClock_ += engine::Time::unscaledDeltaTime;
+        if (waitClock_ > 0.6f && TapButton(nextButtons)) {
+            if (gm) {
+                reports_.back().coins = gm->coins;
+                reports_.back().coinsEarned = gm->coins - startCoins_;
+            }
+            if (onMatchEnd) onMatchEnd(reports_.back());
+            phase_ = Phase::Menu;
+        }
+        return;
+    }
+    if (!gm) return;
+
+    if (phase_ == Phase::Menu) {
+        if (gm->isGameStarted) {
+            BeginMatch();
+            return;
+        }
+        waitClock_ += engine::Time::unscaledDeltaTime;
+        if (waitClock_ > 0.5f && TapButton(startButtons)) waitClock_ = 0.f;
+        return;
+    }
+
+    // In a match.
+    if (!gm->isGameStarted) {
+        if (pressed_) {
+            Input::PointerUp(finger_);
+            pressed_ = false;
+        }
+        EndMatch(false);
+        return;
+    }
+    if (engine::Time::time - startTime_ > matchTimeLimit) {
+        if (pressed_) Input::PointerUp(finger_);
+        pressed_ = false;
+        EndMatch(true);
+        return;
+    }
+    if (!im || !cm) return;
+
+    switch (phase_) {
+        case Phase::Ready: {
+            bool canShoot = InputManager::IsGameStarted && im->isEnded && im->PlayerInput &&
+                            im->playerReleaseDuration <= 0.f && !im->isAlreadyDown &&
+                            im->isFinishedAim && !im->usePlayerAlternativeInput;
+            waitClock_ += dt;
+            // A thumb needs a moment before the next shot; a weaker player takes longer.
+            if (!canShoot || waitClock_ < 0.15f + (1.f - skill) * 0.6f) return;
+            if (!FindPressPoint(finger_)) return;
+            ChooseTarget();
+            Input::PointerDown(finger_);
+            pressed_ = true;
+            aimClock_ = 0.f;
+            phase_ = Phase::Aiming;
+            return;
+        }
+        case Phase::Aiming: {
+            aimClock_ += dt;
+            Vector3 err = aimTarget_ - cm->mousePos;
+            // A drag of one pixel moves the aim by sens x the screen factor (right: +x, up: +z).
+            const float perPixelX = std::max(1e-4f, Settings::sens * Settings::mulX);
+            const float perPixelY = std::max(1e-4f, Settings::sens * Settings::mulY);
+            Vector2 want(err.x / perPixelX, err.z / perPixelY);
+            const float maxStep = 6.f + 30.f * skill;  // pixels per frame
+            float len = glm::length(want);
+            if (len > maxStep) want *= maxStep / len;
+            if (len > 0.5f) {
+                finger_ += want;
+                Input::PointerMove(finger_);
+            }
+            bool onTarget = std::fabs(err.x) < 0.35f && std::fabs(err.z) < 0.35f;
+            bool longEnough = aimClock_ >= im->standardAimDuration;
+            if ((onTarget && longEnough) || aimClock_ > im->standardAimDuration + 3.f) {
+                Input::PointerUp(finger_);
+                pressed_ = false;
+                ++shots_;
+                phase_ = Phase::Reloading;
+            }
+            return;
+        }
+        case Phase::Reloading:
+            if (!im->isAlreadyDown && im->playerReleaseDuration > 0.f) return;
+            if (im->isAlreadyDown) return;
+            waitClock_ = 0.f;
+            phase_ = Phase::Ready;
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace game

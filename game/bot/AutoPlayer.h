@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+
+namespace game {
+
+class CastleBlock;
+
+// What one match played by the bot came to.
+struct MatchReport {
+    int match = 0;  // 1 for the first match of the run
+    int level = 0;  // the level that was played
+    bool win = false;
+    bool timedOut = false;  // the match went past the time limit without an end
+    float seconds = 0.f;    // simulated seconds from the start press to the end
+    int shots = 0;          // the bot's releases
+    int playerBricksFallen = 0;
+    int enemyBricksFallen = 0;
+    int coins = 0;        // the balance after the payout
+    int coinsEarned = 0;  // the balance change over the match
+};
+
+// Plays the player's side the way a finger would, through engine::Input only: taps the play
+// control of the before-game screen, presses on the field, drags until the aim point sits on
+// a target it picked on the opponent's castle, lifts, waits for the reload, and taps the next
+// control of the end panel. Survives scene loads, so one bot plays a run of matches.
+class AutoPlayer : public engine::Component {
+  public:
+    // 0: slow, imprecise thumb; 1: quick and exact.
+    float skill = 0.7f;
+    // Names of the buttons it taps, in order of preference.
+    std::vector<std::string> startButtons{"PlayButton"};
+    std::vector<std::string> nextButtons{"NextButton", "RetryButton"};
+    // A match that has run this long (simulated seconds) is reported as timed out.
+    float matchTimeLimit = 900.f;
+
+    std::function<void(const MatchReport&)> onMatchEnd;
+    const std::vector<MatchReport>& reports() const { return reports_; }
+    int matchesEnded() const { return static_cast<int>(reports_.size()); }
+
+  protected:
+    void Update() override;
+
+  private:
+    enum class Phase { Menu, Ready, Aiming, Reloading, Ended };
+
+    bool TapButton(const std::vector<std::string>& names);
+    void ChooseTarget();
+    bool FindPressPoint(engine::Vector2& out) const;
+    void BeginMatch();
+    void EndMatch(bool timedOut);
+    int FallenBricks(const std::vector<CastleBlock*>& blocks) const;
+
+    Phase phase_ = Phase::Menu;
+    bool pressed_ = false;
+    bool tapPending_ = false;  // a tap was pressed last frame; lift it now
+    engine::Vector2 tapPoint_{0.f};
+    engine::Vector2 finger_{0.f};
+    engine::Vector3 aimTarget_{0.f};
+    float aimClock_ = 0.f;
+    float waitClock_ = 0.f;
+    // The running match.
+    float startTime_ = 0.f;
+    int startCoins_ = 0;
+    int level_ = 0;
+    int shots_ = 0;
+    std::vector<MatchReport> reports_;
+};
+
+}  // namespace game

@@ -1,0 +1,145 @@
+#include "game/castles/CastleBrick.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/random/Random.h"
+#include "engine/time/Time.h"
+#include "game/core/GlobalSettings.h"
+#include "game/units/Player.h"
+
+namespace game {
+
+using engine::Vector3;
+
+void CastleBrick::OnEnable() {
+    GlobalSettings* gs = GlobalSettings::instance.get();
+    // A brick laid below the minimum height takes no part in the match.
+    if (gs && transform().position().y < gs->minimunBrickHeight) {
+        SetEnabled(false);
+        return;
+    }
+    if (tr) return;  // the pose is recorded once
+    startPosition = transform().position();
+    rotation = transform().rotation();
+    tr = &transform();
+    rb = GetComponent<engine::Rigidbody>();
+    col = GetComponent<engine::Collider>();
+    if (gs) minVelocityToInteractWithPlayer = gs->minVeloctiyToDamagePlayer;
+    myLayer = gameObject().layer;
+    originalScale = transform().localScale();
+}
+
+void CastleBrick::Release() {
+    rb->SetKinematic(false);
+    col->SetTrigger(false);
+}
+
+void CastleBrick::EnableBrick(float force) {
+    if (!rb || !col) return;
+    Release();
+    if (isConnector) return;  // connectors drop straight down
+    float a = engine::Random::Range(0.3f, 0.9f);
+    float b = engine::Random::Range(-0.5f, 0.5f);
+    float c = engine::Random::Range(-0.5f, 0.5f);
+    Vector3 push =
+        (engine::math::kUp * a + engine::math::kRight * b - engine::math::kForward * c) * force;
+    rb->AddForce(push, engine::ForceMode::Force);
+}
+
+void CastleBrick::GetExplosionDamage(float force, const Vector3& /*pos*/, float /*radius*/) {
+    if (!rb || !col) return;
+    Release();
+    rb->AddForce(engine::math::kUp * force * 10.f, engine::ForceMode::Force);
+    StopRoutine(hitCheckRoutine_);
+    hitCheckRoutine_ = StartRoutine(HitPlayerChecker(5.f));
+}
+
+engine::Routine CastleBrick::HitPlayerChecker(float t) {
+    for (;;) {
+        if (!(t > 0.f)) {
+            StartClearing();
+            co_return;
+        }
+        float speed = rb ? glm::length(rb->velocity()) : 0.f;
+        checkForEnemyHitting = speed > minVelocityToInteractWithPlayer;
+        // A brick that came to rest after its first second ends the check early.
+        if (t < 4.f && speed == 0.f) t = 0.f;
+        t -= engine::Time::deltaTime;
+        co_await engine::NextFrame{};
+    }
+}
+
+void CastleBrick::StartClearing() {
+    // Ground contact and the end of the hit check may both clear a brick; the steps repeat
+    // harmlessly, so a second clearing runs beside the first.
+    if (!clearRoutine_.running())
+        clearRoutine_ = StartRoutine(ClearBrick());
+    else if (!clearRoutine2_.running())
+        clearRoutine2_ = StartRoutine(ClearBrick());
+}
+
+engine::Routine CastleBrick::ClearBrick() {
+    if (!col) col = GetComponent<engine::Collider>();
+    if (!rb) rb = GetComponent<engine::Rigidbody>();
+    gameObject().tag = "Untagged";
+    co_await wfs;
+    // Sink through the ground.
+    if (col) col->SetEnabled(false);
+    if (rb) rb->SetKinematic(false);
+    co_await wfs;
+    SetEnabled(false);
+    gameObject().SetActive(false);
+}
+
+void CastleBrick::OnTriggerEnter(engine::Collider& other) {
+    if (!checkForEnemyHitting || !other.gameObject().CompareTag("Player")) return;
+    if (Player* p = other.GetComponent<Player>()) p->GetBrickDamage(transform().position());
+}
+
+void CastleBrick::OnCollisionEnter(const engine::Collision& collision) {
+    if (!collision.gameObject || !collision.gameObject->CompareTag("Ground")) return;
+    SetEnabled(false);
+    StartClearing();
+}
+
+void CastleBrick::Reset() {
+    if (!tr || !rb || !col) return;  // never initialised (inert)
+    StopRoutine(hitCheckRoutine_);
+    StopRoutine(clearRoutine_);
+    StopRoutine(clearRoutine2_);
+    StopRoutine(popRoutine_);
+    rb->SetKinematic(true);
+    transform().SetPosition(startPosition);
+    checkForEnemyHitting = false;
+    col->SetTrigger(false);
+    col->SetEnabled(true);
+    transform().SetLocalScale(Vector3(0.f));
+    gameObject().SetActive(true);
+    transform().SetRotation(rotation);
+    SetEnabled(true);
+    gameObject().tag = "Brick";
+    popRoutine_ = StartRoutine(Poper());
+}
+
+engine::Routine CastleBrick::Poper() {
+    GlobalSettings* gs = GlobalSettings::instance.get();
+    const float popUpValue = gs ? gs->popUpValue : 1.2f;
+    const float s = gs ? gs->popUpSpeed : 6.f;
+    const Vector3 u = originalScale * popUpValue;
+    auto lerp = [](Vector3 a, Vector3 b, float k) { return a + (b - a) * k; };
+    while (glm::length(transform().localScale()) < glm::length(u)) {
+        float k = std::clamp(s * 1.2f * engine::Time::deltaTime, 0.f, 1.f);
+        transform().SetLocalScale(lerp(transform().localScale(), u * 1.01f, k));
+        co_await engine::NextFrame{};
+    }
+    while (glm::length(transform().localScale()) > glm::length(originalScale)) {
+        float k = std::clamp(s * engine::Time::deltaTime, 0.f, 1.f);
+        transform().SetLocalScale(lerp(transform().localScale(), originalScale * 0.99f, k));
+        co_await engine::NextFrame{};
+    }
+}
+
+}  // namespace game

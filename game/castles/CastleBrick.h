@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+class Rigidbody;
+class Collider;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+// One loose brick of a castle block. Intact bricks are kinematic (an intact castle costs no
+// simulation); a release makes the brick physical, a ground contact clears it away, and a
+// reset (healing) puts it back with a pop.
+//
+// States: Inert (below the minimum height when first enabled; never initialised), Intact,
+// Released, Clearing (tag "Untagged"), Cleared (object hidden).
+class CastleBrick : public engine::Component {
+  public:
+    engine::Vector3 startPosition{0.f};
+    bool isConnector = false;
+    engine::Rigidbody* rb = nullptr;
+    engine::Collider* col = nullptr;
+    engine::WaitForSeconds wfs{1.f};  // reused by both waits of ClearBrick
+    bool checkForEnemyHitting = false;
+    float minVelocityToInteractWithPlayer = 1.f;
+    int myLayer = 0;
+    engine::Quaternion rotation{1, 0, 0, 0};
+    engine::Transform* tr = nullptr;  // set by the first initialisation
+    engine::Vector3 originalScale{0.f};
+
+    // Releases the brick with a random push of strength `force` (none for a connector).
+    void EnableBrick(float force);
+    // Releases the brick with a straight upward push (force x 10) and watches it for 5 s.
+    void GetExplosionDamage(float force, const engine::Vector3& pos, float radius);
+    // Puts the brick back in place, intact, and pops it in.
+    void Reset();
+
+    bool initialised() const { return tr != nullptr; }
+    bool clearing() const { return clearRoutine_.running(); }
+
+  protected:
+    void OnEnable() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+
+  private:
+    engine::Routine HitPlayerChecker(float t);
+    engine::Routine ClearBrick();
+    engine::Routine Poper();
+    void StartClearing();
+    void Release();
+
+    engine::RoutineHandle hitCheckRoutine_;
+    engine::RoutineHandle clearRoutine_;
+    engine::RoutineHandle clearRoutine2_;  // a second clearing may run (ground and check end)
+    engine::RoutineHandle popRoutine_;
+};
+
+}  // namespace game

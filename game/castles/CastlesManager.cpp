@@ -1,0 +1,310 @@
+#include "game/castles/CastlesManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Layers.h"
+#include "engine/fx/LineRenderer.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/random/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/castles/Castle.h"
+#include "game/castles/CastleBlock.h"
+#include "game/core/GameManager.h"
+#include "game/core/GlobalSettings.h"
+#include "game/hud/CustomPopUp.h"
+#include "game/units/Player.h"
+
+namespace game {
+
+using engine::Vector3;
+
+namespace {
+
+void Show(engine::Transform* t) {
+    if (t && !t->gameObject().activeSelf()) t->gameObject().SetActive(true);
+}
+void Hide(engine::GameObject* o) {
+    if (o) o->SetActive(false);
+}
+
+}  // namespace
+
+// --- Creation --------------------------------------------------------------------------------
+
+void CastlesManager::Awake() {
+    if (!instance) instance = this;
+    isSwitchingEnded = true;
+    rayLayer = static_cast<uint32_t>(engine::Layers::GetMask({"EnemyObjects", "Ground"}));
+    if (engine::Camera* cam = engine::Camera::main()) camTransform = &cam->transform();
+    SetCastlesCanvases();
+    CreateDots();
+}
+
+void CastlesManager::SetCastlesCanvases() {
+    for (engine::Transform* canvas : {playerCanvas, enemyCanvas}) {
+        if (!canvas) continue;
+        if (camTransform) {
+            Vector3 look = camTransform->position() - canvas->position();
+            if (glm::length(look) > 0.f) canvas->SetRotation(engine::math::LookRotation(look));
+        }
+        canvas->gameObject().SetActive(false);
+    }
+}
+
+void CastlesManager::CreateDots() {
+    if (!dot) return;
+    dotsLocalScale = dot->transform().localScale();
+    engine::Transform* parent = dotsParent ? &dotsParent->transform() : nullptr;
+    for (int i = 0; i < 2 * splits; ++i) {
+        engine::GameObject* copy = engine::Instantiate(
+            [this](engine::Transform* p) {
+                // A copy of the template's look: the scene builder hands the builder in
+                // `dotTemplate`; without one the copy is an empty marker node.
+                return dotTemplate ? dotTemplate(p) : engine::GameObject::Create(dot->name, p);
+            },
+            parent);
+        copy->transform().SetLocalScale(dotsLocalScale);
+        copy->SetActive(false);
+        dots.push_back(&copy->transform());
+    }
+}
+
+// --- Set-up ----------------------------------------------------------------------------------
+
+void CastlesManager::SetCastles(bool isUp) {
+    StopRoutine(castleSetterNumerator);
+    castleSetterNumerator = StartRoutine(CastlesSetter(isUp));
+    if (isUp) return;  // an upgrade changes neither health nor timers
+
+    GlobalSettings* gs = GlobalSettings::instance.get();
+    GameManager* gm = GameManager::instance.get();
+    if (!gs || !gm) return;
+    // A level beyond the table (a hand-edited save) takes the nearest row instead of failing.
+    auto row = [](const auto& table, int level) {
+        size_t i =
+            static_cast<size_t>(std::clamp(level - 1, 0, static_cast<int>(table.size()) - 1));
+        return table.empty() ? 0.f : static_cast<float>(table[i].castleHealth);
+    };
+    playerHealth = playerStartHP = row(gs->playerHealthSettings, gm->castleLevel);
+    enemyHealth = enemyStartHp = row(gs->enemyHealthSettings, gm->enemyCastleLevel);
+    SetHPText();  // the figures show from the start, not only after the first hit
+    maxX = gs->maxXLimit;
+    minX = gs->minXLimit;
+    maxZ = gs->maxZLimit;
+    minZ = gs->minZLimit;
+    heightPlayer = LHeight = gs->arrowHeight;
+    aimFollowSpeed = gs->aimFollowSpeed;
+    healthDecreaseSpeed = gs->castleHealthDecreaseSpeed;
+    const AISettings& ai = gm->GetAIDifficulty();
+    timeToSendArmy = sendArmyTimer = ai.timeToSendArmy;
+    timeToSetExplosives = setExplosivesTimer = ai.timeToSetExplosives;
+    explosivesCount = ai.explosivesCount;
+    useShieldProbability = ai.useShieldProbability;
+}
+
+engine::Routine CastlesManager::CastlesSetter(bool isUp) {
+    GameManager* gm = GameManager::instance.get();
+    if (gm) {
+        for (PlayerType side : {PlayerType::Player, PlayerType::AI}) {
+            std::vector<CastleBlock*>& blocks = Blocks(side);
+            const int level = side == PlayerType::Player ? gm->castleLevel : gm->enemyCastleLevel;
+            for (int b = 0; b < level && b < static_cast<int>(blocks.size()); ++b) {
+                CastleBlock* block = blocks[static_cast<size_t>(b)];
+                if (!block || block->gameObject().activeSelf()) continue;  // already shown
+                block->ActivateBlock(isUp);
+                block->ActivatePlayers(block->maxCapacity, b, isUp);
+            }
+        }
+        PlayerCastleBrickValue = BrickValue(PlayerType::Player);
+        enemyCastleBrickValue = BrickValue(PlayerType::AI);
+    }
+    co_await engine::NextFrame{};
+}
+
+float CastlesManager::BrickValue(PlayerType side) const {
+    GlobalSettings* gs = GlobalSettings::instance.get();
+    GameManager* gm = GameManager::instance.get();
+    const bool player = side == PlayerType::Player;
+    const auto& blocks = player ? playerCastleBlocks : enemyCastleBlocks;
+    const auto& health = player ? gs->playerHealthSettings : gs->enemyHealthSettings;
+    const int level = player ? gm->castleLevel : gm->enemyCastleLevel;
+    size_t bricks = 0;
+    for (const CastleBlock* b : blocks)
+        if (b && b->gameObject().activeSelf()) bricks += b->bricks.size();
+    const float castleHealth = health.at(static_cast<size_t>(level - 1)).castleHealth;
+    // A castle without bricks keeps the previous value instead of an infinite one.
+    if (bricks == 0) return player ? PlayerCastleBrickValue : enemyCastleBrickValue;
+    return castleHealth / static_cast<float>(bricks);
+}
+
+engine::Transform* CastlesManager::GetBlockPosition(PlayerType source) {
+    const bool player = source == PlayerType::Player;
+    std::vector<CastleBlock*>& blocks = Blocks(player ? PlayerType::AI : PlayerType::Player);
+    std::vector<size_t> candidates;
+    for (size_t i = 0; i + 1 < blocks.size(); ++i)
+        if (blocks[i] && blocks[i]->IsThereActivePlayers()) candidates.push_back(i);
+    if (candidates.empty())
+        return player ? enemyCastleAttackersTarget : playerCastleAttackersTarget;
+    size_t pick = candidates[static_cast<size_t>(
+        engine::Random::Range(0, static_cast<int>(candidates.size())))];
+    return blocks[pick]->GetMiddleArcherTarget();
+}
+
+void CastlesManager::UpgradeArchersGear(PlayerType source) {
+    for (CastleBlock* b : Blocks(source))
+        if (b) b->UpgradeGears();
+}
+
+void CastlesManager::RemoveBlockArcher(Player* p) {
+    if (!p) return;
+    std::vector<CastleBlock*>& blocks = Blocks(p->character.playerType);
+    if (p->myBlock < 0 || static_cast<size_t>(p->myBlock) >= blocks.size()) return;
+    if (CastleBlock* b = blocks[static_cast<size_t>(p->myBlock)]) b->ClearPlayer(p);
+}
+
+void CastlesManager::EnablePlayersRigidBody(PlayerType source, bool setTo) {
+    bool& flag = source == PlayerType::Player ? settedToTrueRP : settedToTrueRE;
+    if (setTo && flag) return;  // woken once per shot
+    for (CastleBlock* b : Blocks(source)) {
+        if (!b || !b->gameObject().activeSelf()) continue;
+        flag = setTo;
+        b->SetPlayersRigidbody(setTo);
+    }
+}
+
+void CastlesManager::PlayUpgradeCastleEffect() {
+    if (castleUpgradePlayer) castleUpgradePlayer->Play();
+    if (castleUpgradeEnemy) castleUpgradeEnemy->Play();
+}
+
+bool CastlesManager::IsThereActivePlayers(PlayerType source) const {
+    const auto& blocks = source == PlayerType::Player ? playerCastleBlocks : enemyCastleBlocks;
+    for (const CastleBlock* b : blocks)
+        if (b && b->IsThereActivePlayers()) return true;
+    return false;
+}
+
+void CastlesManager::DisableExplosives() {
+    for (auto* blocks : {&playerCastleBlocks, &enemyCastleBlocks})
+        for (CastleBlock* b : *blocks)
+            if (b) b->DisablePlayersExplosives();
+}
+
+// --- Health ----------------------------------------------------------------------------------
+
+void CastlesManager::SetCastleHealth(PlayerType source, float amount) {
+    if (source == PlayerType::AI) {
+        Show(playerCanvas);
+        SetPlayerHealth(-(PlayerCastleBrickValue * amount));
+    } else {
+        Show(enemyCanvas);
+        SetEnemyHealth(-(enemyCastleBrickValue * amount));
+    }
+}
+
+void CastlesManager::SetPlayerHealth(float value) {
+    if (playerHealth <= 0.f) return;  // a destroyed castle takes no more changes
+    if (GlobalSettings* gs = GlobalSettings::instance.get()) gs->PlayHaptic();
+    playerHealth += value;
+    Show(playerCanvas);
+    if (playerHealth <= 0.f) {
+        playerHealth = 0.f;
+        EndGame(false);
+        if (lineRenderer) Hide(&lineRenderer->gameObject());
+        for (CastleBlock* b : playerCastleBlocks) {
+            if (!b || !b->gameObject().activeSelf()) continue;
+            b->KillPlayers();
+            // Every shown block is released once per entry of the block array.
+            for (CastleBlock* other : playerCastleBlocks)
+                if (other && other->gameObject().activeSelf()) other->EnableBricks();
+        }
+    }
+    StopRoutine(playerHealthNumerator);
+    playerHealthNumerator = StartRoutine(PlayerHealthAdjuster());
+}
+
+void CastlesManager::SetEnemyHealth(float value) {
+    if (enemyHealth <= 0.f) return;
+    if (GlobalSettings* gs = GlobalSettings::instance.get()) gs->PlayHaptic();
+    enemyHealth += value;
+    Show(enemyCanvas);
+    if (enemyHealth <= 0.f) {
+        enemyHealth = 0.f;
+        EndGame(true);
+        for (CastleBlock* b : enemyCastleBlocks) {
+            if (!b || !b->gameObject().activeSelf()) continue;
+            b->KillPlayers();
+            for (CastleBlock* other : enemyCastleBlocks)
+                if (other && other->gameObject().activeSelf()) other->EnableBricks();
+        }
+    }
+    StopRoutine(enemyHealthNumerator);
+    enemyHealthNumerator = StartRoutine(EnemyHealthAdjuster());
+}
+
+namespace {
+
+void SetAlpha(engine::ui::Image* img, engine::Vector4 color, float alpha) {
+    if (!img) return;
+    color.w = alpha;
+    img->color = color;
+}
+
+}  // namespace
+
+engine::Routine CastlesManager::PlayerHealthAdjuster() {
+    if (playerPopUp) playerPopUp->StartPopUP();
+    const float t = playerStartHP > 0.f ? playerHealth / playerStartHP : 0.f;
+    while (playerHealthBar && playerHealthBar->fillAmount != t) {
+        SetAlpha(playerWhiteBlink, playerAlphaColor, 0.5f);
+        playerHealthBar->fillAmount = engine::math::MoveTowards(
+            playerHealthBar->fillAmount, t, healthDecreaseSpeed * engine::Time::deltaTime);
+        SetHPText();
+        // A healed castle can aim above a full bar; the bar stops at full.
+        if (playerHealthBar->fillAmount == t || playerHealthBar->fillAmount >= 1.f) break;
+        co_await engine::NextFrame{};
+    }
+    if (playerHealthBar && playerHealthBar->fillAmount > 1.f) playerHealthBar->fillAmount = 1.f;
+    SetAlpha(playerWhiteBlink, playerAlphaColor, 0.f);
+    co_await engine::NextFrame{};
+    SetHPText();
+}
+
+engine::Routine CastlesManager::EnemyHealthAdjuster() {
+    if (enemyPopUp) enemyPopUp->StartPopUP();
+    const float t = enemyStartHp > 0.f ? enemyHealth / enemyStartHp : 0.f;
+    while (enemyHealthBar && enemyHealthBar->fillAmount != t) {
+        SetAlpha(enemyWhiteBlink, enemyAlphaColor, 0.5f);
+        enemyHealthBar->fillAmount = engine::math::MoveTowards(
+            enemyHealthBar->fillAmount, t, healthDecreaseSpeed * engine::Time::deltaTime);
+        SetHPText();
+        if (enemyHealthBar->fillAmount == t) break;
+        co_await engine::NextFrame{};
+    }
+    SetAlpha(enemyWhiteBlink, enemyAlphaColor, 0.f);
+    co_await engine::NextFrame{};
+    SetHPText();
+}
+
+void CastlesManager::SetHPText() {
+    if (enemyhpText)
+        enemyhpText->text = std::to_string(static_cast<long long>(std::trunc(enemyHealth)));
+    if (playerhpText)
+        playerhpText->text = std::to_string(static_cast<long long>(std::trunc(playerHealth)));
+}
+
+void CastlesManager::EndGame(bool isWin) {
+    if (GameManager* gm = GameManager::instance.get()) gm->EndGame(isWin);
+    if (lineRenderer) Hide(&lineRenderer->gameObject());
+    Hide(targetPlayer);
+    Hide(targetEnemy);
+    Hide(dotsParent);
+    DisableExplosives();
+}
+
+}  // namespace game

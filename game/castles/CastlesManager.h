@@ -1,0 +1,207 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/math/Math.h"
+#include "engine/routine/Routine.h"
+#include "game/core/Types.h"
+
+namespace engine {
+class ParticleSystem;
+class LineRenderer;
+namespace ui {
+class Image;
+class Text;
+}  // namespace ui
+}  // namespace engine
+
+namespace game {
+
+class CastleBlock;
+class Castle;
+class Player;
+class CustomPopUp;
+class Indicator;
+
+// The one controller of both castles: their set-up by level, brick values, health and the end
+// of the match from the castles' side, the castle-wide services units and arrows call, and (in
+// its other files) the two sides' aim, shields, explosives and healing.
+//
+// Files: CastlesManager.cpp (creation, set-up, health, bars, end), CastlesManagerAim.cpp (the
+// player's aim and preview, the opponent's aim, the per-frame ability clocks). Shields,
+// explosives and healing add their operations in files of their own.
+class CastlesManager : public engine::Component {
+  public:
+    static inline engine::Ref<CastlesManager> instance;
+
+    // --- Castles and set-up ---
+    std::vector<CastleBlock*> playerCastleBlocks;  // index 0 = bottom block
+    std::vector<CastleBlock*> enemyCastleBlocks;
+    Castle* playerCastle = nullptr;
+    Castle* enemyCastle = nullptr;
+    engine::Transform* playerCastleAttackersTarget = nullptr;
+    engine::Transform* enemyCastleAttackersTarget = nullptr;
+    engine::Transform* playerCanvas = nullptr;
+    engine::Transform* enemyCanvas = nullptr;
+    engine::ParticleSystem* castleUpgradePlayer = nullptr;
+    engine::ParticleSystem* castleUpgradeEnemy = nullptr;
+    engine::RoutineHandle castleSetterNumerator;
+    float PlayerCastleBrickValue = 1.f;
+    float enemyCastleBrickValue = 1.f;
+    bool settedToTrueRP = false;
+    bool settedToTrueRE = false;
+    // coinsPerKill x the castle's living characters + coinsPerWin; a third is a loss's payout.
+    int maxLevelCoin = 0;
+
+    // --- Health ---
+    float playerHealth = 0.f;
+    float playerStartHP = 0.f;
+    float enemyHealth = 0.f;
+    float enemyStartHp = 0.f;
+    float healthDecreaseSpeed = 0.f;
+    engine::ui::Image* playerHealthBar = nullptr;
+    engine::ui::Image* enemyHealthBar = nullptr;
+    engine::ui::Image* playerWhiteBlink = nullptr;
+    engine::ui::Image* enemyWhiteBlink = nullptr;
+    engine::ui::Text* playerhpText = nullptr;
+    engine::ui::Text* enemyhpText = nullptr;
+    CustomPopUp* playerPopUp = nullptr;
+    CustomPopUp* enemyPopUp = nullptr;
+    engine::Vector4 playerAlphaColor{1.f, 1.f, 1.f, 1.f};
+    engine::Vector4 enemyAlphaColor{1.f, 1.f, 1.f, 1.f};
+    engine::RoutineHandle playerHealthNumerator;
+    engine::RoutineHandle enemyHealthNumerator;
+
+    // --- The player's aim and preview ---
+    engine::GameObject* playerAimPoint = nullptr;
+    engine::GameObject* targetPlayer = nullptr;
+    engine::GameObject* startPoint = nullptr;
+    engine::GameObject* dotsParent = nullptr;
+    Indicator* indicator = nullptr;
+    engine::LineRenderer* lineRenderer = nullptr;
+    float heightPlayer = 0.f;
+    float normalizedHeightPlayer = 0.f;
+    engine::GameObject* dot = nullptr;
+    // Builds one dot like `dot` (objects are copied by running their builder).
+    engine::Template dotTemplate;
+    engine::GameObject* endSphere = nullptr;
+    std::vector<engine::Transform*> dots;
+    int splits = 5;
+    std::vector<engine::Vector3> pathVertsList;
+    float LHeight = 0.f;
+    engine::Vector3 maxHeight{0.f};
+    engine::Vector3 mousePos{0.f};
+    engine::Vector3 dotsLocalScale{1.f};
+    engine::Transform* camTransform = nullptr;
+    uint32_t rayLayer = 0;  // "EnemyObjects" and "Ground"
+    float radius = 0.5f;
+    float maxX = 0.f, minX = 0.f, maxZ = 0.f, minZ = 0.f;
+    float aimFollowSpeed = 0.f;
+    bool isSwitchingEnded = false;
+
+    // --- The opponent's aim ---
+    engine::GameObject* enemyAimPoint = nullptr;
+    engine::GameObject* targetEnemy = nullptr;
+    engine::GameObject* enemyAimPointTmp = nullptr;
+    float heightAI = 0.f;
+    float normalizedHeightAI = 0.f;
+    PlayerType turn = PlayerType::AI;
+    // What the opponent's target glides to during one aim (an attacker or enemyAimPointTmp),
+    // and where it was last seen (a dead attacker is followed no further).
+    engine::Ref<engine::GameObject> enemyAimSource;
+    engine::Vector3 enemyAimSourcePosition{0.f};
+
+    // --- Opponent abilities, shields, explosives ---
+    float timeToSendArmy = 0.f;
+    float sendArmyTimer = 0.f;
+    float timeToSetExplosives = 0.f;
+    float setExplosivesTimer = 0.f;
+    float charactersEnableShieldTimer = 0.f;
+    int explosivesCount = 0;
+    int useShieldProbability = 0;
+    bool explosivePressed = false;
+    bool hasPlayerActivatedExplosives = false;
+    bool hasEnemyActivatedExplosives = false;
+    engine::Vector3 explosivesTargetPlayer{0.f};
+    bool ForceEnemyUsingAttackers = false;
+    engine::Transform* playerSheild = nullptr;
+    engine::Transform* enemySheild = nullptr;
+
+    // Damage the castle of the side opposite to `source` by `amount` bricks.
+    void SetCastleHealth(PlayerType source, float amount);
+    // Signed changes of a castle's health; a castle at 0 takes no more changes.
+    void SetPlayerHealth(float value);
+    void SetEnemyHealth(float value);
+    // The match is over (isWin: the opponent's castle fell).
+    void EndGame(bool isWin);
+    // Writes both health figures (truncated toward zero).
+    void SetHPText();
+
+    // Raises both castles to their levels. isUp: an upgrade in the menu (effects, pop-ins;
+    // health and timers unchanged).
+    void SetCastles(bool isUp);
+    // A target on the castle opposite to `source` for middle archers: a random archer's node on
+    // any block but the top one, else the castle's fixed target.
+    engine::Transform* GetBlockPosition(PlayerType source);
+    void UpgradeArchersGear(PlayerType source);
+    void RemoveBlockArcher(Player* p);
+    // Wakes (true) or settles (false) the archers' bodies of one castle; true at most once per
+    // shot of that side.
+    void EnablePlayersRigidBody(PlayerType source, bool setTo);
+    void PlayUpgradeCastleEffect();
+    // Joins the six input events of InputManager::instance (leaves them when disabled).
+    void SetSubscribers();
+    // Any block of the side's castle has an active archer.
+    bool IsThereActivePlayers(PlayerType source) const;
+    // Removes every archer's explosive effect (end of the match).
+    void DisableExplosives();
+
+    // The blocks of a side.
+    std::vector<CastleBlock*>& Blocks(PlayerType side) {
+        return side == PlayerType::Player ? playerCastleBlocks : enemyCastleBlocks;
+    }
+
+    // --- The aim (CastlesManagerAim.cpp) ---
+    void InputDownPlayer(float x, float y);
+    void InputDragPlayer(float x, float y);
+    void InputUpPlayer(float x, float y);
+    void InputDownAI(float x, float y);
+    void InputDragAI(float x, float y);
+    void InputUpAI(float x, float y);
+    void DisableIndicator();
+    void CalculateTrajectory();
+    void SetPositions();
+    engine::Vector3 MaxHeight() const;
+    engine::Vector3 GetTargetFromCastle(PlayerType source);
+    engine::Transform* GetAttackerTarget(PlayerType source);
+
+    // --- Shields, explosives, healing (files of their own) ---
+    void PlayerCastleShieldEnabled(bool IsEnabled);
+    void EnemyCastleShieldEnabled(bool IsEnabled);
+    void CheckForEnemyShield();
+    void ControlExplosive();
+    void SetExplosives(PlayerType source);
+    bool CanActivateExplosives(PlayerType source) const;
+    void CheckExplosivesBooster();
+    void CheckSendArmyBooster();
+    void Heal(PlayerType source);
+
+  protected:
+    void Awake() override;
+    // The per-frame ability clocks (CastlesManagerAim.cpp).
+    void Update() override;
+
+  private:
+    engine::Routine CastlesSetter(bool isUp);
+    engine::Routine PlayerHealthAdjuster();
+    engine::Routine EnemyHealthAdjuster();
+    void SetCastlesCanvases();
+    void CreateDots();
+    float BrickValue(PlayerType side) const;
+};
+
+}  // namespace game

@@ -1,0 +1,301 @@
+// The two sides' aim: the player's press, drag and release (aim point, dotted preview, landing
+// marker), the opponent's target choice and glide, and the per-frame ability clocks.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/fx/LineRenderer.h"
+#include "engine/physics/Physics.h"
+#include "engine/random/Random.h"
+#include "engine/time/Time.h"
+#include "game/castles/CastleBlock.h"
+#include "game/castles/CastlesManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/Level.h"
+#include "game/shooting/AbilityCalls.h"
+#include "game/shooting/AttackerTargets.h"
+#include "game/shooting/Indicator.h"
+#include "game/shooting/InputManager.h"
+
+namespace game {
+
+using engine::Vector3;
+using engine::math::Clamp01;
+
+namespace {
+
+// Where every press starts the aim before the sphere cast finds the field.
+const Vector3 kPressStart{0.f, 0.f, 3.f};
+// The opponent's depth scale starts this far short of maxZ (its own castle).
+constexpr float kEnemyDepthOffset = 7.f;
+// Lead of a walking attacker at release: world right, up and forward.
+const Vector3 kAttackerLead{0.05f, 0.3f, 2.7f};
+constexpr float kDotMin = 0.075f, kDotMax = 0.15f;
+
+float Dt() {
+    return engine::Time::deltaTime;
+}
+
+void Show(engine::GameObject* o, bool on) {
+    if (o && o->activeSelf() != on) o->SetActive(on);
+}
+
+Vector3 PositionOf(const engine::GameObject* o) {
+    return o ? o->transform().position() : Vector3(0.f);
+}
+
+void Place(engine::GameObject* o, const Vector3& p) {
+    if (o) o->transform().SetPosition(p);
+}
+
+// Depth share of `z`: its distance from `origin` over `span`, and the aim height it gives.
+void DepthHeight(float z, float origin, float span, float lHeight, float& normalized,
+                 float& height) {
+    normalized = span != 0.f ? std::abs(origin - z) / span : 0.f;
+    height = std::clamp(normalized * lHeight, 0.01f, std::max(lHeight, 0.01f));
+}
+
+bool IsTutorialLevel() {
+    Level* level = Level::instance.get();
+    return level && level->isTutorialLevel;
+}
+
+}  // namespace
+
+// --- Subscriptions and marker ---------------------------------------------------------------
+
+void CastlesManager::SetSubscribers() {
+    InputManager* im = InputManager::instance.get();
+    if (!im) return;
+    // Component subscriptions leave when this component is disabled.
+    Subscribe(im->OnDownPlayer, [this](float x, float y) { InputDownPlayer(x, y); });
+    Subscribe(im->OnDragPlayer, [this](float x, float y) { InputDragPlayer(x, y); });
+    Subscribe(im->OnUpPlayer, [this](float x, float y) { InputUpPlayer(x, y); });
+    Subscribe(im->OnDownAI, [this](float x, float y) { InputDownAI(x, y); });
+    Subscribe(im->OnDragAI, [this](float x, float y) { InputDragAI(x, y); });
+    Subscribe(im->OnUpAI, [this](float x, float y) { InputUpAI(x, y); });
+}
+
+void CastlesManager::DisableIndicator() {
+    if (indicator && indicator->showing()) indicator->Enable(false, hasPlayerActivatedExplosives);
+}
+
+// --- The player's aim -----------------------------------------------------------------------
+
+void CastlesManager::InputDownPlayer(float, float) {
+    settedToTrueRP = false;
+    mousePos = kPressStart;
+    if (camTransform) {
+        const Vector3 from = camTransform->position();
+        engine::RaycastHit hit;
+        if (engine::Physics::SphereCast(from, radius, mousePos - from, hit, 1e6f,
+                                        static_cast<int>(rayLayer))) {
+            mousePos = hit.point;
+            Place(targetPlayer, mousePos);
+        }
+    }
+    if (!hasPlayerActivatedExplosives) Show(dotsParent, true);
+    DepthHeight(PositionOf(targetPlayer).z, minZ, maxZ - minZ, LHeight, normalizedHeightPlayer,
+                heightPlayer);
+    if (playerAimPoint)
+        playerAimPoint->transform().SetPosition(engine::math::MoveTowards(
+            playerAimPoint->transform().position(), maxHeight, aimFollowSpeed * Dt()));
+    const Vector3 size(hasPlayerActivatedExplosives ? 2.f : 1.f);
+    if (endSphere) endSphere->transform().SetLocalScale(size);
+    if (indicator) indicator->transform().SetLocalScale(size);
+    Show(endSphere, true);
+}
+
+void CastlesManager::InputDragPlayer(float x, float y) {
+    const float follow = Clamp01(aimFollowSpeed * Dt());
+    if (hasPlayerActivatedExplosives) {
+        // Armed: the finger has no say; the aim drifts to the middle line at the armed depth.
+        explosivesTargetPlayer.x = 0.f;
+        explosivesTargetPlayer.y = 0.f;
+        mousePos = engine::math::Lerp(mousePos, explosivesTargetPlayer, follow);
+    } else {
+        // Clamp first, then step: the point may sit one step outside until the next drag.
+        mousePos.x = std::clamp(mousePos.x, minX, maxX);
+        mousePos.z = std::clamp(mousePos.z, minZ, maxZ);
+        mousePos.x -= x;
+        mousePos.z -= y;
+        CalculateTrajectory();
+        SetPositions();
+    }
+    if (targetPlayer)
+        targetPlayer->transform().SetPosition(
+            engine::math::Lerp(targetPlayer->transform().position(), mousePos, follow));
+    DepthHeight(PositionOf(targetPlayer).z, minZ, maxZ - minZ, LHeight, normalizedHeightPlayer,
+                heightPlayer);
+    if (playerAimPoint)
+        playerAimPoint->transform().SetPosition(
+            engine::math::MoveTowards(playerAimPoint->transform().position(),
+                                      PositionOf(targetPlayer) + Vector3(0.f, heightPlayer, 0.f),
+                                      5.f * aimFollowSpeed * Dt()));
+}
+
+void CastlesManager::CalculateTrajectory() {
+    pathVertsList.clear();
+    const int n = std::max(splits, 2);
+    const Vector3 s = PositionOf(startPoint);
+    const Vector3 e = mousePos;
+    const Vector3 c = (s + e) / 2.f + Vector3(0.f, glm::length(s - e) / 3.f, 0.f);
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(n - 1);
+        pathVertsList.push_back(
+            engine::math::Lerp(engine::math::Lerp(s, c, t), engine::math::Lerp(c, e, t), t));
+    }
+}
+
+void CastlesManager::SetPositions() {
+    const float size = std::clamp(dotsLocalScale.x * normalizedHeightPlayer, kDotMin, kDotMax);
+    for (size_t i = 0; i < dots.size(); ++i) {
+        engine::Transform* d = dots[i];
+        if (!d) continue;
+        if (i < pathVertsList.size()) {
+            Show(&d->gameObject(), true);
+            d->SetPosition(pathVertsList[i]);
+            d->SetLocalScale(Vector3(size));
+        } else {
+            Show(&d->gameObject(), false);
+        }
+    }
+    // The faint line under the dots reads as one arc even with few dots.
+    if (lineRenderer) lineRenderer->SetPositions(pathVertsList);
+}
+
+Vector3 CastlesManager::MaxHeight() const {
+    if (pathVertsList.empty()) return Vector3(0.f);
+    size_t best = 0;
+    float top = 0.f;
+    for (size_t i = 0; i < pathVertsList.size(); ++i)
+        if (pathVertsList[i].y > top) {
+            top = pathVertsList[i].y;
+            best = i;
+        }
+    return pathVertsList[best];
+}
+
+void CastlesManager::InputUpPlayer(float, float) {
+    mousePos = kPressStart;
+    DepthHeight(PositionOf(targetPlayer).z, minZ, maxZ - minZ, LHeight, normalizedHeightPlayer,
+                heightPlayer);
+    maxHeight = MaxHeight();
+    Show(dotsParent, false);
+    Show(endSphere, false);
+    if (playerAimPoint)
+        playerAimPoint->transform().SetPosition(engine::math::Lerp(
+            playerAimPoint->transform().position(), maxHeight, Clamp01(aimFollowSpeed * Dt())));
+    if (indicator) {
+        const Vector3 t = PositionOf(targetPlayer);
+        indicator->SetPosition(Vector3(t.x, 1.1f, t.z));
+        indicator->Enable(true, hasPlayerActivatedExplosives);
+    }
+    if (hasPlayerActivatedExplosives) {
+        hasPlayerActivatedExplosives = false;
+        explosivesTargetPlayer = Vector3(0.f);
+    }
+}
+
+// --- The opponent's aim ---------------------------------------------------------------------
+
+Vector3 CastlesManager::GetTargetFromCastle(PlayerType source) {
+    const bool ai = source == PlayerType::AI;
+    const std::vector<CastleBlock*>& blocks = ai ? playerCastleBlocks : enemyCastleBlocks;
+    // The top block carries the tower and is never a target.
+    std::vector<size_t> candidates;
+    for (size_t i = 0; i + 1 < blocks.size(); ++i)
+        if (blocks[i] && blocks[i]->IsThereActivePlayers()) candidates.push_back(i);
+    if (candidates.empty()) {
+        engine::Transform* fixed = ai ? playerCastleAttackersTarget : enemyCastleAttackersTarget;
+        return fixed ? fixed->position() : Vector3(0.f);
+    }
+    const size_t pick = candidates[static_cast<size_t>(
+        engine::Random::Range(0, static_cast<int>(candidates.size())))];
+    return blocks[pick]->GetArcherTargetToHit();
+}
+
+engine::Transform* CastlesManager::GetAttackerTarget(PlayerType source) {
+    return source == PlayerType::Player ? enemyCastleAttackersTarget : playerCastleAttackersTarget;
+}
+
+void CastlesManager::InputDownAI(float, float) {
+    settedToTrueRE = false;
+    GameManager* gm = GameManager::instance.get();
+    bool attackerChosen = false;
+    enemyAimSource = nullptr;
+    if (gm && gm->activeAttackersCountPlayer > 0)
+        if (auto info = GetAttackerPosition(turn)) {
+            enemyAimSource = &info->tr->gameObject();
+            attackerChosen = true;
+        }
+    if (!attackerChosen) {
+        Place(enemyAimPointTmp, GetTargetFromCastle(PlayerType::AI));
+        enemyAimSource = enemyAimPointTmp;
+    }
+    const Vector3 src = PositionOf(enemyAimSource.get());
+    Place(enemyAimPoint, Vector3(src.x, 0.f, src.z));
+    Place(enemyAimPointTmp, Vector3(src.x, 1.f, src.z));
+    enemyAimSourcePosition = enemyAimSource ? PositionOf(enemyAimSource.get()) : src;
+
+    if (!IsTutorialLevel()) {
+        // A castle aim tries explosives half of the time, an attacker aim always.
+        const bool coin = engine::Random::Range(0, 2) == 0;
+        if ((coin || attackerChosen) && castleAbilityCalls.checkExplosivesBooster)
+            castleAbilityCalls.checkExplosivesBooster();
+    }
+}
+
+void CastlesManager::InputDragAI(float, float) {
+    // Follow the source while it is in play; a unit that died or left stays where it was seen.
+    engine::GameObject* src = enemyAimSource.get();
+    if (src && src->activeInHierarchy()) enemyAimSourcePosition = PositionOf(src);
+    const Vector3 p = enemyAimSourcePosition;
+    DepthHeight(p.z, maxZ - kEnemyDepthOffset, maxZ - kEnemyDepthOffset - minZ, LHeight,
+                normalizedHeightAI, heightAI);
+    if (targetEnemy)
+        targetEnemy->transform().SetPosition(
+            engine::math::Lerp(targetEnemy->transform().position(), p, Clamp01(5.f * Dt())));
+    if (enemyAimPoint)
+        enemyAimPoint->transform().SetPosition(engine::math::Lerp(
+            enemyAimPoint->transform().position(),
+            PositionOf(targetEnemy) + Vector3(0.f, heightAI, 0.f), Clamp01(aimFollowSpeed * Dt())));
+}
+
+void CastlesManager::InputUpAI(float, float) {
+    GameManager* gm = GameManager::instance.get();
+    Vector3 p = enemyAimSourcePosition;
+    if (engine::GameObject* src = enemyAimSource.get())
+        if (src->activeInHierarchy()) p = PositionOf(src);
+    auto info = GetAttackerPosition(turn);
+    if (info && gm && gm->activeAttackersCountPlayer > 0) {
+        p = info->tr->position();
+        if (!info->isStopped) p += kAttackerLead;  // lead a walking attacker
+    }
+    DepthHeight(p.z, maxZ - kEnemyDepthOffset, maxZ - kEnemyDepthOffset - minZ, LHeight,
+                normalizedHeightAI, heightAI);
+    Place(enemyAimPoint, p + Vector3(0.f, heightAI, 0.f));
+    Place(targetEnemy, p);
+    hasEnemyActivatedExplosives = false;
+}
+
+// --- Ability clocks -------------------------------------------------------------------------
+
+void CastlesManager::Update() {
+    InputManager* im = InputManager::instance.get();
+    if (!im || !im->isEnded) return;
+    const float dt = Dt();
+    if (sendArmyTimer > 0.f) {
+        sendArmyTimer -= dt;
+        if (sendArmyTimer <= 0.f && castleAbilityCalls.checkSendArmyBooster)
+            castleAbilityCalls.checkSendArmyBooster();
+    }
+    // The player's explosive request waits for the marker of the previous shot to go.
+    if (explosivePressed && !(indicator && indicator->showing())) {
+        explosivePressed = false;
+        if (castleAbilityCalls.controlExplosive) castleAbilityCalls.controlExplosive();
+    }
+    if (setExplosivesTimer > 0.f) setExplosivesTimer -= dt;
+    if (charactersEnableShieldTimer > 0.f) charactersEnableShieldTimer -= dt;
+}
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#include "game/shooting/AttackerTargets.h"
+
+#include "engine/nav/NavAgent.h"
+#include "game/castles/CastlesManager.h"
+#include "game/core/GameManager.h"
+#include "game/units/Player.h"
+
+namespace game {
+
+std::optional<TargetInfos> GetAttackerPosition(PlayerType source) {
+    GameManager* gm = GameManager::instance.get();
+    CastlesManager* cm = CastlesManager::instance.get();
+    if (!gm || !cm) return std::nullopt;
+    // The opponent looks at the player's attackers near its own castle, and the other way.
+    const bool ai = source == PlayerType::AI;
+    const std::vector<Player*>& list = ai ? gm->playerAttackers : gm->enemyAttackers;
+    engine::Transform* castlePoint =
+        ai ? cm->enemyCastleAttackersTarget : cm->playerCastleAttackersTarget;
+    if (list.empty() || !castlePoint) return std::nullopt;
+
+    const engine::Vector3 at = castlePoint->position();
+    size_t nearest = 0;
+    float best = 105.f;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Player* p = list[i];
+        if (!p || !p->IsAvailableToGetAttacked()) continue;
+        const float d = glm::length(p->transform().position() - at);
+        if (d <= 3.f) return TargetInfos{&p->transform(), true};
+        if (d < best) {
+            best = d;
+            nearest = i;
+        }
+    }
+    Player* p = list[nearest];
+    if (!p || !p->enabled()) return std::nullopt;
+    engine::NavAgent* agent = p->character.navAgent;
+    return TargetInfos{&p->transform(), agent ? agent->isStopped() : false};
+}
+
+}  // namespace game

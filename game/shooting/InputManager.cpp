@@ -1,0 +1,197 @@
+#include "game/shooting/InputManager.h"
+
+#include "engine/platform/Input.h"
+#include "engine/platform/Log.h"
+#include "engine/time/Time.h"
+#include "engine/ui/EventSystem.h"
+#include "game/castles/CastlesManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/GlobalSettings.h"
+#include "game/shooting/DeltaScript.h"
+
+namespace game {
+
+using engine::Input;
+using engine::KeyCode;
+using engine::Time;
+
+void InputManager::Awake() {
+    if (instance) return;
+    instance = this;
+    IsGameStarted = false;  // a new scene starts with input closed
+    // The match controller opens and closes input through these.
+    auto& seams = GameManager::seams;
+    seams.startGetInput = [](bool v) {
+        if (instance) instance->StartGetInput(v);
+    };
+    seams.setInputGameStarted = [](bool v) { IsGameStarted = v; };
+    seams.setInputEnded = [](bool v) {
+        if (instance) instance->isEnded = v;
+    };
+}
+
+void InputManager::OnDestroy() {
+    if (instance.get() != this) return;
+    auto& seams = GameManager::seams;
+    seams.startGetInput = nullptr;
+    seams.setInputGameStarted = nullptr;
+    seams.setInputEnded = nullptr;
+}
+
+void InputManager::Start() {
+    GlobalSettings* gs = GlobalSettings::instance.get();
+    if (!gs) {
+        engine::Log::Warning("InputManager: no GlobalSettings in the scene; default timings kept");
+        return;
+    }
+    aiAimDuration = gs->aiAimDuration;
+    standardAimDuration = gs->standartAimDuration;
+    playerReleaseDuration = 0.f;
+    aiReleaseDuration = gs->AIChangeTurnDuration;
+    standardPlayerReleaseDuration = gs->standartPlayerChangeTurnDuration;
+    standardAIReleaseDuration = gs->standartAIChangeTurnDuration;
+    playerAlternativeAimDuration = standardAimDuration;
+    IgnoreMouseUpTut = true;
+}
+
+void InputManager::StartGetInput(bool setTo) {
+    if (CastlesManager* cm = CastlesManager::instance.get()) cm->SetSubscribers();
+    IsGameStarted = setTo;
+    isEnded = setTo;
+    PlayerInput = setTo;
+    StopRoutine(aiStartTimer_);
+    aiStartTimer_ = StartRoutine(AIStartInputTimer(2.f));
+}
+
+engine::Routine InputManager::AIStartInputTimer(float t) {
+    while (t > 0.f) {
+        t -= Time::deltaTime;
+        co_await engine::NextFrame{};
+    }
+    aiReleaseDuration = 0.f;
+    OnDownAI.Invoke(0.f, 0.f);
+    aiAimDuration = standardAimDuration;
+    AIInput = true;
+}
+
+void InputManager::StartExplosivesInput() {
+    playerAlternativeAimDuration = standardAimDuration;
+    OnDownPlayer.Invoke(0.f, 0.f);
+    usePlayerAlternativeInput = true;
+}
+
+void InputManager::Update() {
+    if (!IsGameStarted || !isEnded) return;
+    DebugKeys();
+    if (AIInput) ManageAIInputs();
+    if (!PlayerInput) return;
+
+    if (usePlayerAlternativeInput) {
+        if (playerReleaseDuration <= 0.f)
+            ManageAlternativeInput();
+        else
+            playerReleaseDuration -= Time::deltaTime;
+        return;
+    }
+    if (playerReleaseDuration <= 0.f) {
+        GetInputs();
+        return;
+    }
+    playerReleaseDuration -= Time::deltaTime;
+    if (playerReleaseDuration <= 0.f) {
+        CastlesManager* cm = CastlesManager::instance.get();
+        if (cm) cm->DisableIndicator();
+        // With no archer left the player cannot shoot again this match.
+        if (cm && !cm->IsThereActivePlayers(PlayerType::Player)) PlayerInput = false;
+    }
+}
+
+void InputManager::DebugKeys() {
+    auto press = [](KeyCode key, const std::function<void(PlayerType)>& call, PlayerType side) {
+        if (Input::GetKeyDown(key) && call) call(side);
+    };
+    press(KeyCode::W, debugKeys.sendGiant, PlayerType::AI);
+    if (Input::GetKeyDown(KeyCode::S)) {
+        engine::Log::Info("Soesn");
+        if (debugKeys.sendGiant) debugKeys.sendGiant(PlayerType::Player);
+    }
+    press(KeyCode::Q, debugKeys.sendArchers, PlayerType::AI);
+    press(KeyCode::A, debugKeys.sendArchers, PlayerType::Player);
+    press(KeyCode::E, debugKeys.sendAttackers, PlayerType::AI);
+    press(KeyCode::D, debugKeys.sendAttackers, PlayerType::Player);
+    press(KeyCode::L, debugKeys.launchLog, PlayerType::Player);
+    press(KeyCode::F, debugKeys.sendCannoneers, PlayerType::Player);
+    press(KeyCode::R, debugKeys.sendCannoneers, PlayerType::AI);
+}
+
+void InputManager::GetInputs() {
+    id = Input::touchCount() == 1 ? Input::GetTouch(0).fingerId : 0;
+    // A press that starts on a button or panel never reaches the aim; one already aiming goes
+    // on over the UI.
+    bool overUi = engine::ui::EventSystem::IsPointerOverGameObject(id) ||
+                  engine::ui::EventSystem::IsPointerOverGameObject(-1);
+    if (overUi && !isAlreadyDown) return;
+
+    const float dt = Time::deltaTime;
+    if (Input::GetMouseButtonDown(0) && !isAlreadyDown) {
+        OnDownPlayer.Invoke(0.f, 0.f);
+        isAlreadyDown = true;
+        playerAimDuration = 0.f;
+    }
+    if (Input::GetMouseButton(0) && isAlreadyDown) {
+        playerAimDuration += dt;
+        DeltaScript* d = DeltaScript::scr.get();
+        OnDragPlayer.Invoke(d ? -d->deltaX : 0.f, d ? -d->deltaY : 0.f);
+    }
+    if (Input::GetMouseButtonUp(0) && isAlreadyDown && IgnoreMouseUpTut) {
+        if (playerAimDuration >= standardAimDuration)
+            ReleasePlayer();
+        else
+            isFinishedAim = false;
+    }
+    // A lift before the least aim time: the aim runs on by itself until that time.
+    if (!isFinishedAim && IgnoreMouseUpTut) {
+        playerAimDuration += dt;
+        OnDragPlayer.Invoke(0.f, 0.f);
+        if (playerAimDuration >= standardAimDuration) ReleasePlayer();
+    }
+}
+
+void InputManager::ReleasePlayer() {
+    OnUpPlayer.Invoke(0.f, 0.f);
+    isAlreadyDown = false;
+    isFinishedAim = true;
+    playerAimDuration = 0.f;
+    GlobalSettings* gs = GlobalSettings::instance.get();
+    playerReleaseDuration = gs ? gs->playerChangeTurnDuration : standardPlayerReleaseDuration;
+}
+
+void InputManager::ManageAlternativeInput() {
+    if (playerAlternativeAimDuration <= 0.f) return;
+    playerAlternativeAimDuration -= Time::deltaTime;
+    OnDragPlayer.Invoke(0.f, 0.f);
+    if (playerAlternativeAimDuration <= 0.f) {
+        OnUpPlayer.Invoke(0.f, 0.f);
+        usePlayerAlternativeInput = false;
+        playerReleaseDuration = standardPlayerReleaseDuration;
+    }
+}
+
+void InputManager::ManageAIInputs() {
+    if (aiReleaseDuration <= 0.f) {
+        aiAimDuration -= Time::deltaTime;
+        OnDragAI.Invoke(0.f, 0.f);
+        if (aiAimDuration <= 0.f) {
+            OnUpAI.Invoke(0.f, 0.f);
+            aiReleaseDuration = standardAIReleaseDuration;
+        }
+        return;
+    }
+    aiReleaseDuration -= Time::deltaTime;
+    if (aiReleaseDuration <= 0.f) {
+        aiAimDuration = standardAimDuration;
+        OnDownAI.Invoke(0.f, 0.f);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,89 @@
+// The castle archers' shot: draw on press, hold the draw while aiming, loose every arrow at the
+// side's target point on release. Both sides share the behaviour; only the events differ.
+#include <algorithm>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/Constraints.h"
+#include "engine/time/Time.h"
+#include "game/castles/CastlesManager.h"
+#include "game/shooting/Arrow.h"
+#include "game/units/Player.h"
+
+namespace game {
+
+using engine::Vector3;
+
+namespace {
+
+// The draw reaches this share of the clip and is held there.
+constexpr float kDrawHeld = 0.9f;
+constexpr float kDrawSpeed = 2.5f;
+
+}  // namespace
+
+void Player::InputDown(float, float) {
+    isMyTurn = true;
+    timer = 0.f;
+    for (Arrow* a : test)
+        if (a) a->gameObject().SetActive(true);
+    if (bow && !bow->activeSelf()) bow->SetActive(true);
+    if (IsShield) {
+        IsShield = false;
+        if (shield) shield->gameObject().SetActive(false);
+    }
+    for (Arrow* a : test) {
+        if (!a) continue;
+        a->SetArrow(false);
+        a->SetArrowToHand(weaponArrowParent, Vector3(0.f), Arrow::HandRotation());
+        if (a->gameObject().activeInHierarchy()) a->StartRoutine(a->EnableDisableParticeEffect());
+    }
+}
+
+void Player::InputDrag(float, float) {
+    if (aimConstraint && aimConstraint->weight != 1.f) SetAimWeight(1.f);
+    if (timer <= 0.899f) timer = std::min(kDrawHeld, timer + kDrawSpeed * engine::Time::deltaTime);
+    if (character.animator) character.animator->Play("ArrowAttack", 0, timer);
+}
+
+void Player::InputEnded(float, float) {
+    CastlesManager* cm = CastlesManager::instance.get();
+    const bool mine = character.playerType == PlayerType::Player;
+    engine::GameObject* aim = cm ? (mine ? cm->targetPlayer : cm->targetEnemy) : nullptr;
+    if (aim) {
+        const Vector3 t = aim->transform().position();
+        const Vector3 start = transform().position();
+        // An arrow that is not drawn (hidden) has nothing to loose.
+        for (Arrow* a : test)
+            if (a && a->gameObject().activeInHierarchy()) a->Shot(t, start, false, false);
+    }
+    if (character.animator) character.animator->SetInteger("State", 0);
+    isMyTurn = false;
+    SetAimWeight(0.f);
+    timer = 0.f;
+}
+
+void Player::InputDownAI(float x, float y) {
+    InputDown(x, y);
+}
+
+void Player::InputDragAI(float x, float y) {
+    InputDrag(x, y);
+}
+
+void Player::InputUpAI(float, float) {
+    CastlesManager* cm = CastlesManager::instance.get();
+    if (cm && cm->targetEnemy) {
+        const Vector3 t = cm->targetEnemy->transform().position();
+        const Vector3 start = transform().position();
+        // Arrows still flying from the last volley are not shot again.
+        for (Arrow* a : test)
+            if (a && !a->isShooted && a->gameObject().activeInHierarchy())
+                a->Shot(t, start, false, false);
+    }
+    if (character.animator) character.animator->SetInteger("State", 0);
+    isMyTurn = false;
+    SetAimWeight(0.f);
+    timer = 0.f;
+}
+
+}  // namespace game

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "content/GameScene.h"
+#include "content/Systems.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/random/Random.h"
+#include "game/castles/CastleBlock.h"
+#include "game/castles/CastleBrick.h"
+#include "game/castles/CastlesManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/GlobalSettings.h"
+#include "game/framework/SA.h"
+#include "game/shooting/Arrow.h"
+#include "game/shooting/InputManager.h"
+#include "game/shooting/Settings.h"
+#include "game/units/Player.h"
+#include "support/TestWorld.h"
+
+using engine::Input;
+using engine::Vector2;
+
+namespace {
+
+// What a match looks like after the player's volley and the opponent's answer.
+struct Outcome {
+    float enemyHealth = 0.f, playerHealth = 0.f;
+    float enemyLossAfterVolley = 0.f;
+    int enemyBricksKnocked = 0;  // moved to the ground layer by an arrow
+    int enemyBricksLoose = 0;    // no longer kinematic or cleared
+    int playerArrowsShot = 0;
+    size_t hash = 0;  // every brick's pose and both healths
+};
+
+class Volley : public TestWorld {
+  protected:
+    // The game scene headless (field, settings, castles, shooting, match controller), the
+    // match started, then one drag from the player's castle toward the opponent's.
+    Outcome Play(uint32_t seed) {
+        world.reset();  // the old world lets go of being current first
+        world = std::make_unique<engine::World>();
+        engine::Random::InitState(seed);
+        Input::Reset();
+        engine::Screen::Reset();
+        game::Settings::once = false;
+        game::GameManager::seams = {};
+        game::GameManager::seams.loadProgress = [] { return 1.f; };
+        content::InstallSystems(*world, false);
+        game::framework::SA::LoadAll();
+        content::BuildField();
+        world->Create("GlobalSettings")->AddComponent<game::GlobalSettings>();
+        content::BuildCastles();
+        content::BuildShooting();
+        auto* gm = world->Create("GameManager")->AddComponent<game::GameManager>();
+        Step(3);
+        EXPECT_TRUE(gm->prepared());
+        auto* cm = game::CastlesManager::instance.get();
+        EXPECT_NE(cm, nullptr);
+        if (!cm) return {};
+        gm->StartGame();
+        Step(1);
+
+        // The drag: press low on the screen, push up about two thirds of it, hold, lift.
+        Input::PointerDown({270, 120});
+        Step(1);
+        for (int i = 1; i <= 30; ++i) {
+            Input::PointerMove({270, 120 + 21.f * i});
+            Step(1);
+        }
+        Simulate(0.6f);
+        const float enemyBefore = cm->enemyHealth;
+        Input::PointerUp({270, 750});
+        Step(1);
+        Outcome o;
+        for (game::CastleBlock* b : cm->playerCastleBlocks)
+            for (game::Player* p : b->players)
+                for (game::Arrow* a : p->test)
+                    o.playerArrowsShot += a->isShooted;
+        Simulate(2.5f);
+        o.enemyLossAfterVolley = enemyBefore - cm->enemyHealth;
+        const int ground = engine::Layers::NameToLayer("Ground");
+        for (game::CastleBlock* b : cm->enemyCastleBlocks)
+            for (game::CastleBrick* brick : b->bricks) {
+                o.enemyBricksKnocked += brick->gameObject().layer == ground;
+                o.enemyBricksLoose +=
+                    !brick->gameObject().activeSelf() || (brick->rb && !brick->rb->isKinematic());
+            }
+        Input::Reset();
+        Simulate(6.f);  // the opponent's answers
+        o.enemyHealth = cm->enemyHealth;
+        o.playerHealth = cm->playerHealth;
+        std::hash<float> h;
+        auto mix = [&](float v) { o.hash = o.hash * 1000003u ^ h(v); };
+        mix(o.enemyHealth);
+        mix(o.playerHealth);
+        for (auto* blocks : {&cm->playerCastleBlocks, &cm->enemyCastleBlocks})
+            for (game::CastleBlock* b : *blocks)
+                for (game::CastleBrick* brick : b->bricks) {
+                    const engine::Vector3 p = brick->transform().position();
+                    mix(p.x);
+                    mix(p.y);
+                    mix(p.z);
+                }
+        EXPECT_TRUE(game::InputManager::IsGameStarted || cm->enemyHealth <= 0.f ||
+                    cm->playerHealth <= 0.f);
+        return o;
+    }
+};
+
+TEST_F(Volley, APlayersVolleyKnocksBricksOutAndCostsTheOpponentTheirUnits) {
+    const Outcome o = Play(7);
+    auto* cm = game::CastlesManager::instance.get();
+    ASSERT_NE(cm, nullptr);
+    ASSERT_GT(o.playerArrowsShot, 0) << "the release looses the archers' arrows";
+    EXPECT_GT(o.enemyBricksKnocked, 0) << "arrows knock bricks out of the opponent's castle";
+    EXPECT_GE(o.enemyBricksLoose, o.enemyBricksKnocked);
+    // Damage in brick units: a brick hit costs trunc(damage / 3 / start level); an archer hit
+    // one unit; a hit on the base the brick rate. The loss is a whole number of units, at least
+    // the knocked bricks' share and at most one brick hit per arrow.
+    auto* gm = game::GameManager::instance.get();
+    const int perBrick =
+        static_cast<int>(gm->arrowDamageGame / 3.f / std::max(gm->playerLevelStartCastleLevel, 1));
+    ASSERT_GT(perBrick, 0);
+    const float units = o.enemyLossAfterVolley / cm->enemyCastleBrickValue;
+    EXPECT_NEAR(units, std::round(units), 1e-3f);
+    EXPECT_GE(units, static_cast<float>(perBrick * o.enemyBricksKnocked) - 1e-3f);
+    EXPECT_LE(units, static_cast<float>(std::max(perBrick, 1) * o.playerArrowsShot) + 1e-3f);
+    // The opponent shot back on its own clock.
+    EXPECT_LT(o.playerHealth, cm->playerStartHP);
+}
+
+TEST_F(Volley, TheSameSeedPlaysTheSameMatch) {
+    const Outcome a = Play(11);
+    const Outcome b = Play(11);
+    EXPECT_EQ(a.enemyHealth, b.enemyHealth);
+    EXPECT_EQ(a.playerHealth, b.playerHealth);
+    EXPECT_EQ(a.enemyBricksKnocked, b.enemyBricksKnocked);
+    EXPECT_EQ(a.hash, b.hash);
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsFixture.h"
+#include "engine/physics/Physics.h"
+
+using namespace engine;
+
+namespace {
+
+void ExpectNear(const Vector3& a, const Vector3& b, float tol) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
+
+}  // namespace
+
+class BodiesTest : public PhysicsFixture {};
+
+// A wall of kinematic bricks: three rows of three, resting on the ground.
+TEST_F(BodiesTest, KinematicStackStandsStillAndReleasedBrickFallsToRest) {
+    CreateGround();
+    std::vector<Rigidbody*> wall;
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            wall.push_back(CreateBrick({col * 1.f - 1.f, 0.25f + row * 0.5f, 0}));
+    // A dynamic brick lying on top of the top-right brick, and one far away on the ground.
+    Rigidbody* rider = CreateBrick({1, 1.75f + 0.001f, 0}, false, "Rider");
+    Rigidbody* loner = CreateBrick({10, 0.25f, 0}, false, "Loner");
+    std::vector<Vector3> start;
+    for (auto* b : wall)
+        start.push_back(b->transform().position());
+
+    Simulate(3.f);
+    for (size_t i = 0; i < wall.size(); ++i)
+        ExpectNear(wall[i]->transform().position(), start[i], 1e-6f);
+    ASSERT_TRUE(rider->IsSleeping());
+    ASSERT_TRUE(loner->IsSleeping());
+    EXPECT_NEAR(rider->transform().position().y, 1.75f, 0.02f);
+
+    // Release the top-right brick with a push toward +x, as a hit does.
+    Rigidbody* hit = wall[8];
+    hit->SetKinematic(false);
+    hit->AddForce(Vector3(1, 0.5f, 0) * 150.f, ForceMode::Force);
+    StepFixed(3);
+    EXPECT_FALSE(rider->IsSleeping()) << "the brick resting on the released one wakes";
+    EXPECT_TRUE(loner->IsSleeping()) << "a body far away stays asleep";
+
+    Simulate(6.f);
+    // It fell off the wall onto the ground and came to rest there.
+    EXPECT_LT(hit->transform().position().y, 0.6f);
+    EXPECT_GT(hit->transform().position().x, 1.4f);
+    EXPECT_TRUE(hit->IsSleeping());
+    EXPECT_EQ(hit->velocity(), Vector3(0.f)) << "a sleeping body reports exactly zero";
+    // The other kinematic bricks never moved.
+    for (size_t i = 0; i < 8; ++i)
+        ExpectNear(wall[i]->transform().position(), start[i], 1e-6f);
+
+    // Back to kinematic: it stays exactly where it lies, even when pushed.
+    Vector3 restPos = hit->transform().position();
+    Quaternion restRot = hit->transform().rotation();
+    hit->SetKinematic(true);
+    hit->AddForce(Vector3(0, 1000, 0), ForceMode::Impulse);
+    Simulate(1.f);
+    EXPECT_EQ(hit->transform().position(), restPos);
+    EXPECT_EQ(hit->transform().rotation(), restRot);
+}
+
+TEST_F(BodiesTest, SwitchingKinematicKeepsThePose) {
+    Rigidbody* rb = CreateBrick({0, 5, 0}, true);
+    rb->transform().SetRotation(math::Euler(0, 30, 0));
+    Simulate(0.5f);
+    Vector3 p = rb->transform().position();
+    rb->SetKinematic(false);
+    EXPECT_EQ(rb->transform().position(), p);
+    StepFixed(1);
+    // One step of free fall from rest: v = g dt, x = g dt^2 (semi-implicit Euler).
+    EXPECT_NEAR(rb->velocity().y, -9.81f * 0.02f, 1e-4f);
+    EXPECT_NEAR(rb->transform().position().y, 5.f - 9.81f * 0.02f * 0.02f, 1e-4f);
+    rb->SetKinematic(true);
+    Vector3 q = rb->transform().position();
+    Simulate(0.5f);
+    EXPECT_EQ(rb->transform().position(), q);
+    EXPECT_EQ(rb->velocity(), Vector3(0.f));
+}
+
+TEST_F(BodiesTest, KinematicBodyFollowsItsTransform) {
+    Rigidbody* rb = CreateBrick({0, 1, 0}, true);
+    rb->transform().SetPosition({0, 1, 1});
+    StepFixed(1);
+    // Its velocity is the move over the step.
+    EXPECT_NEAR(rb->velocity().z, 1.f / 0.02f, 1e-2f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 1}, {0, -1, 0}, hit, 10.f));
+    EXPECT_EQ(hit.rigidbody, rb);
+}
+
+struct ForceCase {
+    ForceMode mode;
+    float mass;
+    Vector3 expectedVelocity;  // after one step, from v = F dt / m, a dt, F / m, F
+};
+
+TEST_F(BodiesTest, ForceModesChangeVelocityAsDefined) {
+    const Vector3 f{0, 0, 10};
+    const float dt = 0.02f;
+    const ForceCase cases[] = {
+        {ForceMode::Force, 2.f, f * dt / 2.f},
+        {ForceMode::Acceleration, 2.f, f * dt},
+        {ForceMode::Impulse, 2.f, f / 2.f},
+        {ForceMode::VelocityChange, 2.f, f},
+    };
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 4; ++i) {
+        Rigidbody* rb = CreateBrick({i * 3.f, 10, 0}, false);
+        rb->SetUseGravity(false);
+        rb->SetMass(cases[i].mass);
+        rb->AddForce(f, cases[i].mode);
+        bodies.push_back(rb);
+    }
+    StepFixed(1);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ExpectNear(bodies[i]->velocity(), cases[i].expectedVelocity, 1e-4f);
+    }
+    // A force lasts one step only.
+    StepFixed(1);
+    ExpectNear(bodies[0]->velocity(), cases[0].expectedVelocity, 1e-4f);
+}
+
+TEST_F(BodiesTest, ExplosionFallsOffWithDistanceAndStopsAtTheRadius) {
+    const float force = 10.f, radius = 5.f;
+    const float distances[] = {1.f, 3.f, 4.9f, 6.f};
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 4; ++i) {
+        auto* go = Make("Ball");
+        go->transform().SetPosition({distances[i], 0, i * 20.f});
+        go->AddComponent<SphereCollider>()->SetRadius(0.2f);
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->SetUseGravity(false);
+        rb->AddExplosionForce(force, {0, 0, i * 20.f}, radius, 0.f, ForceMode::Impulse);
+        bodies.push_back(rb);
+    }
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        float expected = force * std::max(0.f, 1.f - distances[i] / radius);
+        EXPECT_NEAR(glm::length(bodies[i]->velocity()), expected, 1e-4f);
+        if (expected > 0.f) {
+            EXPECT_GT(bodies[i]->velocity().x, 0.f) << "pushed away";
+        }
+    }
+    EXPECT_GT(glm::length(bodies[0]->velocity()), glm::length(bodies[1]->velocity()));
+    EXPECT_EQ(bodies[3]->velocity(), Vector3(0.f));
+
+    // The upward modifier lifts a body level with the blast.
+    auto* go = Make("Lifted");
+    go->transform().SetPosition({2, 0, 100});
+    go->AddComponent<SphereCollider>();
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->AddExplosionForce(force, {0, 0, 100}, radius, 2.f, ForceMode::VelocityChange);
+    EXPECT_GT(rb->velocity().y, 0.f);
+    EXPECT_NEAR(rb->velocity().y, rb->velocity().x, 1e-4f) << "aimed from 2 below: 45 degrees";
+}
+
+TEST_F(BodiesTest, FrozenRotationKeepsABodyUpright) {
+    CreateGround();
+    Rigidbody* free = CreateBrick({0, 2, 0}, false, "Free");
+    Rigidbody* frozen = CreateBrick({5, 2, 0}, false, "Frozen");
+    frozen->SetFreezeRotation(true);
+    EXPECT_TRUE(frozen->freezeRotation());
+    // Land both on one end so they would topple.
+    free->transform().SetRotation(math::Euler(0, 0, 30));
+    frozen->transform().SetRotation(math::Euler(0, 0, 30));
+    Simulate(2.f);
+    EXPECT_GT(math::Angle(free->transform().rotation(), math::Euler(0, 0, 30)), 5.f);
+    EXPECT_LT(math::Angle(frozen->transform().rotation(), math::Euler(0, 0, 30)), 0.01f);
+}
+
+TEST_F(BodiesTest, ChildCollidersBelongToTheBody) {
+    CreateGround();
+    auto* root = Make("Character");
+    root->transform().SetPosition({0, 3, 0});
+    auto* rb = root->AddComponent<Rigidbody>();
+    auto* leg = Make("Leg", &root->transform());
+    leg->transform().SetLocalPosition({0, -0.5f, 0});
+    auto* legBox = leg->AddComponent<BoxCollider>();
+    legBox->SetSize({0.3f, 1.f, 0.3f});
+    EXPECT_EQ(legBox->attachedRigidbody(), rb);
+
+    Record(root);
+    Record(leg);
+    Simulate(2.f);
+    // It stands on its leg: the leg's bottom (1 below the root) on the ground.
+    EXPECT_NEAR(root->transform().position().y, 1.f, 0.03f);
+    // Both the collider's object and the body's object hear about the ground.
+    EXPECT_NE(std::find(log.begin(), log.end(), "Leg CollisionEnter Ground"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "Character CollisionEnter Ground"), log.end());
+}
+
+TEST_F(BodiesTest, DisabledAndDestroyedObjectsLeaveTheWorld) {
+    CreateGround();
+    Rigidbody* a = CreateBrick({0, 0.25f, 0}, true, "A");
+    CreateBrick({3, 0.25f, 0}, true, "B");
+    EXPECT_EQ(physics->bodyCount(), 2);
+    EXPECT_EQ(physics->colliderCount(), 3);
+
+    a->gameObject().SetActive(false);
+    EXPECT_EQ(physics->bodyCount(), 1);
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0.25f, 0}, 0.1f).empty());
+    a->gameObject().SetActive(true);
+    ASSERT_EQ(Physics::OverlapSphere({0, 0.25f, 0}, 0.1f).size(), 1u);
+
+    Destroy(&a->gameObject());
+    StepFixed(1);
+    EXPECT_EQ(physics->bodyCount(), 1);
+    EXPECT_EQ(physics->colliderCount(), 2);
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0.25f, 0}, 0.1f).empty());
+}
+
+TEST_F(BodiesTest, SleepAndWakeUp) {
+    Rigidbody* rb = CreateBrick({0, 5, 0}, false);
+    rb->Sleep();
+    EXPECT_TRUE(rb->IsSleeping());
+    Simulate(0.5f);
+    EXPECT_FLOAT_EQ(rb->transform().position().y, 5.f) << "a sleeping body does not fall";
+    rb->WakeUp();
+    Simulate(0.5f);
+    EXPECT_LT(rb->transform().position().y, 4.f);
+}

@@ -229,15 +229,15 @@ void BuildEndPanel(Transform* panel, bool win, game::UIManager* ui, fw::Manager*
 }
 
 void BuildLevelPill(Transform* level, game::UIManager* ui) {
-    Image* pill =
-        ui::Panel(level, "Level Pill", {0.5f, 1.f}, {0.f, -36.f}, {260.f, 84.f}, pal::kPanel, 42.f);
+    Image* pill = ui::Panel(level, "Level Pill", {0.5f, 1.f}, {0.f, -112.f}, {260.f, 84.f},
+                            pal::kPanel, 42.f);
     ui->level_T = ui::Label(&pill->transform(), "Level Text", "LEVEL 1", 42.f, {0.5f, 0.5f},
                             {0.f, 0.f}, {260.f, 80.f});
 }
 
 void BuildCoinCounter(Transform* coins, game::UIManager* ui) {
-    Image* pill =
-        ui::Panel(coins, "Coin Pill", {1.f, 1.f}, {-18.f, -40.f}, {176.f, 76.f}, pal::kPanel, 38.f);
+    Image* pill = ui::Panel(coins, "Coin Pill", {1.f, 1.f}, {-18.f, -116.f}, {176.f, 76.f},
+                            pal::kPanel, 38.f);
     GameObject* coin = ui::Coin(&pill->transform(), "Coin Icon", {0.f, 0.5f}, {-10.f, 0.f}, 80.f);
     ui->coinIcon = coin->GetComponent<RectTransform>();
     ui->coins_T = ui::Label(&pill->transform(), "Coins Text", "0", 40.f, {0.5f, 0.5f}, {24.f, 0.f},

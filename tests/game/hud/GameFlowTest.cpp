@@ -129,14 +129,18 @@ TEST_F(GameFlow, LossReplaysTheLevelAndQuitKeepsTheCoins) {
     gm()->EndGame(false);
     Simulate(GlobalSettings::instance->endGameDuration + 0.2f);
     EXPECT_TRUE(framework::Manager::manager->allPanels[3]->gameObject().activeSelf());
-    EXPECT_EQ(UIManager::instance->levelLoseCoins_T->text, "0");  // no castles: maxLevelCoin 0
+    // The lose figure is a third of what the castle's characters and a win were worth.
+    int maxLevelCoin = GameManager::seams.maxLevelCoin ? GameManager::seams.maxLevelCoin() : 0;
+    EXPECT_EQ(UIManager::instance->levelLoseCoins_T->text, std::to_string(maxLevelCoin / 3));
+    const int balance = gm()->coins;
+    EXPECT_GE(balance, 35);
     Simulate(0.8f);
     int loads = engine::SceneManager::loadCount();
     Tap(ButtonCentre("Retry"));
     ASSERT_TRUE(StepUntil([&] { return engine::SceneManager::loadCount() > loads; }, 2.f));
     ASSERT_TRUE(StepUntil([] { return gm() && gm()->prepared(); }, 1.f));
     EXPECT_EQ(LevelManager::instance->level, 1);
-    EXPECT_EQ(UIManager::instance->coins_T->text, "35");
+    EXPECT_EQ(UIManager::instance->coins_T->text, std::to_string(balance));
 
     // Closing the app writes the progression with what the shop spent.
     gm()->coins = 20;

@@ -32,6 +32,8 @@ nlohmann::json ToJson(const game::MatchReport& r) {
     j["bricks_fallen"] = r.playerBricksFallen + r.enemyBricksFallen;
     j["bricks_fallen_player"] = r.playerBricksFallen;
     j["bricks_fallen_enemy"] = r.enemyBricksFallen;
+    j["health_player"] = std::round(r.playerHealth * 10.f) / 10.f;
+    j["health_enemy"] = std::round(r.enemyHealth * 10.f) / 10.f;
     j["coins"] = r.coins;
     j["coins_earned"] = r.coinsEarned;
     return j;

@@ -33,6 +33,8 @@ Display BuildOne(engine::Transform* canvas, engine::Transform* anchorNode, bool 
     root->sizeDelta = kBarSize + Vector2(70.f, 16.f);
     auto* anchor = root->gameObject().AddComponent<ui::WorldAnchor>();
     anchor->target = anchorNode;
+    // Seen from behind, the player's canvas would cover its own archers: show it lower.
+    if (playerSide) anchor->screenOffset = {0.f, -70.f};
     auto* pulse = root->gameObject().AddComponent<game::CustomPopUp>();
 
     // Dark rounded frame behind everything, for contrast over grass and sky.

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/random/Random.h"
@@ -16,6 +18,7 @@
 #include "game/castles/CastleBrick.h"
 #include "game/castles/CastlesManager.h"
 #include "game/core/GameManager.h"
+#include "game/framework/ButtonClick.h"
 #include "game/framework/SA.h"
 #include "game/shooting/InputManager.h"
 #include "game/shooting/Settings.h"
@@ -28,11 +31,16 @@ using engine::Vector3;
 
 namespace {
 
-engine::ui::Button* FindShownButton(const std::string& name) {
-    for (engine::GameObject* go : engine::World::current()->objects())
-        if (go->name == name && go->activeInHierarchy() && !go->destroyed())
-            if (auto* b = go->GetComponent<engine::ui::Button>(); b && b->isActiveAndEnabled())
-                return b;
+// The shown control with this name: the object itself or, for a composed button, the child
+// that takes the touches.
+engine::ui::RectTransform* FindShownControl(const std::string& name) {
+    for (engine::GameObject* go : engine::World::current()->objects()) {
+        if (go->name != name || !go->activeInHierarchy() || go->destroyed()) continue;
+        if (auto* click = go->GetComponentInChildren<framework::ButtonClick>())
+            return click->GetComponent<engine::ui::RectTransform>();
+        if (auto* b = go->GetComponentInChildren<engine::ui::Button>())
+            return b->GetComponent<engine::ui::RectTransform>();
+    }
     return nullptr;
 }
 
@@ -40,11 +48,9 @@ engine::ui::Button* FindShownButton(const std::string& name) {
 
 bool AutoPlayer::TapButton(const std::vector<std::string>& names) {
     for (const std::string& n : names) {
-        engine::ui::Button* b = FindShownButton(n);
-        if (!b) continue;
-        auto* rect = b->GetComponent<engine::ui::RectTransform>();
+        engine::ui::RectTransform* rect = FindShownControl(n);
         if (!rect) continue;
-        // Wait for a button that pops in until it has its full size.
+        // A button that pops in is tapped once it has its full size.
         if (rect->transform().lossyScale().x < 0.98f) return false;
         tapPoint_ = rect->screenPosition();
         Input::PointerDown(tapPoint_);
@@ -98,13 +104,17 @@ void AutoPlayer::ChooseTarget() {
 }
 
 int AutoPlayer::FallenBricks(const std::vector<CastleBlock*>& blocks) const {
+    // A brick has fallen once it is loose, being cleared, or gone.
     int fallen = 0;
     for (CastleBlock* b : blocks) {
         if (!b || !b->gameObject().activeInHierarchy()) continue;
-        for (CastleBrick* brick : b->bricks)
-            if (brick &&
-                (!brick->gameObject().activeInHierarchy() || brick->gameObject().tag != "Brick"))
-                ++fallen;
+        for (CastleBrick* brick : b->bricks) {
+            if (!brick) continue;
+            bool gone =
+                !brick->gameObject().activeInHierarchy() || brick->gameObject().tag != "Brick";
+            bool loose = brick->rb && !brick->rb->isKinematic();
+            fallen += gone || loose;
+        }
     }
     return fallen;
 }
@@ -131,6 +141,8 @@ void AutoPlayer::EndMatch(bool timedOut) {
     if (cm) {
         r.playerBricksFallen = FallenBricks(cm->playerCastleBlocks);
         r.enemyBricksFallen = FallenBricks(cm->enemyCastleBlocks);
+        r.playerHealth = cm->playerHealth;
+        r.enemyHealth = cm->enemyHealth;
     }
     reports_.push_back(r);
     phase_ = Phase::Ended;
@@ -183,9 +195,14 @@ void AutoPlayer::Update() {
         return;
     }
     if (engine::Time::time - startTime_ > matchTimeLimit) {
+        // No end panel will come: report the match and start the scene again.
         if (pressed_) Input::PointerUp(finger_);
         pressed_ = false;
         EndMatch(true);
+        if (gm) reports_.back().coins = gm->coins;
+        if (onMatchEnd) onMatchEnd(reports_.back());
+        phase_ = Phase::Menu;
+        engine::SceneManager::LoadScene(1);
         return;
     }
     if (!im || !cm) return;

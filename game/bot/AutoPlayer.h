@@ -21,6 +21,8 @@ struct MatchReport {
     int shots = 0;          // the bot's releases
     int playerBricksFallen = 0;
     int enemyBricksFallen = 0;
+    float playerHealth = 0.f;  // what was left of each castle at the end
+    float enemyHealth = 0.f;
     int coins = 0;        // the balance after the payout
     int coinsEarned = 0;  // the balance change over the match
 };
@@ -34,8 +36,8 @@ class AutoPlayer : public engine::Component {
     // 0: slow, imprecise thumb; 1: quick and exact.
     float skill = 0.7f;
     // Names of the buttons it taps, in order of preference.
-    std::vector<std::string> startButtons{"PlayButton"};
-    std::vector<std::string> nextButtons{"NextButton", "RetryButton"};
+    std::vector<std::string> startButtons{"Play"};
+    std::vector<std::string> nextButtons{"Next", "Retry"};
     // A match that has run this long (simulated seconds) is reported as timed out.
     float matchTimeLimit = 900.f;
 

@@ -71,7 +71,9 @@ void GameManager::StartGame() {
     SA::Save();
     isGameStarted = true;
     Level* level = Level::instance.get();
-    if (level && level->isTutorialLevel) {
+    // A build without the tutorial plays its level as an ordinary match, so a new player is
+    // never left on a field where nothing opens the input.
+    if (level && level->isTutorialLevel && seams.startTutorial && seams.tutorialEnableInput) {
         Call(seams.setInputEnded, false);
         Call(seams.setInputGameStarted, true);
         Call(seams.startTutorial);

@@ -1,6 +1,7 @@
 #include "content/GameScene.h"
 #include "content/Layers.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/fx/LineRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Color.h"
@@ -123,7 +124,8 @@ void BuildAimLooks(game::CastlesManager& cm) {
 // The camera's two framings: before the match high and to the side with both castles in
 // view; in the match behind and above the player's castle (where the field set it).
 void BuildCameraControl() {
-    engine::Camera* cam = engine::Camera::main();
+    // The scene is still being built: nothing has woken yet, so look the camera up directly.
+    engine::Camera* cam = engine::FindObjectOfType<engine::Camera>();
     if (!cam) return;
     Transform& t = cam->transform();
     GameObject* inPos = Point("InGamePosition", t.position());
@@ -150,7 +152,8 @@ void BuildShooting() {
     input->AddComponent<game::DeltaScript>();
     input->AddComponent<game::InputManager>();
 
-    if (game::CastlesManager* cm = game::CastlesManager::instance.get()) BuildAimLooks(*cm);
+    // Found by type: during the scene build the controller has not registered its instance yet.
+    if (auto* cm = engine::FindObjectOfType<game::CastlesManager>()) BuildAimLooks(*cm);
     BuildCameraControl();
 }
 

@@ -125,6 +125,7 @@ void AutoPlayer::BeginMatch() {
     startCoins_ = gm ? gm->coins : 0;
     level_ = framework::SA::saveData().level + 1;
     shots_ = 0;
+    levelCoinsRunning_ = 0;
     phase_ = Phase::Ready;
     waitClock_ = 0.f;
 }
@@ -138,6 +139,7 @@ void AutoPlayer::EndMatch(bool timedOut) {
     r.win = !timedOut && cm && cm->enemyHealth <= 0.f;
     r.seconds = engine::Time::time - startTime_;
     r.shots = shots_;
+    r.levelCoinsBeforeEnd = levelCoinsRunning_;
     if (cm) {
         r.playerBricksFallen = FallenBricks(cm->playerCastleBlocks);
         r.enemyBricksFallen = FallenBricks(cm->enemyCastleBlocks);
@@ -167,7 +169,10 @@ void AutoPlayer::Update() {
             if (gm) {
                 reports_.back().coins = gm->coins;
                 reports_.back().coinsEarned = gm->coins - startCoins_;
+                reports_.back().levelCoins = gm->levelCoins;
             }
+            if (CastlesManager* castles = CastlesManager::instance.get())
+                reports_.back().maxLevelCoin = castles->maxLevelCoin;
             if (onMatchEnd) onMatchEnd(reports_.back());
             phase_ = Phase::Menu;
         }
@@ -186,6 +191,7 @@ void AutoPlayer::Update() {
     }
 
     // In a match.
+    if (gm->isGameStarted) levelCoinsRunning_ = gm->levelCoins;
     if (!gm->isGameStarted) {
         if (pressed_) {
             Input::PointerUp(finger_);

@@ -23,8 +23,11 @@ struct MatchReport {
     int enemyBricksFallen = 0;
     float playerHealth = 0.f;  // what was left of each castle at the end
     float enemyHealth = 0.f;
-    int coins = 0;        // the balance after the payout
-    int coinsEarned = 0;  // the balance change over the match
+    int coins = 0;                // the balance after the payout
+    int coinsEarned = 0;          // the balance change over the match
+    int levelCoins = 0;           // the match controller's kill and win coins of the match
+    int levelCoinsBeforeEnd = 0;  // the kill coins earned while the match ran
+    int maxLevelCoin = 0;         // the castles' figure a lost match pays a third of
 };
 
 // Plays the player's side the way a finger would, through engine::Input only: taps the play
@@ -71,6 +74,7 @@ class AutoPlayer : public engine::Component {
     int startCoins_ = 0;
     int level_ = 0;
     int shots_ = 0;
+    int levelCoinsRunning_ = 0;
     std::vector<MatchReport> reports_;
 };
 

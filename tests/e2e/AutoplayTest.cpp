@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "content/Autoplay.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Assets.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
+#include "game/core/GameManager.h"
+#include "game/framework/SA.h"
+#include "game/framework/SaveSystem.h"
+
+namespace {
+
+// Three matches in a row by the bot from a fresh install, as a player would play them:
+// each one load of the game scene, progress kept in the data folder between them.
+class AutoplayRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = (std::filesystem::temp_directory_path() /
+               ("keepfall-autoplay-" + std::to_string(::getpid()) + "-" + std::to_string(n++)))
+                  .string();
+        std::filesystem::remove_all(dir);
+        engine::DataFolder::Init(dir);
+        engine::Preferences::Unload();
+        game::framework::SA::Reset();
+        game::GameManager::seams = {};
+        engine::SceneManager::Reset();
+    }
+    void TearDown() override {
+        game::GameManager::seams = {};
+        game::framework::SA::Reset();
+        engine::Preferences::Unload();
+        std::filesystem::remove_all(dir);
+    }
+    std::vector<game::MatchReport> Run(int matches, uint64_t seed, std::string* lines) {
+        std::ostringstream out;
+        auto reports = content::RunAutoplayHeadless(matches, seed, 0.7f, out);
+        *lines = out.str();
+        return reports;
+    }
+    std::string dir;
+    static inline int n = 0;
+};
+
+TEST_F(AutoplayRun, ThreeMatchesEndAdvanceOnWinsAndPayAsTheRulesSay) {
+    std::string lines;
+    auto reports = Run(3, 11, &lines);
+    ASSERT_EQ(reports.size(), 3u) << lines;
+
+    int level = 1, coins = 0, wins = 0;
+    auto tuning = engine::Assets::LoadJson("settings/GlobalSettings");
+    ASSERT_TRUE(tuning) << tuning.error();
+    const int coinsPerWin = (*tuning)["coinsPerWin"]["value"].get<int>();
+    for (const auto& r : reports) {
+        SCOPED_TRACE("match " + std::to_string(r.match));
+        EXPECT_FALSE(r.timedOut);
+        EXPECT_LT(r.seconds, 15.f * 60.f);
+        EXPECT_GT(r.shots, 0);
+        EXPECT_EQ(r.level, level) << "the level advances only on a win";
+        if (r.win) {
+            // Kill coins reach the balance during the match and again in the win payout,
+            // which holds the win bonus; the fallen castle's archers die after the payout.
+            EXPECT_GE(r.levelCoins, r.levelCoinsBeforeEnd + coinsPerWin);
+            EXPECT_EQ(r.coinsEarned, r.levelCoins + r.levelCoinsBeforeEnd);
+            EXPECT_EQ(r.enemyHealth, 0.f);
+            ++level;
+            ++wins;
+        } else {
+            // A loss pays a third of the castle's figure, whatever was earned.
+            EXPECT_EQ(r.levelCoins, r.levelCoinsBeforeEnd);
+            EXPECT_EQ(r.coinsEarned, r.levelCoinsBeforeEnd + r.maxLevelCoin / 3);
+            EXPECT_EQ(r.playerHealth, 0.f);
+        }
+        coins += r.coinsEarned;
+        EXPECT_EQ(r.coins, coins);
+    }
+
+    // Both files agree with what was played.
+    game::framework::SA::Reset();
+    game::framework::SA::LoadAll();
+    EXPECT_EQ(game::framework::SA::saveData().level, wins);
+    auto data = game::SaveSystem::Load();
+    ASSERT_TRUE(data.has_value());
+    EXPECT_EQ(data->coins, coins);
+}
+
+TEST_F(AutoplayRun, TheSameSeedPlaysTheSameMatches) {
+    std::string first, second;
+    Run(2, 5, &first);
+    TearDown();
+    SetUp();
+    Run(2, 5, &second);
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, second);
+}
+
+}  // namespace

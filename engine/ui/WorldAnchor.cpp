@@ -11,8 +11,10 @@ void WorldAnchor::LateUpdate() {
     auto* rect = GetComponent<RectTransform>();
     if (!cam || !rect || !target) return;
     Vector3 p = cam->WorldToScreenPoint(target->position() + worldOffset);
-    // z is the depth in front of the camera; behind it the projection folds over.
-    rect->transform().SetLocalScale(p.z > 0.f ? Vector3(1.f) : Vector3(0.f));
+    // Shown while the target node is; z is the depth in front of the camera, and behind it
+    // the projection folds over.
+    bool shown = p.z > 0.f && target->gameObject().activeInHierarchy();
+    rect->transform().SetLocalScale(shown ? Vector3(1.f) : Vector3(0.f));
     if (p.z > 0.f) rect->SetScreenPosition(Vector2(p.x, p.y) + screenOffset);
 }
 

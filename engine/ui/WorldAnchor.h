@@ -6,7 +6,8 @@
 namespace engine::ui {
 
 // Keeps a UI rect over a point of the 3D world, as seen by the main camera (health bars over
-// castles). Hidden while the point is behind the camera. Runs after everything has moved.
+// castles). Hidden while the target node is inactive or behind the camera. Runs after everything
+// has moved.
 class WorldAnchor : public Component {
   public:
     Transform* target = nullptr;

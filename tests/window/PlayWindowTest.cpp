@@ -136,14 +136,16 @@ TEST_F(PlayWindow, TapPlayThenDragShowsCastlesHealthAndTheArc) {
     const Census seen = Count(aiming);
     EXPECT_GT(seen.coolStone, 400) << "the player's castle shows";
     EXPECT_GT(seen.sandstone, 400) << "the opponent's castle shows";
-    const uint8_t* blue = BarColour(aiming, cm->playerHealthBar);
-    EXPECT_GT(blue[2], blue[0] + 40) << "the player's health bar is blue";
-    const uint8_t* orange = BarColour(aiming, cm->enemyHealthBar);
-    EXPECT_GT(orange[0], orange[2] + 60) << "the opponent's health bar is orange";
 
     Input::PointerUp(finger);
     Simulate(3.f);
-    const Census after = Count(Shot("volley"));
+    const engine::Image volley = Shot("volley");
+    const Census after = Count(volley);
+    // Each castle's health display shows once the castle has been hit.
+    const uint8_t* blue = BarColour(volley, cm->playerHealthBar);
+    EXPECT_GT(blue[2], blue[0] + 40) << "the player's health bar is blue";
+    const uint8_t* orange = BarColour(volley, cm->enemyHealthBar);
+    EXPECT_GT(orange[0], orange[2] + 60) << "the opponent's health bar is orange";
     EXPECT_GT(seen.white, after.white + 150) << "the dotted arc shows while dragging, not after";
     EXPECT_LT(cm->enemyHealth, cm->enemyStartHp) << "the volley hurt the opponent's castle";
 }

@@ -6,6 +6,7 @@
 #include "content/GameScene.h"
 #include "content/Layers.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Log.h"
@@ -81,6 +82,7 @@ game::Castle* BuildCastle(const CastleLayout& layout, bool playerSide, game::Cas
     base->tag = "Base";
     base->transform().SetLocalScale(layout.baseSize);
     base->AddComponent<engine::BoxCollider>();
+    base->AddComponent<engine::NavMeshObstacle>();  // walkers go round the castle, not through
     base->AddComponent<engine::MeshRenderer>(Cube(), looks[1]);
 
     auto* connectors = root->AddComponent<game::ConnectorBlocksController>();

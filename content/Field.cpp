@@ -1,6 +1,7 @@
 #include "content/Figures.h"
 #include "content/GameScene.h"
 #include "content/Layers.h"
+#include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -20,6 +21,7 @@ void BuildField() {
     ground->transform().SetPosition(Vector3(0.f, -0.5f, 15.f));
     ground->transform().SetLocalScale(Vector3(40.f, 1.f, 60.f));
     ground->AddComponent<engine::BoxCollider>();
+    ground->AddComponent<engine::NavMeshSource>();  // units walk on it; baked at scene load
     ground->AddComponent<engine::MeshRenderer>(
         engine::GetPrimitiveMesh(engine::PrimitiveType::Cube), &pal.grass);
     // The worn lane between the castles (looks only).

@@ -10,6 +10,9 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Builders.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 
 namespace content {
 
@@ -162,6 +165,22 @@ void Build() {
     flame->renderMode = ParticleRenderMode::Billboard;
     flame->material = &p.flame;
     flame->angle = 15.f;
+
+    // A canvas over the scene: a rounded panel with a caption, and a half-filled bar.
+    namespace ui = engine::ui;
+    ui::Canvas* canvas = ui::CreateCanvas("TestCanvas", 0);
+    ui::Image* panel = ui::CreateImage(&canvas->transform(), "Panel", ui::Sprite::RoundedRect(24.f),
+                                       engine::Color(0.08f, 0.09f, 0.12f, 0.7f));
+    panel->rectTransform().Place({0.5f, 1.f}, {0.f, -110.f}, {560.f, 140.f});
+    panel->raycastTarget = false;
+    ui::Text* caption = ui::CreateText(&panel->transform(), "Caption", "TEST SCENE", 48.f);
+    caption->rectTransform().Place({0.5f, 0.5f}, {0.f, 22.f}, {540.f, 60.f});
+    ui::Image* bar = ui::CreateImage(&panel->transform(), "Bar", ui::Sprite::RoundedRect(12.f),
+                                     HexColor(0x4CC94C));
+    bar->rectTransform().Place({0.5f, 0.5f}, {0.f, -32.f}, {480.f, 30.f});
+    bar->type = ui::Image::Type::Filled;
+    bar->fillAmount = 0.5f;
+    bar->raycastTarget = false;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace engine {
 
 World::World() {
-    previous_ = current_;
+    live_.push_back(this);
     current_ = this;
     Time::Reset();
     Input::Reset();
@@ -25,7 +25,9 @@ World::~World() {
         DestroyNow(go);
     FlushDestroyed();
     systems_.clear();
-    current_ = previous_;
+    // Worlds may end in any order (a test replacing its world); the newest one left is current.
+    std::erase(live_, this);
+    current_ = live_.empty() ? nullptr : live_.back();
 }
 
 GameObject* World::Create(const std::string& name, Transform* parent) {

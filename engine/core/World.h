@@ -90,7 +90,7 @@ class World {
     void ForEachComponent(F&& f);
 
     static inline World* current_ = nullptr;
-    World* previous_ = nullptr;
+    static inline std::vector<World*> live_;  // the newest live world is current
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> objectList_;

@@ -25,6 +25,7 @@ class TestWorld : public ::testing::Test {
         engine::DataFolder::Init(dataDir);
         engine::Preferences::Unload();
         engine::Random::InitState(1);
+        world.reset();  // a test that sets up again ends its old world first
         world = std::make_unique<engine::World>();
     }
     void TearDown() override {

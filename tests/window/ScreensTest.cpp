@@ -22,9 +22,10 @@ class Screens : public TestWorld {
     // Renders the game after `frames` frames into a PNG; false (with a skip) when no window.
     bool Shoot(const std::string& size, int frames, std::string* png) {
         *png = dataDir + "/shot-" + size + ".png";
-        std::string cmd = "'" + Keepfall() + "' --window " + size + " --frames " +
-                          std::to_string(frames) + " --data-dir '" + dataDir + "' --screenshot '" +
-                          *png + "' > /dev/null 2>&1";
+        // A windowed run loads the display stack, whose allocations live as long as the process.
+        std::string cmd = "ASAN_OPTIONS=detect_leaks=0 '" + Keepfall() + "' --window " + size +
+                          " --frames " + std::to_string(frames) + " --data-dir '" + dataDir +
+                          "' --screenshot '" + *png + "' > /dev/null 2>&1";
         int status = std::system(cmd.c_str());
         bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && std::filesystem::exists(*png);
         // KEEPFALL_KEEP_SHOTS=dir keeps the pictures for a person to look at.

@@ -14,12 +14,12 @@ namespace {
 std::vector<std::string> gLog;
 
 class Recorder : public Component {
-public:
+  public:
     explicit Recorder(std::string id) : id(std::move(id)) {}
     std::string id;
     std::function<void(Recorder&)> onAwake, onUpdate;
 
-protected:
+  protected:
     void Awake() override {
         gLog.push_back(id + ":Awake");
         if (onAwake) onAwake(*this);
@@ -38,7 +38,7 @@ protected:
 };
 
 class Lifecycle : public TestWorld {
-protected:
+  protected:
     void SetUp() override {
         TestWorld::SetUp();
         gLog.clear();
@@ -58,7 +58,8 @@ TEST_F(Lifecycle, FirstFrameOrderAndFixedSteps) {
     EXPECT_EQ(Take(), (Log{"a:Awake", "a:OnEnable"}));
     // 0.05 s of frame time holds two fixed steps of 0.02 s.
     Step(1, 0.05f);
-    EXPECT_EQ(Take(), (Log{"a:Start", "a:FixedUpdate", "a:FixedUpdate", "a:Update", "a:LateUpdate"}));
+    EXPECT_EQ(Take(),
+              (Log{"a:Start", "a:FixedUpdate", "a:FixedUpdate", "a:Update", "a:LateUpdate"}));
     world->Quit();
     EXPECT_EQ(Take(), (Log{"a:OnApplicationQuit"}));
 }
@@ -82,7 +83,8 @@ TEST_F(Lifecycle, DisabledInAwakeGetsNoEnableOrUpdate) {
     Step(1);
     log = Take();
     EXPECT_EQ(std::count(log.begin(), log.end(), "b:OnEnable"), 1);
-    EXPECT_LT(std::find(log.begin(), log.end(), "b:Start"), std::find(log.begin(), log.end(), "b:Update"));
+    EXPECT_LT(std::find(log.begin(), log.end(), "b:Start"),
+              std::find(log.begin(), log.end(), "b:Update"));
 }
 
 TEST_F(Lifecycle, InactiveObjectWakesOnActivationAndCascadesToChildren) {
@@ -183,8 +185,10 @@ TEST_F(Lifecycle, FindByNameTypeAndTag) {
 TEST_F(Lifecycle, SceneLoadTearsDownAndKeepsPersistentObjects) {
     SceneManager::ClearRegistry();
     SceneManager::Reset();
-    SceneManager::Register(0, "First", [] { GameObject::Create("one")->AddComponent<Recorder>("one"); });
-    SceneManager::Register(1, "Second", [] { GameObject::Create("two")->AddComponent<Recorder>("two"); });
+    SceneManager::Register(0, "First",
+                           [] { GameObject::Create("one")->AddComponent<Recorder>("one"); });
+    SceneManager::Register(1, "Second",
+                           [] { GameObject::Create("two")->AddComponent<Recorder>("two"); });
     SceneManager::LoadScene(0);
     auto* keeper = Make("keeper");
     keeper->AddComponent<Recorder>("keeper");
@@ -236,6 +240,21 @@ TEST_F(Lifecycle, SubscriptionsLeaveOnDisable) {
     r->SetEnabled(false);
     ev.Invoke(1);
     EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WorldTest, TheNewestLiveWorldStaysCurrentWhateverOrderWorldsEnd) {
+    auto a = std::make_unique<engine::World>();
+    auto b = std::make_unique<engine::World>();
+    EXPECT_EQ(engine::World::current(), b.get());
+    a.reset();  // the older one ends first
+    EXPECT_EQ(engine::World::current(), b.get());
+    EXPECT_NE(engine::GameObject::Create("still works"), nullptr);
+    b.reset();
+    EXPECT_EQ(engine::World::current(), nullptr);
 }
 
 }  // namespace

@@ -89,11 +89,11 @@ game::Castle* BuildCastle(const CastleLayout& layout, bool playerSide, game::Cas
     std::vector<game::CastleBlock*>& blocks = cm.Blocks(side);
     blocks.clear();
     for (size_t bi = 0; bi < layout.blocks.size(); ++bi) {
-        const BlockSpec& spec = layout.blocks[bi];
+        const BlockSpec& blockLayout = layout.blocks[bi];
         // The block's origin is the middle of its footprint at its foot, so that its pop-in
         // grows from where it stands.
         Vector3 lo(1e9f), hi(-1e9f);
-        for (const BrickSpec& b : spec.bricks) {
+        for (const BrickSpec& b : blockLayout.bricks) {
             lo = glm::min(lo, b.position - b.size * 0.5f);
             hi = glm::max(hi, b.position + b.size * 0.5f);
         }
@@ -104,7 +104,7 @@ game::Castle* BuildCastle(const CastleLayout& layout, bool playerSide, game::Cas
         bo->AddComponent<game::PopUpAnimator>();
         block->upgradeArmyEffect =
             Dust(r, origin + Vector3(0.f, 0.5f, 0.f), engine::Color(0.9f, 0.85f, 0.7f, 1.f), 40);
-        for (const BrickSpec& b : spec.bricks) {
+        for (const BrickSpec& b : blockLayout.bricks) {
             GameObject* o = Node("Brick", &bo->transform(), b.position - origin);
             o->tag = "Brick";
             o->layer = objects;
@@ -122,7 +122,7 @@ game::Castle* BuildCastle(const CastleLayout& layout, bool playerSide, game::Cas
             if (b.connector) connectors->bricks.push_back(brick);
         }
         block->bricksCount = static_cast<int>(block->bricks.size());
-        for (const Vector3& slot : spec.archers) {
+        for (const Vector3& slot : blockLayout.archers) {
             GameObject* a = engine::Instantiate(FigureTemplate(side, game::CharacterType::Archer),
                                                 &bo->transform());
             a->transform().SetLocalPosition(slot - origin);

@@ -119,10 +119,10 @@ void SA::ReloadScene(int sceneIndex) {
 
 void SA::PlayHaptic(HapticTypes type) {
     if (!Settings.otherSettings.haptics) return;
+    // A value outside the patterns (a bad cast from data) plays nothing.
     int i = static_cast<int>(type);
-    auto pattern = i >= 0 && i <= 9 ? static_cast<engine::services::HapticPattern>(i)
-                                    : engine::services::HapticPattern::None;
-    engine::services::Haptics::Play(pattern);
+    bool known = i >= 0 && i <= static_cast<int>(HapticTypes::None);
+    engine::services::Haptics::Play(known ? type : HapticTypes::None);
 }
 
 engine::Routine SA::Timer(float seconds, std::function<void()> action) {

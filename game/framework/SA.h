@@ -3,10 +3,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include "engine/services/Haptics.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
 #include "engine/routine/Routine.h"
+#include "engine/services/Haptics.h"
 #include "game/framework/SDKData.h"
 #include "game/framework/SaveData.h"
 #include "game/framework/SettingsData.h"
@@ -20,18 +22,8 @@ class Initialize;
 // haptics, timers and small helpers.
 class SA {
   public:
-    enum class HapticTypes : int {
-        Selection = 0,
-        Success = 1,
-        Warning = 2,
-        Failure = 3,
-        LightImpact = 4,
-        MediumImpact = 5,
-        HeavyImpact = 6,
-        RigidImpact = 7,
-        SoftImpact = 8,
-        None = 9,
-    };
+    // The app's names for the haptic patterns are the haptics layer's own.
+    using HapticTypes = engine::services::HapticPattern;
 
     // The current app save record; LoadData always leaves one.
     static inline std::optional<framework::SaveData> SaveData;

@@ -36,6 +36,7 @@ nlohmann::json ToJson(const game::MatchReport& r) {
     j["health_enemy"] = std::round(r.enemyHealth * 10.f) / 10.f;
     j["coins"] = r.coins;
     j["coins_earned"] = r.coinsEarned;
+    j["coins_spent"] = r.coinsSpent;
     return j;
 }
 }  // namespace

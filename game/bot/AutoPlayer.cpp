@@ -20,6 +20,7 @@
 #include "game/core/GameManager.h"
 #include "game/framework/ButtonClick.h"
 #include "game/framework/SA.h"
+#include "game/hud/UIManager.h"
 #include "game/shooting/InputManager.h"
 #include "game/shooting/Settings.h"
 
@@ -52,6 +53,27 @@ bool AutoPlayer::TapButton(const std::vector<std::string>& names) {
         if (!rect) continue;
         // A button that pops in is tapped once it has its full size.
         if (rect->transform().lossyScale().x < 0.98f) return false;
+        tapPoint_ = rect->screenPosition();
+        Input::PointerDown(tapPoint_);
+        tapPending_ = true;
+        return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::Shop() {
+    GameManager* gm = GameManager::instance.get();
+    UIManager* ui = UIManager::instance.get();
+    if (!shops || !gm || !ui || !ui->upgradeCards || !ui->upgradeCards->activeInHierarchy())
+        return false;
+    // The castle first (more storeys, more archers), then the arrows, then health.
+    std::pair<bool, framework::ButtonClick*> rows[] = {{gm->CanUpgradeCastle(), ui->castle_BC},
+                                                       {gm->CanUpgradeArrows(), ui->arrows_BC},
+                                                       {gm->CanUpgradeHealth(), ui->archers_BC}};
+    for (auto [affordable, button] : rows) {
+        if (!affordable || !button || !button->gameObject().activeInHierarchy()) continue;
+        auto* rect = button->GetComponent<engine::ui::RectTransform>();
+        if (!rect || rect->transform().lossyScale().x < 0.98f) return false;
         tapPoint_ = rect->screenPosition();
         Input::PointerDown(tapPoint_);
         tapPending_ = true;
@@ -123,6 +145,8 @@ void AutoPlayer::BeginMatch() {
     GameManager* gm = GameManager::instance.get();
     startTime_ = engine::Time::time;
     startCoins_ = gm ? gm->coins : 0;
+    spent_ = menuCoins_ >= 0 ? menuCoins_ - startCoins_ : 0;
+    menuCoins_ = -1;
     level_ = framework::SA::saveData().level + 1;
     shots_ = 0;
     levelCoinsRunning_ = 0;
@@ -139,6 +163,7 @@ void AutoPlayer::EndMatch(bool timedOut) {
     r.win = !timedOut && cm && cm->enemyHealth <= 0.f;
     r.seconds = engine::Time::time - startTime_;
     r.shots = shots_;
+    r.coinsSpent = spent_;
     r.levelCoinsBeforeEnd = levelCoinsRunning_;
     if (cm) {
         r.playerBricksFallen = FallenBricks(cm->playerCastleBlocks);
@@ -181,12 +206,15 @@ void AutoPlayer::Update() {
     if (!gm) return;
 
     if (phase_ == Phase::Menu) {
+        if (menuCoins_ < 0) menuCoins_ = gm->coins;
         if (gm->isGameStarted) {
             BeginMatch();
             return;
         }
         waitClock_ += engine::Time::unscaledDeltaTime;
-        if (waitClock_ > 0.5f && TapButton(startButtons)) waitClock_ = 0.f;
+        if (waitClock_ <= 0.5f) return;
+        // Spend the coins first, as a player would, then start.
+        if (Shop() || TapButton(startButtons)) waitClock_ = 0.f;
         return;
     }
 

@@ -25,6 +25,7 @@ struct MatchReport {
     float enemyHealth = 0.f;
     int coins = 0;                // the balance after the payout
     int coinsEarned = 0;          // the balance change over the match
+    int coinsSpent = 0;           // spent in the shop before the match
     int levelCoins = 0;           // the match controller's kill and win coins of the match
     int levelCoinsBeforeEnd = 0;  // the kill coins earned while the match ran
     int maxLevelCoin = 0;         // the castles' figure a lost match pays a third of
@@ -41,6 +42,8 @@ class AutoPlayer : public engine::Component {
     // Names of the buttons it taps, in order of preference.
     std::vector<std::string> startButtons{"Play"};
     std::vector<std::string> nextButtons{"Next", "Retry"};
+    // Buys the upgrades it can afford on the before-game screen.
+    bool shops = true;
     // A match that has run this long (simulated seconds) is reported as timed out.
     float matchTimeLimit = 900.f;
 
@@ -55,6 +58,7 @@ class AutoPlayer : public engine::Component {
     enum class Phase { Menu, Ready, Aiming, Reloading, Ended };
 
     bool TapButton(const std::vector<std::string>& names);
+    bool Shop();
     void ChooseTarget();
     bool FindPressPoint(engine::Vector2& out) const;
     void BeginMatch();
@@ -72,9 +76,11 @@ class AutoPlayer : public engine::Component {
     // The running match.
     float startTime_ = 0.f;
     int startCoins_ = 0;
+    int spent_ = 0;
     int level_ = 0;
     int shots_ = 0;
     int levelCoinsRunning_ = 0;
+    int menuCoins_ = -1;  // the balance when the before-game screen came up
     std::vector<MatchReport> reports_;
 };
 

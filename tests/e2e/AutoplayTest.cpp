@@ -77,7 +77,9 @@ TEST_F(AutoplayRun, ThreeMatchesEndAdvanceOnWinsAndPayAsTheRulesSay) {
             EXPECT_EQ(r.coinsEarned, r.levelCoinsBeforeEnd + r.maxLevelCoin / 3);
             EXPECT_EQ(r.playerHealth, 0.f);
         }
-        coins += r.coinsEarned;
+        // The bot shops before each match, as a player would.
+        EXPECT_GE(r.coinsSpent, 0);
+        coins += r.coinsEarned - r.coinsSpent;
         EXPECT_EQ(r.coins, coins);
     }
 

@@ -229,10 +229,12 @@ void BuildEndPanel(Transform* panel, bool win, game::UIManager* ui, fw::Manager*
 }
 
 void BuildLevelPill(Transform* level, game::UIManager* ui) {
-    Image* pill = ui::Panel(level, "Level Pill", {0.5f, 1.f}, {0.f, -112.f}, {260.f, 84.f},
-                            pal::kPanel, 42.f);
-    ui->level_T = ui::Label(&pill->transform(), "Level Text", "LEVEL 1", 42.f, {0.5f, 0.5f},
-                            {0.f, 0.f}, {260.f, 80.f});
+    // In the top left corner, so the middle of the screen's top stays free for the
+    // opponent's keep, whose tower reaches up there at the higher castle levels.
+    Image* pill = ui::Panel(level, "Level Pill", {0.f, 1.f}, {18.f, -116.f}, {252.f, 76.f},
+                            pal::kPanel, 38.f);
+    ui->level_T = ui::Label(&pill->transform(), "Level Text", "LEVEL 1", 38.f, {0.5f, 0.5f},
+                            {0.f, 0.f}, {252.f, 72.f});
 }
 
 void BuildCoinCounter(Transform* coins, game::UIManager* ui) {

@@ -130,8 +130,8 @@ void BuildCameraControl() {
     Transform& t = cam->transform();
     GameObject* inPos = Point("InGamePosition", t.position());
     GameObject* inLook = Point("InGameLookAt", t.position() + t.forward() * 30.f);
-    GameObject* beforePos = Point("BeforeGamePosition", Vector3(9.f, 33.f, -13.f));
-    GameObject* beforeLook = Point("BeforeGameLookAt", Vector3(0.f, 1.f, 10.f));
+    GameObject* beforePos = Point("BeforeGamePosition", Vector3(11.f, 40.f, -17.f));
+    GameObject* beforeLook = Point("BeforeGameLookAt", Vector3(0.f, 3.f, 11.f));
     // Built on the camera while it is hidden, so the framings are in place when it wakes.
     GameObject& o = cam->gameObject();
     o.SetActive(false);

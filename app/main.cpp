@@ -17,6 +17,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/SafeArea.h"
 #include "engine/platform/ScriptedInput.h"
+#include "engine/platform/SdlHaptics.h"
 #include "engine/platform/Window.h"
 #include "engine/random/Random.h"
 #include "engine/render/Renderer.h"
@@ -72,6 +73,9 @@ int RunWindowed(const Options& o) {
         return 1;
     }
     auto window = std::move(opened).value();
+    // Rumble where the machine has a device for it; every request is still recorded without.
+    auto haptics = engine::SdlHaptics::Open();
+    if (haptics) engine::services::Haptics::SetBackend(haptics);
     engine::World world;
     content::InstallSystems(world, true);
     auto* renderer = world.GetSystem<engine::Renderer>();
@@ -116,6 +120,7 @@ int RunWindowed(const Options& o) {
         std::this_thread::sleep_until(start + frameTime);
     }
     world.Quit();
+    engine::services::Haptics::SetBackend(nullptr);
     return status;
 }
 

@@ -37,6 +37,7 @@ struct ReleaseCase {
     bool connector;
     float force;
     bool pushed;
+    friend void PrintTo(const ReleaseCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BrickRelease : public CastleBrickTest, public ::testing::WithParamInterface<ReleaseCase> {};
@@ -72,6 +73,7 @@ struct SpeedCase {
     const char* name;
     float speed;
     bool hurts;
+    friend void PrintTo(const SpeedCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BrickThreshold : public CastleBrickTest, public ::testing::WithParamInterface<SpeedCase> {};
@@ -103,6 +105,7 @@ struct CheckCase {
     const char* name;
     float speed;
     float clearsAfter;  // seconds until the tag goes
+    friend void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BrickCheck : public CastleBrickTest, public ::testing::WithParamInterface<CheckCase> {};

@@ -19,6 +19,8 @@ struct BadLayout {
     const char* patch;  // JSON pointer to replace
     nlohmann::json value;
     const char* message;
+    // Test listings show the case by name.
+    friend void PrintTo(const BadLayout& c, std::ostream* os) { *os << c.name; }
 };
 
 class CastleLayoutErrors : public ::testing::TestWithParam<BadLayout> {};

@@ -32,6 +32,7 @@ struct HitCase {
     bool shield, ignoreShield, matchRunning;
     float damage, loss;
     bool shieldAnchor;
+    friend void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PlayerHit : public PlayerTest, public ::testing::WithParamInterface<HitCase> {};
@@ -66,6 +67,7 @@ struct CoinCase {
     PlayerType side;
     bool isEnd;
     int coins;
+    friend void PrintTo(const CoinCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PlayerCoins : public PlayerTest, public ::testing::WithParamInterface<CoinCase> {};

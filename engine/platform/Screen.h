@@ -6,7 +6,9 @@ namespace engine {
 
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;  // origin bottom left
-    bool Contains(Vector2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+    bool Contains(Vector2 p) const {
+        return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+    }
 };
 
 // The drawable area in pixels. The window backend keeps it current; headless runs use the

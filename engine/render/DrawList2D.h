@@ -16,9 +16,9 @@ struct TextureData {
 };
 
 struct Vertex2D {
-    float x, y;    // pixels, origin bottom left
-    float u, v;    // texture coordinates, v = 0 at the top row
-    uint32_t rgba; // 0xAABBGGRR (little-endian bytes r, g, b, a)
+    float x, y;     // pixels, origin bottom left
+    float u, v;     // texture coordinates, v = 0 at the top row
+    uint32_t rgba;  // 0xAABBGGRR (little-endian bytes r, g, b, a)
 };
 
 struct DrawCommand2D {
@@ -46,7 +46,8 @@ struct DrawList2D {
         vertices.insert(vertices.end(), v, v + vertexCount);
         if (commands.empty() || commands.back().texture != texture)
             commands.push_back({texture, static_cast<uint32_t>(indices.size()), 0});
-        for (size_t i = 0; i < indexCount; ++i) indices.push_back(base + idx[i]);
+        for (size_t i = 0; i < indexCount; ++i)
+            indices.push_back(base + idx[i]);
         commands.back().indexCount += static_cast<uint32_t>(indexCount);
     }
 };
@@ -54,7 +55,7 @@ struct DrawList2D {
 // Something that draws screen-space overlay (the UI canvas). The renderer calls every source
 // registered with it after the 3D scene, in sort order.
 class OverlaySource {
-public:
+  public:
     virtual ~OverlaySource() = default;
     virtual void BuildOverlay(DrawList2D& out, int screenWidth, int screenHeight) = 0;
 };

@@ -149,7 +149,7 @@ class GlobalSettings : public engine::Component {
     int playerWeaponsLayerID = 7;
     int enemyWeaponsLayerID = 8;
     int playerObjectsLayerID = 12;  // met only by the opponent's weapons (8)
-    int enemyObjectsLayerID = 6;  // met only by the player's weapons (7)
+    int enemyObjectsLayerID = 6;    // met only by the player's weapons (7)
     uint32_t playerobjectsLayer = 1u << 12;
     uint32_t enemyobjectsLayer = 1u << 6;
     AISettings beginner, easy, normal, hard;

@@ -21,20 +21,22 @@ TEST(Math, EulerAppliesZThenXThenY) {
     struct Case {
         Vector3 euler, in, out;
     } cases[] = {
-        {{0, 90, 0}, math::kForward, math::kRight},   // yaw turns forward to the right
-        {{90, 0, 0}, math::kForward, {0, -1, 0}},     // pitch tips forward down
-        {{0, 0, 90}, math::kRight, math::kUp},        // roll lifts right up
+        {{0, 90, 0}, math::kForward, math::kRight},  // yaw turns forward to the right
+        {{90, 0, 0}, math::kForward, {0, -1, 0}},    // pitch tips forward down
+        {{0, 0, 90}, math::kRight, math::kUp},       // roll lifts right up
         // z first: right -> up; then x (90): up -> forward; then y (90): forward -> right.
         {{90, 90, 90}, math::kRight, math::kRight},
         // x then y: forward -> down (x) stays down under y.
         {{90, 90, 0}, math::kForward, {0, -1, 0}},
         {{0, 90, 90}, math::kRight, math::kUp},
     };
-    for (const Case& c : cases) ExpectNear(math::Euler(c.euler) * c.in, c.out);
+    for (const Case& c : cases)
+        ExpectNear(math::Euler(c.euler) * c.in, c.out);
 }
 
 TEST(Math, EulerAnglesRoundTrip) {
-    for (Vector3 e : {Vector3(10, 20, 30), Vector3(350, 45, 5), Vector3(0, 270, 0), Vector3(30, 0, 300)}) {
+    for (Vector3 e :
+         {Vector3(10, 20, 30), Vector3(350, 45, 5), Vector3(0, 270, 0), Vector3(30, 0, 300)}) {
         Quaternion q = math::Euler(e);
         Quaternion back = math::Euler(math::EulerAngles(q));
         EXPECT_LT(math::Angle(q, back), 0.05f) << e.x << " " << e.y << " " << e.z;
@@ -86,7 +88,8 @@ TEST(RandomTest, SameSeedSameSequence) {
     auto draw = [](uint64_t seed) {
         Random::InitState(seed);
         std::vector<float> v;
-        for (int i = 0; i < 50; ++i) v.push_back(Random::Range(0.f, 100.f) + Random::Range(0, 1000));
+        for (int i = 0; i < 50; ++i)
+            v.push_back(Random::Range(0.f, 100.f) + Random::Range(0, 1000));
         return v;
     };
     EXPECT_EQ(draw(42), draw(42));

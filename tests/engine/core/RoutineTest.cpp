@@ -11,7 +11,7 @@ using namespace engine;
 namespace {
 
 class Host : public Component {
-public:
+  public:
     std::vector<std::string> log;
 
     Routine Seconds(float s) {
@@ -54,7 +54,7 @@ public:
 };
 
 class Routines : public TestWorld {
-protected:
+  protected:
     Host* host = nullptr;
     void SetUp() override {
         TestWorld::SetUp();
@@ -97,7 +97,8 @@ TEST_F(Routines, NextFrameResumesOncePerFrame) {
 TEST_F(Routines, AwaitingARoutineRunsItToItsEndFirst) {
     host->StartRoutine(host->Parent());
     Step(1);
-    EXPECT_EQ(host->log, (std::vector<std::string>{"parent-begin", "child-begin", "child-end", "parent-end"}));
+    EXPECT_EQ(host->log,
+              (std::vector<std::string>{"parent-begin", "child-begin", "child-end", "parent-end"}));
 }
 
 TEST_F(Routines, StopByHandleBeforeAndDuringTheWait) {

@@ -15,6 +15,10 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Builders.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UISystem.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
@@ -61,6 +65,24 @@ void BuildScene() {
         ps->endColor = HexColor(0x8A8A8A, 0.3f);
         ps->Play();
     }
+    // A HUD of 40 elements: 20 rounded panels with a label each.
+    namespace ui = engine::ui;
+    ui::Canvas* canvas = ui::CreateCanvas("HUD", 10);
+    for (int i = 0; i < 20; ++i) {
+        ui::Image* panel = ui::CreateImage(&canvas->transform(), "Panel",
+                                           ui::Sprite::RoundedRect(18.f), HexColor(0x1F2633, 0.8f));
+        panel->rectTransform().Place({0.5f, 1.f}, {(i % 4 - 1.5f) * 170.f, -80.f - (i / 4) * 90.f},
+                                     {160.f, 76.f});
+        ui::Text* label =
+            ui::CreateText(&panel->transform(), "Label", "LABEL " + std::to_string(i), 30.f);
+        label->rectTransform().Stretch();
+    }
+}
+
+// The UI canvas drawn over the scene, as the game installs it.
+void AddUI(World& world) {
+    auto* ui = world.AddSystem<engine::ui::UISystem>(&world);
+    Renderer::AddOverlay(ui);
 }
 
 struct Figures {
@@ -122,6 +144,7 @@ int main() {
     }
     {
         World world;
+        AddUI(world);
         auto* renderer = world.AddSystem<Renderer>(Renderer::Backend::Null);
         renderer->planWithoutBackend = true;
         BuildScene();
@@ -130,6 +153,7 @@ int main() {
     }
     if (window) {
         World world;
+        AddUI(world);
         auto* renderer = world.AddSystem<Renderer>(Renderer::Backend::OpenGL);
         BuildScene();
         Measure(world, *renderer, window.get(), 30);

@@ -1,11 +1,14 @@
 // How fast a whole match runs headless, and how long the game takes to show its before-game
 // screen. Prints its figures; run a Release build.
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "content/Autoplay.h"
 #include "content/Scenes.h"
@@ -15,7 +18,10 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
+#include "game/core/GameManager.h"
 #include "game/framework/ButtonClick.h"
 #include "game/framework/SA.h"
 
@@ -77,6 +83,37 @@ int main() {
             "autoplay match %d: %.1f simulated s (match %.1f s) in %.2f wall s = %.0fx real time\n",
             run + 1, simulated, reports.empty() ? 0.f : reports[0].seconds, wall, simulated / wall);
         std::filesystem::remove_all(dir);
+    }
+
+    // 3. Draw calls of a whole match as a window shows it (when there is a display).
+    if (std::getenv("DISPLAY")) {
+        engine::WindowOptions wo;
+        wo.hidden = true;
+        auto opened = engine::Window::Open(wo);
+        if (opened) {
+            auto window = std::move(opened).value();
+            dir = FreshDataFolder("draws");
+            engine::World world;
+            content::InstallSystems(world, true);
+            auto* renderer = world.GetSystem<engine::Renderer>();
+            content::RegisterScenes();
+            game::AutoPlayer* bot = content::AttachAutoPlayer(0.7f);
+            engine::SceneManager::LoadScene(content::kLoaderScene);
+            std::vector<int> draws;
+            for (int f = 0; f < 60 * 240 && bot->matchesEnded() < 1; ++f) {
+                window->PollEvents();
+                world.Frame(1.f / 60.f);
+                window->SwapBuffers();
+                if (game::GameManager::instance && game::GameManager::instance->isGameStarted)
+                    draws.push_back(renderer->stats().drawCalls);
+            }
+            std::sort(draws.begin(), draws.end());
+            if (!draws.empty())
+                std::printf("draw calls in a match (%zu frames): median %d, max %d\n", draws.size(),
+                            draws[draws.size() / 2], draws.back());
+            world.Quit();
+            std::filesystem::remove_all(dir);
+        }
     }
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "content/Arrows.h"
+#include "content/Parts.h"
 
 #include "content/Layers.h"
 #include "engine/core/GameObject.h"
@@ -51,14 +52,6 @@ struct ArrowLooks {
 ArrowLooks& Looks() {
     static ArrowLooks looks;
     return looks;
-}
-
-engine::MeshRenderer* Part(Transform* parent, const char* name, PrimitiveType type, Vector3 at,
-                           Vector3 size, Material* m) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform().SetLocalPosition(at);
-    o->transform().SetLocalScale(size);
-    return o->AddComponent<engine::MeshRenderer>(engine::GetPrimitiveMesh(type), m);
 }
 
 engine::ParticleSystem* Explosion(Transform* parent) {

@@ -1,4 +1,5 @@
 #include "content/Figures.h"
+#include "content/Parts.h"
 
 #include <cmath>
 
@@ -191,21 +192,6 @@ std::shared_ptr<const engine::AnimatorController> StickFigureController() {
 }
 
 namespace {
-
-const engine::Mesh* Prim(engine::PrimitiveType t) {
-    return engine::GetPrimitiveMesh(t);
-}
-
-// A visible part: a child of `bone` at `offset` with scale `size`.
-engine::MeshRenderer* Part(Transform* bone, const char* name, engine::PrimitiveType type,
-                           Vector3 offset, Vector3 size, Material* m,
-                           Quaternion rot = engine::math::kIdentity) {
-    GameObject* o = GameObject::Create(name, bone);
-    o->transform().SetLocalPosition(offset);
-    o->transform().SetLocalRotation(rot);
-    o->transform().SetLocalScale(size);
-    return o->AddComponent<engine::MeshRenderer>(Prim(type), m);
-}
 
 Transform* Node(Transform* parent, const char* name, Vector3 at) {
     GameObject* o = GameObject::Create(name, parent);

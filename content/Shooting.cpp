@@ -1,5 +1,6 @@
 #include "content/GameScene.h"
 #include "content/Layers.h"
+#include "content/Parts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/fx/LineRenderer.h"
@@ -48,13 +49,12 @@ AimLooks& Looks() {
     return looks;
 }
 
-engine::MeshRenderer* Part(Transform* parent, const char* name, PrimitiveType type, Vector3 at,
-                           Vector3 size, Material* m) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->layer = layer::TransparentFX;
-    o->transform().SetLocalPosition(at);
-    o->transform().SetLocalScale(size);
-    return o->AddComponent<engine::MeshRenderer>(engine::GetPrimitiveMesh(type), m);
+// The aim's pieces draw on the effects layer, which no physics query sees.
+engine::MeshRenderer* AimPart(Transform* parent, const char* name, PrimitiveType type, Vector3 at,
+                              Vector3 size, Material* m) {
+    engine::MeshRenderer* r = Part(parent, name, type, at, size, m);
+    r->gameObject().layer = layer::TransparentFX;
+    return r;
 }
 
 GameObject* Point(const char* name, Vector3 at) {
@@ -80,7 +80,7 @@ void BuildAimLooks(game::CastlesManager& cm) {
     for (Transform* d : cm.dots) {
         for (auto* r : d->gameObject().GetComponents<engine::MeshRenderer>())
             r->SetEnabled(false);
-        Part(d, "DotLook", PrimitiveType::Sphere, Vector3(0.f), Vector3(3.5f), &looks.dot);
+        AimPart(d, "DotLook", PrimitiveType::Sphere, Vector3(0.f), Vector3(3.5f), &looks.dot);
     }
     if (cm.dotsParent) {
         GameObject* arc = GameObject::Create("AimArc", &cm.dotsParent->transform());
@@ -97,10 +97,10 @@ void BuildAimLooks(game::CastlesManager& cm) {
     if (cm.targetPlayer) {
         GameObject* sphere = GameObject::Create("EndSphere", &cm.targetPlayer->transform());
         sphere->layer = layer::TransparentFX;
-        Part(&sphere->transform(), "Ball", PrimitiveType::Sphere, Vector3(0.f, 1.2f, 0.f),
-             Vector3(0.7f), &looks.aimMarker);
-        Part(&sphere->transform(), "Disc", PrimitiveType::Cylinder, Vector3(0.f, 0.03f, 0.f),
-             Vector3(1.4f, 0.02f, 1.4f), &looks.aimMarker);
+        AimPart(&sphere->transform(), "Ball", PrimitiveType::Sphere, Vector3(0.f, 1.2f, 0.f),
+                Vector3(0.7f), &looks.aimMarker);
+        AimPart(&sphere->transform(), "Disc", PrimitiveType::Cylinder, Vector3(0.f, 0.03f, 0.f),
+                Vector3(1.4f, 0.02f, 1.4f), &looks.aimMarker);
         sphere->SetActive(false);
         cm.endSphere = sphere;
     }
@@ -114,8 +114,8 @@ void BuildAimLooks(game::CastlesManager& cm) {
         engine::GetPrimitiveMesh(PrimitiveType::Cone), &looks.landingMarker);
     sprite->transform().SetLocalRotation(engine::math::Euler(180.f, 0.f, 0.f));
     sprite->transform().SetLocalScale(Vector3(0.6f, 0.7f, 0.6f));
-    Part(&sprite->transform(), "Ring", PrimitiveType::Cylinder, Vector3(0.f, 1.55f, 0.f),
-         Vector3(3.2f, 0.02f, 3.2f), &looks.landingMarker);
+    AimPart(&sprite->transform(), "Ring", PrimitiveType::Cylinder, Vector3(0.f, 1.55f, 0.f),
+            Vector3(3.2f, 0.02f, 3.2f), &looks.landingMarker);
     auto* indicator = marker->AddComponent<game::Indicator>();
     indicator->spriteRenderer = chevron;
     cm.indicator = indicator;

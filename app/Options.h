@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 
 // What the command line asks of one run of the game.
 struct Options {

@@ -14,7 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/SafeArea.h"
 #include "engine/platform/ScriptedInput.h"
 #include "engine/platform/SdlHaptics.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 using namespace engine;
 

@@ -9,7 +9,7 @@
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/castles/Castle.h"
 #include "game/castles/CastleBlock.h"

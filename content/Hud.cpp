@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "game/framework/AnimationPopup.h"
 #include "game/framework/AnimationPopupList.h"
 #include "game/framework/CanvasModifier.h"

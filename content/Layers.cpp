@@ -4,7 +4,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/physics/Physics.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "game/core/GlobalSettings.h"
 
 namespace content {

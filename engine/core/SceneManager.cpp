@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

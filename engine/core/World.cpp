@@ -4,7 +4,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/time/Time.h"
 
 namespace engine {

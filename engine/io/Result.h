@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 
 namespace engine::nrbf {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "engine/platform/Files.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "engine/platform/Files.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

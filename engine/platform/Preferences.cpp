@@ -5,7 +5,7 @@
 
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 #include "engine/platform/Screen.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 #include "engine/platform/Input.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/time/Time.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/time/Time.h"
 
 namespace engine::services {

@@ -1,6 +1,6 @@
 #include "engine/services/Social.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine::services {
 

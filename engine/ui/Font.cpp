@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "engine/platform/Files.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Sprite.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION

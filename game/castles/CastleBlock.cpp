@@ -4,7 +4,7 @@
 
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/random/Random.h"
 #include "game/castles/CastleBrick.h"
 #include "game/hud/PopUpAnimator.h"

@@ -2,7 +2,7 @@
 
 #include "engine/platform/Assets.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/time/Time.h"
 #include "game/core/GameManager.h"
 #include "game/core/SettingsReader.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 #include "engine/math/Math.h"
 
 namespace game {

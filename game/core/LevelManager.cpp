@@ -1,7 +1,7 @@
 #include "game/core/LevelManager.h"
 
 #include "engine/platform/Assets.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Preferences.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace game {
 

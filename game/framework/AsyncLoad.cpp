@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Object.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "game/framework/FadeScript.h"
 #include "game/framework/LoadScript.h"
 

@@ -1,6 +1,6 @@
 #include "game/framework/DirectlyLoad.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "game/framework/FadeScript.h"
 #include "game/framework/LoadScript.h"
 #include "game/framework/SA.h"

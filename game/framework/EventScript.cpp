@@ -1,6 +1,6 @@
 #include "game/framework/EventScript.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/Analytics.h"
 #include "engine/time/Time.h"
 

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "game/framework/Development.h"
 #include "game/framework/EventScript.h"
 #include "game/framework/FadeScript.h"

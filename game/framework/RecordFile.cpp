@@ -4,7 +4,7 @@
 
 #include "engine/io/Nrbf.h"
 #include "engine/platform/Files.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace game::framework {
 

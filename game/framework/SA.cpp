@@ -5,7 +5,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/Haptics.h"
 #include "game/framework/Manager.h"
 #include "game/framework/RecordFile.h"

@@ -1,7 +1,7 @@
 #include "game/framework/SaveSystem.h"
 
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "game/framework/RecordFile.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "game/framework/SettingsData.h"
 
 #include "engine/platform/Assets.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "game/core/SettingsReader.h"
 
 namespace game::framework {

@@ -1,6 +1,6 @@
 #include "game/framework/TextStyleData.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "game/core/SettingsReader.h"
 #include "game/framework/SettingsData.h"
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/random/Random.h"
 
 namespace game::framework {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "engine/platform/Input.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/LevelManager.h"

@@ -1,7 +1,7 @@
 #include "game/shooting/InputManager.h"
 
 #include "engine/platform/Input.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "game/castles/CastlesManager.h"

@@ -1,6 +1,6 @@
 #include "game/units/BowsParent.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace game {
 

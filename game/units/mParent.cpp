@@ -1,7 +1,7 @@
 #include "game/units/mParent.h"
 
 #include "engine/anim/Constraints.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Preferences.h"
 #include "game/core/GameManager.h"
 #include "game/framework/SA.h"

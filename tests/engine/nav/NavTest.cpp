@@ -6,7 +6,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/Collider.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "support/TestWorld.h"
 
 using namespace engine;

@@ -7,7 +7,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/ScriptedInput.h"
 #include "support/TestWorld.h"

@@ -3,7 +3,7 @@
 
 #include "UITestFixture.h"
 #include "engine/platform/Files.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 using namespace engine;
 using namespace engine::ui;

@@ -1,6 +1,6 @@
 #include <set>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 #include "tests/game/castles/CastleFixture.h"
 

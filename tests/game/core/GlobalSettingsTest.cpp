@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "game/core/GlobalSettings.h"
 #include "support/TestWorld.h"
 

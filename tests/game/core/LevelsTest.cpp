@@ -5,7 +5,7 @@
 #include <set>
 
 #include "engine/platform/Assets.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Preferences.h"
 #include "game/core/Level.h"
 #include "game/core/LevelAsset.h"

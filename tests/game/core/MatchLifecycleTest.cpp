@@ -5,7 +5,7 @@
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "game/core/Level.h"
 #include "game/core/MatchSceneFixture.h"
 #include "game/framework/SaveShow.h"

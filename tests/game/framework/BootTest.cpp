@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "engine/platform/Assets.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Image.h"
 #include "game/framework/AsyncLoad.h"
 #include "game/framework/BootFixture.h"

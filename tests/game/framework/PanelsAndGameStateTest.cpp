@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "game/framework/Manager.h"
 #include "game/framework/SA.h"
 #include "support/TestWorld.h"

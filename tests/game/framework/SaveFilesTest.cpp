@@ -7,7 +7,7 @@
 #include "engine/io/Nrbf.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/Files.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "game/framework/RecordFile.h"
 #include "game/framework/SA.h"
 #include "game/framework/SaveShow.h"

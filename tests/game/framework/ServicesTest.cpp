@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Files.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/Social.h"

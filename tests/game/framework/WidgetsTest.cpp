@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/services/Haptics.h"

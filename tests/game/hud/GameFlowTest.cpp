@@ -3,7 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/Haptics.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GlobalSettings.h"

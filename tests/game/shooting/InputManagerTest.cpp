@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Builders.h"
 #include "engine/ui/UISystem.h"
 #include "game/units/Player.h"

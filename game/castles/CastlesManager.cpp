@@ -81,9 +81,9 @@ void CastlesManager::SetCastles(bool isUp) {
     castleSetterNumerator = StartRoutine(CastlesSetter(isUp));
     if (isUp) return;  // an upgrade changes neither health nor timers
 
-    GlobalSettings* gs = GlobalSettings::instance.get();
+    const GlobalSettings* gs = &GlobalSettings::Get();
     GameManager* gm = GameManager::instance.get();
-    if (!gs || !gm) return;
+    if (!gm) return;
     // A level beyond the table (a hand-edited save) takes the nearest row instead of failing.
     auto row = [](const auto& table, int level) {
         size_t i =
@@ -127,7 +127,7 @@ engine::Routine CastlesManager::CastlesSetter(bool isUp) {
 }
 
 float CastlesManager::BrickValue(PlayerType side) const {
-    GlobalSettings* gs = GlobalSettings::instance.get();
+    const GlobalSettings* gs = &GlobalSettings::Get();
     GameManager* gm = GameManager::instance.get();
     const bool player = side == PlayerType::Player;
     const auto& blocks = player ? playerCastleBlocks : enemyCastleBlocks;

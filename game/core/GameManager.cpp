@@ -96,9 +96,8 @@ void GameManager::EndGame(bool win) {
         IncreaseCoins(CoinsResource::Win);
         Call(seams.updateCoins);
     }
-    GlobalSettings* gs = GlobalSettings::instance.get();
-    if (gs) gs->PlayHaptic();
-    StartRoutine(End(win, gs ? gs->endGameDuration : 0.f));
+    if (GlobalSettings* gs = GlobalSettings::instance.get()) gs->PlayHaptic();
+    StartRoutine(End(win, GlobalSettings::Get().endGameDuration));
 }
 
 void GameManager::SettleField(bool win) {
@@ -130,21 +129,14 @@ void GameManager::OnApplicationQuit() {
 }
 
 void GameManager::DamagesFromLevel() {
-    GlobalSettings* gs = GlobalSettings::instance.get();
-    if (!gs) return;
-    float c = gs->damageCurveForUI.Evaluate(static_cast<float>(arrowsLevel) / 10.f);
+    float c =
+        GlobalSettings::Get().damageCurveForUI.Evaluate(static_cast<float>(arrowsLevel) / 10.f);
     arrowDamageGame = 10.f * c;
     arrowDamageUI = c;
 }
 
 void GameManager::LoadData() {
-    GlobalSettings* gs = GlobalSettings::instance.get();
-    if (!gs) {
-        engine::Log::Error(
-            "GameManager: no GlobalSettings in the scene; the progression is not "
-            "loaded");
-        return;
-    }
+    const GlobalSettings* gs = &GlobalSettings::Get();
     if (std::optional<Data> data = SaveSystem::Load()) {
         castleLevel = data->castleLevel;
         healthLevel = data->healthLevel;
@@ -186,8 +178,7 @@ void GameManager::SaveData() {
 }
 
 void GameManager::IncreaseCoins(CoinsResource resource) {
-    GlobalSettings* gs = GlobalSettings::instance.get();
-    if (!gs) return;
+    const GlobalSettings* gs = &GlobalSettings::Get();
     if (resource == CoinsResource::Kill) {
         levelCoins += gs->coinsPerKill;
         coins += gs->coinsPerKill;
@@ -221,8 +212,8 @@ void GameManager::UpgradeHealth() {
     if (coins - healthUpgradePrice < 0 || healthLevel >= healthMaxLevel) return;
     coins -= healthUpgradePrice;
     healthLevel += 1;
-    GlobalSettings* gs = GlobalSettings::instance.get();
-    charactersHealth = (gs ? gs->healthIncreaseValue : 0.f) * static_cast<float>(healthLevel) + 1.f;
+    charactersHealth =
+        GlobalSettings::Get().healthIncreaseValue * static_cast<float>(healthLevel) + 1.f;
     healthUpgradePrice += healthPriceIncreaseValue;
 }
 
@@ -247,13 +238,11 @@ int GameManager::GetCastleLevel(PlayerType side) const {
 }
 
 int GameManager::GetPlayerLayer() const {
-    GlobalSettings* gs = GlobalSettings::instance.get();
-    return gs ? gs->playerWeaponsLayerID : 7;
+    return GlobalSettings::Get().playerWeaponsLayerID;
 }
 
 int GameManager::GetEnemyLayer() const {
-    GlobalSettings* gs = GlobalSettings::instance.get();
-    return gs ? gs->enemyWeaponsLayerID : 8;
+    return GlobalSettings::Get().enemyWeaponsLayerID;
 }
 
 int GameManager::GetMyIndex(const Player* unit, PlayerType side) const {
@@ -263,9 +252,7 @@ int GameManager::GetMyIndex(const Player* unit, PlayerType side) const {
 }
 
 const AISettings& GameManager::GetAIDifficulty() const {
-    static const AISettings fallback;
-    GlobalSettings* gs = GlobalSettings::instance.get();
-    if (!gs) return fallback;
+    const GlobalSettings* gs = &GlobalSettings::Get();
     LevelManager* lm = LevelManager::instance.get();
     Difficulty d = lm ? lm->GetDifficulty() : Difficulty::Beginner;
     switch (d) {

@@ -1,8 +1,8 @@
 #include "game/core/GlobalSettings.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/Input.h"
-#include "engine/base/Log.h"
 #include "engine/time/Time.h"
 #include "game/core/GameManager.h"
 #include "game/core/SettingsReader.h"
@@ -41,6 +41,16 @@ void ReadPreset(SettingsReader& r, const char* key, AISettings& out) {
 }
 
 }  // namespace
+
+const GlobalSettings& GlobalSettings::Get() {
+    if (const GlobalSettings* gs = instance.get()) return *gs;
+    return Defaults();
+}
+
+const GlobalSettings& GlobalSettings::Defaults() {
+    static const GlobalSettings declared("");
+    return declared;
+}
 
 void GlobalSettings::LoadAsset(const std::string& assetPath) {
     auto doc = engine::Assets::LoadJson(assetPath);

@@ -30,6 +30,13 @@ class GlobalSettings : public engine::Component {
     static constexpr const char* kAssetPath = "settings/GlobalSettings";
     static inline engine::Ref<GlobalSettings> instance;
 
+    // The one way to read a tuning value: the scene's settings, or the values declared below
+    // when the scene has none (a partial test scene), so a read never falls back to a number
+    // of its own. Writes and the haptic throttle go to `instance`, which must exist for them.
+    static const GlobalSettings& Get();
+    // The declared values, untouched by any asset.
+    static const GlobalSettings& Defaults();
+
     // `assetPath` empty: keep the built-in values (tests set fields by hand).
     explicit GlobalSettings(std::string assetPath = kAssetPath)
         : assetPath_(std::move(assetPath)) {}

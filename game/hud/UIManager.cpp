@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/platform/Input.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Input.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/LevelManager.h"
@@ -61,8 +61,7 @@ void UIManager::Start() {
 }
 
 void UIManager::SetUpUIs() {
-    if (GlobalSettings* gs = GlobalSettings::instance.get())
-        playerEnergyIncreaseSpeed = gs->energyIncreaseSpeed;
+    playerEnergyIncreaseSpeed = GlobalSettings::Get().energyIncreaseSpeed;
     FillShopTexts();
     int level = 1;
     if (LevelManager* lm = LevelManager::instance.get()) level = lm->level;
@@ -161,8 +160,8 @@ void UIManager::SetPrice(engine::ui::Text* price, engine::GameObject* coinIcon,
 
 void UIManager::CheckUpgradables() {
     GameManager* gm = GameManager::instance.get();
-    GlobalSettings* gs = GlobalSettings::instance.get();
-    if (!gm || !gs) return;
+    const GlobalSettings* gs = &GlobalSettings::Get();
+    if (!gm) return;
     SetRow(castle_activeShadow, castle_deactiveShadow, castle_BC, gm->CanUpgradeCastle());
     SetRow(archers_activeShadow, archers_deactiveShadow, archers_BC, gm->CanUpgradeHealth());
     SetRow(arrows_activeShadow, arrows_deactiveShadow, arrows_BC, gm->CanUpgradeArrows());

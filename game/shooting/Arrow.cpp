@@ -43,7 +43,7 @@ void Arrow::Awake() {
 
 void Arrow::Initilize(PlayerType t) {
     GameManager* gm = GameManager::instance.get();
-    GlobalSettings* gs = GlobalSettings::instance.get();
+    const GlobalSettings& gs = GlobalSettings::Get();
     if (gm) {
         playerFirstStartLevel = gm->playerLevelStartCastleLevel;
         enemyFirstStartLevel = gm->enemyLevelStartCastleLevel;
@@ -51,13 +51,11 @@ void Arrow::Initilize(PlayerType t) {
     }
     if (!arrowCollider) arrowCollider = GetComponent<engine::Collider>();
     source = t;
-    if (gs) {
-        xAccurecy = 1.f - gs->xAccuracy / 100.f;
-        zAccurecy = 1.f - gs->zAccuracy / 100.f;
-        int level = 1;
-        if (gm) level = t == PlayerType::Player ? gm->castleLevel : gm->enemyCastleLevel;
-        explosionForce = gs->explosionForce / static_cast<float>(std::max(level, 1));
-    }
+    xAccurecy = 1.f - gs.xAccuracy / 100.f;
+    zAccurecy = 1.f - gs.zAccuracy / 100.f;
+    int level = 1;
+    if (gm) level = t == PlayerType::Player ? gm->castleLevel : gm->enemyCastleLevel;
+    explosionForce = gs.explosionForce / static_cast<float>(std::max(level, 1));
 }
 
 void Arrow::Shot(const Vector3& t, const Vector3& start, bool hitTarget, bool /*isOther*/) {
@@ -143,7 +141,7 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
     // The arming at the moment of the hit decides the row, even once StopArrow has disarmed.
     const bool armed = IsExplosive;
     CastlesManager* cm = Castles();
-    GlobalSettings* gs = GlobalSettings::instance.get();
+    const GlobalSettings& gs = GlobalSettings::Get();
     const PlayerType hit = sideHit();
     auto loseBricks = [&](float units) {
         if (cm) cm->SetCastleHealth(source, units);
@@ -151,7 +149,7 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
     auto wakeArchers = [&] {
         if (cm) cm->EnablePlayersRigidBody(hit, true);
     };
-    const float characterDamage = (gs ? gs->characterDamageValue : 1.f) / 3.f;
+    const float characterDamage = gs.characterDamageValue / 3.f;
 
     if (o.CompareTag("Player")) {
         if (!layerPair) return;
@@ -181,7 +179,7 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
         AttachTo(&o.transform(), false);
     } else if (o.CompareTag("Roof")) {
         if (armed) {
-            if (gs) gs->PlayHaptic();
+            if (GlobalSettings* scene = GlobalSettings::instance.get()) scene->PlayHaptic();
             PlayExplosionEffect();
             SetArrow(false);
             StopArrow();
@@ -206,7 +204,7 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
             ExplodeArmed(true);
             if (brick)
                 brick->GetExplosionDamage(explosionForce * 3.f, transform().position(),
-                                          gs ? gs->explosionRadius : 1.f);
+                                          gs.explosionRadius);
         } else if (brick) {
             brick->EnableBrick(2.f);
         }

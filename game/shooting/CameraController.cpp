@@ -44,10 +44,8 @@ void CameraController::OnDestroy() {
 }
 
 void CameraController::Start() {
-    if (GlobalSettings* gs = GlobalSettings::instance.get()) {
-        lookSpeed = gs->lookSpeed;
-        followSpeed = gs->followSpeed;
-    }
+    lookSpeed = GlobalSettings::Get().lookSpeed;
+    followSpeed = GlobalSettings::Get().followSpeed;
 }
 
 void CameraController::SetMode(CameraMode mode) {

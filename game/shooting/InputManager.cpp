@@ -1,7 +1,7 @@
 #include "game/shooting/InputManager.h"
 
-#include "engine/platform/Input.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Input.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "game/castles/CastlesManager.h"
@@ -39,11 +39,7 @@ void InputManager::OnDestroy() {
 }
 
 void InputManager::Start() {
-    GlobalSettings* gs = GlobalSettings::instance.get();
-    if (!gs) {
-        engine::Log::Warning("InputManager: no GlobalSettings in the scene; default timings kept");
-        return;
-    }
+    const GlobalSettings* gs = &GlobalSettings::Get();
     aiAimDuration = gs->aiAimDuration;
     standardAimDuration = gs->standartAimDuration;
     playerReleaseDuration = 0.f;
@@ -162,8 +158,7 @@ void InputManager::ReleasePlayer() {
     isAlreadyDown = false;
     isFinishedAim = true;
     playerAimDuration = 0.f;
-    GlobalSettings* gs = GlobalSettings::instance.get();
-    playerReleaseDuration = gs ? gs->playerChangeTurnDuration : standardPlayerReleaseDuration;
+    playerReleaseDuration = GlobalSettings::Get().playerChangeTurnDuration;
 }
 
 void InputManager::ManageAlternativeInput() {

@@ -35,7 +35,7 @@ void SetLayerRecursive(engine::GameObject& o, int layer) {
 }  // namespace
 
 void Player::SetCharacterWeapons() {
-    GlobalSettings* gs = GlobalSettings::instance.get();
+    const GlobalSettings& gs = GlobalSettings::Get();
     GameManager* gm = GameManager::instance.get();
     const int level = GearLevelIndex();
     const bool player = character.playerType == PlayerType::Player;
@@ -45,7 +45,7 @@ void Player::SetCharacterWeapons() {
         case CharacterType::Attacker:
         case CharacterType::Giant: {
             if (an) an->SetBool("IsArcher", false);
-            if (!sword && gs && gs->sword) sword = engine::Instantiate(gs->sword, weaponParent);
+            if (!sword && gs.sword) sword = engine::Instantiate(gs.sword, weaponParent);
             if (sword && weaponParent) {
                 sword->transform().SetParent(weaponParent, false);
                 if (player) {
@@ -55,13 +55,11 @@ void Player::SetCharacterWeapons() {
                     sword->transform().SetLocalPosition(Vector3(-0.05f, 0.f, -0.01f));
                     sword->transform().SetLocalRotation(engine::math::Euler(67.f, 6.f, -72.f));
                 }
-                if (gs) sword->transform().SetLocalScale(gs->swordLocalScale);
+                sword->transform().SetLocalScale(gs.swordLocalScale);
             }
             if (shield) shield->gameObject().SetActive(true);
-            if (gs) {
-                swordCharacterDamage = gs->characterDamageValue;
-                swordCastleDamage = static_cast<float>(gs->castleDamageValue);
-            }
+            swordCharacterDamage = gs.characterDamageValue;
+            swordCastleDamage = static_cast<float>(gs.castleDamageValue);
             break;
         }
         case CharacterType::Cannonier:
@@ -102,10 +100,10 @@ void Player::SetAimSettings() {
 }
 
 void Player::BuildProjectiles(int level) {
-    GlobalSettings* gs = GlobalSettings::instance.get();
+    const GlobalSettings& gs = GlobalSettings::Get();
     const PlayerType side = character.playerType;
     const int count =
-        gs ? (side == PlayerType::Player ? gs->playerArcherArrowCount : gs->AIArcherArrowCount) : 1;
+        side == PlayerType::Player ? gs.playerArcherArrowCount : gs.AIArcherArrowCount;
     test.clear();
     if (!weaponArrowParent) return;
     auto* pool = weaponArrowParent->gameObject().GetComponent<ArrowsParent>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -144,7 +145,8 @@ int AutoPlayer::FallenBricks(const std::vector<CastleBlock*>& blocks) const {
 void AutoPlayer::BeginMatch() {
     GameManager* gm = GameManager::instance.get();
     startTime_ = engine::Time::time;
-    startCoins_ = gm ? gm->coins : 0;
+    if (!KF_CHECK(gm != nullptr, "the bot plays a match the GameManager runs")) return;
+    startCoins_ = gm->coins;
     spent_ = menuCoins_ >= 0 ? menuCoins_ - startCoins_ : 0;
     menuCoins_ = -1;
     level_ = framework::SA::saveData().level + 1;
@@ -160,6 +162,7 @@ void AutoPlayer::EndMatch(bool timedOut) {
     r.level = level_;
     r.timedOut = timedOut;
     CastlesManager* cm = CastlesManager::instance.get();
+    KF_CHECK(cm != nullptr, "a match report reads the castles from the CastlesManager");
     r.win = !timedOut && cm && cm->enemyHealth <= 0.f;
     r.seconds = engine::Time::time - startTime_;
     r.shots = shots_;

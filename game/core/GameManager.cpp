@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Check.h"
 #include "engine/base/Log.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/Level.h"
@@ -254,7 +255,9 @@ int GameManager::GetMyIndex(const Player* unit, PlayerType side) const {
 const AISettings& GameManager::GetAIDifficulty() const {
     const GlobalSettings* gs = &GlobalSettings::Get();
     LevelManager* lm = LevelManager::instance.get();
-    Difficulty d = lm ? lm->GetDifficulty() : Difficulty::Beginner;
+    if (!KF_CHECK(lm != nullptr, "the opponent's difficulty comes from the LevelManager"))
+        return gs->beginner;
+    const Difficulty d = lm->GetDifficulty();
     switch (d) {
         case Difficulty::Easy:
             return gs->easy;

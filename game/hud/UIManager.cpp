@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/base/Check.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Input.h"
 #include "game/core/GameManager.h"
@@ -63,9 +64,9 @@ void UIManager::Start() {
 void UIManager::SetUpUIs() {
     playerEnergyIncreaseSpeed = GlobalSettings::Get().energyIncreaseSpeed;
     FillShopTexts();
-    int level = 1;
-    if (LevelManager* lm = LevelManager::instance.get()) level = lm->level;
-    SetText(level_T, "LEVEL " + std::to_string(level));
+    LevelManager* lm = LevelManager::instance.get();
+    if (KF_CHECK(lm != nullptr, "the level title needs the match's LevelManager"))
+        SetText(level_T, "LEVEL " + std::to_string(lm->level));
     CheckUpgradables();
     playerEnergy = 0.f;
 }
@@ -107,7 +108,8 @@ void UIManager::EndGameAfter() {
     int maxLevelCoin = GameManager::seams.maxLevelCoin ? GameManager::seams.maxLevelCoin() : 0;
     SetText(levelLoseCoins_T, std::to_string(maxLevelCoin / 3));
     GameManager* gm = GameManager::instance.get();
-    SetText(levelWinCoins_T, std::to_string(gm ? gm->levelCoins : 0));
+    if (!KF_CHECK(gm != nullptr, "the end panel shows the GameManager's match coins")) return;
+    SetText(levelWinCoins_T, std::to_string(gm->levelCoins));
 }
 
 void UIManager::Update() {

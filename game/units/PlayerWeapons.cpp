@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Constraints.h"
+#include "engine/base/Check.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameManager.h"
@@ -22,7 +23,8 @@ namespace {
 // Model index of bows, shields and arrows: the player's arrows level, capped at the third model.
 int GearLevelIndex() {
     GameManager* gm = GameManager::instance.get();
-    int level = gm ? gm->arrowsLevel : 1;
+    if (!KF_CHECK(gm != nullptr, "gear follows the GameManager's arrows level")) return 0;
+    const int level = gm->arrowsLevel;
     return level < 4 ? std::max(level - 1, 0) : 2;
 }
 

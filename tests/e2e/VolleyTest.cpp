@@ -15,6 +15,7 @@
 #include "game/castles/CastlesManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
+#include "game/core/LevelManager.h"
 #include "game/framework/SA.h"
 #include "game/shooting/Arrow.h"
 #include "game/shooting/InputManager.h"
@@ -56,6 +57,8 @@ class Volley : public TestWorld {
         world->Create("GlobalSettings")->AddComponent<game::GlobalSettings>();
         content::BuildCastles();
         content::BuildShooting();
+        // The opponent's difficulty comes from the level controller, as in the game.
+        world->Create("LevelManager")->AddComponent<game::LevelManager>();
         auto* gm = world->Create("GameManager")->AddComponent<game::GameManager>();
         Step(3);
         EXPECT_TRUE(gm->prepared());

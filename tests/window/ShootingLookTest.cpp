@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
+#include "game/core/LevelManager.h"
 #include "game/framework/SA.h"
 #include "game/shooting/Settings.h"
 #include "support/TestWorld.h"
@@ -65,6 +66,8 @@ class ShootingLook : public TestWorld {
         world->Create("GlobalSettings")->AddComponent<game::GlobalSettings>();
         content::BuildCastles();
         content::BuildShooting();
+        // The opponent's difficulty comes from the level controller, as in the game.
+        world->Create("LevelManager")->AddComponent<game::LevelManager>();
         gm = world->Create("GameManager")->AddComponent<game::GameManager>();
         Step(3);
     }

@@ -16,6 +16,7 @@
 #include "game/castles/CastlesManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
+#include "game/core/LevelManager.h"
 #include "game/units/Player.h"
 #include "support/TestWorld.h"
 
@@ -37,6 +38,8 @@ class CastleWorld : public TestWorld {
         settings->enemyObjectsLayerID = 6;
         settings->endGameDuration = 0.5f;
         content::DeclareLayers();
+        // The opponent's difficulty comes from the level controller, as in the game.
+        Make("LevelManager")->AddComponent<game::LevelManager>();
         gm = Make("GameManager")->AddComponent<game::GameManager>();
         gm->castleLevel = 8;
         gm->enemyCastleLevel = 8;

@@ -101,7 +101,7 @@ bool AutoPlayer::FindPressPoint(Vector2& out) const {
 
 void AutoPlayer::ChooseTarget() {
     CastlesManager* cm = CastlesManager::instance.get();
-    if (!cm) return;
+    if (!KF_CHECK(cm != nullptr, "the bot aims at the CastlesManager's castles")) return;
     // Archers are what a good player goes for; a weaker one aims at the walls.
     std::vector<CastleBlock*> shown;
     std::vector<CastleBlock*> manned;

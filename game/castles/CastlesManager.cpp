@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/base/Check.h"
 #include "engine/core/Layers.h"
 #include "engine/fx/LineRenderer.h"
 #include "engine/fx/ParticleSystem.h"
@@ -83,7 +84,7 @@ void CastlesManager::SetCastles(bool isUp) {
 
     const GlobalSettings* gs = &GlobalSettings::Get();
     GameManager* gm = GameManager::instance.get();
-    if (!gm) return;
+    if (!KF_CHECK(gm != nullptr, "castle health follows the GameManager's castle levels")) return;
     // A level beyond the table (a hand-edited save) takes the nearest row instead of failing.
     auto row = [](const auto& table, int level) {
         size_t i =

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Check.h"
 #include "engine/fx/LineRenderer.h"
 #include "engine/physics/Physics.h"
 #include "engine/random/Random.h"
@@ -65,7 +66,7 @@ bool IsTutorialLevel() {
 
 void CastlesManager::SetSubscribers() {
     InputManager* im = InputManager::instance.get();
-    if (!im) return;
+    if (!KF_CHECK(im != nullptr, "aiming listens to the InputManager")) return;
     // Component subscriptions leave when this component is disabled.
     Subscribe(im->OnDownPlayer, [this](float x, float y) { InputDownPlayer(x, y); });
     Subscribe(im->OnDragPlayer, [this](float x, float y) { InputDragPlayer(x, y); });
@@ -282,6 +283,7 @@ void CastlesManager::InputUpAI(float, float) {
 
 void CastlesManager::Update() {
     InputManager* im = InputManager::instance.get();
+    // Optional: without an InputManager (castles alone) no match runs, so the clocks stay still.
     if (!im || !im->isEnded) return;
     const float dt = Dt();
     if (sendArmyTimer > 0.f) {

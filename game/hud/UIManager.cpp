@@ -73,7 +73,7 @@ void UIManager::SetUpUIs() {
 
 void UIManager::FillShopTexts() {
     GameManager* gm = GameManager::instance.get();
-    if (!gm) return;
+    if (!KF_CHECK(gm != nullptr, "the shop reads and spends through the GameManager")) return;
     SetText(castleLevel_T, std::to_string(gm->castleLevel));
     SetText(castleCurLevel_T, std::to_string(gm->castleLevel));
     SetText(arrowsLevel_T, std::to_string(gm->arrowsLevel));
@@ -163,7 +163,7 @@ void UIManager::SetPrice(engine::ui::Text* price, engine::GameObject* coinIcon,
 void UIManager::CheckUpgradables() {
     GameManager* gm = GameManager::instance.get();
     const GlobalSettings* gs = &GlobalSettings::Get();
-    if (!gm) return;
+    if (!KF_CHECK(gm != nullptr, "the shop reads and spends through the GameManager")) return;
     SetRow(castle_activeShadow, castle_deactiveShadow, castle_BC, gm->CanUpgradeCastle());
     SetRow(archers_activeShadow, archers_deactiveShadow, archers_BC, gm->CanUpgradeHealth());
     SetRow(arrows_activeShadow, arrows_deactiveShadow, arrows_BC, gm->CanUpgradeArrows());
@@ -186,7 +186,9 @@ void UIManager::SendUpgradeEvent(const char* type, int level) {
 
 void UIManager::UpgradeCastle() {
     GameManager* gm = GameManager::instance.get();
-    if (!gm || !gm->CanUpgradeCastle()) return;
+    if (!KF_CHECK(gm != nullptr, "the shop reads and spends through the GameManager") ||
+        !gm->CanUpgradeCastle())
+        return;
     engine::Log::Info("0");
     SendUpgradeEvent("castle", gm->castleLevel + 1);
     coins = gm->coins;
@@ -199,7 +201,9 @@ void UIManager::UpgradeCastle() {
 
 void UIManager::UpgradeArrows() {
     GameManager* gm = GameManager::instance.get();
-    if (!gm || !gm->CanUpgradeArrows()) return;
+    if (!KF_CHECK(gm != nullptr, "the shop reads and spends through the GameManager") ||
+        !gm->CanUpgradeArrows())
+        return;
     SendUpgradeEvent("arrows", gm->arrowsLevel + 1);
     coins = gm->coins;
     gm->UpgradeArrows();
@@ -213,7 +217,7 @@ void UIManager::UpgradeArrows() {
 
 void UIManager::UpgradeCharactersHealth() {
     GameManager* gm = GameManager::instance.get();
-    if (!gm) return;
+    if (!KF_CHECK(gm != nullptr, "the shop reads and spends through the GameManager")) return;
     coins = gm->coins;
     gm->UpgradeHealth();  // refuses by itself when it cannot pay or is at the maximum
     SetText(archersLevel_T, std::to_string(gm->healthLevel));
@@ -224,7 +228,9 @@ void UIManager::UpgradeCharactersHealth() {
 
 void UIManager::UpgradeArchersCount() {
     GameManager* gm = GameManager::instance.get();
-    if (!gm || !gm->CanUpgradeArchersCount()) return;
+    if (!KF_CHECK(gm != nullptr, "the shop reads and spends through the GameManager") ||
+        !gm->CanUpgradeArchersCount())
+        return;
     engine::Log::Info("1");
     coins = gm->coins;
     gm->UpgradeArchersCount();

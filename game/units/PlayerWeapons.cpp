@@ -145,6 +145,7 @@ void Player::InitializeProjectiles() {
 
 void Player::SubscribeInput() {
     InputManager* im = InputManager::instance.get();
+    // Optional: castles built without the shooting part (castles alone) have no input to hear.
     if (!im) return;
     if (character.playerType == PlayerType::Player) {
         Subscribe(im->OnDownPlayer, [this](float x, float y) { InputDown(x, y); });

@@ -53,10 +53,9 @@ void GameManager::FillArcherSlots(std::vector<PositionsContainer>& slots) {
 engine::Routine GameManager::GameStartManager() {
     LoadData();
     co_await engine::NextFrame{};
-    if (LevelManager* lm = LevelManager::instance.get())
+    LevelManager* lm = LevelManager::instance.get();
+    if (KF_CHECK(lm != nullptr, "a match places its level through the LevelManager"))
         lm->SetLevel();
-    else
-        engine::Log::Warning("GameManager: no LevelManager in the scene; no level is placed");
     Call(seams.setUpUIs);
     Call(seams.initializeAttackers);
     prepared_ = true;

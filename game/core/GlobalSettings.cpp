@@ -52,6 +52,7 @@ const GlobalSettings& GlobalSettings::Defaults() {
     return declared;
 }
 
+// Logged and defaulted rather than failed: a damaged tuning file plays with the declared values.
 void GlobalSettings::LoadAsset(const std::string& assetPath) {
     auto doc = engine::Assets::LoadJson(assetPath);
     if (!doc) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Check.h"
 #include "engine/core/Layers.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
@@ -44,7 +45,7 @@ void Arrow::Awake() {
 void Arrow::Initilize(PlayerType t) {
     GameManager* gm = GameManager::instance.get();
     const GlobalSettings& gs = GlobalSettings::Get();
-    if (gm) {
+    if (KF_CHECK(gm != nullptr, "an arrow's damage comes from the GameManager's arrows level")) {
         playerFirstStartLevel = gm->playerLevelStartCastleLevel;
         enemyFirstStartLevel = gm->enemyLevelStartCastleLevel;
         damage = gm->arrowDamageGame;

@@ -6,6 +6,7 @@
 
 #include "engine/base/Check.h"
 #include "game/castles/Castle.h"
+#include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/shooting/Arrow.h"
 #include "game/shooting/AttackerTargets.h"
@@ -30,6 +31,7 @@ TEST_F(TuningAccess, WithoutSettingsTheDeclaredValuesAreRead) {
     EXPECT_EQ(read.coinsPerWin, declared.coinsPerWin);
 
     // A reader without settings takes the declared values, not numbers of its own.
+    Make("GameManager")->AddComponent<game::GameManager>();
     auto* arrow = Make("Arrow")->AddComponent<game::Arrow>();
     arrow->Initilize(game::PlayerType::Player);
     EXPECT_FLOAT_EQ(arrow->xAccurecy, 1.f - declared.xAccuracy / 100.f);

@@ -33,7 +33,7 @@ class Indicator;
 //
 // Files: CastlesManager.cpp (creation, set-up, health, bars, end), CastlesManagerAim.cpp (the
 // player's aim and preview, the opponent's aim, the per-frame ability clocks). Shields,
-// explosives and healing add their operations in files of their own.
+// explosives and healing will add their operations in files of their own.
 class CastlesManager : public engine::Component {
   public:
     static inline engine::Ref<CastlesManager> instance;
@@ -179,16 +179,9 @@ class CastlesManager : public engine::Component {
     engine::Vector3 GetTargetFromCastle(PlayerType source);
     engine::Transform* GetAttackerTarget(PlayerType source);
 
-    // --- Shields, explosives, healing (files of their own) ---
-    void PlayerCastleShieldEnabled(bool IsEnabled);
-    void EnemyCastleShieldEnabled(bool IsEnabled);
-    void CheckForEnemyShield();
-    void ControlExplosive();
-    void SetExplosives(PlayerType source);
-    bool CanActivateExplosives(PlayerType source) const;
-    void CheckExplosivesBooster();
-    void CheckSendArmyBooster();
-    void Heal(PlayerType source);
+    // Shields, explosives, healing and the army dispatch are abilities: the clocks and the aim
+    // reach them through GameManager::seams.abilities (game/core/MatchSeams.h), connected in
+    // content/MatchWiring.cpp. Their operations join this class when they are built.
 
   protected:
     void Awake() override;

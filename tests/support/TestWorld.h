@@ -12,8 +12,11 @@
 #include "engine/platform/Preferences.h"
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
+#include "support/ResetStatics.h"
 
-// A fresh world with its own empty data folder, stepped with a fixed frame time.
+// A fresh world with its own empty data folder, stepped with a fixed frame time. Class-wide
+// statics are reset before and after each test (ResetClassStatics); fixtures add none of
+// their own resets.
 class TestWorld : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -22,6 +25,7 @@ class TestWorld : public ::testing::Test {
             ("keepfall-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
         std::filesystem::remove_all(base);
         dataDir = base.string();
+        ResetClassStatics();
         engine::DataFolder::Init(dataDir);
         engine::Preferences::Unload();
         engine::Random::InitState(1);
@@ -30,6 +34,7 @@ class TestWorld : public ::testing::Test {
     }
     void TearDown() override {
         world.reset();
+        ResetClassStatics();
         engine::Preferences::Unload();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);

@@ -67,8 +67,8 @@ game::Castle* BuildCastle(const CastleLayout& layout, bool playerSide, game::Cas
         playerSide ? &pal.playerStoneTrim : &pal.enemyStoneTrim,
         playerSide ? &pal.playerFloor : &pal.enemyFloor,
     };
-    const int objects = ObjectsLayer(playerSide);
     const game::PlayerType side = playerSide ? game::PlayerType::Player : game::PlayerType::AI;
+    const int objects = layer::ObjectsOf(side);
 
     GameObject* root = GameObject::Create(playerSide ? "PlayerCastle" : "EnemyCastle");
     root->transform().SetPosition(playerSide ? kPlayerCastlePosition : kEnemyCastlePosition);

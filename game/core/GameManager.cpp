@@ -7,6 +7,7 @@
 #include "game/core/GlobalSettings.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
+#include "game/core/PhysicsLayers.h"
 #include "game/framework/EventScript.h"
 #include "game/framework/SA.h"
 #include "game/framework/SaveSystem.h"
@@ -258,13 +259,11 @@ int GameManager::GetCastleLevel(PlayerType side) const {
 }
 
 int GameManager::GetPlayerLayer() const {
-    GlobalSettings* gs = GlobalSettings::instance.get();
-    return gs ? gs->playerWeaponsLayerID : 7;
+    return layer::PlayerWeapons;
 }
 
 int GameManager::GetEnemyLayer() const {
-    GlobalSettings* gs = GlobalSettings::instance.get();
-    return gs ? gs->enemyWeaponsLayerID : 8;
+    return layer::EnemyWeapons;
 }
 
 int GameManager::GetMyIndex(const Player* unit, PlayerType side) const {

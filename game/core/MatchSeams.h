@@ -10,7 +10,7 @@ namespace game {
 
 class Player;
 
-// The castle abilities, one operation each, named as the spec names them. Every operation that
+// The castle abilities, one operation each, named after the operation it stands for. Every operation that
 // acts for one side takes that side: the opponent's clocks and aim pass AI, the HUD's
 // buttons pass Player. Until an ability is built its entry is a NotBuiltYet
 // placeholder (connected in content/MatchWiring.cpp).

@@ -59,7 +59,7 @@ void Player::Initialize() {
     GlobalSettings* gs = Settings();
     const bool player = character.playerType == PlayerType::Player;
     if (!myObject) myObject = &gameObject();
-    if (gs) myObject->layer = player ? gs->playerObjectsLayerID : gs->enemyObjectsLayerID;
+    myObject->layer = layer::ObjectsOf(character.playerType);
 
     if (isCastleArcher()) {
         if (CastlesManager* cm = CastlesManager::instance.get()) {

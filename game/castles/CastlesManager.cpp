@@ -77,12 +77,14 @@ void CastlesManager::CreateDots() {
 // --- Set-up ----------------------------------------------------------------------------------
 
 void CastlesManager::SetCastles(bool isUp) {
+    GlobalSettings* gs = GlobalSettings::instance.get();
+    GameManager* gm = GameManager::instance.get();
+    // The difficulty is read before the archers are armed: it sets how many arrows each of the
+    // opponent's archers holds (AIArcherArrowCount), which the set-up below hands them.
+    const AISettings* ai = !isUp && gm ? &gm->GetAIDifficulty() : nullptr;
     StopRoutine(castleSetterNumerator);
     castleSetterNumerator = StartRoutine(CastlesSetter(isUp));
     if (isUp) return;  // an upgrade changes neither health nor timers
-
-    GlobalSettings* gs = GlobalSettings::instance.get();
-    GameManager* gm = GameManager::instance.get();
     if (!gs || !gm) return;
     // A level beyond the table (a hand-edited save) takes the nearest row instead of failing.
     auto row = [](const auto& table, int level) {
@@ -100,11 +102,10 @@ void CastlesManager::SetCastles(bool isUp) {
     heightPlayer = LHeight = gs->arrowHeight;
     aimFollowSpeed = gs->aimFollowSpeed;
     healthDecreaseSpeed = gs->castleHealthDecreaseSpeed;
-    const AISettings& ai = gm->GetAIDifficulty();
-    timeToSendArmy = sendArmyTimer = ai.timeToSendArmy;
-    timeToSetExplosives = setExplosivesTimer = ai.timeToSetExplosives;
-    explosivesCount = ai.explosivesCount;
-    useShieldProbability = ai.useShieldProbability;
+    timeToSendArmy = sendArmyTimer = ai->timeToSendArmy;
+    timeToSetExplosives = setExplosivesTimer = ai->timeToSetExplosives;
+    explosivesCount = ai->explosivesCount;
+    useShieldProbability = ai->useShieldProbability;
 }
 
 engine::Routine CastlesManager::CastlesSetter(bool isUp) {

@@ -46,6 +46,7 @@ class Volley : public TestWorld {
         world = std::make_unique<engine::World>();
         engine::Random::InitState(seed);
         ResetClassStatics();
+        engine::Screen::Reset();
         content::WireMatch();
         game::GameManager::seams.loadProgress = [] { return 1.f; };  // no loader scene
         content::InstallSystems(*world, false);

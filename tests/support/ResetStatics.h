@@ -2,7 +2,6 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Screen.h"
 #include "engine/services/Social.h"
 #include "engine/time/Time.h"
 #include "game/core/GameManager.h"
@@ -18,10 +17,12 @@
 
 // Puts every class-wide static that a test can change back to its value at program start:
 // the app save record, the loader's progress, the match and HUD seams (empty: a test connects
-// what it needs, or calls content::WireMatch), the platform's input and screen, the time scale
-// and the game's class-wide flags. TestWorld calls it before each test and after it; a fixture
-// that does not derive from TestWorld calls it in its own SetUp and TearDown. A new static
-// that tests touch gets its reset here, not in a fixture.
+// what it needs, or calls content::WireMatch), the platform's input, the time scale and the
+// game's class-wide flags. The screen size is left alone: in a windowed suite it is the open
+// window's, so a headless fixture that sizes the screen resets it (engine::Screen::Reset).
+// TestWorld calls it before each test and after it; a fixture that does not derive from TestWorld
+// calls it in its own SetUp and TearDown. A new static that tests touch gets its reset here, not in
+// a fixture.
 inline void ResetClassStatics() {
     namespace fw = game::framework;
     fw::SA::Reset();
@@ -38,6 +39,5 @@ inline void ResetClassStatics() {
     engine::services::Social::Reset();
     engine::SceneManager::Reset();
     engine::Input::Reset();
-    engine::Screen::Reset();
     engine::Time::timeScale = 1.f;
 }

@@ -20,6 +20,7 @@
 class TestWorld : public ::testing::Test {
   protected:
     void SetUp() override {
+        world.reset();  // a test that sets up again ends its old world first
         auto base =
             std::filesystem::temp_directory_path() /
             ("keepfall-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
@@ -29,7 +30,6 @@ class TestWorld : public ::testing::Test {
         engine::DataFolder::Init(dataDir);
         engine::Preferences::Unload();
         engine::Random::InitState(1);
-        world.reset();  // a test that sets up again ends its old world first
         world = std::make_unique<engine::World>();
     }
     void TearDown() override {

@@ -45,7 +45,8 @@ TEST_F(CastleSetupTest, EveryOpponentArcherHoldsTheArrowsOfTheDifficulty) {
     } cases[] = {{1, 1}, {6, 2}, {8, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.enemyCastleLevel);
-        SetUp();  // a fresh scene: the first set-up of a match
+        TearDown();  // a fresh scene: the first set-up of a match
+        SetUp();
         Make("LevelManager")->AddComponent<game::LevelManager>();
         gm->enemyCastleLevel = c.enemyCastleLevel;
         BuildCastles();

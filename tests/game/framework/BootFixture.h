@@ -25,6 +25,7 @@ class BootTest : public TestWorld {
   protected:
     void SetUp() override {
         TestWorld::SetUp();
+        engine::Screen::Reset();
         content::InstallSystems(*world, false);
         content::RegisterScenes();
     }

@@ -33,6 +33,7 @@ class Widgets : public TestWorld {
   protected:
     void SetUp() override {
         TestWorld::SetUp();
+        engine::Screen::Reset();  // the safe-area tests size the screen
         world->AddSystem<engine::ui::UISystem>(world.get());
         canvas = engine::ui::CreateCanvas("Canvas");
     }

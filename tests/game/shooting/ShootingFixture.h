@@ -22,6 +22,7 @@ class ShootingWorld : public TestWorld {
   protected:
     void SetUp() override {
         TestWorld::SetUp();
+        engine::Screen::Reset();  // the input tests size the screen
         world->AddSystem<engine::PhysicsWorld>();
         settings = Make("GlobalSettings")->AddComponent<game::GlobalSettings>(std::string());
         gm = Make("GameManager")->AddComponent<game::GameManager>();

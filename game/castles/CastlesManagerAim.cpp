@@ -12,7 +12,6 @@
 #include "game/castles/CastlesManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
-#include "game/shooting/AbilityCalls.h"
 #include "game/shooting/AttackerTargets.h"
 #include "game/shooting/Indicator.h"
 #include "game/shooting/InputManager.h"
@@ -53,6 +52,12 @@ void DepthHeight(float z, float origin, float span, float lHeight, float& normal
                  float& height) {
     normalized = span != 0.f ? std::abs(origin - z) / span : 0.f;
     height = std::clamp(normalized * lHeight, 0.01f, std::max(lHeight, 0.01f));
+}
+
+// One of the abilities' operations without a side (connected in content/MatchWiring.cpp; an
+// empty one is reported by the match start and skipped here).
+void Ability(std::function<void()> AbilitySeams::*entry) {
+    if (const auto& fn = GameManager::seams.abilities.*entry) fn();
 }
 
 bool IsTutorialLevel() {
@@ -241,8 +246,7 @@ void CastlesManager::InputDownAI(float, float) {
     if (!IsTutorialLevel()) {
         // A castle aim tries explosives half of the time, an attacker aim always.
         const bool coin = engine::Random::Range(0, 2) == 0;
-        if ((coin || attackerChosen) && castleAbilityCalls.checkExplosivesBooster)
-            castleAbilityCalls.checkExplosivesBooster();
+        if (coin || attackerChosen) Ability(&AbilitySeams::checkExplosivesBooster);
     }
 }
 
@@ -288,13 +292,12 @@ void CastlesManager::Update() {
     const float dt = Dt();
     if (sendArmyTimer > 0.f) {
         sendArmyTimer -= dt;
-        if (sendArmyTimer <= 0.f && castleAbilityCalls.checkSendArmyBooster)
-            castleAbilityCalls.checkSendArmyBooster();
+        if (sendArmyTimer <= 0.f) Ability(&AbilitySeams::checkSendArmyBooster);
     }
     // The player's explosive request waits for the marker of the previous shot to go.
     if (explosivePressed && !(indicator && indicator->showing())) {
         explosivePressed = false;
-        if (castleAbilityCalls.controlExplosive) castleAbilityCalls.controlExplosive();
+        Ability(&AbilitySeams::controlExplosive);
     }
     if (setExplosivesTimer > 0.f) setExplosivesTimer -= dt;
     if (charactersEnableShieldTimer > 0.f) charactersEnableShieldTimer -= dt;

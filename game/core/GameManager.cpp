@@ -7,6 +7,7 @@
 #include "game/core/GlobalSettings.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
+#include "game/core/PhysicsLayers.h"
 #include "game/framework/EventScript.h"
 #include "game/framework/SA.h"
 #include "game/framework/SaveSystem.h"
@@ -18,11 +19,17 @@ using framework::EventScript;
 using framework::SA;
 
 namespace {
+// Every seam is checked at StartGame; an empty one is still skipped so that a release build
+// carries on after logging the check.
 template <class F, class... A>
 void Call(const F& fn, A&&... args) {
     if (fn) fn(std::forward<A>(args)...);
 }
 }  // namespace
+
+void NotBuiltYet::Report(const char* what) {
+    engine::Log::Info(std::string(what) + " is not built yet");
+}
 
 void GameManager::Awake() {
     if (!instance) instance = this;
@@ -66,14 +73,18 @@ int GameManager::SavedLevelNumber() const {
 }
 
 void GameManager::StartGame() {
+    const std::string missing = seams.Missing();
+    KF_CHECK(missing.empty(), "GameManager: match seams not connected: " + missing +
+                                  " (connect them in content/MatchWiring.cpp)");
     if (EventScript* es = EventScript::eventScript.get())
         es->LevelStart({{"level_number", SavedLevelNumber()}});
     SA::Save();
     isGameStarted = true;
     Level* level = Level::instance.get();
-    // A build without the tutorial plays its level as an ordinary match, so a new player is
-    // never left on a field where nothing opens the input.
-    if (level && level->isTutorialLevel && seams.startTutorial && seams.tutorialEnableInput) {
+    // While the tutorial is a placeholder its level is played as an ordinary match, so a new
+    // player is never left on a field where nothing opens the input.
+    const bool tutorialBuilt = !IsNotBuiltYet(seams.startTutorial) && seams.startTutorial;
+    if (level && level->isTutorialLevel && tutorialBuilt) {
         Call(seams.setInputEnded, false);
         Call(seams.setInputGameStarted, true);
         Call(seams.startTutorial);
@@ -238,11 +249,11 @@ int GameManager::GetCastleLevel(PlayerType side) const {
 }
 
 int GameManager::GetPlayerLayer() const {
-    return GlobalSettings::Get().playerWeaponsLayerID;
+    return layer::PlayerWeapons;
 }
 
 int GameManager::GetEnemyLayer() const {
-    return GlobalSettings::Get().enemyWeaponsLayerID;
+    return layer::EnemyWeapons;
 }
 
 int GameManager::GetMyIndex(const Player* unit, PlayerType side) const {

@@ -13,6 +13,7 @@
 #include "game/castles/CastlesManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
+#include "game/core/PhysicsLayers.h"
 #include "game/shooting/Indicator.h"
 #include "game/units/Player.h"
 
@@ -137,8 +138,8 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
     if (!isShooted) return;
     engine::GameObject& o = other.gameObject();
     const int mine = gameObject().layer;
-    const bool layerPair =
-        (mine == kWeaponsA && o.layer == kObjectsA) || (mine == kWeaponsB && o.layer == kObjectsB);
+    // A hit counts only between one side's weapon and the other side's object.
+    const bool layerPair = layer::ArrowMeets(mine, o.layer);
     // The arming at the moment of the hit decides the row, even once StopArrow has disarmed.
     const bool armed = IsExplosive;
     CastlesManager* cm = Castles();
@@ -210,8 +211,7 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
             brick->EnableBrick(2.f);
         }
         // A brick knocked loose leaves the arrows' layers and cannot be hit again.
-        const int ground = engine::Layers::NameToLayer("Ground");
-        if (ground >= 0) o.layer = ground;
+        o.layer = layer::Ground;
         loseBricks(static_cast<float>(FindDamageValue(source)));
         wakeArchers();
     } else if (o.CompareTag("CastleShield")) {

@@ -5,7 +5,6 @@
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "game/castles/CastlesManager.h"
-#include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/shooting/DeltaScript.h"
 
@@ -19,23 +18,6 @@ void InputManager::Awake() {
     if (instance) return;
     instance = this;
     IsGameStarted = false;  // a new scene starts with input closed
-    // The match controller opens and closes input through these.
-    auto& seams = GameManager::seams;
-    seams.startGetInput = [](bool v) {
-        if (instance) instance->StartGetInput(v);
-    };
-    seams.setInputGameStarted = [](bool v) { IsGameStarted = v; };
-    seams.setInputEnded = [](bool v) {
-        if (instance) instance->isEnded = v;
-    };
-}
-
-void InputManager::OnDestroy() {
-    if (instance.get() != this) return;
-    auto& seams = GameManager::seams;
-    seams.startGetInput = nullptr;
-    seams.setInputGameStarted = nullptr;
-    seams.setInputEnded = nullptr;
 }
 
 void InputManager::Start() {

@@ -56,7 +56,7 @@ void Player::Initialize() {
     const GlobalSettings* gs = &GlobalSettings::Get();
     const bool player = character.playerType == PlayerType::Player;
     if (!myObject) myObject = &gameObject();
-    myObject->layer = player ? gs->playerObjectsLayerID : gs->enemyObjectsLayerID;
+    myObject->layer = layer::ObjectsOf(character.playerType);
 
     if (isCastleArcher()) {
         if (CastlesManager* cm = CastlesManager::instance.get()) {

@@ -46,11 +46,10 @@ class Volley : public TestWorld {
         world.reset();  // the old world lets go of being current first
         world = std::make_unique<engine::World>();
         engine::Random::InitState(seed);
-        Input::Reset();
+        ResetClassStatics();
         engine::Screen::Reset();
-        game::Settings::once = false;
-        game::GameManager::seams = {};
-        game::GameManager::seams.loadProgress = [] { return 1.f; };
+        content::WireMatch();
+        game::GameManager::seams.loadProgress = [] { return 1.f; };  // no loader scene
         content::InstallSystems(*world, false);
         game::framework::SA::LoadAll();
         content::BuildField();

@@ -55,10 +55,8 @@ class ShootingLook : public TestWorld {
         auto w = engine::Window::Open(o);
         if (!w) GTEST_SKIP() << w.error();
         window = std::move(w).value();
-        Input::Reset();
-        game::Settings::once = false;
-        game::GameManager::seams = {};
-        game::GameManager::seams.loadProgress = [] { return 1.f; };
+        content::WireMatch();
+        game::GameManager::seams.loadProgress = [] { return 1.f; };  // no loader scene
         content::InstallSystems(*world, true);
         renderer = world->GetSystem<engine::Renderer>();
         game::framework::SA::LoadAll();
@@ -74,7 +72,6 @@ class ShootingLook : public TestWorld {
     void TearDown() override {
         world.reset();
         window.reset();
-        Input::Reset();
         TestWorld::TearDown();
     }
     const engine::Image& Shot(const std::string& name) {

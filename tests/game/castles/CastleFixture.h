@@ -29,7 +29,6 @@ class CastleWorld : public TestWorld {
     void SetUp() override {
         TestWorld::SetUp();
         world->AddSystem<engine::PhysicsWorld>();
-        game::GameManager::seams = {};
         game::GameManager::seams.endGameBefore = [this](bool win) {
             ends.push_back(win ? "win" : "loss");
         };
@@ -51,10 +50,6 @@ class CastleWorld : public TestWorld {
         ground->transform().SetPosition(engine::Vector3(0.f, -0.5f, 15.f));
         ground->transform().SetLocalScale(engine::Vector3(40.f, 1.f, 60.f));
         ground->AddComponent<engine::BoxCollider>();
-    }
-    void TearDown() override {
-        game::GameManager::seams = {};
-        TestWorld::TearDown();
     }
 
     // Both castles from the shipped layout, raised to the match controller's levels.

@@ -32,7 +32,9 @@ struct Fields {
         return *this;
     }
     Fields& Add(float v, float unit) { return Add(std::llround(static_cast<double>(v) / unit)); }
-    Fields& Add(const engine::Vector3& v, float unit) { return Add(v.x, unit).Add(v.y, unit).Add(v.z, unit); }
+    Fields& Add(const engine::Vector3& v, float unit) {
+        return Add(v.x, unit).Add(v.y, unit).Add(v.z, unit);
+    }
 };
 
 enum Kind : uint64_t { kBrick = 1, kCharacter, kArrow, kTotals };

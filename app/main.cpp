@@ -11,13 +11,13 @@
 #include "content/Scenes.h"
 #include "content/Systems.h"
 #include "content/TestScene.h"
+#include "engine/base/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/base/Log.h"
-#include "engine/platform/SafeArea.h"
 #include "engine/platform/InputRecorder.h"
+#include "engine/platform/SafeArea.h"
 #include "engine/platform/ScriptedInput.h"
 #include "engine/platform/SdlHaptics.h"
 #include "engine/platform/Window.h"
@@ -82,6 +82,12 @@ int CloseRecord(ReplayFiles& files, int status) {
     return status;
 }
 
+void PrintHash(const Options& o, int frames) {
+    if (o.printHash)
+        std::printf("{\"frames\":%d,\"hash\":\"%s\"}\n", frames,
+                    content::HashText(game::MatchStateHash()).c_str());
+}
+
 int RunHeadless(const Options& o) {
     ReplayFiles files;
     if (!OpenReplayFiles(o, files)) return 2;
@@ -117,9 +123,7 @@ int RunHeadless(const Options& o) {
             break;
         }
     }
-    if (o.printHash)
-        std::printf("{\"frames\":%d,\"hash\":\"%s\"}\n", frame,
-                    content::HashText(game::MatchStateHash()).c_str());
+    PrintHash(o, frame);
     world.Quit();
     return CloseRecord(files, 0);
 }
@@ -164,6 +168,7 @@ int RunWindowed(const Options& o) {
     const auto frameTime =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / o.fps));
     int status = 0;
+    int framesRun = 0;
     auto last = Clock::now();
     for (int frame = 0; !gInterrupted; ++frame) {
         const auto start = Clock::now();
@@ -179,6 +184,7 @@ int RunWindowed(const Options& o) {
         const bool shoot = screenshot && frame + 1 == shotFrame;
         if (shoot && renderer) renderer->RequestCapture();
         world.Frame(dt);
+        ++framesRun;
         window->SwapBuffers();
         if (shoot) {
             std::string error = "the renderer could not read the frame back";
@@ -193,6 +199,7 @@ int RunWindowed(const Options& o) {
         if (!screenshot && o.frames >= 0 && frame + 1 >= o.frames) break;
         std::this_thread::sleep_until(start + frameTime);
     }
+    PrintHash(o, framesRun);
     world.Quit();
     engine::services::Haptics::SetBackend(nullptr);
     return CloseRecord(files, status);

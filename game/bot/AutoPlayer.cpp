@@ -130,11 +130,10 @@ void AutoPlayer::ChooseTarget() {
         for (size_t i = 0; i < count; ++i)
             if (Player* p = b->players[i]; p && p->gameObject().activeInHierarchy())
                 archers.push_back(p);
-        aimTarget_ = archers.empty()
-                         ? b->transform().position()
-                         : archers[random.Range(0, static_cast<int>(archers.size()))]
-                               ->transform()
-                               .position();
+        aimTarget_ = archers.empty() ? b->transform().position()
+                                     : archers[random.Range(0, static_cast<int>(archers.size()))]
+                                           ->transform()
+                                           .position();
     } else {
         CastleBlock* b = shown[random.Range(0, static_cast<int>(shown.size()))];
         aimTarget_ = b->transform().position();

@@ -24,7 +24,7 @@
 #include "engine/random/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
-#include "game/core/StateHash.h"
+#include "game/bot/StateHash.h"
 #include "game/framework/SaveShow.h"
 
 namespace {

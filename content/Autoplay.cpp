@@ -13,7 +13,7 @@
 #include "engine/platform/ScriptedInput.h"
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
-#include "game/core/StateHash.h"
+#include "game/bot/StateHash.h"
 
 namespace content {
 

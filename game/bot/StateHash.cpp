@@ -1,4 +1,4 @@
-#include "game/core/StateHash.h"
+#include "game/bot/StateHash.h"
 
 #include <cmath>
 

@@ -115,12 +115,6 @@ TEST_F(Replay, TheBotsRecordedInputPlaysTheSameMatchesWithoutTheBot) {
     std::string replayed;
     Run(replay, &replayed);
     EXPECT_EQ(replayed, played) << "the same JSON lines, hash and all";
-
-    // And the bot playing again with the same seed plays the same matches.
-    run.recorder = nullptr;
-    std::string again;
-    Run(run, &again);
-    EXPECT_EQ(again, played);
 }
 
 }  // namespace

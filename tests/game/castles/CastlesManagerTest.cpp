@@ -181,6 +181,24 @@ TEST_F(CastleHealthTest, DestroyingCastleClampsAtZeroEndsMatchOnceAndBlowsBricks
     EXPECT_EQ(standing, 0u);
 }
 
+// Whole-number brick values let a castle land on 0 exactly; the parameter: the opponent's falls.
+class CastleAtZero : public CastleHealthTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CastleAtZero, HealthReachingExactlyZeroEndsTheMatch) {
+    const bool enemyFalls = GetParam();
+    BuildCastles();
+    AddBars();
+    gm->isGameStarted = true;
+    cm->enemyHealth = cm->playerHealth = 3.f;
+    cm->enemyCastleBrickValue = cm->PlayerCastleBrickValue = 1.f;
+    cm->SetCastleHealth(enemyFalls ? PlayerType::Player : PlayerType::AI, 3.f);
+    EXPECT_EQ(enemyFalls ? cm->enemyHealth : cm->playerHealth, 0.f);
+    EXPECT_FALSE(gm->isGameStarted);
+    Simulate(2.f);
+    EXPECT_EQ(ends, (std::vector<std::string>{enemyFalls ? "win" : "loss"}));
+}
+INSTANTIATE_TEST_SUITE_P(EitherCastle, CastleAtZero, ::testing::Bool());
+
 TEST_F(CastleHealthTest, HealingAboveStartLeavesBarFullAndFigureAbove) {
     BuildCastles();
     AddBars();

@@ -43,6 +43,15 @@ nlohmann::json ToJson(const game::MatchReport& r) {
     j["coins"] = r.coins;
     j["coins_earned"] = r.coinsEarned;
     j["coins_spent"] = r.coinsSpent;
+    nlohmann::json& used = j["abilities"];
+    nlohmann::json& lost = j["units_lost"];
+    for (auto [side, name] :
+         {std::pair{game::PlayerType::Player, "player"}, {game::PlayerType::AI, "opponent"}}) {
+        const game::SideStats& st = r.used.of(side);
+        used[name] = nlohmann::json::object();
+        st.ForEachAbility([&](const char* ability, int count) { used[name][ability] = count; });
+        lost[name] = st.unitsLost;
+    }
     j["hash"] = HashText(r.stateHash);
     return j;
 }

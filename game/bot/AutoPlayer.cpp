@@ -186,6 +186,7 @@ void AutoPlayer::EndMatch(bool timedOut) {
     r.win = !timedOut && cm && cm->enemyHealth <= 0.f;
     r.seconds = engine::Time::time - startTime_;
     r.shots = shots_;
+    r.used = MatchStats::current;
     r.coinsSpent = spent_;
     r.levelCoinsBeforeEnd = levelCoinsRunning_;
     if (cm) {

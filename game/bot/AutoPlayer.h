@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 #include "engine/random/RandomStream.h"
+#include "game/core/MatchStats.h"
 
 namespace game {
 
@@ -32,6 +33,7 @@ struct MatchReport {
     int levelCoinsBeforeEnd = 0;  // the kill coins earned while the match ran
     int maxLevelCoin = 0;         // the castles' figure a lost match pays a third of
     uint64_t stateHash = 0;       // MatchStateHash when the match was reported
+    MatchStats used;              // abilities used and units lost, per side
 };
 
 // Plays the player's side the way a finger would, through engine::Input only: taps the play

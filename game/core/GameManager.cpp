@@ -7,6 +7,7 @@
 #include "game/core/GlobalSettings.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
+#include "game/core/MatchStats.h"
 #include "game/core/PhysicsLayers.h"
 #include "game/framework/EventScript.h"
 #include "game/framework/SA.h"
@@ -58,6 +59,7 @@ void GameManager::FillArcherSlots(std::vector<PositionsContainer>& slots) {
 }
 
 engine::Routine GameManager::GameStartManager() {
+    MatchStats::current = {};
     LoadData();
     co_await engine::NextFrame{};
     LevelManager* lm = LevelManager::instance.get();

@@ -5,6 +5,7 @@
 #include "engine/services/Social.h"
 #include "engine/time/Time.h"
 #include "game/core/GameManager.h"
+#include "game/core/MatchStats.h"
 #include "game/framework/AnimationPopupList.h"
 #include "game/framework/EventScript.h"
 #include "game/framework/LoadScript.h"
@@ -31,6 +32,7 @@ inline void ResetClassStatics() {
     fw::UIGradientScript::gradientTextures.clear();
     fw::AnimationPopupList::breakPoints.clear();
     game::GameManager::seams = {};
+    game::MatchStats::current = {};
     game::UIManager::seams = {};
     game::Settings::once = false;
     game::Arrow::activateRoof = nullptr;

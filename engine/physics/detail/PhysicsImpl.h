@@ -1,0 +1,248 @@
+// The private state of PhysicsWorld, shared by PhysicsWorld.cpp and the files of this
+// folder. Not for use outside engine/physics.
+#pragma once
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/math/Math.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+// Solver iterations: 10 keeps a pile of loose bricks from creeping or jittering apart; below
+// 8 tall stacks start to sink into each other, above 12 costs more than it settles.
+inline constexpr int kSolverIterations = 10;
+// A contact point counts as touching up to this separation (Bullet keeps points a little
+// beyond the surface; resting contacts hover around zero).
+inline constexpr float kTouchDistance = 0.01f;
+// A collider without a body that has not moved for this many steps stops being tested
+// against other sleeping things; its last contacts stay as they were.
+inline constexpr int kStandaloneSleepSteps = 10;
+// Bodies slower than these for gDeactivationTime seconds fall asleep (velocity exactly 0).
+inline constexpr float kSleepLinear = 0.3f;
+inline constexpr float kSleepAngular = 0.5f;
+inline constexpr float kDeactivationTime = 1.f;
+// Longest ray or sweep handed to the simulation (a field is tens of metres).
+inline constexpr float kMaxQueryDistance = 1e4f;
+// A kinematic body moved further than this in one step was put somewhere, not moved there.
+inline constexpr float kTeleportDistance = 2.f;
+
+inline btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
+inline btTransform ToBt(const Vector3& p, const Quaternion& q) {
+    return btTransform(ToBt(glm::normalize(q)), ToBt(p));
+}
+
+inline bool SamePose(const Vector3& p0, const Quaternion& q0, const Vector3& p1,
+                     const Quaternion& q1) {
+    return p0 == p1 && q0 == q1;
+}
+
+// Shape dimensions only (pose excluded): a change means the Bullet shape must be rebuilt.
+inline bool SameDims(const ColliderShape& a, const ColliderShape& b) {
+    return a.type == b.type && a.halfExtents == b.halfExtents && a.radius == b.radius &&
+           a.halfSegment == b.halfSegment && a.axis == b.axis && a.scale == b.scale;
+}
+
+struct BodyState;
+
+// What a Bullet collision object stands for; stored in its user pointer.
+struct Actor {
+    enum class Kind { Body, Standalone } kind;
+    explicit Actor(Kind k) : kind(k) {}
+};
+
+// One registered collider: either a child of its body's compound, or a collision object of its
+// own (no body, a trigger, or a mesh) that follows its transform.
+struct ColliderState : Actor {
+    ColliderState() : Actor(Kind::Standalone) {}
+    Collider* collider = nullptr;
+    uint64_t regId = 0;
+    ColliderShape dims;  // the shape the Bullet shape was built from
+    uint64_t meshVersion = 0;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::vector<btScalar> meshVerts;
+    std::vector<int> meshIndices;
+    BodyState* owner = nullptr;  // body it moves with (compound member or attached trigger)
+    bool inCompound = false;
+    bool trigger = false;
+    std::unique_ptr<btCollisionObject> object;  // when standalone
+    const Transform* parentSeen = nullptr;
+    Vector3 syncedPos{0.f};
+    Quaternion syncedRot{1, 0, 0, 0};
+    Vector3 localPos{0.f};  // pose inside the compound
+    Quaternion localRot{1, 0, 0, 0};
+    int layerSeen = 0;
+    int stillSteps = 0;
+    bool placed = false;
+};
+
+struct BodyState : Actor {
+    BodyState() : Actor(Kind::Body) {}
+    Rigidbody* rb = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    btEmptyShape empty;
+    std::vector<ColliderState*> children;
+    bool inWorld = false;
+    bool wasKinematic = false;
+    bool activeBeforeStep = false;
+    Vector3 syncedPos{0.f};
+    Quaternion syncedRot{1, 0, 0, 0};
+    Vector3 preLinear{0.f};
+    Vector3 preAngular{0.f};
+    int layerSeen = 0;
+};
+
+struct PairKey {
+    uint64_t a, b;  // registration ids, a < b
+    auto operator<=>(const PairKey&) const = default;
+};
+
+struct PairContact {
+    bool trigger = false;
+    ColliderState* a = nullptr;
+    ColliderState* b = nullptr;
+    Vector3 relativeVelocity{0.f};  // of b minus a
+    struct Point {
+        Vector3 onA, onB, normalBtoA;
+        float separation;
+    };
+    std::vector<Point> points;
+};
+
+enum class EventType { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
+
+struct PendingEvent {
+    EventType type;
+    Ref<Collider> a, b;
+    PairContact contact;  // copies of the points and velocity; state pointers unused
+};
+
+struct PhysicsWorld::Impl {
+    struct Filter : btOverlapFilterCallback {
+        Impl* impl = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            return impl->PairAllowed(static_cast<btCollisionObject*>(p0->m_clientObject),
+                                     static_cast<btCollisionObject*>(p1->m_clientObject));
+        }
+    };
+
+    PhysicsWorld* owner;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    Filter filter;
+
+    std::vector<std::unique_ptr<BodyState>> bodies;         // registration order
+    std::vector<std::unique_ptr<ColliderState>> colliders;  // registration order
+    std::unordered_map<uint64_t, ColliderState*> byReg;
+    std::vector<std::pair<PairKey, bool>> touching;  // sorted; pairs touching after the last step
+    std::vector<std::pair<PairKey, PairContact>> gathered;  // scratch, reused between steps
+    uint32_t ignore[32] = {};
+    uint64_t nextReg = 1;
+    uint64_t steps = 0;
+    bool stepping = false;
+    bool matrixDirty = false;
+    Vector3 gravity{0.f, -9.81f, 0.f};
+
+    explicit Impl(PhysicsWorld* o);
+    ~Impl();
+
+    // One fixed step: sync, simulate, write back, gather, deliver.
+    void Step(float dt);
+
+    // ---- lookup ----
+
+    static BodyState* Body(const Rigidbody* rb) { return static_cast<BodyState*>(rb->state_); }
+    static ColliderState* State(const Collider* c) {
+        return static_cast<ColliderState*>(c->state_);
+    }
+
+    // The collider a contact or query result on `obj` refers to (`index`: compound child).
+    static ColliderState* Resolve(const btCollisionObject* obj, int index) {
+        auto* actor = static_cast<Actor*>(obj->getUserPointer());
+        if (!actor) return nullptr;
+        if (actor->kind == Actor::Kind::Standalone) return static_cast<ColliderState*>(actor);
+        auto* b = static_cast<BodyState*>(actor);
+        if (!b->compound || obj->getCollisionShape() != b->compound.get()) return nullptr;
+        if (index < 0 || index >= b->compound->getNumChildShapes()) return nullptr;
+        return static_cast<ColliderState*>(b->compound->getChildShape(index)->getUserPointer());
+    }
+
+    bool LayersCollide(int a, int b) const {
+        if (a < 0 || a > 31 || b < 0 || b > 31) return true;
+        return (ignore[a] & (1u << b)) == 0;
+    }
+
+    static bool IsDynamic(const BodyState* b) { return b && !b->rb->isKinematic(); }
+
+    // ---- colliders: shapes, compounds, placement (Colliders.cpp) ----
+
+    void BuildShape(ColliderState& s, const ColliderShape& d);
+    static float MinHalfExtent(const ColliderState& c);
+    void RebuildCompound(BodyState& b);
+    static void LocalPose(const ColliderState& c, const BodyState& b, Vector3& pos,
+                          Quaternion& rot);
+    BodyState* WantedOwner(const ColliderState& c) const;
+    void RemoveFromCompound(ColliderState& c);
+    void RemoveStandalone(ColliderState& c);
+    void AddStandalone(ColliderState& c);
+    void Place(ColliderState& c);
+    void AddCollider(Collider* col);
+    void RemoveCollider(Collider* col);
+    void ColliderChanged(Collider* col);
+    void RebuildCollider(ColliderState& c, const ColliderShape& d);
+
+    // ---- bodies (Bodies.cpp) ----
+
+    void ApplyBody(BodyState& b);
+    void AddBody(Rigidbody* rb);
+    void RemoveBody(Rigidbody* rb);
+
+    // ---- transforms to simulation and back (Sync.cpp) ----
+
+    void Refresh(btCollisionObject* obj);
+    void Sync(bool countStill);
+    void WriteBack();
+    void SyncForQuery();
+
+    // ---- pair rules, contacts and their callbacks (Contacts.cpp) ----
+
+    static int LayerOf(const Actor* a);
+    bool PairAllowed(const btCollisionObject* o0, const btCollisionObject* o1) const;
+    static Vector3 PointVelocity(const ColliderState* c, const Vector3& p);
+    std::vector<std::pair<PairKey, PairContact>>& Gather();
+    std::vector<PendingEvent> Diff(std::vector<std::pair<PairKey, PairContact>>& current);
+    bool Live(const Ref<Collider>& r) const;
+    void Deliver(std::vector<PendingEvent>& events);
+
+    // ---- queries (Queries.cpp) ----
+
+    bool Accept(const ColliderState* c, int mask, QueryTriggerInteraction triggers) const;
+};
+
+}  // namespace engine

@@ -44,9 +44,9 @@ void PhysicsWorld::Impl::Step(float dt) {
     stepping = false;
     ++steps;
     WriteBack();
-    auto& current = Gather();
-    auto events = Diff(current);
-    Deliver(events);
+    Gather();
+    Diff();
+    Deliver();
 }
 
 // ---- PhysicsWorld ----

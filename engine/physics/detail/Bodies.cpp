@@ -67,8 +67,13 @@ void PhysicsWorld::Impl::ApplyBody(BodyState& b) {
         body->setInterpolationWorldTransform(body->getWorldTransform());
         b.wasKinematic = kinematic;
     }
-    world.addRigidBody(body, 1, -1);
-    b.inWorld = true;
+    // A body just registered waits for its colliders (added right after it, as a rule) so
+    // that it enters the broadphase once, with its shape; the next sync lets it in regardless.
+    if (!b.waitingForColliders || !b.children.empty()) {
+        world.addRigidBody(body, 1, -1);
+        b.inWorld = true;
+        b.waitingForColliders = false;
+    }
     if (!kinematic) {
         body->setLinearVelocity(lin);
         body->setAngularVelocity(ang);
@@ -97,6 +102,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody* rb) {
     rb->world_ = owner;
     rb->state_ = b.get();
     BodyState* raw = b.get();
+    raw->waitingForColliders = true;
     bodies.push_back(std::move(b));
     ApplyBody(*raw);
     if (!rb->isKinematic()) {

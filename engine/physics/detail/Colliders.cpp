@@ -180,7 +180,6 @@ void PhysicsWorld::Impl::AddCollider(Collider* col) {
     col->world_ = owner;
     col->state_ = c.get();
     ColliderState* raw = c.get();
-    byReg[raw->regId] = raw;
     colliders.push_back(std::move(c));
     Place(*raw);
 }
@@ -190,7 +189,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider* col) {
     if (!c) return;
     RemoveStandalone(*c);
     RemoveFromCompound(*c);
-    byReg.erase(c->regId);
+    removedSinceStep.push_back(c->regId);
     col->world_ = nullptr;
     col->state_ = nullptr;
     std::erase_if(colliders, [c](const std::unique_ptr<ColliderState>& x) { return x.get() == c; });

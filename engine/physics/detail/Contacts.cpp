@@ -56,14 +56,33 @@ Vector3 PhysicsWorld::Impl::PointVelocity(const ColliderState* c, const Vector3&
     return lin + glm::cross(ang, p - FromBt(b->body->getWorldTransform().getOrigin()));
 }
 
-// Every touching collider pair of the step, sorted by key, one entry per pair.
-std::vector<std::pair<PairKey, PairContact>>& PhysicsWorld::Impl::Gather() {
-    auto& out = gathered;
-    out.clear();
+bool PhysicsWorld::Impl::AsleepThroughStep(const btCollisionObject* obj) {
+    auto* actor = static_cast<const Actor*>(obj->getUserPointer());
+    if (!actor) return false;
+    if (actor->kind == Actor::Kind::Body)
+        return !static_cast<const BodyState*>(actor)->activeBeforeStep;
+    // A still collider of its own keeps its sleep through the step (nothing in the step wakes
+    // an object without a body). A trigger's pairs are never skipped: they report each step.
+    return !static_cast<const ColliderState*>(actor)->trigger && !obj->isActive();
+}
+
+bool PhysicsWorld::Impl::AsleepThroughStep(const ColliderState* c) {
+    if (c->inCompound) return !c->owner->activeBeforeStep;
+    return c->object && AsleepThroughStep(c->object.get());
+}
+
+// Every touching collider pair of the step, sorted by key, one entry per pair, into `gathered`
+// (in manifold order) and `gatheredOrder` (sorted). A manifold between two things that slept
+// through the step was not updated by it: its pairs are carried over by Diff instead.
+void PhysicsWorld::Impl::Gather() {
+    gathered.clear();
+    gatheredOrder.clear();
     int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         int pts = m->getNumContacts();
+        if (pts == 0 || (AsleepThroughStep(m->getBody0()) && AsleepThroughStep(m->getBody1())))
+            continue;
         for (int j = 0; j < pts; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > kTouchDistance) continue;
@@ -86,82 +105,92 @@ std::vector<std::pair<PairKey, PairContact>>& PhysicsWorld::Impl::Gather() {
             PairKey key{ca->regId, cb->regId};
             // Points of one pair come together (one manifold per child pair), so merging
             // with the last entry catches most repeats; the sort below merges the rest.
-            if (out.empty() || !(out.back().first == key)) {
-                PairContact pc;
+            if (gathered.empty() || !(gatheredOrder.back().first == key)) {
+                PairContact& pc = gathered.emplace_back();
                 pc.trigger = trigger;
                 pc.a = ca;
                 pc.b = cb;
                 if (!trigger) pc.relativeVelocity = PointVelocity(cb, onB) - PointVelocity(ca, onA);
-                out.emplace_back(key, std::move(pc));
+                gatheredOrder.emplace_back(key, static_cast<uint32_t>(gathered.size() - 1));
             }
-            PairContact& pc = out.back().second;
-            if (!trigger && pc.points.size() < 4)
-                pc.points.push_back({onA, onB, normal, pt.getDistance()});
+            if (!trigger) gathered.back().AddPoint({onA, onB, normal, pt.getDistance()});
         }
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const auto& x, const auto& y) { return x.first < y.first; });
-    // Merge repeats (a compound pair seen through several manifolds), keeping the first.
+    // By key, and by order of gathering within a key.
+    std::sort(gatheredOrder.begin(), gatheredOrder.end());
+    // Merge repeats (a compound pair seen through several manifolds) into the first.
     size_t w = 0;
-    for (size_t r = 0; r < out.size(); ++r) {
-        if (w > 0 && out[w - 1].first == out[r].first) {
-            auto& dst = out[w - 1].second.points;
-            for (auto& p : out[r].second.points)
-                if (dst.size() < 4) dst.push_back(p);
+    for (size_t r = 0; r < gatheredOrder.size(); ++r) {
+        if (w > 0 && gatheredOrder[w - 1].first == gatheredOrder[r].first) {
+            PairContact& dst = gathered[gatheredOrder[w - 1].second];
+            const PairContact& src = gathered[gatheredOrder[r].second];
+            for (int p = 0; p < src.pointCount; ++p)
+                dst.AddPoint(src.points[p]);
             continue;
         }
-        if (w != r) out[w] = std::move(out[r]);
-        ++w;
+        gatheredOrder[w++] = gatheredOrder[r];
     }
-    out.resize(w);
-    return out;
+    gatheredOrder.resize(w);
 }
 
-std::vector<PendingEvent> PhysicsWorld::Impl::Diff(
-    std::vector<std::pair<PairKey, PairContact>>& current) {
-    std::vector<PendingEvent> events;
-    auto make = [](EventType t, Collider* a, Collider* b) {
-        PendingEvent e{t, Ref<Collider>(a), Ref<Collider>(b), {}};
+void PhysicsWorld::Impl::ForgetPairsOfRemoved() {
+    if (removedSinceStep.empty()) return;
+    std::sort(removedSinceStep.begin(), removedSinceStep.end());
+    auto gone = [&](uint64_t id) {
+        return std::binary_search(removedSinceStep.begin(), removedSinceStep.end(), id);
+    };
+    // Gone colliders get no exit.
+    std::erase_if(touching, [&](const Touch& t) { return gone(t.key.a) || gone(t.key.b); });
+    removedSinceStep.clear();
+}
+
+void PhysicsWorld::Impl::Diff() {
+    ForgetPairsOfRemoved();
+    events.clear();
+    nextTouching.clear();
+    auto push = [&](EventType t, const ColliderState* a, const ColliderState* b) -> PendingEvent& {
+        PendingEvent& e = events.emplace_back();
+        e.type = t;
+        e.a = Ref<Collider>(a->collider);
+        e.b = Ref<Collider>(b->collider);
         return e;
     };
-    auto exitOf = [&](const PairKey& k, bool trigger) {
-        auto ia = byReg.find(k.a), ib = byReg.find(k.b);
-        if (ia == byReg.end() || ib == byReg.end()) return;  // gone: no exit
-        events.push_back(make(trigger ? EventType::TriggerExit : EventType::CollisionExit,
-                              ia->second->collider, ib->second->collider));
+    auto exitOf = [&](const Touch& t) {
+        push(t.trigger ? EventType::TriggerExit : EventType::CollisionExit, t.a, t.b);
     };
     auto prev = touching.begin();
-    auto cur = current.begin();
-    while (prev != touching.end() || cur != current.end()) {
+    auto cur = gatheredOrder.begin();
+    while (prev != touching.end() || cur != gatheredOrder.end()) {
         bool takePrev =
-            cur == current.end() || (prev != touching.end() && prev->first < cur->first);
-        bool takeCur = prev == touching.end() || (cur != current.end() && cur->first < prev->first);
+            cur == gatheredOrder.end() || (prev != touching.end() && prev->key < cur->first);
+        bool takeCur =
+            prev == touching.end() || (cur != gatheredOrder.end() && cur->first < prev->key);
         if (takePrev) {
-            exitOf(prev->first, prev->second);
+            // Not seen this step: still touching if both slept through it, else an exit.
+            if (!prev->trigger && AsleepThroughStep(prev->a) && AsleepThroughStep(prev->b))
+                nextTouching.push_back(*prev);
+            else
+                exitOf(*prev);
             ++prev;
             continue;
         }
-        PairContact& pc = cur->second;
+        const PairContact& pc = gathered[cur->second];
         bool wasTouching = !takeCur;
-        if (wasTouching && prev->second != pc.trigger) {
-            exitOf(prev->first, prev->second);  // a trigger turned solid or back
+        if (wasTouching && prev->trigger != pc.trigger) {
+            exitOf(*prev);  // a trigger turned solid or back
             wasTouching = false;
         }
         EventType t = pc.trigger ? (wasTouching ? EventType::TriggerStay : EventType::TriggerEnter)
                                  : EventType::CollisionEnter;
         if (pc.trigger || !wasTouching) {
-            PendingEvent e = make(t, pc.a->collider, pc.b->collider);
-            e.contact.relativeVelocity = pc.relativeVelocity;
-            e.contact.points = pc.points;
-            events.push_back(std::move(e));
+            PendingEvent& e = push(t, pc.a, pc.b);
+            e.contact = pc;
         }
+        nextTouching.push_back({cur->first, pc.trigger, pc.a, pc.b});
         if (!takeCur) ++prev;
         ++cur;
     }
-    touching.clear();
-    for (auto& [k, pc] : current)
-        touching.emplace_back(k, pc.trigger);
-    return events;
+    std::swap(touching, nextTouching);
 }
 
 bool PhysicsWorld::Impl::Live(const Ref<Collider>& r) const {
@@ -169,13 +198,16 @@ bool PhysicsWorld::Impl::Live(const Ref<Collider>& r) const {
     return c && c->world_ == owner && c->enabled() && c->gameObject().activeInHierarchy();
 }
 
-void PhysicsWorld::Impl::Deliver(std::vector<PendingEvent>& events) {
-    for (PendingEvent& e : events) {
+void PhysicsWorld::Impl::Deliver() {
+    for (size_t i = 0; i < events.size(); ++i) {
+        const PendingEvent& e = events[i];
         for (int side = 0; side < 2; ++side) {
             const Ref<Collider>& self = side == 0 ? e.a : e.b;
             const Ref<Collider>& other = side == 0 ? e.b : e.a;
             if (!Live(self) || !Live(other)) break;
-            Collision col;
+            // One Collision reused for every callback (callers copy what they keep).
+            Collision& col = collision;
+            col.contacts.clear();
             bool isCollision =
                 e.type == EventType::CollisionEnter || e.type == EventType::CollisionExit;
             if (isCollision) {
@@ -186,10 +218,12 @@ void PhysicsWorld::Impl::Deliver(std::vector<PendingEvent>& events) {
                 col.transform = &o->transform();
                 col.relativeVelocity =
                     side == 0 ? e.contact.relativeVelocity : -e.contact.relativeVelocity;
-                for (auto& p : e.contact.points)
+                for (int k = 0; k < e.contact.pointCount; ++k) {
+                    const PairContact::Point& p = e.contact.points[k];
                     col.contacts.push_back({side == 0 ? p.onB : p.onA,
                                             side == 0 ? p.normalBtoA : -p.normalBtoA, p.separation,
                                             self.get(), o});
+                }
             }
             GameObject* targets[2] = {&self->gameObject(), nullptr};
             if (Rigidbody* rb = self->attachedRigidbody(); rb && &rb->gameObject() != targets[0])

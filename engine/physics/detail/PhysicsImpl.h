@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -106,6 +105,7 @@ struct BodyState : Actor {
     btEmptyShape empty;
     std::vector<ColliderState*> children;
     bool inWorld = false;
+    bool waitingForColliders = false;  // registered, not yet in the world (see ApplyBody)
     bool wasKinematic = false;
     bool activeBeforeStep = false;
     Vector3 syncedPos{0.f};
@@ -120,16 +120,33 @@ struct PairKey {
     auto operator<=>(const PairKey&) const = default;
 };
 
+// A touching pair as gathered in one step, with up to four of its points (kept in place so
+// that gathering allocates nothing once its buffers have grown).
 struct PairContact {
-    bool trigger = false;
-    ColliderState* a = nullptr;
-    ColliderState* b = nullptr;
-    Vector3 relativeVelocity{0.f};  // of b minus a
+    static constexpr int kMaxPoints = 4;
     struct Point {
         Vector3 onA, onB, normalBtoA;
         float separation;
     };
-    std::vector<Point> points;
+    bool trigger = false;
+    ColliderState* a = nullptr;
+    ColliderState* b = nullptr;
+    Vector3 relativeVelocity{0.f};  // of b minus a
+    Point points[kMaxPoints];
+    int pointCount = 0;
+
+    void AddPoint(const Point& p) {
+        if (pointCount < kMaxPoints) points[pointCount++] = p;
+    }
+};
+
+// A pair touching after the last step. The states stay valid: pairs of a removed collider are
+// dropped before the next comparison.
+struct Touch {
+    PairKey key;
+    bool trigger = false;
+    ColliderState* a = nullptr;
+    ColliderState* b = nullptr;
 };
 
 enum class EventType { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
@@ -159,9 +176,14 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<BodyState>> bodies;         // registration order
     std::vector<std::unique_ptr<ColliderState>> colliders;  // registration order
-    std::unordered_map<uint64_t, ColliderState*> byReg;
-    std::vector<std::pair<PairKey, bool>> touching;  // sorted; pairs touching after the last step
-    std::vector<std::pair<PairKey, PairContact>> gathered;  // scratch, reused between steps
+    // Contact buffers, kept between steps so that a steady step allocates nothing.
+    std::vector<Touch> touching;        // sorted by key; pairs touching after the last step
+    std::vector<Touch> nextTouching;    // scratch for the next `touching`
+    std::vector<PairContact> gathered;  // this step's pairs
+    std::vector<std::pair<PairKey, uint32_t>> gatheredOrder;  // sorted keys into `gathered`
+    std::vector<PendingEvent> events;                         // this step's callbacks
+    Collision collision;                                      // handed to collision callbacks
+    std::vector<uint64_t> removedSinceStep;  // registration ids whose pairs must be forgotten
     uint32_t ignore[32] = {};
     uint64_t nextReg = 1;
     uint64_t steps = 0;
@@ -235,10 +257,15 @@ struct PhysicsWorld::Impl {
     static int LayerOf(const Actor* a);
     bool PairAllowed(const btCollisionObject* o0, const btCollisionObject* o1) const;
     static Vector3 PointVelocity(const ColliderState* c, const Vector3& p);
-    std::vector<std::pair<PairKey, PairContact>>& Gather();
-    std::vector<PendingEvent> Diff(std::vector<std::pair<PairKey, PairContact>>& current);
+    // Whether the object (or the collider's object) neither moved nor was tested in the step.
+    static bool AsleepThroughStep(const btCollisionObject* obj);
+    static bool AsleepThroughStep(const ColliderState* c);
+    void Gather();
+    void ForgetPairsOfRemoved();
+    // Compares the gathered pairs with `touching` into `events`, then updates `touching`.
+    void Diff();
     bool Live(const Ref<Collider>& r) const;
-    void Deliver(std::vector<PendingEvent>& events);
+    void Deliver();
 
     // ---- queries (Queries.cpp) ----
 

@@ -22,6 +22,11 @@ void PhysicsWorld::Impl::Sync(bool countStill) {
             }
         matrixDirty = false;
     }
+    for (auto& b : bodies)
+        if (b->waitingForColliders) {
+            b->waitingForColliders = false;
+            ApplyBody(*b);
+        }
     for (size_t i = 0; i < colliders.size(); ++i) {
         ColliderState& c = *colliders[i];
         const Transform* parent = c.collider->transform().parent();

@@ -30,11 +30,14 @@ class PlainBullet {
         world_.setForceUpdateAllAabbs(false);
         gDeactivationTime = 1.f;
         groundShape_.setMargin(0.04f);
-        ground_.setCollisionShape(&groundShape_);
-        ground_.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
-        ground_.setFriction(0.6f);
-        ground_.setRestitution(0.f);
-        world_.addCollisionObject(&ground_);
+        // A static body (mass 0): Bullet keeps it asleep, so it costs nothing at rest.
+        btRigidBody::btRigidBodyConstructionInfo groundInfo(0.f, nullptr, &groundShape_);
+        groundInfo.m_startWorldTransform =
+            btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0));
+        groundInfo.m_friction = 0.6f;
+        groundInfo.m_restitution = 0.f;
+        ground_ = std::make_unique<btRigidBody>(groundInfo);
+        world_.addRigidBody(ground_.get());
         brickShape_.setMargin(0.04f);
         for (const BrickSpec& b : bricks) {
             btScalar mass = b.kinematic ? 0.f : 1.f;
@@ -67,7 +70,7 @@ class PlainBullet {
     ~PlainBullet() {
         for (auto& b : bodies_)
             world_.removeRigidBody(b.get());
-        world_.removeCollisionObject(&ground_);
+        world_.removeRigidBody(ground_.get());
     }
 
     void Step(float dt) { world_.stepSimulation(dt, 0, dt); }
@@ -92,7 +95,7 @@ class PlainBullet {
     btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
     btBoxShape groundShape_{btVector3(20.f, 0.5f, 30.f)};
     btBoxShape brickShape_{btVector3(0.5f, 0.25f, 0.25f)};
-    btCollisionObject ground_;
+    std::unique_ptr<btRigidBody> ground_;
     std::vector<std::unique_ptr<btRigidBody>> bodies_;
 };
 

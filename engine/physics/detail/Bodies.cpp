@@ -67,13 +67,8 @@ void PhysicsWorld::Impl::ApplyBody(BodyState& b) {
         body->setInterpolationWorldTransform(body->getWorldTransform());
         b.wasKinematic = kinematic;
     }
-    // A body just registered waits for its colliders (added right after it, as a rule) so
-    // that it enters the broadphase once, with its shape; the next sync lets it in regardless.
-    if (!b.waitingForColliders || !b.children.empty()) {
-        world.addRigidBody(body, 1, -1);
-        b.inWorld = true;
-        b.waitingForColliders = false;
-    }
+    world.addRigidBody(body, 1, -1);
+    b.inWorld = true;
     if (!kinematic) {
         body->setLinearVelocity(lin);
         body->setAngularVelocity(ang);
@@ -102,7 +97,6 @@ void PhysicsWorld::Impl::AddBody(Rigidbody* rb) {
     rb->world_ = owner;
     rb->state_ = b.get();
     BodyState* raw = b.get();
-    raw->waitingForColliders = true;
     bodies.push_back(std::move(b));
     ApplyBody(*raw);
     if (!rb->isKinematic()) {

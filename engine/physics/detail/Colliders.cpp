@@ -57,6 +57,7 @@ void PhysicsWorld::Impl::BuildShape(ColliderState& s, const ColliderShape& d) {
     shape->setUserPointer(&s);
     s.shape = std::move(shape);
     s.dims = d;
+    s.scaleSeen = s.collider->transform().lossyScale();
 }
 
 float PhysicsWorld::Impl::MinHalfExtent(const ColliderState& c) {

@@ -83,37 +83,42 @@ void PhysicsWorld::Impl::Gather() {
         int pts = m->getNumContacts();
         if (pts == 0 || (AsleepThroughStep(m->getBody0()) && AsleepThroughStep(m->getBody1())))
             continue;
+        // The points of a manifold share their pair as a rule: resolve it once per change.
+        int index0 = 0, index1 = 0;
+        bool resolved = false, meets = false, trigger = false, flip = false;
+        ColliderState *ca = nullptr, *cb = nullptr;
         for (int j = 0; j < pts; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > kTouchDistance) continue;
-            ColliderState* ca = Resolve(m->getBody0(), pt.m_index0);
-            ColliderState* cb = Resolve(m->getBody1(), pt.m_index1);
-            if (!ca || !cb || ca == cb) continue;
-            if (!LayersCollide(ca->collider->gameObject().layer, cb->collider->gameObject().layer))
-                continue;
-            bool trigger = ca->trigger || cb->trigger;
-            if (!trigger && !IsDynamic(ca->inCompound ? ca->owner : nullptr) &&
-                !IsDynamic(cb->inCompound ? cb->owner : nullptr))
-                continue;
-            Vector3 onA = FromBt(pt.getPositionWorldOnA()), onB = FromBt(pt.getPositionWorldOnB());
-            Vector3 normal = FromBt(pt.m_normalWorldOnB);
-            if (ca->regId > cb->regId) {
-                std::swap(ca, cb);
-                std::swap(onA, onB);
-                normal = -normal;
+            if (!resolved || pt.m_index0 != index0 || pt.m_index1 != index1) {
+                resolved = true;
+                index0 = pt.m_index0;
+                index1 = pt.m_index1;
+                ca = Resolve(m->getBody0(), index0);
+                cb = Resolve(m->getBody1(), index1);
+                meets = ca && cb && ca != cb &&
+                        LayersCollide(ca->collider->gameObject().layer,
+                                      cb->collider->gameObject().layer);
+                if (meets) {
+                    trigger = ca->trigger || cb->trigger;
+                    meets = trigger || IsDynamic(ca->inCompound ? ca->owner : nullptr) ||
+                            IsDynamic(cb->inCompound ? cb->owner : nullptr);
+                    flip = ca->regId > cb->regId;
+                    if (flip) std::swap(ca, cb);
+                }
             }
+            if (!meets) continue;
             PairKey key{ca->regId, cb->regId};
             // Points of one pair come together (one manifold per child pair), so merging
             // with the last entry catches most repeats; the sort below merges the rest.
             if (gathered.empty() || !(gatheredOrder.back().first == key)) {
-                PairContact& pc = gathered.emplace_back();
-                pc.trigger = trigger;
-                pc.a = ca;
-                pc.b = cb;
-                if (!trigger) pc.relativeVelocity = PointVelocity(cb, onB) - PointVelocity(ca, onA);
+                GatheredPair& g = gathered.emplace_back();
+                g.trigger = trigger;
+                g.a = ca;
+                g.b = cb;
                 gatheredOrder.emplace_back(key, static_cast<uint32_t>(gathered.size() - 1));
             }
-            if (!trigger) gathered.back().AddPoint({onA, onB, normal, pt.getDistance()});
+            if (!trigger) gathered.back().AddPoint(&pt, flip);
         }
     }
     // By key, and by order of gathering within a key.
@@ -122,15 +127,31 @@ void PhysicsWorld::Impl::Gather() {
     size_t w = 0;
     for (size_t r = 0; r < gatheredOrder.size(); ++r) {
         if (w > 0 && gatheredOrder[w - 1].first == gatheredOrder[r].first) {
-            PairContact& dst = gathered[gatheredOrder[w - 1].second];
-            const PairContact& src = gathered[gatheredOrder[r].second];
+            GatheredPair& dst = gathered[gatheredOrder[w - 1].second];
+            const GatheredPair& src = gathered[gatheredOrder[r].second];
             for (int p = 0; p < src.pointCount; ++p)
-                dst.AddPoint(src.points[p]);
+                dst.AddPoint(src.points[p], src.flipped[p]);
             continue;
         }
         gatheredOrder[w++] = gatheredOrder[r];
     }
     gatheredOrder.resize(w);
+}
+
+// Points and velocity of a pair for its callbacks; the velocity is taken at the first point.
+void PhysicsWorld::Impl::FillContact(const GatheredPair& g, EventContact& out) const {
+    out.pointCount = 0;
+    for (int i = 0; i < g.pointCount; ++i) {
+        const btManifoldPoint& pt = *g.points[i];
+        Vector3 onA = FromBt(pt.getPositionWorldOnA()), onB = FromBt(pt.getPositionWorldOnB());
+        Vector3 normal = FromBt(pt.m_normalWorldOnB);
+        if (g.flipped[i]) {
+            std::swap(onA, onB);
+            normal = -normal;
+        }
+        if (i == 0) out.relativeVelocity = PointVelocity(g.b, onB) - PointVelocity(g.a, onA);
+        out.points[out.pointCount++] = {onA, onB, normal, pt.getDistance()};
+    }
 }
 
 void PhysicsWorld::Impl::ForgetPairsOfRemoved() {
@@ -174,7 +195,7 @@ void PhysicsWorld::Impl::Diff() {
             ++prev;
             continue;
         }
-        const PairContact& pc = gathered[cur->second];
+        const GatheredPair& pc = gathered[cur->second];
         bool wasTouching = !takeCur;
         if (wasTouching && prev->trigger != pc.trigger) {
             exitOf(*prev);  // a trigger turned solid or back
@@ -184,7 +205,10 @@ void PhysicsWorld::Impl::Diff() {
                                  : EventType::CollisionEnter;
         if (pc.trigger || !wasTouching) {
             PendingEvent& e = push(t, pc.a, pc.b);
-            e.contact = pc;
+            if (pc.trigger)
+                e.contact.pointCount = 0;
+            else
+                FillContact(pc, e.contact);
         }
         nextTouching.push_back({cur->first, pc.trigger, pc.a, pc.b});
         if (!takeCur) ++prev;
@@ -219,7 +243,7 @@ void PhysicsWorld::Impl::Deliver() {
                 col.relativeVelocity =
                     side == 0 ? e.contact.relativeVelocity : -e.contact.relativeVelocity;
                 for (int k = 0; k < e.contact.pointCount; ++k) {
-                    const PairContact::Point& p = e.contact.points[k];
+                    const EventContact::Point& p = e.contact.points[k];
                     col.contacts.push_back({side == 0 ? p.onB : p.onA,
                                             side == 0 ? p.normalBtoA : -p.normalBtoA, p.separation,
                                             self.get(), o});

@@ -88,6 +88,7 @@ struct ColliderState : Actor {
     bool trigger = false;
     std::unique_ptr<btCollisionObject> object;  // when standalone
     const Transform* parentSeen = nullptr;
+    Vector3 scaleSeen{1.f};  // the transform's scale when the shape was built
     Vector3 syncedPos{0.f};
     Quaternion syncedRot{1, 0, 0, 0};
     Vector3 localPos{0.f};  // pose inside the compound
@@ -105,7 +106,6 @@ struct BodyState : Actor {
     btEmptyShape empty;
     std::vector<ColliderState*> children;
     bool inWorld = false;
-    bool waitingForColliders = false;  // registered, not yet in the world (see ApplyBody)
     bool wasKinematic = false;
     bool activeBeforeStep = false;
     Vector3 syncedPos{0.f};
@@ -120,24 +120,34 @@ struct PairKey {
     auto operator<=>(const PairKey&) const = default;
 };
 
-// A touching pair as gathered in one step, with up to four of its points (kept in place so
-// that gathering allocates nothing once its buffers have grown).
-struct PairContact {
+// A touching pair as gathered in one step: its colliders and up to four of its manifold
+// points, read only when a callback needs them. Valid until the world changes.
+struct GatheredPair {
     static constexpr int kMaxPoints = 4;
+    bool trigger = false;
+    ColliderState* a = nullptr;
+    ColliderState* b = nullptr;
+    const btManifoldPoint* points[kMaxPoints] = {};
+    bool flipped[kMaxPoints] = {};  // the point's first body is b's
+    int pointCount = 0;
+
+    void AddPoint(const btManifoldPoint* p, bool flip) {
+        if (pointCount == kMaxPoints) return;
+        points[pointCount] = p;
+        flipped[pointCount++] = flip;
+    }
+};
+
+// The contact of a collision callback, copied out of the simulation (kept in place so that
+// events allocate nothing once their buffer has grown).
+struct EventContact {
     struct Point {
         Vector3 onA, onB, normalBtoA;
         float separation;
     };
-    bool trigger = false;
-    ColliderState* a = nullptr;
-    ColliderState* b = nullptr;
     Vector3 relativeVelocity{0.f};  // of b minus a
-    Point points[kMaxPoints];
+    Point points[GatheredPair::kMaxPoints];
     int pointCount = 0;
-
-    void AddPoint(const Point& p) {
-        if (pointCount < kMaxPoints) points[pointCount++] = p;
-    }
 };
 
 // A pair touching after the last step. The states stay valid: pairs of a removed collider are
@@ -154,7 +164,7 @@ enum class EventType { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, C
 struct PendingEvent {
     EventType type;
     Ref<Collider> a, b;
-    PairContact contact;  // copies of the points and velocity; state pointers unused
+    EventContact contact;
 };
 
 struct PhysicsWorld::Impl {
@@ -177,9 +187,9 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyState>> bodies;         // registration order
     std::vector<std::unique_ptr<ColliderState>> colliders;  // registration order
     // Contact buffers, kept between steps so that a steady step allocates nothing.
-    std::vector<Touch> touching;        // sorted by key; pairs touching after the last step
-    std::vector<Touch> nextTouching;    // scratch for the next `touching`
-    std::vector<PairContact> gathered;  // this step's pairs
+    std::vector<Touch> touching;         // sorted by key; pairs touching after the last step
+    std::vector<Touch> nextTouching;     // scratch for the next `touching`
+    std::vector<GatheredPair> gathered;  // this step's pairs
     std::vector<std::pair<PairKey, uint32_t>> gatheredOrder;  // sorted keys into `gathered`
     std::vector<PendingEvent> events;                         // this step's callbacks
     Collision collision;                                      // handed to collision callbacks
@@ -261,6 +271,7 @@ struct PhysicsWorld::Impl {
     static bool AsleepThroughStep(const btCollisionObject* obj);
     static bool AsleepThroughStep(const ColliderState* c);
     void Gather();
+    void FillContact(const GatheredPair& g, EventContact& out) const;
     void ForgetPairsOfRemoved();
     // Compares the gathered pairs with `touching` into `events`, then updates `touching`.
     void Diff();

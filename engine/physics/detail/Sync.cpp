@@ -22,11 +22,6 @@ void PhysicsWorld::Impl::Sync(bool countStill) {
             }
         matrixDirty = false;
     }
-    for (auto& b : bodies)
-        if (b->waitingForColliders) {
-            b->waitingForColliders = false;
-            ApplyBody(*b);
-        }
     for (size_t i = 0; i < colliders.size(); ++i) {
         ColliderState& c = *colliders[i];
         const Transform* parent = c.collider->transform().parent();
@@ -34,12 +29,20 @@ void PhysicsWorld::Impl::Sync(bool countStill) {
             c.parentSeen = parent;
             Place(c);
         }
-        ColliderShape s = c.collider->WorldShape();
-        bool meshChanged = s.type == ColliderShape::Type::Mesh &&
-                           static_cast<MeshCollider*>(c.collider)->meshVersion() != c.meshVersion;
-        if (!SameDims(s, c.dims) || meshChanged) RebuildCollider(c, s);
         int layer = c.collider->gameObject().layer;
+        // A shape's size follows from the collider's settings (a change rebuilds it at once)
+        // and the transform's scale: only a new scale (or mesh) calls for a look at it.
+        bool meshChanged = c.dims.type == ColliderShape::Type::Mesh &&
+                           static_cast<MeshCollider*>(c.collider)->meshVersion() != c.meshVersion;
+        if (meshChanged || c.collider->transform().lossyScale() != c.scaleSeen) {
+            ColliderShape s = c.collider->WorldShape();
+            if (!SameDims(s, c.dims) || meshChanged)
+                RebuildCollider(c, s);
+            else
+                c.scaleSeen = c.collider->transform().lossyScale();
+        }
         if (c.object) {
+            ColliderShape s = c.collider->WorldShape();
             if (!SamePose(s.center, s.rotation, c.syncedPos, c.syncedRot)) {
                 c.syncedPos = s.center;
                 c.syncedRot = s.rotation;

@@ -84,6 +84,8 @@ void PhysicsWorld::Impl::ApplyBody(BodyState& b) {
 void PhysicsWorld::Impl::AddBody(Rigidbody* rb) {
     auto b = std::make_unique<BodyState>();
     b->rb = rb;
+    b->gameObject = &rb->gameObject();
+    b->transform = &rb->transform();
     btRigidBody::btRigidBodyConstructionInfo info(rb->mass(), nullptr, &b->empty);
     b->body = std::make_unique<btRigidBody>(info);
     b->body->setUserPointer(static_cast<Actor*>(b.get()));

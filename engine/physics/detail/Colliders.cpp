@@ -57,7 +57,7 @@ void PhysicsWorld::Impl::BuildShape(ColliderState& s, const ColliderShape& d) {
     shape->setUserPointer(&s);
     s.shape = std::move(shape);
     s.dims = d;
-    s.scaleSeen = s.collider->transform().lossyScale();
+    s.scaleSeen = s.transform->lossyScale();
 }
 
 float PhysicsWorld::Impl::MinHalfExtent(const ColliderState& c) {
@@ -90,8 +90,8 @@ void PhysicsWorld::Impl::RebuildCompound(BodyState& b) {
 // from local values only, so it is bit-identical from step to step while nothing moves.
 void PhysicsWorld::Impl::LocalPose(const ColliderState& c, const BodyState& b, Vector3& pos,
                                    Quaternion& rot) {
-    const Transform* bodyT = &b.rb->transform();
-    const Transform* t = &c.collider->transform();
+    const Transform* bodyT = b.transform;
+    const Transform* t = c.transform;
     Vector3 p = c.collider->localCenter();
     Quaternion q{1, 0, 0, 0};
     for (; t && t != bodyT; t = t->parent()) {
@@ -173,6 +173,8 @@ void PhysicsWorld::Impl::Place(ColliderState& c) {
 void PhysicsWorld::Impl::AddCollider(Collider* col) {
     auto c = std::make_unique<ColliderState>();
     c->collider = col;
+    c->gameObject = &col->gameObject();
+    c->transform = &col->transform();
     c->regId = nextReg++;
     c->layerSeen = col->gameObject().layer;
     c->parentSeen = col->transform().parent();

@@ -8,9 +8,8 @@
 namespace engine {
 
 int PhysicsWorld::Impl::LayerOf(const Actor* a) {
-    if (a->kind == Actor::Kind::Body)
-        return static_cast<const BodyState*>(a)->rb->gameObject().layer;
-    return static_cast<const ColliderState*>(a)->collider->gameObject().layer;
+    if (a->kind == Actor::Kind::Body) return static_cast<const BodyState*>(a)->gameObject->layer;
+    return static_cast<const ColliderState*>(a)->gameObject->layer;
 }
 
 bool PhysicsWorld::Impl::PairAllowed(const btCollisionObject* o0,
@@ -30,8 +29,8 @@ bool PhysicsWorld::Impl::PairAllowed(const btCollisionObject* o0,
     if (b->kind == Actor::Kind::Body && static_cast<const BodyState*>(b)->children.empty())
         return false;
     if (a->kind == Actor::Kind::Standalone && b->kind == Actor::Kind::Standalone &&
-        &static_cast<const ColliderState*>(a)->collider->gameObject() ==
-            &static_cast<const ColliderState*>(b)->collider->gameObject())
+        static_cast<const ColliderState*>(a)->gameObject ==
+            static_cast<const ColliderState*>(b)->gameObject)
         return false;
     if (!LayersCollide(LayerOf(a), LayerOf(b))) return false;
     bool trigA =
@@ -97,8 +96,7 @@ void PhysicsWorld::Impl::Gather() {
                 ca = Resolve(m->getBody0(), index0);
                 cb = Resolve(m->getBody1(), index1);
                 meets = ca && cb && ca != cb &&
-                        LayersCollide(ca->collider->gameObject().layer,
-                                      cb->collider->gameObject().layer);
+                        LayersCollide(ca->gameObject->layer, cb->gameObject->layer);
                 if (meets) {
                     trigger = ca->trigger || cb->trigger;
                     meets = trigger || IsDynamic(ca->inCompound ? ca->owner : nullptr) ||

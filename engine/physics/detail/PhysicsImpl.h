@@ -76,6 +76,8 @@ struct Actor {
 struct ColliderState : Actor {
     ColliderState() : Actor(Kind::Standalone) {}
     Collider* collider = nullptr;
+    GameObject* gameObject = nullptr;  // the collider's, kept to spare lookups each step
+    Transform* transform = nullptr;
     uint64_t regId = 0;
     ColliderShape dims;  // the shape the Bullet shape was built from
     uint64_t meshVersion = 0;
@@ -101,6 +103,8 @@ struct ColliderState : Actor {
 struct BodyState : Actor {
     BodyState() : Actor(Kind::Body) {}
     Rigidbody* rb = nullptr;
+    GameObject* gameObject = nullptr;  // the body's, kept to spare lookups each step
+    Transform* transform = nullptr;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     btEmptyShape empty;

@@ -24,22 +24,23 @@ void PhysicsWorld::Impl::Sync(bool countStill) {
     }
     for (size_t i = 0; i < colliders.size(); ++i) {
         ColliderState& c = *colliders[i];
-        const Transform* parent = c.collider->transform().parent();
+        const Transform* parent = c.transform->parent();
         if (parent != c.parentSeen) {
             c.parentSeen = parent;
             Place(c);
         }
-        int layer = c.collider->gameObject().layer;
+        int layer = c.gameObject->layer;
+        Vector3 scale = c.transform->lossyScale();
         // A shape's size follows from the collider's settings (a change rebuilds it at once)
         // and the transform's scale: only a new scale (or mesh) calls for a look at it.
         bool meshChanged = c.dims.type == ColliderShape::Type::Mesh &&
                            static_cast<MeshCollider*>(c.collider)->meshVersion() != c.meshVersion;
-        if (meshChanged || c.collider->transform().lossyScale() != c.scaleSeen) {
+        if (meshChanged || scale != c.scaleSeen) {
             ColliderShape s = c.collider->WorldShape();
             if (!SameDims(s, c.dims) || meshChanged)
                 RebuildCollider(c, s);
             else
-                c.scaleSeen = c.collider->transform().lossyScale();
+                c.scaleSeen = scale;
         }
         if (c.object) {
             ColliderShape s = c.collider->WorldShape();
@@ -61,8 +62,11 @@ void PhysicsWorld::Impl::Sync(bool countStill) {
             }
         } else if (c.inCompound) {
             Vector3 lp;
-            Quaternion lq;
-            LocalPose(c, *c.owner, lp, lq);
+            Quaternion lq{1, 0, 0, 0};
+            if (c.transform == c.owner->transform)
+                lp = scale * c.collider->localCenter();  // LocalPose without the walk
+            else
+                LocalPose(c, *c.owner, lp, lq);
             if (lp != c.localPos || lq != c.localRot) {
                 c.localPos = lp;
                 c.localRot = lq;
@@ -78,7 +82,7 @@ void PhysicsWorld::Impl::Sync(bool countStill) {
     }
     for (auto& bp : bodies) {
         BodyState& b = *bp;
-        Transform& t = b.rb->transform();
+        Transform& t = *b.transform;
         Vector3 p = t.position();
         Quaternion q = t.rotation();
         if (!SamePose(p, q, b.syncedPos, b.syncedRot)) {
@@ -95,7 +99,7 @@ void PhysicsWorld::Impl::Sync(bool countStill) {
             if (b.inWorld) world.updateSingleAabb(b.body.get());
             b.body->activate(true);
         }
-        int layer = b.rb->gameObject().layer;
+        int layer = b.gameObject->layer;
         if (layer != b.layerSeen) {
             b.layerSeen = layer;
             if (b.inWorld) Refresh(b.body.get());
@@ -109,7 +113,7 @@ void PhysicsWorld::Impl::WriteBack() {
         if (b.rb->isKinematic()) continue;
         if (!b.activeBeforeStep && !b.body->isActive()) continue;
         const btTransform& bt = b.body->getWorldTransform();
-        Transform& t = b.rb->transform();
+        Transform& t = *b.transform;
         t.SetPositionAndRotation(FromBt(bt.getOrigin()), FromBt(bt.getRotation()));
         b.syncedPos = t.position();
         b.syncedRot = t.rotation();

@@ -35,7 +35,11 @@ PhysicsWorld::Impl::~Impl() {
 void PhysicsWorld::Impl::Step(float dt) {
     Sync(true);
     for (auto& b : bodies) {
+        // A body asleep since before the last step has neither moved nor changed speed since.
+        bool wasActive = b->activeBeforeStep;
         b->activeBeforeStep = b->body->isActive();
+        if (!b->activeBeforeStep && !wasActive) continue;
+        b->preTransform = b->body->getWorldTransform();
         b->preLinear = FromBt(b->body->getLinearVelocity());
         b->preAngular = FromBt(b->body->getAngularVelocity());
     }

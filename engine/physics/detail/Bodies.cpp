@@ -15,8 +15,7 @@ void PhysicsWorld::Impl::ApplyBody(BodyState& b) {
     btVector3 lin = body->getLinearVelocity(), ang = body->getAngularVelocity();
     if (b.inWorld) world.removeRigidBody(body);
 
-    btCollisionShape* shape =
-        b.children.empty() ? static_cast<btCollisionShape*>(&b.empty) : b.compound.get();
+    btCollisionShape* shape = b.Shape();
     body->setCollisionShape(shape);
     bool kinematic = rb->isKinematic();
     if (kinematic) {
@@ -94,6 +93,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody* rb) {
     b->syncedRot = t.rotation();
     b->body->setWorldTransform(ToBt(b->syncedPos, b->syncedRot));
     b->body->setInterpolationWorldTransform(b->body->getWorldTransform());
+    b->preTransform = b->body->getWorldTransform();
     b->wasKinematic = rb->isKinematic();
     b->layerSeen = rb->gameObject().layer;
     rb->world_ = owner;

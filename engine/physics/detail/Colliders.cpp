@@ -74,9 +74,17 @@ float PhysicsWorld::Impl::MinHalfExtent(const ColliderState& c) {
 }
 
 void PhysicsWorld::Impl::RebuildCompound(BodyState& b) {
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
-    for (ColliderState* c : b.children)
-        compound->addChildShape(ToBt(c->localPos, c->localRot), c->shape.get());
+    // One collider at the body's origin (a brick) needs no compound: its own shape collides
+    // as it is, sparing a child tree and a manifold per child pair (Gather keeps the pair
+    // rules of a compound for it).
+    bool single = b.children.size() == 1 && b.children[0]->localPos == Vector3(0.f) &&
+                  b.children[0]->localRot == Quaternion(1, 0, 0, 0);
+    std::unique_ptr<btCompoundShape> compound;
+    if (!single) {
+        compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
+        for (ColliderState* c : b.children)
+            compound->addChildShape(ToBt(c->localPos, c->localRot), c->shape.get());
+    }
     if (b.inWorld) {
         world.removeRigidBody(b.body.get());
         b.inWorld = false;

@@ -1,6 +1,8 @@
 // Which pairs meet, the touching pairs of a step, and the callbacks they turn into.
 #include "engine/physics/detail/PhysicsImpl.h"
 
+#include <LinearMath/btAabbUtil2.h>
+
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -70,6 +72,38 @@ bool PhysicsWorld::Impl::AsleepThroughStep(const ColliderState* c) {
     return c->object && AsleepThroughStep(c->object.get());
 }
 
+namespace {
+
+// Where the object's shape was when the step tested it for contacts.
+const btTransform& TestedPose(const btCollisionObject* obj) {
+    auto* actor = static_cast<const Actor*>(obj->getUserPointer());
+    if (actor && actor->kind == Actor::Kind::Body)
+        return static_cast<const BodyState*>(actor)->preTransform;
+    return obj->getWorldTransform();  // nothing moves a collider of its own in a step
+}
+
+// A body whose one collider stands in for the compound it would otherwise have.
+bool SingleShapeBody(const btCollisionObject* obj) {
+    auto* actor = static_cast<const Actor*>(obj->getUserPointer());
+    return actor && actor->kind == Actor::Kind::Body &&
+           !static_cast<const BodyState*>(actor)->compound;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Impl::BoundsMetInStep(const btCollisionObject* o0, const btCollisionObject* o1) {
+    // A compound drops the points of a child pair once their boxes part; a plain shape keeps
+    // them until they drift apart, so a collider that passed through another (a trigger)
+    // would seem to touch it for a step or two longer. The same test keeps the rule one.
+    if (o0->getCollisionShape()->isCompound() || o1->getCollisionShape()->isCompound() ||
+        (!SingleShapeBody(o0) && !SingleShapeBody(o1)))
+        return true;
+    btVector3 min0, max0, min1, max1;
+    o0->getCollisionShape()->getAabb(TestedPose(o0), min0, max0);
+    o1->getCollisionShape()->getAabb(TestedPose(o1), min1, max1);
+    return TestAabbAgainstAabb2(min0, max0, min1, max1);
+}
+
 // Every touching collider pair of the step, sorted by key, one entry per pair, into `gathered`
 // (in manifold order) and `gatheredOrder` (sorted). A manifold between two things that slept
 // through the step was not updated by it: its pairs are carried over by Diff instead.
@@ -82,6 +116,7 @@ void PhysicsWorld::Impl::Gather() {
         int pts = m->getNumContacts();
         if (pts == 0 || (AsleepThroughStep(m->getBody0()) && AsleepThroughStep(m->getBody1())))
             continue;
+        if (!BoundsMetInStep(m->getBody0(), m->getBody1())) continue;
         // The points of a manifold share their pair as a rule: resolve it once per change.
         int index0 = 0, index1 = 0;
         bool resolved = false, meets = false, trigger = false, flip = false;

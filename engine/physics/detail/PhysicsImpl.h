@@ -106,7 +106,7 @@ struct BodyState : Actor {
     GameObject* gameObject = nullptr;  // the body's, kept to spare lookups each step
     Transform* transform = nullptr;
     std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCompoundShape> compound;  // null with no collider or a single one
     btEmptyShape empty;
     std::vector<ColliderState*> children;
     bool inWorld = false;
@@ -116,7 +116,15 @@ struct BodyState : Actor {
     Quaternion syncedRot{1, 0, 0, 0};
     Vector3 preLinear{0.f};
     Vector3 preAngular{0.f};
+    btTransform preTransform = btTransform::getIdentity();  // the pose the step started from
     int layerSeen = 0;
+
+    // What the body collides with: nothing, its one collider's shape, or the compound.
+    btCollisionShape* Shape() {
+        if (children.empty()) return &empty;
+        return compound ? static_cast<btCollisionShape*>(compound.get())
+                        : children.front()->shape.get();
+    }
 };
 
 struct PairKey {
@@ -224,7 +232,12 @@ struct PhysicsWorld::Impl {
         if (!actor) return nullptr;
         if (actor->kind == Actor::Kind::Standalone) return static_cast<ColliderState*>(actor);
         auto* b = static_cast<BodyState*>(actor);
-        if (!b->compound || obj->getCollisionShape() != b->compound.get()) return nullptr;
+        if (!b->compound) {
+            if (b->children.size() != 1 || obj->getCollisionShape() != b->children[0]->shape.get())
+                return nullptr;
+            return b->children[0];
+        }
+        if (obj->getCollisionShape() != b->compound.get()) return nullptr;
         if (index < 0 || index >= b->compound->getNumChildShapes()) return nullptr;
         return static_cast<ColliderState*>(b->compound->getChildShape(index)->getUserPointer());
     }
@@ -274,6 +287,8 @@ struct PhysicsWorld::Impl {
     // Whether the object (or the collider's object) neither moved nor was tested in the step.
     static bool AsleepThroughStep(const btCollisionObject* obj);
     static bool AsleepThroughStep(const ColliderState* c);
+    // Whether the shapes' boxes overlapped where the step tested them (see Contacts.cpp).
+    static bool BoundsMetInStep(const btCollisionObject* o0, const btCollisionObject* o1);
     void Gather();
     void FillContact(const GatheredPair& g, EventContact& out) const;
     void ForgetPairsOfRemoved();

@@ -70,11 +70,14 @@ void PhysicsWorld::Impl::Sync(bool countStill) {
             if (lp != c.localPos || lq != c.localRot) {
                 c.localPos = lp;
                 c.localRot = lq;
-                btCompoundShape* comp = c.owner->compound.get();
-                for (int k = 0; k < comp->getNumChildShapes(); ++k)
-                    if (comp->getChildShape(k) == c.shape.get())
-                        comp->updateChildTransform(k, ToBt(lp, lq));
-                c.owner->body->activate(true);
+                if (btCompoundShape* comp = c.owner->compound.get()) {
+                    for (int k = 0; k < comp->getNumChildShapes(); ++k)
+                        if (comp->getChildShape(k) == c.shape.get())
+                            comp->updateChildTransform(k, ToBt(lp, lq));
+                    c.owner->body->activate(true);
+                } else {
+                    RebuildCompound(*c.owner);  // the single collider left the body's origin
+                }
             }
             if (layer != c.layerSeen && c.owner->inWorld) Refresh(c.owner->body.get());
         }

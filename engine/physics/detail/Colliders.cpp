@@ -58,6 +58,7 @@ void PhysicsWorld::Impl::BuildShape(ColliderState& s, const ColliderShape& d) {
     s.shape = std::move(shape);
     s.dims = d;
     s.scaleSeen = s.transform->lossyScale();
+    s.localCenter = s.collider->localCenter();
 }
 
 float PhysicsWorld::Impl::MinHalfExtent(const ColliderState& c) {
@@ -100,7 +101,7 @@ void PhysicsWorld::Impl::LocalPose(const ColliderState& c, const BodyState& b, V
                                    Quaternion& rot) {
     const Transform* bodyT = b.transform;
     const Transform* t = c.transform;
-    Vector3 p = c.collider->localCenter();
+    Vector3 p = c.localCenter;
     Quaternion q{1, 0, 0, 0};
     for (; t && t != bodyT; t = t->parent()) {
         p = t->localPosition() + t->localRotation() * (t->localScale() * p);

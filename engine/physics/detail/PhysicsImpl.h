@@ -90,7 +90,8 @@ struct ColliderState : Actor {
     bool trigger = false;
     std::unique_ptr<btCollisionObject> object;  // when standalone
     const Transform* parentSeen = nullptr;
-    Vector3 scaleSeen{1.f};  // the transform's scale when the shape was built
+    Vector3 scaleSeen{1.f};    // the transform's scale when the shape was built
+    Vector3 localCenter{0.f};  // the collider's, when the shape was built
     Vector3 syncedPos{0.f};
     Quaternion syncedRot{1, 0, 0, 0};
     Vector3 localPos{0.f};  // pose inside the compound

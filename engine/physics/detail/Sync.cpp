@@ -64,7 +64,7 @@ void PhysicsWorld::Impl::Sync(bool countStill) {
             Vector3 lp;
             Quaternion lq{1, 0, 0, 0};
             if (c.transform == c.owner->transform)
-                lp = scale * c.collider->localCenter();  // LocalPose without the walk
+                lp = scale * c.localCenter;  // LocalPose without the walk
             else
                 LocalPose(c, *c.owner, lp, lq);
             if (lp != c.localPos || lq != c.localRot) {
@@ -113,8 +113,8 @@ void PhysicsWorld::Impl::Sync(bool countStill) {
 void PhysicsWorld::Impl::WriteBack() {
     for (auto& bp : bodies) {
         BodyState& b = *bp;
-        if (b.rb->isKinematic()) continue;
         if (!b.activeBeforeStep && !b.body->isActive()) continue;
+        if (b.rb->isKinematic()) continue;
         const btTransform& bt = b.body->getWorldTransform();
         Transform& t = *b.transform;
         t.SetPositionAndRotation(FromBt(bt.getOrigin()), FromBt(bt.getRotation()));

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "PlainBullet.h"
@@ -21,6 +23,36 @@
 #include "engine/time/Time.h"
 
 using namespace engine;
+
+// Every operator new of the program is counted, so a step's heap allocations can be printed.
+// (Bullet's own pools and arrays allocate through malloc and are not in the count.)
+static long gAllocations = 0;
+
+// Out of line, so that the compiler does not pair an inlined free with a new it can see.
+[[gnu::noinline]] static void Release(void* p) noexcept {
+    std::free(p);
+}
+
+void* operator new(std::size_t size) {
+    ++gAllocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void operator delete(void* p) noexcept {
+    Release(p);
+}
+void operator delete[](void* p) noexcept {
+    Release(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    Release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    Release(p);
+}
 
 namespace {
 
@@ -181,22 +213,30 @@ double Ms(std::chrono::steady_clock::time_point t0, std::chrono::steady_clock::t
     return std::chrono::duration<double, std::milli>(t1 - t0).count();
 }
 
-// Steps both for `steps` steps, taking turns at going first; median ms of each side.
-std::pair<double, double> TimePaired(LayerScene& layer, PlainBullet& plain, int steps) {
-    std::vector<double> a, b;
+struct Paired {
+    double layerMs = 0, plainMs = 0;
+    double layerAllocations = 0;  // median heap allocations of a layer step
+};
+
+// Steps both for `steps` steps, taking turns at going first; medians of each side.
+Paired TimePaired(LayerScene& layer, PlainBullet& plain, int steps) {
+    std::vector<double> a, b, allocations;
     const float dt = Time::fixedDeltaTime;
     for (int i = 0; i < steps; ++i) {
         for (int turn = 0; turn < 2; ++turn) {
+            bool layerTurn = (turn + i) % 2 == 0;
+            long before = gAllocations;
             auto t0 = std::chrono::steady_clock::now();
-            if ((turn + i) % 2 == 0)
+            if (layerTurn)
                 layer.physics->FixedStep(dt);
             else
                 plain.Step(dt);
             auto t1 = std::chrono::steady_clock::now();
-            ((turn + i) % 2 == 0 ? a : b).push_back(Ms(t0, t1));
+            (layerTurn ? a : b).push_back(Ms(t0, t1));
+            if (layerTurn) allocations.push_back(static_cast<double>(gAllocations - before));
         }
     }
-    return {Median(a), Median(b)};
+    return {Median(a), Median(b), Median(allocations)};
 }
 
 // Steps until nothing is awake (at most two minutes of simulation); the number of steps.
@@ -216,20 +256,41 @@ void ReportAgainstBullet() {
     Blast(castle,
           [&](size_t i, const Vector3& v) { layer.bodies[i]->AddForce(v, ForceMode::Impulse); });
     Blast(castle, [&](size_t i, const Vector3& v) { plain.ApplyImpulse(i, v); });
-    auto [layerFall, plainFall] = TimePaired(layer, plain, 150);
+    Paired fall = TimePaired(layer, plain, 150);
     std::printf(
         "layer vs Bullet, castle collapsing (350 loose + 350 kinematic, first 3 s): layer %.3f "
-        "ms, Bullet %.3f ms, ratio %.2f\n",
-        layerFall, plainFall, layerFall / plainFall);
+        "ms, Bullet %.3f ms, ratio %.2f; layer heap allocations per step %.0f\n",
+        fall.layerMs, fall.plainMs, fall.layerMs / fall.plainMs, fall.layerAllocations);
     StepsToSleep([&] { layer.physics->FixedStep(dt); },
                  [&] { return layer.physics->awakeBodyCount(); });
     StepsToSleep([&] { plain.Step(dt); }, [&] { return plain.awakeBodyCount(); });
-    auto [layerRest, plainRest] = TimePaired(layer, plain, 300);
+    Paired rest = TimePaired(layer, plain, 500);
     std::printf(
         "layer vs Bullet, castle at rest: layer %.3f ms, Bullet %.3f ms, ratio %.2f (awake %d / "
-        "%d)\n",
-        layerRest, plainRest, layerRest / plainRest, layer.physics->awakeBodyCount(),
-        plain.awakeBodyCount());
+        "%d); layer heap allocations per step %.0f\n",
+        rest.layerMs, rest.plainMs, rest.layerMs / rest.plainMs, layer.physics->awakeBodyCount(),
+        plain.awakeBodyCount(), rest.layerAllocations);
+
+    // Arrows stuck in the rubble: triggers report a stay every step, through the same buffers.
+    for (int i = 0; i < 20; ++i) {
+        auto* arrow = layer.world->Create("Arrow");
+        arrow->transform().SetPosition({i * 0.5f - 5.f, 0.3f, -1.f});
+        auto* c = arrow->AddComponent<SphereCollider>();
+        c->SetRadius(0.1f);
+        c->SetTrigger(true);
+    }
+    for (int i = 0; i < 20; ++i)
+        layer.physics->FixedStep(dt);
+    std::vector<double> stuck;
+    for (int i = 0; i < 200; ++i) {
+        long before = gAllocations;
+        layer.physics->FixedStep(dt);
+        stuck.push_back(static_cast<double>(gAllocations - before));
+    }
+    std::printf(
+        "layer, castle at rest with 20 triggers in it: heap allocations per step median %.0f, "
+        "max %.0f\n",
+        Median(stuck), *std::max_element(stuck.begin(), stuck.end()));
 
     // A pile's path to sleep is chaotic (a brick that teeters one step longer keeps its
     // neighbours awake), so one drop says little: compare the medians of several.

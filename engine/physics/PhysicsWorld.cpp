@@ -34,10 +34,12 @@ PhysicsWorld::Impl::~Impl() {
 
 void PhysicsWorld::Impl::Step(float dt) {
     Sync(true);
+    int awake = 0;
     for (auto& b : bodies) {
         // A body asleep since before the last step has neither moved nor changed speed since.
         bool wasActive = b->activeBeforeStep;
         b->activeBeforeStep = b->body->isActive();
+        awake += b->activeBeforeStep;
         if (!b->activeBeforeStep && !wasActive) continue;
         b->preTransform = b->body->getWorldTransform();
         b->preLinear = FromBt(b->body->getLinearVelocity());
@@ -48,8 +50,14 @@ void PhysicsWorld::Impl::Step(float dt) {
     stepping = false;
     ++steps;
     WriteBack();
-    Gather();
-    Diff();
+    if (awake == 0 && standalonesAwake == 0) {
+        // Nothing was awake or a trigger: every pair is as it was, no callback is due.
+        ForgetPairsOfRemoved();
+        events.clear();
+    } else {
+        Gather();
+        Diff();
+    }
     Deliver();
 }
 

@@ -57,6 +57,7 @@ void PhysicsWorld::Impl::BuildShape(ColliderState& s, const ColliderShape& d) {
     shape->setUserPointer(&s);
     s.shape = std::move(shape);
     s.dims = d;
+    s.mesh = d.type == ColliderShape::Type::Mesh;
     s.scaleSeen = s.transform->lossyScale();
     s.localCenter = s.collider->localCenter();
 }

@@ -75,9 +75,25 @@ struct Actor {
 // own (no body, a trigger, or a mesh) that follows its transform.
 struct ColliderState : Actor {
     ColliderState() : Actor(Kind::Standalone) {}
+    // What each sync reads comes first, so that it shares few cache lines.
     Collider* collider = nullptr;
     GameObject* gameObject = nullptr;  // the collider's, kept to spare lookups each step
     Transform* transform = nullptr;
+    BodyState* owner = nullptr;  // body it moves with (compound member or attached trigger)
+    std::unique_ptr<btCollisionObject> object;  // when standalone
+    const Transform* parentSeen = nullptr;
+    bool inCompound = false;
+    bool trigger = false;
+    bool placed = false;
+    bool mesh = false;  // a MeshCollider's
+    int layerSeen = 0;
+    int stillSteps = 0;
+    Vector3 scaleSeen{1.f};    // the transform's scale when the shape was built
+    Vector3 localCenter{0.f};  // the collider's, when the shape was built
+    Vector3 localPos{0.f};     // pose inside the compound
+    Quaternion localRot{1, 0, 0, 0};
+    Vector3 syncedPos{0.f};
+    Quaternion syncedRot{1, 0, 0, 0};
     uint64_t regId = 0;
     ColliderShape dims;  // the shape the Bullet shape was built from
     uint64_t meshVersion = 0;
@@ -85,20 +101,6 @@ struct ColliderState : Actor {
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::vector<btScalar> meshVerts;
     std::vector<int> meshIndices;
-    BodyState* owner = nullptr;  // body it moves with (compound member or attached trigger)
-    bool inCompound = false;
-    bool trigger = false;
-    std::unique_ptr<btCollisionObject> object;  // when standalone
-    const Transform* parentSeen = nullptr;
-    Vector3 scaleSeen{1.f};    // the transform's scale when the shape was built
-    Vector3 localCenter{0.f};  // the collider's, when the shape was built
-    Vector3 syncedPos{0.f};
-    Quaternion syncedRot{1, 0, 0, 0};
-    Vector3 localPos{0.f};  // pose inside the compound
-    Quaternion localRot{1, 0, 0, 0};
-    int layerSeen = 0;
-    int stillSteps = 0;
-    bool placed = false;
 };
 
 struct BodyState : Actor {
@@ -212,6 +214,7 @@ struct PhysicsWorld::Impl {
     uint64_t steps = 0;
     bool stepping = false;
     bool matrixDirty = false;
+    int standalonesAwake = 0;  // colliders of their own awake or triggers, as of the last sync
     Vector3 gravity{0.f, -9.81f, 0.f};
 
     explicit Impl(PhysicsWorld* o);

@@ -22,6 +22,7 @@ void PhysicsWorld::Impl::Sync(bool countStill) {
             }
         matrixDirty = false;
     }
+    standalonesAwake = 0;
     for (size_t i = 0; i < colliders.size(); ++i) {
         ColliderState& c = *colliders[i];
         const Transform* parent = c.transform->parent();
@@ -33,8 +34,8 @@ void PhysicsWorld::Impl::Sync(bool countStill) {
         Vector3 scale = c.transform->lossyScale();
         // A shape's size follows from the collider's settings (a change rebuilds it at once)
         // and the transform's scale: only a new scale (or mesh) calls for a look at it.
-        bool meshChanged = c.dims.type == ColliderShape::Type::Mesh &&
-                           static_cast<MeshCollider*>(c.collider)->meshVersion() != c.meshVersion;
+        bool meshChanged =
+            c.mesh && static_cast<MeshCollider*>(c.collider)->meshVersion() != c.meshVersion;
         if (meshChanged || scale != c.scaleSeen) {
             ColliderShape s = c.collider->WorldShape();
             if (!SameDims(s, c.dims) || meshChanged)
@@ -60,6 +61,7 @@ void PhysicsWorld::Impl::Sync(bool countStill) {
                 c.object->forceActivationState(ACTIVE_TAG);
                 c.stillSteps = 0;
             }
+            standalonesAwake += c.trigger || c.object->isActive();
         } else if (c.inCompound) {
             Vector3 lp;
             Quaternion lq{1, 0, 0, 0};

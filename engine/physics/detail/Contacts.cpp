@@ -194,7 +194,7 @@ void PhysicsWorld::Impl::ForgetPairsOfRemoved() {
         return std::binary_search(removedSinceStep.begin(), removedSinceStep.end(), id);
     };
     // Gone colliders get no exit.
-    std::erase_if(touching, [&](const Touch& t) { return gone(t.key.a) || gone(t.key.b); });
+    std::erase_if(touching, [&](const TouchingPair& t) { return gone(t.key.a) || gone(t.key.b); });
     removedSinceStep.clear();
 }
 
@@ -209,7 +209,7 @@ void PhysicsWorld::Impl::Diff() {
         e.b = Ref<Collider>(b->collider);
         return e;
     };
-    auto exitOf = [&](const Touch& t) {
+    auto exitOf = [&](const TouchingPair& t) {
         push(t.trigger ? EventType::TriggerExit : EventType::CollisionExit, t.a, t.b);
     };
     auto prev = touching.begin();

@@ -18,6 +18,10 @@
 
 namespace engine {
 
+// Private to the physics layer; a namespace of its own keeps these names from meeting
+// others of the engine (a second engine::X would be a silent clash at link time).
+namespace physics_detail {
+
 // Solver iterations: 10 keeps a pile of loose bricks from creeping or jittering apart; below
 // 8 tall stacks start to sink into each other, above 12 costs more than it settles.
 inline constexpr int kSolverIterations = 10;
@@ -167,7 +171,7 @@ struct EventContact {
 
 // A pair touching after the last step. The states stay valid: pairs of a removed collider are
 // dropped before the next comparison.
-struct Touch {
+struct TouchingPair {
     PairKey key;
     bool trigger = false;
     ColliderState* a = nullptr;
@@ -181,6 +185,10 @@ struct PendingEvent {
     Ref<Collider> a, b;
     EventContact contact;
 };
+
+}  // namespace physics_detail
+
+using namespace physics_detail;
 
 struct PhysicsWorld::Impl {
     struct Filter : btOverlapFilterCallback {
@@ -202,9 +210,9 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyState>> bodies;         // registration order
     std::vector<std::unique_ptr<ColliderState>> colliders;  // registration order
     // Contact buffers, kept between steps so that a steady step allocates nothing.
-    std::vector<Touch> touching;         // sorted by key; pairs touching after the last step
-    std::vector<Touch> nextTouching;     // scratch for the next `touching`
-    std::vector<GatheredPair> gathered;  // this step's pairs
+    std::vector<TouchingPair> touching;      // sorted by key; pairs touching after the last step
+    std::vector<TouchingPair> nextTouching;  // scratch for the next `touching`
+    std::vector<GatheredPair> gathered;      // this step's pairs
     std::vector<std::pair<PairKey, uint32_t>> gatheredOrder;  // sorted keys into `gathered`
     std::vector<PendingEvent> events;                         // this step's callbacks
     Collision collision;                                      // handed to collision callbacks

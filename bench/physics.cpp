@@ -2,7 +2,7 @@
 // bricks falling onto the ground, then everything at rest. Prints the median ms per step.
 // Then the same scenes through the layer and straight on Bullet, stepped in turn in one run:
 // a castle blown apart, the same castle at rest, and how many steps a dropped pile takes to
-// fall asleep on each side.
+// fall asleep on each side; with the heap allocations of a layer step.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -202,7 +202,9 @@ void PhysicsWorld::Impl::RemoveCollider(Collider* col) {
     if (!c) return;
     RemoveStandalone(*c);
     RemoveFromCompound(*c);
+    // Its pairs are dropped in one pass at the next step (at once if many pile up unstepped).
     removedSinceStep.push_back(c->regId);
+    if (removedSinceStep.size() >= 4096) ForgetPairsOfRemoved();
     col->world_ = nullptr;
     col->state_ = nullptr;
     std::erase_if(colliders, [c](const std::unique_ptr<ColliderState>& x) { return x.get() == c; });

@@ -1,13 +1,19 @@
 // Step cost of the brick simulation: two castles of kinematic bricks (700) and 200 released
 // bricks falling onto the ground, then everything at rest. Prints the median ms per step.
+// Then the same scenes through the layer and straight on Bullet, stepped in turn in one run:
+// a castle blown apart, the same castle at rest, and how many steps a dropped pile takes to
+// fall asleep on each side; with the heap allocations of a layer step.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
+#include "PlainBullet.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -17,6 +23,36 @@
 #include "engine/time/Time.h"
 
 using namespace engine;
+
+// Every operator new of the program is counted, so a step's heap allocations can be printed.
+// (Bullet's own pools and arrays allocate through malloc and are not in the count.)
+static long gAllocations = 0;
+
+// Out of line, so that the compiler does not pair an inlined free with a new it can see.
+[[gnu::noinline]] static void Release(void* p) noexcept {
+    std::free(p);
+}
+
+void* operator new(std::size_t size) {
+    ++gAllocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void operator delete(void* p) noexcept {
+    Release(p);
+}
+void operator delete[](void* p) noexcept {
+    Release(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    Release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    Release(p);
+}
 
 namespace {
 
@@ -97,6 +133,183 @@ void Report(bool triggers) {
                 Median(rest), s.physics->awakeBodyCount());
 }
 
+// ---- the layer against plain Bullet ----
+
+using bench::BrickSpec;
+using bench::PlainBullet;
+
+// A castle of loose bricks (10 along x, 5 deep, 7 high, faces touching) and, 40 m away, an
+// intact one of kinematic bricks like the opponent's.
+std::vector<BrickSpec> CastleScene() {
+    std::vector<BrickSpec> out;
+    for (float cz : {0.f, 40.f})
+        for (int y = 0; y < 7; ++y)
+            for (int z = 0; z < 5; ++z)
+                for (int x = 0; x < 10; ++x)
+                    out.push_back({{x - 4.5f, 0.25f + y * 0.5f, cz + z * 0.5f - 1.f},
+                                   Quaternion(1, 0, 0, 0),
+                                   cz != 0.f});
+    return out;
+}
+
+// The scene of Build(false) above (seed 7): two intact castles of kinematic bricks and 200
+// bricks dropped from 3 to 7 m with random tilts between them.
+std::vector<BrickSpec> PileScene(uint32_t seed) {
+    std::vector<BrickSpec> out;
+    for (float cz : {-22.f, 22.f})
+        for (int y = 0; y < 7; ++y)
+            for (int z = 0; z < 5; ++z)
+                for (int x = 0; x < 10; ++x)
+                    out.push_back({{x - 4.5f, 0.25f + y * 0.5f, cz + z * 0.5f - 1.f},
+                                   Quaternion(1, 0, 0, 0),
+                                   true});
+    Random::InitState(seed);
+    for (int i = 0; i < 200; ++i) {
+        Vector3 p{(i % 10) * 1.3f - 6.f, 3.f + (i / 50) * 1.2f, ((i / 10) % 5) * 1.1f - 2.5f};
+        // The same expression as in Build, so the same draws land in the same places.
+        Quaternion q = math::Euler(Random::Range(-20.f, 20.f), Random::Range(0.f, 360.f), 0);
+        out.push_back({p, q, false});
+    }
+    return out;
+}
+
+struct LayerScene {
+    std::unique_ptr<World> world;
+    PhysicsWorld* physics = nullptr;
+    std::vector<Rigidbody*> bodies;
+};
+
+LayerScene BuildLayer(const std::vector<BrickSpec>& bricks) {
+    LayerScene s;
+    s.world = std::make_unique<World>();
+    s.physics = s.world->AddSystem<PhysicsWorld>();
+    auto* ground = s.world->Create("Ground");
+    ground->transform().SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->SetSize({40, 1, 60});
+    for (const BrickSpec& b : bricks) {
+        auto* go = s.world->Create("Brick");
+        go->transform().SetPositionAndRotation(b.position, b.rotation);
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->SetKinematic(b.kinematic);
+        go->AddComponent<BoxCollider>()->SetSize({1, 0.5f, 0.5f});
+        s.bodies.push_back(rb);
+    }
+    return s;
+}
+
+// A blast at the castle's front left corner: an impulse falling off over 6 m.
+template <class Apply>
+void Blast(const std::vector<BrickSpec>& bricks, Apply apply) {
+    const Vector3 centre{-5.f, 1.f, -2.f};
+    for (size_t i = 0; i < bricks.size(); ++i) {
+        if (bricks[i].kinematic) continue;
+        Vector3 d = bricks[i].position - centre;
+        float strength = Rigidbody::ExplosionFalloff(8.f, glm::length(d), 6.f);
+        if (strength > 0.f) apply(i, glm::normalize(d) * strength);
+    }
+}
+
+double Ms(std::chrono::steady_clock::time_point t0, std::chrono::steady_clock::time_point t1) {
+    return std::chrono::duration<double, std::milli>(t1 - t0).count();
+}
+
+struct Paired {
+    double layerMs = 0, plainMs = 0;
+    double layerAllocations = 0;  // median heap allocations of a layer step
+};
+
+// Steps both for `steps` steps, taking turns at going first; medians of each side.
+Paired TimePaired(LayerScene& layer, PlainBullet& plain, int steps) {
+    std::vector<double> a, b, allocations;
+    const float dt = Time::fixedDeltaTime;
+    for (int i = 0; i < steps; ++i) {
+        for (int turn = 0; turn < 2; ++turn) {
+            bool layerTurn = (turn + i) % 2 == 0;
+            long before = gAllocations;
+            auto t0 = std::chrono::steady_clock::now();
+            if (layerTurn)
+                layer.physics->FixedStep(dt);
+            else
+                plain.Step(dt);
+            auto t1 = std::chrono::steady_clock::now();
+            (layerTurn ? a : b).push_back(Ms(t0, t1));
+            if (layerTurn) allocations.push_back(static_cast<double>(gAllocations - before));
+        }
+    }
+    return {Median(a), Median(b), Median(allocations)};
+}
+
+// Steps until nothing is awake (at most two minutes of simulation); the number of steps.
+template <class StepFn, class AwakeFn>
+int StepsToSleep(StepFn step, AwakeFn awake) {
+    int n = 0;
+    for (; n < 6000 && awake() > 0; ++n)
+        step();
+    return n;
+}
+
+void ReportAgainstBullet() {
+    const float dt = Time::fixedDeltaTime;
+    auto castle = CastleScene();
+    LayerScene layer = BuildLayer(castle);
+    PlainBullet plain(castle);
+    Blast(castle,
+          [&](size_t i, const Vector3& v) { layer.bodies[i]->AddForce(v, ForceMode::Impulse); });
+    Blast(castle, [&](size_t i, const Vector3& v) { plain.ApplyImpulse(i, v); });
+    Paired fall = TimePaired(layer, plain, 150);
+    std::printf(
+        "layer vs Bullet, castle collapsing (350 loose + 350 kinematic, first 3 s): layer %.3f "
+        "ms, Bullet %.3f ms, ratio %.2f; layer heap allocations per step %.0f\n",
+        fall.layerMs, fall.plainMs, fall.layerMs / fall.plainMs, fall.layerAllocations);
+    StepsToSleep([&] { layer.physics->FixedStep(dt); },
+                 [&] { return layer.physics->awakeBodyCount(); });
+    StepsToSleep([&] { plain.Step(dt); }, [&] { return plain.awakeBodyCount(); });
+    Paired rest = TimePaired(layer, plain, 500);
+    std::printf(
+        "layer vs Bullet, castle at rest: layer %.3f ms, Bullet %.3f ms, ratio %.2f (awake %d / "
+        "%d); layer heap allocations per step %.0f\n",
+        rest.layerMs, rest.plainMs, rest.layerMs / rest.plainMs, layer.physics->awakeBodyCount(),
+        plain.awakeBodyCount(), rest.layerAllocations);
+
+    // Arrows stuck in the rubble: triggers report a stay every step, through the same buffers.
+    for (int i = 0; i < 20; ++i) {
+        auto* arrow = layer.world->Create("Arrow");
+        arrow->transform().SetPosition({i * 0.5f - 5.f, 0.3f, -1.f});
+        auto* c = arrow->AddComponent<SphereCollider>();
+        c->SetRadius(0.1f);
+        c->SetTrigger(true);
+    }
+    for (int i = 0; i < 20; ++i)
+        layer.physics->FixedStep(dt);
+    std::vector<double> stuck;
+    for (int i = 0; i < 200; ++i) {
+        long before = gAllocations;
+        layer.physics->FixedStep(dt);
+        stuck.push_back(static_cast<double>(gAllocations - before));
+    }
+    std::printf(
+        "layer, castle at rest with 20 triggers in it: heap allocations per step median %.0f, "
+        "max %.0f\n",
+        Median(stuck), *std::max_element(stuck.begin(), stuck.end()));
+
+    // A pile's path to sleep is chaotic (a brick that teeters one step longer keeps its
+    // neighbours awake), so one drop says little: compare the medians of several.
+    std::vector<double> layerSteps, plainSteps;
+    std::printf("layer vs Bullet, steps until 200 dropped bricks sleep (layer/Bullet):");
+    for (uint32_t seed = 1; seed <= 7; ++seed) {
+        auto pile = PileScene(seed);
+        LayerScene layerPile = BuildLayer(pile);
+        PlainBullet plainPile(pile);
+        layerSteps.push_back(StepsToSleep([&] { layerPile.physics->FixedStep(dt); },
+                                          [&] { return layerPile.physics->awakeBodyCount(); }));
+        plainSteps.push_back(
+            StepsToSleep([&] { plainPile.Step(dt); }, [&] { return plainPile.awakeBodyCount(); }));
+        std::printf(" %.0f/%.0f", layerSteps.back(), plainSteps.back());
+        std::fflush(stdout);
+    }
+    std::printf("; median layer %.0f, Bullet %.0f\n", Median(layerSteps), Median(plainSteps));
+}
+
 void BM_StepAtRest(benchmark::State& state) {
     Scene s = Build(false);
     for (int i = 0; i < 3000 && s.physics->awakeBodyCount() > 0; ++i)
@@ -123,6 +336,7 @@ BENCHMARK(BM_StepFalling)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
+    ReportAgainstBullet();
     Report(false);
     Report(true);
     benchmark::Initialize(&argc, argv);

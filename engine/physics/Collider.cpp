@@ -104,9 +104,11 @@ void Collider::SetBounciness(float b) {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
+    // Called for every contact callback: walks the components in place, building no list.
     for (const Transform* t = &gameObject().transform(); t; t = t->parent())
-        for (Rigidbody* rb : t->gameObject().GetComponents<Rigidbody>())
-            if (rb->isActiveAndEnabled()) return rb;
+        for (const auto& comp : t->gameObject().components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->isActiveAndEnabled())
+                return rb;
     return nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PhysicsFixture.h"
 #include "engine/physics/Physics.h"
 
@@ -227,4 +229,51 @@ TEST_F(BodiesTest, SleepAndWakeUp) {
     rb->WakeUp();
     Simulate(0.5f);
     EXPECT_LT(rb->transform().position().y, 4.f);
+}
+
+// A small pile: two bricks side by side, one across them, one dropped tilted onto it.
+TEST_F(BodiesTest, SettledPileFallsAsleepStaysQuietAndWakesWhenLifted) {
+    CreateGround();
+    std::vector<Rigidbody*> pile = {
+        CreateBrick({0, 0.25f, -0.26f}, false, "Left"),
+        CreateBrick({0, 0.25f, 0.26f}, false, "Right"),
+        CreateBrick({0, 0.75f, 0}, false, "Across"),
+        CreateBrick({0.2f, 1.6f, 0.1f}, false, "Dropped"),
+    };
+    pile[2]->transform().SetRotation(math::Euler(0, 90, 0));
+    pile[3]->transform().SetRotation(math::Euler(15, 30, 0));
+    for (Rigidbody* rb : pile)
+        Record(&rb->gameObject());
+
+    // Sleep needs a second below the thresholds; a pile this small settles in a few more.
+    int steps = 0;
+    while (physics->awakeBodyCount() > 0 && steps < 500) {
+        StepFixed(1);
+        ++steps;
+    }
+    ASSERT_EQ(physics->awakeBodyCount(), 0) << "still awake after " << steps << " steps";
+
+    // Asleep, nothing moves and no pair starts or ends, step after step.
+    std::vector<Vector3> positions;
+    std::vector<Quaternion> rotations;
+    for (Rigidbody* rb : pile) {
+        positions.push_back(rb->transform().position());
+        rotations.push_back(rb->transform().rotation());
+    }
+    log.clear();
+    Simulate(2.f);
+    for (size_t i = 0; i < pile.size(); ++i) {
+        EXPECT_TRUE(pile[i]->IsSleeping()) << pile[i]->name();
+        EXPECT_EQ(pile[i]->transform().position(), positions[i]) << pile[i]->name();
+        EXPECT_EQ(pile[i]->transform().rotation(), rotations[i]) << pile[i]->name();
+    }
+    EXPECT_TRUE(log.empty()) << log.front();
+
+    // Lifted off, the top brick leaves what it rested on: the pairs kept while asleep end.
+    pile[3]->AddForce(Vector3(0, 8, 0), ForceMode::VelocityChange);
+    StepFixed(5);
+    EXPECT_NE(std::find_if(
+                  log.begin(), log.end(),
+                  [](const std::string& l) { return l.rfind("Dropped CollisionExit ", 0) == 0; }),
+              log.end());
 }

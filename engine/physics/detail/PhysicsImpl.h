@@ -1,0 +1,317 @@
+// The private state of PhysicsWorld, shared by PhysicsWorld.cpp and the files of this
+// folder. Not for use outside engine/physics.
+#pragma once
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/math/Math.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+// Private to the physics layer; a namespace of its own keeps these names from meeting
+// others of the engine (a second engine::X would be a silent clash at link time).
+namespace physics_detail {
+
+// Solver iterations: 10 keeps a pile of loose bricks from creeping or jittering apart; below
+// 8 tall stacks start to sink into each other, above 12 costs more than it settles.
+inline constexpr int kSolverIterations = 10;
+// A contact point counts as touching up to this separation (Bullet keeps points a little
+// beyond the surface; resting contacts hover around zero).
+inline constexpr float kTouchDistance = 0.01f;
+// A collider without a body that has not moved for this many steps stops being tested
+// against other sleeping things; its last contacts stay as they were.
+inline constexpr int kStandaloneSleepSteps = 10;
+// Bodies slower than these for gDeactivationTime seconds fall asleep (velocity exactly 0).
+inline constexpr float kSleepLinear = 0.3f;
+inline constexpr float kSleepAngular = 0.5f;
+inline constexpr float kDeactivationTime = 1.f;
+// Longest ray or sweep handed to the simulation (a field is tens of metres).
+inline constexpr float kMaxQueryDistance = 1e4f;
+// A kinematic body moved further than this in one step was put somewhere, not moved there.
+inline constexpr float kTeleportDistance = 2.f;
+
+inline btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
+inline btTransform ToBt(const Vector3& p, const Quaternion& q) {
+    return btTransform(ToBt(glm::normalize(q)), ToBt(p));
+}
+
+inline bool SamePose(const Vector3& p0, const Quaternion& q0, const Vector3& p1,
+                     const Quaternion& q1) {
+    return p0 == p1 && q0 == q1;
+}
+
+// Shape dimensions only (pose excluded): a change means the Bullet shape must be rebuilt.
+inline bool SameDims(const ColliderShape& a, const ColliderShape& b) {
+    return a.type == b.type && a.halfExtents == b.halfExtents && a.radius == b.radius &&
+           a.halfSegment == b.halfSegment && a.axis == b.axis && a.scale == b.scale;
+}
+
+struct BodyState;
+
+// What a Bullet collision object stands for; stored in its user pointer.
+struct Actor {
+    enum class Kind { Body, Standalone } kind;
+    explicit Actor(Kind k) : kind(k) {}
+};
+
+// One registered collider: either a child of its body's compound, or a collision object of its
+// own (no body, a trigger, or a mesh) that follows its transform.
+struct ColliderState : Actor {
+    ColliderState() : Actor(Kind::Standalone) {}
+    // What each sync reads comes first, so that it shares few cache lines.
+    Collider* collider = nullptr;
+    GameObject* gameObject = nullptr;  // the collider's, kept to spare lookups each step
+    Transform* transform = nullptr;
+    BodyState* owner = nullptr;  // body it moves with (compound member or attached trigger)
+    std::unique_ptr<btCollisionObject> object;  // when standalone
+    const Transform* parentSeen = nullptr;
+    bool inCompound = false;
+    bool trigger = false;
+    bool placed = false;
+    bool mesh = false;  // a MeshCollider's
+    int layerSeen = 0;
+    int stillSteps = 0;
+    Vector3 scaleSeen{1.f};    // the transform's scale when the shape was built
+    Vector3 localCenter{0.f};  // the collider's, when the shape was built
+    Vector3 localPos{0.f};     // pose inside the compound
+    Quaternion localRot{1, 0, 0, 0};
+    Vector3 syncedPos{0.f};
+    Quaternion syncedRot{1, 0, 0, 0};
+    uint64_t regId = 0;
+    ColliderShape dims;  // the shape the Bullet shape was built from
+    uint64_t meshVersion = 0;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::vector<btScalar> meshVerts;
+    std::vector<int> meshIndices;
+};
+
+struct BodyState : Actor {
+    BodyState() : Actor(Kind::Body) {}
+    Rigidbody* rb = nullptr;
+    GameObject* gameObject = nullptr;  // the body's, kept to spare lookups each step
+    Transform* transform = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;  // null with no collider or a single one
+    btEmptyShape empty;
+    std::vector<ColliderState*> children;
+    bool inWorld = false;
+    bool wasKinematic = false;
+    bool activeBeforeStep = false;
+    Vector3 syncedPos{0.f};
+    Quaternion syncedRot{1, 0, 0, 0};
+    Vector3 preLinear{0.f};
+    Vector3 preAngular{0.f};
+    btTransform preTransform = btTransform::getIdentity();  // the pose the step started from
+    int layerSeen = 0;
+
+    // What the body collides with: nothing, its one collider's shape, or the compound.
+    btCollisionShape* Shape() {
+        if (children.empty()) return &empty;
+        return compound ? static_cast<btCollisionShape*>(compound.get())
+                        : children.front()->shape.get();
+    }
+};
+
+struct PairKey {
+    uint64_t a, b;  // registration ids, a < b
+    auto operator<=>(const PairKey&) const = default;
+};
+
+// A touching pair as gathered in one step: its colliders and up to four of its manifold
+// points, read only when a callback needs them. Valid until the world changes.
+struct GatheredPair {
+    static constexpr int kMaxPoints = 4;
+    bool trigger = false;
+    ColliderState* a = nullptr;
+    ColliderState* b = nullptr;
+    const btManifoldPoint* points[kMaxPoints] = {};
+    bool flipped[kMaxPoints] = {};  // the point's first body is b's
+    int pointCount = 0;
+
+    void AddPoint(const btManifoldPoint* p, bool flip) {
+        if (pointCount == kMaxPoints) return;
+        points[pointCount] = p;
+        flipped[pointCount++] = flip;
+    }
+};
+
+// The contact of a collision callback, copied out of the simulation (kept in place so that
+// events allocate nothing once their buffer has grown).
+struct EventContact {
+    struct Point {
+        Vector3 onA, onB, normalBtoA;
+        float separation;
+    };
+    Vector3 relativeVelocity{0.f};  // of b minus a
+    Point points[GatheredPair::kMaxPoints];
+    int pointCount = 0;
+};
+
+// A pair touching after the last step. The states stay valid: pairs of a removed collider are
+// dropped before the next comparison.
+struct TouchingPair {
+    PairKey key;
+    bool trigger = false;
+    ColliderState* a = nullptr;
+    ColliderState* b = nullptr;
+};
+
+enum class EventType { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
+
+struct PendingEvent {
+    EventType type;
+    Ref<Collider> a, b;
+    EventContact contact;
+};
+
+}  // namespace physics_detail
+
+using namespace physics_detail;
+
+struct PhysicsWorld::Impl {
+    struct Filter : btOverlapFilterCallback {
+        Impl* impl = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            return impl->PairAllowed(static_cast<btCollisionObject*>(p0->m_clientObject),
+                                     static_cast<btCollisionObject*>(p1->m_clientObject));
+        }
+    };
+
+    PhysicsWorld* owner;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    Filter filter;
+
+    std::vector<std::unique_ptr<BodyState>> bodies;         // registration order
+    std::vector<std::unique_ptr<ColliderState>> colliders;  // registration order
+    // Contact buffers, kept between steps so that a steady step allocates nothing.
+    std::vector<TouchingPair> touching;      // sorted by key; pairs touching after the last step
+    std::vector<TouchingPair> nextTouching;  // scratch for the next `touching`
+    std::vector<GatheredPair> gathered;      // this step's pairs
+    std::vector<std::pair<PairKey, uint32_t>> gatheredOrder;  // sorted keys into `gathered`
+    std::vector<PendingEvent> events;                         // this step's callbacks
+    Collision collision;                                      // handed to collision callbacks
+    std::vector<uint64_t> removedSinceStep;  // registration ids whose pairs must be forgotten
+    uint32_t ignore[32] = {};
+    uint64_t nextReg = 1;
+    uint64_t steps = 0;
+    bool stepping = false;
+    bool matrixDirty = false;
+    int standalonesAwake = 0;  // colliders of their own awake or triggers, as of the last sync
+    Vector3 gravity{0.f, -9.81f, 0.f};
+
+    explicit Impl(PhysicsWorld* o);
+    ~Impl();
+
+    // One fixed step: sync, simulate, write back, gather, deliver.
+    void Step(float dt);
+
+    // ---- lookup ----
+
+    static BodyState* Body(const Rigidbody* rb) { return static_cast<BodyState*>(rb->state_); }
+    static ColliderState* State(const Collider* c) {
+        return static_cast<ColliderState*>(c->state_);
+    }
+
+    // The collider a contact or query result on `obj` refers to (`index`: compound child).
+    static ColliderState* Resolve(const btCollisionObject* obj, int index) {
+        auto* actor = static_cast<Actor*>(obj->getUserPointer());
+        if (!actor) return nullptr;
+        if (actor->kind == Actor::Kind::Standalone) return static_cast<ColliderState*>(actor);
+        auto* b = static_cast<BodyState*>(actor);
+        if (!b->compound) {
+            if (b->children.size() != 1 || obj->getCollisionShape() != b->children[0]->shape.get())
+                return nullptr;
+            return b->children[0];
+        }
+        if (obj->getCollisionShape() != b->compound.get()) return nullptr;
+        if (index < 0 || index >= b->compound->getNumChildShapes()) return nullptr;
+        return static_cast<ColliderState*>(b->compound->getChildShape(index)->getUserPointer());
+    }
+
+    bool LayersCollide(int a, int b) const {
+        if (a < 0 || a > 31 || b < 0 || b > 31) return true;
+        return (ignore[a] & (1u << b)) == 0;
+    }
+
+    static bool IsDynamic(const BodyState* b) { return b && !b->rb->isKinematic(); }
+
+    // ---- colliders: shapes, compounds, placement (Colliders.cpp) ----
+
+    void BuildShape(ColliderState& s, const ColliderShape& d);
+    static float MinHalfExtent(const ColliderState& c);
+    void RebuildCompound(BodyState& b);
+    static void LocalPose(const ColliderState& c, const BodyState& b, Vector3& pos,
+                          Quaternion& rot);
+    BodyState* WantedOwner(const ColliderState& c) const;
+    void RemoveFromCompound(ColliderState& c);
+    void RemoveStandalone(ColliderState& c);
+    void AddStandalone(ColliderState& c);
+    void Place(ColliderState& c);
+    void AddCollider(Collider* col);
+    void RemoveCollider(Collider* col);
+    void ColliderChanged(Collider* col);
+    void RebuildCollider(ColliderState& c, const ColliderShape& d);
+
+    // ---- bodies (Bodies.cpp) ----
+
+    void ApplyBody(BodyState& b);
+    void AddBody(Rigidbody* rb);
+    void RemoveBody(Rigidbody* rb);
+
+    // ---- transforms to simulation and back (Sync.cpp) ----
+
+    void Refresh(btCollisionObject* obj);
+    void Sync(bool countStill);
+    void WriteBack();
+    void SyncForQuery();
+
+    // ---- pair rules, contacts and their callbacks (Contacts.cpp) ----
+
+    static int LayerOf(const Actor* a);
+    bool PairAllowed(const btCollisionObject* o0, const btCollisionObject* o1) const;
+    static Vector3 PointVelocity(const ColliderState* c, const Vector3& p);
+    // Whether the object (or the collider's object) neither moved nor was tested in the step.
+    static bool AsleepThroughStep(const btCollisionObject* obj);
+    static bool AsleepThroughStep(const ColliderState* c);
+    // Whether the shapes' boxes overlapped where the step tested them (see Contacts.cpp).
+    static bool BoundsMetInStep(const btCollisionObject* o0, const btCollisionObject* o1);
+    void Gather();
+    void FillContact(const GatheredPair& g, EventContact& out) const;
+    void ForgetPairsOfRemoved();
+    // Compares the gathered pairs with `touching` into `events`, then updates `touching`.
+    void Diff();
+    bool Live(const Ref<Collider>& r) const;
+    void Deliver();
+
+    // ---- queries (Queries.cpp) ----
+
+    bool Accept(const ColliderState* c, int mask, QueryTriggerInteraction triggers) const;
+};
+
+}  // namespace engine

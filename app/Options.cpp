@@ -27,6 +27,8 @@ const char* UsageText() {
            "  --test-scene         open a small lit scene that shows the renderer at work\n"
            "  --matches N          with --headless --autoplay: matches to play in a row\n"
            "  --skill X            the bot's skill, from 0 (clumsy) to 1 (sharp); default 0.7\n"
+           "  --profile            at the end, print each engine system's milliseconds per\n"
+           "                       frame (median, 95th percentile) on stderr\n"
            "  --help               this text\n";
 }
 
@@ -44,6 +46,8 @@ engine::Result<Options> ParseOptions(int argc, char** argv) {
         long long n = 0;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--profile") {
+            o.profile = true;
         } else if (a == "--test-scene") {
             o.testScene = true;
         } else if (a == "--autoplay") {

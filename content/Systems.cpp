@@ -1,6 +1,7 @@
 #include "content/Systems.h"
 
 #include "engine/core/World.h"
+#include "engine/debug/DebugDraw.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
@@ -15,7 +16,8 @@ void InstallSystems(engine::World& world, bool windowed) {
     auto* ui = world.AddSystem<engine::ui::UISystem>(&world);
     world.AddSystem<engine::Renderer>(windowed ? engine::Renderer::Backend::OpenGL
                                                : engine::Renderer::Backend::Null);
-    engine::Renderer::AddOverlay(ui);  // the UI over the 3D scene; it leaves with its world
+    engine::Renderer::AddOverlay(ui);      // the UI over the 3D scene; it leaves with its world
+    world.AddSystem<engine::DebugDraw>();  // off until its key is pressed
 }
 
 }  // namespace content

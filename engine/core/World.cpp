@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
+#include "engine/core/Profiler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Input.h"
-#include "engine/base/Log.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -298,6 +299,7 @@ void World::RunStarts() {
 }
 
 void World::Frame(float realDt) {
+    Profiler::BeginFrame();
     inFrame_ = true;
     ++Time::frameCount;
     Time::unscaledDeltaTime = realDt;
@@ -317,8 +319,12 @@ void World::Frame(float realDt) {
         Time::fixedTime += step;
         Time::deltaTime = step;
         ForEachComponent([](Component* c) { c->FixedUpdate(); });
-        for (auto& s : systems_)
-            s->FixedStep(step);
+        {
+            // A system's fixed step is the physics step and the delivery of its callbacks.
+            ProfileScope scope(ProfileSection::PhysicsStep);
+            for (auto& s : systems_)
+                s->FixedStep(step);
+        }
         scheduler_.Run(RoutineScheduler::Phase::FixedUpdate);
     }
     Time::inFixedStep = false;
@@ -342,6 +348,7 @@ void World::Frame(float realDt) {
     inFrame_ = false;
     for (auto& t : tasks)
         t();
+    Profiler::EndFrame();
 }
 
 void World::Quit() {

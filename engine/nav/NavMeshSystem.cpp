@@ -10,11 +10,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Profiler.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Collider.h"
-#include "engine/base/Log.h"
 
 namespace engine {
 
@@ -443,9 +444,45 @@ void NavMeshSystem::Unregister(NavAgent* a) {
     a->system_ = nullptr;
 }
 
+void NavMeshSystem::FieldEdges(std::vector<Vector3>& segments) const {
+    const dtNavMesh* nav = impl_->nav.get();
+    if (!nav) return;
+    for (int t = 0; t < nav->getMaxTiles(); ++t) {
+        const dtMeshTile* tile = nav->getTile(t);
+        if (!tile || !tile->header) continue;
+        for (int i = 0; i < tile->header->polyCount; ++i) {
+            const dtPoly& poly = tile->polys[i];
+            if (poly.getType() != DT_POLYTYPE_GROUND) continue;
+            for (int j = 0; j < poly.vertCount; ++j) {
+                const float* a = &tile->verts[poly.verts[j] * 3];
+                const float* b = &tile->verts[poly.verts[(j + 1) % poly.vertCount] * 3];
+                segments.push_back({a[0], a[1], a[2]});
+                segments.push_back({b[0], b[1], b[2]});
+            }
+        }
+    }
+}
+
+bool NavMeshSystem::AgentPath(const NavAgent& agent, std::vector<Vector3>& points) const {
+    const dtCrowdAgent* ag = impl_->Agent(agent);
+    if (!ag || !agent.hasPath_ || agent.arrived_) return false;
+    points.push_back({ag->npos[0], ag->npos[1], ag->npos[2]});
+    for (int i = 0; i < ag->ncorners; ++i)
+        points.push_back(
+            {ag->cornerVerts[i * 3], ag->cornerVerts[i * 3 + 1], ag->cornerVerts[i * 3 + 2]});
+    if (ag->ncorners == 0 || !(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END))
+        points.push_back(agent.destination_);
+    return true;
+}
+
+const std::vector<NavAgent*>& NavMeshSystem::agents() const {
+    return impl_->agents;
+}
+
 void NavMeshSystem::AfterUpdate(float dt) {
     Impl& im = *impl_;
     if (!im.crowd || dt <= 0.f) return;
+    ProfileScope scope(ProfileSection::Navigation);
     // Agents whose transform was moved by code since the last update start from there.
     for (NavAgent* a : im.agents) {
         if (a->crowdIndex_ < 0) {

@@ -68,6 +68,14 @@ class NavMeshSystem : public System {
     // The nearest point of the field within `maxDistance` of `p`.
     bool SamplePosition(const Vector3& p, float maxDistance, Vector3& out) const;
 
+    // For the debug draw. The edges of the field's polygons as pairs of world points,
+    // appended to `segments`.
+    void FieldEdges(std::vector<Vector3>& segments) const;
+    // An agent's way ahead: where it stands, its next corners, then its destination; appended
+    // to `points`. False when it has no path on the field.
+    bool AgentPath(const NavAgent& agent, std::vector<Vector3>& points) const;
+    const std::vector<NavAgent*>& agents() const;
+
     void AfterUpdate(float dt) override;
     void OnSceneLoaded() override;
     void OnSceneUnloaded() override;

@@ -122,9 +122,16 @@ void World::RefreshHierarchy(GameObject* go, bool parentActive) {
         Activate(go);
     else
         Deactivate(go);
-    auto children = go->transform_.children_;
+    if (go->transform_.children_.empty()) return;
+    // The children as they were: callbacks may reparent them. Copied into storage kept per
+    // depth of the walk, so switching a tree allocates nothing once warm.
+    if (refreshDepth_ == refreshScratch_.size()) refreshScratch_.emplace_back();
+    std::vector<Transform*>& children = refreshScratch_[refreshDepth_++];
+    children.assign(go->transform_.children_.begin(), go->transform_.children_.end());
     for (Transform* child : children)
         RefreshHierarchy(&child->gameObject(), go->activeInHierarchy_);
+    children.clear();
+    --refreshDepth_;
 }
 
 void World::Activate(GameObject* go) {

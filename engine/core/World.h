@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -106,6 +107,8 @@ class World {
     std::vector<GameObject*> objectList_;
     std::vector<Component*> components_;  // creation order; null once destroyed
     CallbackList callbacks_[kFrameCallbacks];
+    std::deque<std::vector<Transform*>> refreshScratch_;  // deque: references stay valid
+    size_t refreshDepth_ = 0;
     uint64_t nextSequence_ = 0;
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> pendingDestroy_;

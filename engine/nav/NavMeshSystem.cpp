@@ -143,6 +143,42 @@ bool NavMeshObstacle::Footprint(std::vector<float>& corners, float& minY, float&
     return true;
 }
 
+// ---- baked fields, kept for the process ----
+
+// The bytes of every input of a bake: settings, triangles, obstacle footprints.
+std::vector<unsigned char> FieldKey(const NavMeshSettings& st, const std::vector<float>& verts,
+                                    const std::vector<int>& tris,
+                                    const std::vector<float>& footprints) {
+    std::vector<unsigned char> key;
+    auto put = [&key](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        key.insert(key.end(), b, b + n);
+    };
+    const float settings[] = {st.agentRadius, st.agentHeight, st.maxClimb,
+                              st.maxSlope,    st.cellSize,    st.cellHeight};
+    put(settings, sizeof settings);
+    for (const auto* v : {&verts, &footprints}) {
+        const uint64_t n = v->size();
+        put(&n, sizeof n);
+        put(v->data(), v->size() * sizeof(float));
+    }
+    const uint64_t n = tris.size();
+    put(&n, sizeof n);
+    put(tris.data(), tris.size() * sizeof(int));
+    return key;
+}
+
+struct CachedField {
+    std::vector<unsigned char> key;
+    std::shared_ptr<const NavMeshSystem::FieldData> field;
+};
+constexpr size_t kCachedFields = 4;  // a few scenes' worth; the oldest goes first
+
+std::vector<CachedField>& FieldCache() {
+    static std::vector<CachedField> cache;
+    return cache;
+}
+
 // ---- system ----
 
 struct NavMeshSystem::Impl {
@@ -153,6 +189,7 @@ struct NavMeshSystem::Impl {
     dtQueryFilter filter;
     std::vector<NavAgent*> agents;  // registered (enabled), in registration order
     int polys = 0;
+    std::shared_ptr<const FieldData> field;
 
     dtCrowdAgentParams Params(const NavAgent& a) const {
         dtCrowdAgentParams p{};
@@ -272,6 +309,29 @@ void NavMeshSystem::Clear() {
     impl_->query.reset();
     impl_->nav.reset();
     impl_->polys = 0;
+    impl_->field.reset();
+}
+
+std::shared_ptr<const NavMeshSystem::FieldData> NavMeshSystem::FindCachedField(
+    const std::vector<unsigned char>& key) {
+    for (const CachedField& c : FieldCache())
+        if (c.key == key) return c.field;
+    return nullptr;
+}
+
+void NavMeshSystem::CacheField(std::vector<unsigned char> key,
+                               std::shared_ptr<const FieldData> field) {
+    auto& cache = FieldCache();
+    if (cache.size() >= kCachedFields) cache.erase(cache.begin());
+    cache.push_back({std::move(key), std::move(field)});
+}
+
+void NavMeshSystem::ClearFieldCache() {
+    FieldCache().clear();
+}
+
+std::vector<unsigned char> NavMeshSystem::FieldBytes() const {
+    return impl_->field ? impl_->field->bytes : std::vector<unsigned char>{};
 }
 
 bool NavMeshSystem::Bake() {
@@ -290,7 +350,37 @@ bool NavMeshSystem::Bake() {
     for (NavMeshSource* s : FindObjectsOfType<NavMeshSource>())
         if (s->isActiveAndEnabled()) s->CollectTriangles(verts, tris);
     if (tris.empty()) return fail("no walkable geometry (no active NavMeshSource)");
+    // Each footprint: four corners (x, y, z), then its lowest and highest y.
+    std::vector<float> footprints;
+    for (NavMeshObstacle* o : FindObjectsOfType<NavMeshObstacle>()) {
+        if (!o->isActiveAndEnabled()) continue;
+        std::vector<float> corners;
+        float minY, maxY;
+        if (!o->Footprint(corners, minY, maxY)) continue;
+        footprints.insert(footprints.end(), corners.begin(), corners.end());
+        footprints.insert(footprints.end(), {minY, maxY});
+    }
 
+    // The same inputs give the same field: a scene built again (every match) reuses it.
+    std::vector<unsigned char> key = FieldKey(settings_, verts, tris, footprints);
+    std::shared_ptr<const FieldData> field = FindCachedField(key);
+    lastBakeFromCache_ = field != nullptr;
+    if (!field) {
+        auto baked = std::make_shared<FieldData>();
+        if (!BakeField(verts, tris, footprints, *baked)) return false;
+        field = baked;
+        CacheField(std::move(key), field);
+    }
+    return UseField(field);
+}
+
+bool NavMeshSystem::BakeField(const std::vector<float>& verts, const std::vector<int>& tris,
+                              const std::vector<float>& footprints, FieldData& out) {
+    auto fail = [this](const std::string& what) {
+        lastError_ = "navmesh bake failed: " + what;
+        Log::Warning(lastError_);
+        return false;
+    };
     const NavMeshSettings& st = settings_;
     rcConfig cfg{};
     cfg.cs = st.cellSize;
@@ -331,13 +421,9 @@ bool NavMeshSystem::Bake() {
         return fail("compact heightfield");
     hf.reset();
     // Obstacles are cut out before erosion, so the agent radius is kept clear around them too.
-    for (NavMeshObstacle* o : FindObjectsOfType<NavMeshObstacle>()) {
-        if (!o->isActiveAndEnabled()) continue;
-        std::vector<float> corners;
-        float minY, maxY;
-        if (!o->Footprint(corners, minY, maxY)) continue;
-        rcMarkConvexPolyArea(&ctx, corners.data(), 4, minY - st.maxClimb, maxY, RC_NULL_AREA, *chf);
-    }
+    for (size_t i = 0; i + 14 <= footprints.size(); i += 14)
+        rcMarkConvexPolyArea(&ctx, &footprints[i], 4, footprints[i + 12] - st.maxClimb,
+                             footprints[i + 13], RC_NULL_AREA, *chf);
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("erode");
     if (!rcBuildDistanceField(&ctx, *chf)) return fail("distance field");
     if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
@@ -380,6 +466,24 @@ bool NavMeshSystem::Bake() {
     unsigned char* data = nullptr;
     int dataSize = 0;
     if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("navmesh data");
+    out.bytes.assign(data, data + dataSize);
+    dtFree(data);
+    out.polys = pmesh->npolys;
+    return true;
+}
+
+bool NavMeshSystem::UseField(const std::shared_ptr<const FieldData>& field) {
+    auto fail = [this](const std::string& what) {
+        lastError_ = "navmesh bake failed: " + what;
+        Log::Warning(lastError_);
+        return false;
+    };
+    const NavMeshSettings& st = settings_;
+    // The navmesh owns and frees its copy of the tile.
+    const int dataSize = static_cast<int>(field->bytes.size());
+    auto* data = static_cast<unsigned char*>(dtAlloc(field->bytes.size(), DT_ALLOC_PERM));
+    if (!data) return fail("navmesh data");
+    std::memcpy(data, field->bytes.data(), field->bytes.size());
     NavMeshPtr nav(dtAllocNavMesh());
     if (!nav || dtStatusFailed(nav->init(data, dataSize, DT_TILE_FREE_DATA))) {
         dtFree(data);
@@ -403,7 +507,8 @@ bool NavMeshSystem::Bake() {
     }
     impl_->filter.setIncludeFlags(kWalkFlag);
     impl_->filter.setExcludeFlags(0);
-    impl_->polys = pmesh->npolys;
+    impl_->polys = field->polys;
+    impl_->field = field;
     impl_->nav = std::move(nav);
     impl_->query = std::move(query);
     impl_->crowd = std::move(crowd);

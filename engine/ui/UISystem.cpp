@@ -128,12 +128,11 @@ void UISystem::BuildOverlay(DrawList2D& out, int screenWidth, int screenHeight) 
 std::vector<GameObject*> UISystem::RaycastAll(Vector2 point) const {
     std::vector<GameObject*> hits;
     Walk(ScreenSize(), [&](const GameObject& go, const UILayout& layout, float, bool blocks) {
-        if (!blocks) return;
+        Vector2 local;
+        if (!blocks || !layout.ToLocal(point, local) || !layout.rect.Contains(local)) return;
         bool hit = false;
         ForEachGraphic(go, [&](const Graphic& g) {
-            Vector2 local;
-            if (g.raycastTarget && layout.ToLocal(point, local) && layout.rect.Contains(local))
-                hit = true;
+            if (g.raycastTarget) hit = true;
         });
         if (hit) hits.push_back(const_cast<GameObject*>(&go));
     });
@@ -145,11 +144,11 @@ GameObject* UISystem::Raycast(Vector2 point) const {
     // The last target the walk meets is drawn on top: RaycastAll's first.
     GameObject* top = nullptr;
     Walk(ScreenSize(), [&](const GameObject& go, const UILayout& layout, float, bool blocks) {
-        if (!blocks) return;
+        // The point test first: it is cheap and rules out almost every element.
+        Vector2 local;
+        if (!blocks || !layout.ToLocal(point, local) || !layout.rect.Contains(local)) return;
         ForEachGraphic(go, [&](const Graphic& g) {
-            Vector2 local;
-            if (g.raycastTarget && layout.ToLocal(point, local) && layout.rect.Contains(local))
-                top = const_cast<GameObject*>(&go);
+            if (g.raycastTarget) top = const_cast<GameObject*>(&go);
         });
     });
     return top;

@@ -12,8 +12,8 @@ namespace engine {
 // others: component callbacks, routines, UI events, destruction.
 enum class ProfileSection {
     Scripts,
-    PhysicsStep,
-    ContactDelivery,
+    PhysicsStep,      // the world opens it around every system's FixedStep
+    ContactDelivery,  // the physics system opens it around its delivery of callbacks
     Navigation,
     Animation,
     FramePlan,

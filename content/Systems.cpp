@@ -16,8 +16,9 @@ void InstallSystems(engine::World& world, bool windowed) {
     auto* ui = world.AddSystem<engine::ui::UISystem>(&world);
     world.AddSystem<engine::Renderer>(windowed ? engine::Renderer::Backend::OpenGL
                                                : engine::Renderer::Backend::Null);
-    engine::Renderer::AddOverlay(ui);      // the UI over the 3D scene; it leaves with its world
-    world.AddSystem<engine::DebugDraw>();  // off until its key is pressed
+    engine::Renderer::AddOverlay(ui);  // the UI over the 3D scene; it leaves with its world
+    // Colliders, the field and agents' paths over the scene; off until its key is pressed.
+    world.AddSystem<engine::DebugDraw>();
 }
 
 }  // namespace content

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/core/World.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -151,8 +151,10 @@ std::vector<unsigned char> FieldKey(const NavMeshSettings& st, const std::vector
                                     const std::vector<float>& footprints) {
     std::vector<unsigned char> key;
     auto put = [&key](const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        key.insert(key.end(), b, b + n);
+        if (n == 0) return;
+        const size_t at = key.size();
+        key.resize(at + n);
+        std::memcpy(key.data() + at, p, n);
     };
     const float settings[] = {st.agentRadius, st.agentHeight, st.maxClimb,
                               st.maxSlope,    st.cellSize,    st.cellHeight};

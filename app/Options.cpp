@@ -30,6 +30,8 @@ const char* UsageText() {
            "  --skill X            the bot's skill, from 0 (clumsy) to 1 (sharp); default 0.7\n"
            "  --record-input FILE  write the run's pointer and key events as an input script\n"
            "  --print-hash         end a headless run with a line holding its state hash\n"
+           "  --profile            at the end, print each engine system's milliseconds per\n"
+           "                       frame (median, 95th percentile) on stderr\n"
            "  --help               this text\n";
 }
 
@@ -47,6 +49,8 @@ engine::Result<Options> ParseOptions(int argc, char** argv) {
         long long n = 0;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--profile") {
+            o.profile = true;
         } else if (a == "--test-scene") {
             o.testScene = true;
         } else if (a == "--autoplay") {

@@ -19,6 +19,7 @@ struct Options {
     int height = 960;
     int fps = 60;
     bool autoplay = false;
+    bool profile = false;    // print per-system frame times at the end
     bool testScene = false;  // open the renderer's test scene instead of the game
     int matches = 1;
     float skill = 0.7f;                // the bot's, from 0 to 1

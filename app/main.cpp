@@ -12,6 +12,7 @@
 #include "content/Systems.h"
 #include "content/TestScene.h"
 #include "engine/base/Log.h"
+#include "engine/core/Profiler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/platform/Assets.h"
@@ -235,6 +236,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "keepfall: --screenshot needs the window; leave out --headless\n");
         return 2;
     }
-    if (o.headless) return RunHeadless(o);
-    return RunWindowed(o);
+    engine::Profiler::SetEnabled(o.profile);
+    const int status = o.headless ? RunHeadless(o) : RunWindowed(o);
+    if (o.profile) std::fputs(engine::Profiler::Report().c_str(), stderr);
+    return status;
 }

@@ -1,41 +1,74 @@
 // Castle figures, headless on one core: the frame cost of the game scene's field and both
-// castles at level 8 with all their archers, then of the frames after the opponent's castle is
-// destroyed at once (every brick released, pushed and falling to the ground).
+// castles at level 8 with all their archers, then of the worst moment of a match: both castles
+// destroyed at once (every brick released, pushed and falling to the ground) with 100 arrows in
+// the air. Also prints the heap allocations per frame of each stretch.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "bench/support/CountingAllocator.h"
+#include "content/Arrows.h"
 #include "content/GameScene.h"
 #include "content/Systems.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/random/Random.h"
+#include "game/castles/Castle.h"
 #include "game/castles/CastleBlock.h"
 #include "game/castles/CastleBrick.h"
 #include "game/castles/CastlesManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
+#include "game/shooting/Arrow.h"
+#include "game/shooting/ArrowsParent.h"
 
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
 struct Figures {
-    double median, p95, max;
+    double median, p95, max, allocationsPerFrame;
 };
 
 Figures Measure(engine::World& world, int frames) {
     std::vector<double> ms;
     ms.reserve(static_cast<size_t>(frames));
+    const uint64_t allocations = bench::Allocations();
     for (int i = 0; i < frames; ++i) {
         auto t0 = Clock::now();
         world.Frame(1.f / 60.f);
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
+    const double perFrame =
+        static_cast<double>(bench::Allocations() - allocations) / static_cast<double>(frames);
     std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms[ms.size() * 95 / 100], ms.back()};
+    return {ms[ms.size() / 2], ms[ms.size() * 95 / 100], ms.back(), perFrame};
+}
+
+void Print(const char* what, const Figures& f, const char* extra = "") {
+    std::printf("%-32s median %.3f ms  p95 %.3f ms  max %.3f ms  %.1f allocations/frame%s\n", what,
+                f.median, f.p95, f.max, f.allocationsPerFrame, extra);
+}
+
+// Six hands over each castle with their arrow pools; returns every arrow (54 a side).
+std::vector<game::Arrow*> ArrowsOverCastles(engine::World& world, game::CastlesManager& cm) {
+    std::vector<game::Arrow*> arrows;
+    for (auto side : {game::PlayerType::Player, game::PlayerType::AI}) {
+        const float z = side == game::PlayerType::Player ? cm.playerCastle->transform().position().z
+                                                         : cm.enemyCastle->transform().position().z;
+        for (int i = 0; i < 6; ++i) {
+            engine::GameObject* hand = world.Create("BenchHand");
+            hand->transform().SetPosition({(i - 2.5f) * 1.5f, 8.f, z});
+            content::AddArrowPool(&hand->transform(), side, false);
+            for (game::Arrow* a : hand->GetComponent<game::ArrowsParent>()->arrows) {
+                a->Initilize(side);
+                arrows.push_back(a);
+            }
+        }
+    }
+    return arrows;
 }
 
 size_t LooseBricks(const std::vector<game::CastleBlock*>& blocks) {
@@ -81,23 +114,33 @@ int main() {
 
     Measure(world, 60);  // warm up
     Figures intact = Measure(world, 600);
-    std::printf("intact, level 8, all archers:  median %.3f ms  p95 %.3f ms  max %.3f ms\n",
-                intact.median, intact.p95, intact.max);
+    Print("intact, level 8, all archers:", intact);
 
     gm->isGameStarted = true;
+    // The worst moment: 100 arrows loosed at both castles as both come down at once.
+    std::vector<game::Arrow*> arrows = ArrowsOverCastles(world, *cm);
+    Measure(world, 30);  // the pools wake and settle in their hands
+    const engine::Vector3 player = cm->playerCastle->transform().position();
+    const engine::Vector3 enemy = cm->enemyCastle->transform().position();
+    for (size_t i = 0; i < arrows.size() && i < 100; ++i) {
+        game::Arrow* a = arrows[i];
+        const bool mine = a->source == game::PlayerType::Player;
+        const engine::Vector3 start = a->transform().position();
+        a->Shot((mine ? enemy : player) + engine::Vector3(0.f, 2.f, 0.f), start, false, false);
+    }
     auto t0 = Clock::now();
     cm->SetCastleHealth(game::PlayerType::Player, 1e9f);
+    cm->SetCastleHealth(game::PlayerType::AI, 1e9f);
     double blow = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    std::printf("destruction call (archers killed, bricks released): %.3f ms, %zu loose bricks\n",
-                blow, LooseBricks(cm->enemyCastleBlocks));
+    std::printf("destruction calls (archers killed, bricks released): %.3f ms, %zu loose bricks\n",
+                blow, LooseBricks(cm->enemyCastleBlocks) + LooseBricks(cm->playerCastleBlocks));
     Figures falling = Measure(world, 180);  // the first three seconds: everything in the air
-    std::printf("destroyed castle, 0-3 s:      median %.3f ms  p95 %.3f ms  max %.3f ms\n",
-                falling.median, falling.p95, falling.max);
+    Print("worst moment, 0-3 s:", falling);
     Figures settling = Measure(world, 240);
-    std::printf(
-        "destroyed castle, 3-7 s:      median %.3f ms  p95 %.3f ms  max %.3f ms  (%zu "
-        "bricks left loose)\n",
-        settling.median, settling.p95, settling.max, LooseBricks(cm->enemyCastleBlocks));
+    char left[64];
+    std::snprintf(left, sizeof left, "  (%zu bricks left loose)",
+                  LooseBricks(cm->enemyCastleBlocks) + LooseBricks(cm->playerCastleBlocks));
+    Print("both destroyed, 3-7 s:", settling, left);
     world.Quit();
     return 0;
 }

@@ -1,5 +1,6 @@
-// How fast a whole match runs headless, and how long the game takes to show its before-game
-// screen. Prints its figures; run a Release build.
+// How fast a whole match runs headless, how many heap allocations a frame of a steady match
+// makes, and how long the game takes to show its before-game screen. Prints its figures; run a
+// Release build.
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/CountingAllocator.h"
 #include "content/Autoplay.h"
 #include "content/Scenes.h"
 #include "content/Systems.h"
@@ -19,6 +21,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Window.h"
+#include "engine/random/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
 #include "game/core/GameManager.h"
@@ -85,7 +88,47 @@ int main() {
         std::filesystem::remove_all(dir);
     }
 
-    // 3. Draw calls of a whole match as a window shows it (when there is a display).
+    // 3. Heap allocations per frame of a headless autoplay match, from five seconds after its
+    // start to its end (the first seconds wake pools and fill caches).
+    {
+        dir = FreshDataFolder("allocations");
+        engine::World world;
+        content::InstallSystems(world, false);
+        engine::Random::InitState(100);
+        content::RegisterScenes();
+        game::AutoPlayer* bot = content::AttachAutoPlayer(0.7f);
+        engine::SceneManager::LoadScene(content::kLoaderScene);
+        std::vector<uint64_t> perFrame;
+        float startedAt = -1.f;
+        for (int f = 0; f < 60 * 240 && bot->matchesEnded() < 1; ++f) {
+            const uint64_t before = bench::Allocations();
+            world.Frame(1.f / 60.f);
+            const bool started =
+                game::GameManager::instance && game::GameManager::instance->isGameStarted;
+            if (started && startedAt < 0.f) startedAt = engine::Time::time;
+            if (started && engine::Time::time - startedAt >= 5.f)
+                perFrame.push_back(bench::Allocations() - before);
+        }
+        if (!bench::kCountsAllocations) {
+            std::printf("heap allocations: not counted under a sanitizer\n");
+        } else if (!perFrame.empty()) {
+            uint64_t total = 0;
+            for (uint64_t n : perFrame)
+                total += n;
+            std::vector<uint64_t> sorted = perFrame;
+            std::sort(sorted.begin(), sorted.end());
+            std::printf(
+                "heap allocations per frame of a match after its first 5 s (%zu frames): mean "
+                "%.1f, median %llu, max %llu\n",
+                perFrame.size(), static_cast<double>(total) / static_cast<double>(perFrame.size()),
+                static_cast<unsigned long long>(sorted[sorted.size() / 2]),
+                static_cast<unsigned long long>(sorted.back()));
+        }
+        world.Quit();
+        std::filesystem::remove_all(dir);
+    }
+
+    // 4. Draw calls of a whole match as a window shows it (when there is a display).
     if (std::getenv("DISPLAY")) {
         engine::WindowOptions wo;
         wo.hidden = true;

@@ -96,6 +96,15 @@ int main(int argc, char** argv) {
     std::sort(ms.begin(), ms.end());
     std::printf("nav bake 40 x 60 field with 2 carved bases: %.2f ms (%d polygons)\n",
                 std::chrono::duration<double, std::milli>(t1 - t0).count(), s.nav->polygonCount());
+    // The same field again, as every later match builds it: the kept field is reused.
+    auto t2 = std::chrono::steady_clock::now();
+    const bool rebaked = s.nav->Bake();
+    auto t3 = std::chrono::steady_clock::now();
+    std::printf("nav bake of the same field again: %.3f ms (%s)\n",
+                std::chrono::duration<double, std::milli>(t3 - t2).count(),
+                !rebaked                     ? "failed"
+                : s.nav->lastBakeFromCache() ? "reused"
+                                             : "baked again");
     std::printf(
         "nav crowd 60 agents crossing 40 x 60: median %.3f ms/update, max %.3f; %d/60 arrived in "
         "20 s; closest pair %.2f m\n",

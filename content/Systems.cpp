@@ -1,6 +1,7 @@
 #include "content/Systems.h"
 
 #include "engine/core/World.h"
+#include "engine/debug/DebugDraw.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
@@ -16,6 +17,8 @@ void InstallSystems(engine::World& world, bool windowed) {
     world.AddSystem<engine::Renderer>(windowed ? engine::Renderer::Backend::OpenGL
                                                : engine::Renderer::Backend::Null);
     engine::Renderer::AddOverlay(ui);  // the UI over the 3D scene; it leaves with its world
+    // Colliders, the field and agents' paths over the scene; off until its key is pressed.
+    world.AddSystem<engine::DebugDraw>();
 }
 
 }  // namespace content

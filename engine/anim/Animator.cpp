@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Profiler.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -96,6 +97,7 @@ void Animator::LateUpdate() {
 
 void Animator::Evaluate(float dt) {
     if (!controller) return;
+    ProfileScope scope(ProfileSection::Animation);
     Bind();
     if (controller->selectState) {
         std::string next = controller->selectState(*this);
@@ -125,10 +127,10 @@ void Animator::Evaluate(float dt) {
     }
     held_ = false;
 
-    Pose pose;
+    Pose& pose = pose_;
     Sample(state_, time_, pose);
     if (fade_ > 0.f && !previous_.empty()) {
-        Pose old;
+        Pose& old = fadePose_;
         Sample(previous_, previousTime_, old);
         float w = 1.f - fade_ / std::max(controller->crossFade, 1e-3f);
         for (size_t i = 0; i < pose.rotations.size(); ++i)

@@ -99,6 +99,7 @@ class Animator : public Component {
     float fade_ = 0.f;   // remaining blend from the previous state
     bool held_ = false;  // Play() froze the time this frame
     bool bound_ = false;
+    Pose pose_, fadePose_;  // scratch kept so a steady pose allocates nothing
 };
 
 }  // namespace engine

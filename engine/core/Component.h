@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -65,9 +66,11 @@ class Component : public Object {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The bodies here note that a component does not override them, so the world takes it off
+    // that callback's list after one call and a component without the hook costs nothing.
+    virtual void FixedUpdate() { lacks_ |= 1u << 0; }
+    virtual void Update() { lacks_ |= 1u << 1; }
+    virtual void LateUpdate() { lacks_ |= 1u << 2; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
@@ -93,6 +96,9 @@ class Component : public Object {
     bool live_ = false;  // OnEnable ran and OnDisable has not
     bool destroyed_ = false;
     bool pendingStart_ = false;
+    uint8_t lacks_ = 0;      // bit k: the base body of frame callback k ran (not overridden)
+    uint8_t listed_ = 0;     // bit k: on the world's list of frame callback k
+    uint64_t sequence_ = 0;  // creation order in the world: the order callbacks run in
     std::vector<Connection> subscriptions_;
 };
 

@@ -7,16 +7,39 @@
 
 namespace engine {
 
+void Transform::Changed() {
+    ++changeCount_;
+    if (stale_) return;
+    stale_ = true;
+    for (Transform* c : children_)
+        c->Changed();
+}
+
+void Transform::Refresh() const {
+    const Matrix4 local = math::TRS(localPosition_, localRotation_, localScale_);
+    if (parent_) {
+        if (parent_->stale_) parent_->Refresh();
+        world_ = parent_->world_ * local;
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    stale_ = false;
+}
+
 Vector3 Transform::localEulerAngles() const {
     return math::EulerAngles(localRotation_);
 }
 void Transform::SetLocalEulerAngles(const Vector3& d) {
-    localRotation_ = math::Euler(d);
+    SetLocalRotation(math::Euler(d));
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
-    Matrix4 local = math::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    if (stale_) Refresh();
+    return world_;
 }
 
 Matrix4 Transform::worldToLocalMatrix() const {
@@ -29,19 +52,23 @@ Vector3 Transform::position() const {
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    if (stale_) Refresh();
+    return worldRotation_;
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    if (!parent_) return localScale_;
+    if (stale_) Refresh();
+    return worldScale_;
 }
 
 void Transform::SetPosition(const Vector3& p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+    SetLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q);
 }
 
 Vector3 Transform::eulerAngles() const {
@@ -72,7 +99,7 @@ Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
 }
 
 void Transform::Rotate(const Vector3& e) {
-    localRotation_ = localRotation_ * math::Euler(e);
+    SetLocalRotation(localRotation_ * math::Euler(e));
 }
 
 void Transform::LookAt(const Vector3& target, const Vector3& up) {
@@ -91,8 +118,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(p);
         SetRotation(q);
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1.f);
-        localScale_ = Vector3(ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y,
-                              ps.z != 0 ? s.z / ps.z : s.z);
+        SetLocalScale(Vector3(ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y,
+                              ps.z != 0 ? s.z / ps.z : s.z));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,8 @@ namespace engine {
 class GameObject;
 
 // Position, rotation and scale of a GameObject relative to its parent. World values are
-// computed from the chain of parents on demand.
+// computed from the chain of parents when first read after a change and kept until the next
+// change of this transform or of a parent.
 class Transform {
   public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
@@ -22,9 +24,18 @@ class Transform {
     Vector3 localPosition() const { return localPosition_; }
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Changed();
+    }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = q;
+        Changed();
+    }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Changed();
+    }
     Vector3 localEulerAngles() const;
     void SetLocalEulerAngles(const Vector3& degrees);
 
@@ -52,6 +63,11 @@ class Transform {
     void Rotate(const Vector3& eulerDegrees);  // in local space
     void LookAt(const Vector3& worldPoint, const Vector3& up = math::kUp);
 
+    // Goes up whenever the world pose may have changed (this transform or a parent was set), so
+    // a reader that keeps the count it last saw can skip a transform that did not move. Read
+    // the pose after reading the count.
+    uint64_t changeCount() const { return changeCount_; }
+
     Transform* parent() const { return parent_; }
     // Keeps the world pose when worldPositionStays, else keeps the local values.
     void SetParent(Transform* parent, bool worldPositionStays = true);
@@ -69,12 +85,23 @@ class Transform {
   private:
     friend class GameObject;
     friend class World;
+    // This transform and every descendant must compute their world values again.
+    void Changed();
+    void Refresh() const;
+
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_{0.f};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1.f};
+    // World values, valid while !stale_. A stale transform has only stale descendants, so a
+    // change stops walking down at the first stale child.
+    mutable Matrix4 world_{1.f};
+    mutable Quaternion worldRotation_{1, 0, 0, 0};
+    mutable Vector3 worldScale_{1.f};
+    mutable bool stale_ = true;
+    uint64_t changeCount_ = 0;
 };
 
 }  // namespace engine

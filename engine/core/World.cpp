@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Profiler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Input.h"
 #include "engine/base/Log.h"
@@ -47,6 +48,7 @@ GameObject* World::Create(const std::string& name, Transform* parent) {
 }
 
 void World::OnComponentAdded(Component* c) {
+    c->sequence_ = nextSequence_++;
     components_.push_back(c);
     GameObject* go = c->gameObject_;
     if (!go->activeInHierarchy_ || go->destroyed_) return;
@@ -76,6 +78,7 @@ void World::EndBatch() {
 void World::EnableComponent(Component* c) {
     if (c->live_ || c->destroyed_) return;
     c->live_ = true;
+    JoinCallbackLists(c);
     c->OnEnable();
     if (!c->started_ && !c->pendingStart_) {
         c->pendingStart_ = true;
@@ -86,6 +89,8 @@ void World::EnableComponent(Component* c) {
 void World::DisableComponent(Component* c) {
     if (!c->live_) return;
     c->live_ = false;
+    for (CallbackList& list : callbacks_)
+        list.dirty = list.dirty || c->listed_;
     c->subscriptions_.clear();
     c->OnDisable();
     c->subscriptions_.clear();  // anything joined inside OnDisable leaves too
@@ -117,9 +122,16 @@ void World::RefreshHierarchy(GameObject* go, bool parentActive) {
         Activate(go);
     else
         Deactivate(go);
-    auto children = go->transform_.children_;
+    if (go->transform_.children_.empty()) return;
+    // The children as they were: callbacks may reparent them. Copied into storage kept per
+    // depth of the walk, so switching a tree allocates nothing once warm.
+    if (refreshDepth_ == refreshScratch_.size()) refreshScratch_.emplace_back();
+    std::vector<Transform*>& children = refreshScratch_[refreshDepth_++];
+    children.assign(go->transform_.children_.begin(), go->transform_.children_.end());
     for (Transform* child : children)
         RefreshHierarchy(&child->gameObject(), go->activeInHierarchy_);
+    children.clear();
+    --refreshDepth_;
 }
 
 void World::Activate(GameObject* go) {
@@ -156,6 +168,7 @@ bool World::SetParent(Transform* child, Transform* parent) {
     if (Transform* old = child->parent_) std::erase(old->children_, child);
     child->parent_ = parent;
     if (parent) parent->children_.push_back(child);
+    child->Changed();
     RefreshHierarchy(&child->gameObject(), parent ? parent->gameObject().activeInHierarchy_ : true);
     return true;
 }
@@ -226,6 +239,7 @@ void World::DestroyNow(GameObject* go) {
     std::erase(pendingDestroy_, go);
     if (Transform* p = go->transform_.parent_) std::erase(p->children_, &go->transform_);
     go->transform_.parent_ = nullptr;
+    go->transform_.Changed();
     // Mark for removal; the vectors are compacted once per flush.
     for (GameObject* g : tree)
         g->world_ = nullptr;
@@ -245,6 +259,9 @@ void World::FlushDestroyed() {
     }
     if (!needsCompact_) return;
     needsCompact_ = false;
+    // Destroyed components leave the callback lists before their memory goes.
+    for (int k = 0; k < kFrameCallbacks; ++k)
+        CompactCallbackList(k);
     // Components of destroyed objects leave the update list, then objects free their memory.
     std::erase_if(components_, [](Component* c) { return c == nullptr || c->destroyed_; });
     for (auto& o : objects_) {
@@ -275,13 +292,52 @@ void World::AtEndOfFrame(std::function<void()> fn) {
         fn();
 }
 
-template <class F>
-void World::ForEachComponent(F&& f) {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && c->started_ && !c->destroyed_ && !c->gameObject_->destroyed_) f(c);
+// A component joins the list of each frame callback it may override when it becomes live, at
+// its place in creation order. Leaving is lazy: the entry stays (and is skipped) until the list
+// is compacted before its next walk, so a walk never loses its place. An entry that joins
+// behind the walk's cursor moves the cursor along with it.
+void World::JoinCallbackLists(Component* c) {
+    for (int k = 0; k < kFrameCallbacks; ++k) {
+        const uint8_t bit = static_cast<uint8_t>(1u << k);
+        if ((c->lacks_ & bit) || (c->listed_ & bit)) continue;
+        CallbackList& list = callbacks_[k];
+        auto at = list.items.end();
+        if (!list.items.empty() && list.items.back()->sequence_ > c->sequence_)
+            at = std::upper_bound(
+                list.items.begin(), list.items.end(), c->sequence_,
+                [](uint64_t seq, const Component* other) { return seq < other->sequence_; });
+        const size_t index = static_cast<size_t>(at - list.items.begin());
+        list.items.insert(at, c);
+        if (list.walking && index < list.cursor) ++list.cursor;
+        c->listed_ |= bit;
     }
+}
+
+void World::CompactCallbackList(int k) {
+    CallbackList& list = callbacks_[k];
+    if (!list.dirty || list.walking) return;
+    list.dirty = false;
+    const uint8_t bit = static_cast<uint8_t>(1u << k);
+    std::erase_if(list.items, [bit](Component* c) {
+        if (c->live_ && !c->destroyed_ && !(c->lacks_ & bit)) return false;
+        c->listed_ &= static_cast<uint8_t>(~bit);
+        return true;
+    });
+}
+
+template <class F>
+void World::ForEachComponent(int k, F&& f) {
+    CompactCallbackList(k);
+    CallbackList& list = callbacks_[k];
+    const uint8_t bit = static_cast<uint8_t>(1u << k);
+    list.walking = true;
+    for (list.cursor = 0; list.cursor < list.items.size();) {
+        Component* c = list.items[list.cursor++];
+        if (!c->live_ || !c->started_ || c->destroyed_ || c->gameObject_->destroyed_) continue;
+        f(c);
+        if (c->lacks_ & bit) list.dirty = true;
+    }
+    list.walking = false;
 }
 
 void World::RunStarts() {
@@ -298,6 +354,7 @@ void World::RunStarts() {
 }
 
 void World::Frame(float realDt) {
+    Profiler::BeginFrame();
     inFrame_ = true;
     ++Time::frameCount;
     Time::unscaledDeltaTime = realDt;
@@ -316,21 +373,25 @@ void World::Frame(float realDt) {
     while (Time::timeScale > 0.f && Time::fixedTime + step <= Time::time + 1e-5f) {
         Time::fixedTime += step;
         Time::deltaTime = step;
-        ForEachComponent([](Component* c) { c->FixedUpdate(); });
-        for (auto& s : systems_)
-            s->FixedStep(step);
+        ForEachComponent(0, [](Component* c) { c->FixedUpdate(); });
+        {
+            // A system's fixed step is the physics step and the delivery of its callbacks.
+            ProfileScope scope(ProfileSection::PhysicsStep);
+            for (auto& s : systems_)
+                s->FixedStep(step);
+        }
         scheduler_.Run(RoutineScheduler::Phase::FixedUpdate);
     }
     Time::inFixedStep = false;
     Time::deltaTime = dt;
 
     RunStarts();
-    ForEachComponent([](Component* c) { c->Update(); });
+    ForEachComponent(1, [](Component* c) { c->Update(); });
     for (auto& s : systems_)
         s->AfterUpdate(dt);
     scheduler_.Run(RoutineScheduler::Phase::Update);
     scheduler_.RunSchedules();
-    ForEachComponent([](Component* c) { c->LateUpdate(); });
+    ForEachComponent(2, [](Component* c) { c->LateUpdate(); });
     for (auto& s : systems_)
         s->Render();
     scheduler_.Run(RoutineScheduler::Phase::EndOfFrame);
@@ -342,6 +403,7 @@ void World::Frame(float realDt) {
     inFrame_ = false;
     for (auto& t : tasks)
         t();
+    Profiler::EndFrame();
 }
 
 void World::Quit() {

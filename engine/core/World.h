@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -86,8 +87,18 @@ class World {
     void FlushDestroyed();
     void DestroyNow(GameObject* go);
     void DestroyComponentNow(Component* c);
+    // The frame callbacks with a list each: FixedUpdate, Update, LateUpdate.
+    static constexpr int kFrameCallbacks = 3;
+    struct CallbackList {
+        std::vector<Component*> items;  // creation order; entries that left stay until compacted
+        size_t cursor = 0;              // the next entry while the list is being walked
+        bool walking = false;
+        bool dirty = false;  // some entry left
+    };
+    void JoinCallbackLists(Component* c);
+    void CompactCallbackList(int k);
     template <class F>
-    void ForEachComponent(F&& f);
+    void ForEachComponent(int k, F&& f);
 
     static inline World* current_ = nullptr;
     static inline std::vector<World*> live_;  // the newest live world is current
@@ -95,6 +106,10 @@ class World {
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> objectList_;
     std::vector<Component*> components_;  // creation order; null once destroyed
+    CallbackList callbacks_[kFrameCallbacks];
+    std::deque<std::vector<Transform*>> refreshScratch_;  // deque: references stay valid
+    size_t refreshDepth_ = 0;
+    uint64_t nextSequence_ = 0;
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingDestroyComponents_;

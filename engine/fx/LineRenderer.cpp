@@ -4,17 +4,12 @@
 
 namespace engine {
 
-Registry<LineRenderer>& LineRenderer::registry() {
-    static Registry<LineRenderer> r;
-    return r;
-}
-
 void LineRenderer::BuildRibbon(const Vector3& cameraPosition, std::vector<ColorVertex>& vertices,
                                std::vector<uint32_t>& indices) const {
-    std::vector<Vector3> pts;
-    pts.reserve(positions.size() + 1);
+    std::vector<Vector3>& pts = points_;
+    pts.clear();
     if (useWorldSpace) {
-        pts = positions;
+        pts.assign(positions.begin(), positions.end());
     } else {
         Matrix4 m = transform().localToWorldMatrix();
         for (const Vector3& p : positions)

@@ -6,14 +6,14 @@
 #include "engine/core/Component.h"
 #include "engine/render/Color.h"
 #include "engine/render/FramePlan.h"
-#include "engine/render/Registry.h"
+#include "engine/render/PlanSource.h"
 
 namespace engine {
 
 // A polyline drawn as a flat ribbon that turns to face the camera (aim arcs, trails). Width
 // and colour go from the first point to the last. Points are in world space, or in the
 // object's local space when useWorldSpace is false. Unlit; alpha blends.
-class LineRenderer : public Component {
+class LineRenderer : public Component, public PlanSource {
   public:
     std::vector<Vector3> positions;
     bool useWorldSpace = true;
@@ -39,16 +39,16 @@ class LineRenderer : public Component {
     void BuildRibbon(const Vector3& cameraPosition, std::vector<ColorVertex>& vertices,
                      std::vector<uint32_t>& indices) const;
 
-    static const std::vector<LineRenderer*>& all() { return registry().items(); }
+    void AddToPlan(PlanBuilder& plan) override {
+        BuildRibbon(plan.cameraPosition(), plan.lineVertices(), plan.lineIndices());
+    }
 
   protected:
-    void OnEnable() override { registry().Add(this, registrySlot_); }
-    void OnDisable() override { registry().Remove(registrySlot_); }
+    void OnEnable() override { JoinPlan(); }
+    void OnDisable() override { LeavePlan(); }
 
   private:
-    friend class Registry<LineRenderer>;
-    static Registry<LineRenderer>& registry();
-    size_t registrySlot_ = static_cast<size_t>(-1);
+    mutable std::vector<Vector3> points_;  // scratch of BuildRibbon
 };
 
 }  // namespace engine

@@ -14,11 +14,6 @@ constexpr float kGravity = 9.81f;
 constexpr float kPi = 3.14159265358979f;
 }  // namespace
 
-Registry<ParticleSystem>& ParticleSystem::registry() {
-    static Registry<ParticleSystem> r;
-    return r;
-}
-
 // Particles draw from their own generator so that effects never shift the game's seeded
 // random sequence.
 float ParticleSystem::Random01() {
@@ -33,13 +28,13 @@ void ParticleSystem::OnEnable() {
         gParticleSeed = gParticleSeed * 1664525u + 1013904223u;
         rng_ = gParticleSeed | 1u;
     }
-    registry().Add(this, registrySlot_);
+    JoinPlan();
     // Decided at the next Update, so settings made right after AddComponent still count.
     playPending_ = true;
 }
 
 void ParticleSystem::OnDisable() {
-    registry().Remove(registrySlot_);
+    LeavePlan();
 }
 
 void ParticleSystem::Play() {
@@ -182,6 +177,41 @@ const Material* ParticleSystem::drawMaterial() const {
 
 bool ParticleSystem::transparent() const {
     return drawMaterial()->transparent() || startColor.w < 0.999f || endColor.w < 0.999f;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+namespace {
+float MaxAxisScale(const Matrix4& m) {
+    float sx = glm::dot(Vector3(m[0]), Vector3(m[0]));
+    float sy = glm::dot(Vector3(m[1]), Vector3(m[1]));
+    float sz = glm::dot(Vector3(m[2]), Vector3(m[2]));
+    return std::sqrt(std::max({sx, sy, sz}));
+}
+}  // namespace
+
+void ParticleSystem::AddToPlan(PlanBuilder& plan) {
+    if (particles_.empty()) return;
+    const Mesh* mesh = drawMesh();
+    const Material* mat = drawMaterial();
+    const bool billboard = renderMode == ParticleRenderMode::Billboard;
+    const bool local = simulationSpace == SimulationSpace::Local;
+    const Matrix4 base = local ? transform().localToWorldMatrix() : Matrix4(1.f);
+    const float baseScale = local ? MaxAxisScale(base) : 1.f;
+    const Quaternion cameraRotation = plan.cameraRotation();
+    const Vector3 eye = plan.cameraPosition(), fwd = plan.cameraForward();
+    const Color tint(Vector3(mat->color), 1.f);
+    auto& list = plan.Group(mesh, mat, transparent());
+    for (const Particle& p : particles_) {
+        float size = SizeOf(p);
+        Vector3 worldPos = local ? Vector3(base * Vector4(p.position, 1.f)) : p.position;
+        if (!plan.Visible(worldPos, size * mesh->boundsRadius * baseScale + size)) continue;
+        Matrix4 model = billboard ? math::TRS(worldPos, cameraRotation, Vector3(size))
+                                  : base * math::TRS(p.position, p.rotation, Vector3(size));
+        list.push_back({{model, ColorOf(p) * tint}, glm::dot(worldPos - eye, fwd)});
+    }
 }
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 #include "engine/render/Color.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/Registry.h"
+#include "engine/render/PlanSource.h"
 
 namespace engine {
 
@@ -44,7 +44,7 @@ struct Particle {
 // scaled time in Update (so a paused game freezes them); drawn as instanced small meshes
 // (cubes by default) or camera-facing quads. Colour and size go from start to end over each
 // particle's life.
-class ParticleSystem : public Component {
+class ParticleSystem : public Component, public PlanSource {
   public:
     // Main.
     float duration = 1.f;  // one emission cycle
@@ -101,7 +101,7 @@ class ParticleSystem : public Component {
     // Whether any particle can be see-through (end or start alpha below 1, or the material).
     bool transparent() const;
 
-    static const std::vector<ParticleSystem*>& all() { return registry().items(); }
+    void AddToPlan(PlanBuilder& plan) override;
 
   protected:
     void OnEnable() override;
@@ -109,13 +109,10 @@ class ParticleSystem : public Component {
     void Update() override;
 
   private:
-    friend class Registry<ParticleSystem>;
-    static Registry<ParticleSystem>& registry();
     float Random01();
     float Sample(const MinMax& m) { return m.min + (m.max - m.min) * Random01(); }
     void EmitOne();
 
-    size_t registrySlot_ = static_cast<size_t>(-1);
     std::vector<Particle> particles_;
     std::vector<bool> burstFired_;
     float time_ = 0.f;

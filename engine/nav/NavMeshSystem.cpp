@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Profiler.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Collider.h"
@@ -142,6 +143,44 @@ bool NavMeshObstacle::Footprint(std::vector<float>& corners, float& minY, float&
     return true;
 }
 
+// ---- baked fields, kept for the process ----
+
+// The bytes of every input of a bake: settings, triangles, obstacle footprints.
+std::vector<unsigned char> FieldKey(const NavMeshSettings& st, const std::vector<float>& verts,
+                                    const std::vector<int>& tris,
+                                    const std::vector<float>& footprints) {
+    std::vector<unsigned char> key;
+    auto put = [&key](const void* p, size_t n) {
+        if (n == 0) return;
+        const size_t at = key.size();
+        key.resize(at + n);
+        std::memcpy(key.data() + at, p, n);
+    };
+    const float settings[] = {st.agentRadius, st.agentHeight, st.maxClimb,
+                              st.maxSlope,    st.cellSize,    st.cellHeight};
+    put(settings, sizeof settings);
+    for (const auto* v : {&verts, &footprints}) {
+        const uint64_t n = v->size();
+        put(&n, sizeof n);
+        put(v->data(), v->size() * sizeof(float));
+    }
+    const uint64_t n = tris.size();
+    put(&n, sizeof n);
+    put(tris.data(), tris.size() * sizeof(int));
+    return key;
+}
+
+struct CachedField {
+    std::vector<unsigned char> key;
+    std::shared_ptr<const NavMeshSystem::FieldData> field;
+};
+constexpr size_t kCachedFields = 4;  // a few scenes' worth; the oldest goes first
+
+std::vector<CachedField>& FieldCache() {
+    static std::vector<CachedField> cache;
+    return cache;
+}
+
 // ---- system ----
 
 struct NavMeshSystem::Impl {
@@ -152,6 +191,7 @@ struct NavMeshSystem::Impl {
     dtQueryFilter filter;
     std::vector<NavAgent*> agents;  // registered (enabled), in registration order
     int polys = 0;
+    std::shared_ptr<const FieldData> field;
 
     dtCrowdAgentParams Params(const NavAgent& a) const {
         dtCrowdAgentParams p{};
@@ -271,6 +311,29 @@ void NavMeshSystem::Clear() {
     impl_->query.reset();
     impl_->nav.reset();
     impl_->polys = 0;
+    impl_->field.reset();
+}
+
+std::shared_ptr<const NavMeshSystem::FieldData> NavMeshSystem::FindCachedField(
+    const std::vector<unsigned char>& key) {
+    for (const CachedField& c : FieldCache())
+        if (c.key == key) return c.field;
+    return nullptr;
+}
+
+void NavMeshSystem::CacheField(std::vector<unsigned char> key,
+                               std::shared_ptr<const FieldData> field) {
+    auto& cache = FieldCache();
+    if (cache.size() >= kCachedFields) cache.erase(cache.begin());
+    cache.push_back({std::move(key), std::move(field)});
+}
+
+void NavMeshSystem::ClearFieldCache() {
+    FieldCache().clear();
+}
+
+std::vector<unsigned char> NavMeshSystem::FieldBytes() const {
+    return impl_->field ? impl_->field->bytes : std::vector<unsigned char>{};
 }
 
 bool NavMeshSystem::Bake() {
@@ -289,7 +352,37 @@ bool NavMeshSystem::Bake() {
     for (NavMeshSource* s : FindObjectsOfType<NavMeshSource>())
         if (s->isActiveAndEnabled()) s->CollectTriangles(verts, tris);
     if (tris.empty()) return fail("no walkable geometry (no active NavMeshSource)");
+    // Each footprint: four corners (x, y, z), then its lowest and highest y.
+    std::vector<float> footprints;
+    for (NavMeshObstacle* o : FindObjectsOfType<NavMeshObstacle>()) {
+        if (!o->isActiveAndEnabled()) continue;
+        std::vector<float> corners;
+        float minY, maxY;
+        if (!o->Footprint(corners, minY, maxY)) continue;
+        footprints.insert(footprints.end(), corners.begin(), corners.end());
+        footprints.insert(footprints.end(), {minY, maxY});
+    }
 
+    // The same inputs give the same field: a scene built again (every match) reuses it.
+    std::vector<unsigned char> key = FieldKey(settings_, verts, tris, footprints);
+    std::shared_ptr<const FieldData> field = FindCachedField(key);
+    lastBakeFromCache_ = field != nullptr;
+    if (!field) {
+        auto baked = std::make_shared<FieldData>();
+        if (!BakeField(verts, tris, footprints, *baked)) return false;
+        field = baked;
+        CacheField(std::move(key), field);
+    }
+    return UseField(field);
+}
+
+bool NavMeshSystem::BakeField(const std::vector<float>& verts, const std::vector<int>& tris,
+                              const std::vector<float>& footprints, FieldData& out) {
+    auto fail = [this](const std::string& what) {
+        lastError_ = "navmesh bake failed: " + what;
+        Log::Warning(lastError_);
+        return false;
+    };
     const NavMeshSettings& st = settings_;
     rcConfig cfg{};
     cfg.cs = st.cellSize;
@@ -330,13 +423,9 @@ bool NavMeshSystem::Bake() {
         return fail("compact heightfield");
     hf.reset();
     // Obstacles are cut out before erosion, so the agent radius is kept clear around them too.
-    for (NavMeshObstacle* o : FindObjectsOfType<NavMeshObstacle>()) {
-        if (!o->isActiveAndEnabled()) continue;
-        std::vector<float> corners;
-        float minY, maxY;
-        if (!o->Footprint(corners, minY, maxY)) continue;
-        rcMarkConvexPolyArea(&ctx, corners.data(), 4, minY - st.maxClimb, maxY, RC_NULL_AREA, *chf);
-    }
+    for (size_t i = 0; i + 14 <= footprints.size(); i += 14)
+        rcMarkConvexPolyArea(&ctx, &footprints[i], 4, footprints[i + 12] - st.maxClimb,
+                             footprints[i + 13], RC_NULL_AREA, *chf);
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("erode");
     if (!rcBuildDistanceField(&ctx, *chf)) return fail("distance field");
     if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
@@ -379,6 +468,24 @@ bool NavMeshSystem::Bake() {
     unsigned char* data = nullptr;
     int dataSize = 0;
     if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("navmesh data");
+    out.bytes.assign(data, data + dataSize);
+    dtFree(data);
+    out.polys = pmesh->npolys;
+    return true;
+}
+
+bool NavMeshSystem::UseField(const std::shared_ptr<const FieldData>& field) {
+    auto fail = [this](const std::string& what) {
+        lastError_ = "navmesh bake failed: " + what;
+        Log::Warning(lastError_);
+        return false;
+    };
+    const NavMeshSettings& st = settings_;
+    // The navmesh owns and frees its copy of the tile.
+    const int dataSize = static_cast<int>(field->bytes.size());
+    auto* data = static_cast<unsigned char*>(dtAlloc(field->bytes.size(), DT_ALLOC_PERM));
+    if (!data) return fail("navmesh data");
+    std::memcpy(data, field->bytes.data(), field->bytes.size());
     NavMeshPtr nav(dtAllocNavMesh());
     if (!nav || dtStatusFailed(nav->init(data, dataSize, DT_TILE_FREE_DATA))) {
         dtFree(data);
@@ -402,7 +509,8 @@ bool NavMeshSystem::Bake() {
     }
     impl_->filter.setIncludeFlags(kWalkFlag);
     impl_->filter.setExcludeFlags(0);
-    impl_->polys = pmesh->npolys;
+    impl_->polys = field->polys;
+    impl_->field = field;
     impl_->nav = std::move(nav);
     impl_->query = std::move(query);
     impl_->crowd = std::move(crowd);
@@ -443,9 +551,45 @@ void NavMeshSystem::Unregister(NavAgent* a) {
     a->system_ = nullptr;
 }
 
+void NavMeshSystem::FieldEdges(std::vector<Vector3>& segments) const {
+    const dtNavMesh* nav = impl_->nav.get();
+    if (!nav) return;
+    for (int t = 0; t < nav->getMaxTiles(); ++t) {
+        const dtMeshTile* tile = nav->getTile(t);
+        if (!tile || !tile->header) continue;
+        for (int i = 0; i < tile->header->polyCount; ++i) {
+            const dtPoly& poly = tile->polys[i];
+            if (poly.getType() != DT_POLYTYPE_GROUND) continue;
+            for (int j = 0; j < poly.vertCount; ++j) {
+                const float* a = &tile->verts[poly.verts[j] * 3];
+                const float* b = &tile->verts[poly.verts[(j + 1) % poly.vertCount] * 3];
+                segments.push_back({a[0], a[1], a[2]});
+                segments.push_back({b[0], b[1], b[2]});
+            }
+        }
+    }
+}
+
+bool NavMeshSystem::AgentPath(const NavAgent& agent, std::vector<Vector3>& points) const {
+    const dtCrowdAgent* ag = impl_->Agent(agent);
+    if (!ag || !agent.hasPath_ || agent.arrived_) return false;
+    points.push_back({ag->npos[0], ag->npos[1], ag->npos[2]});
+    for (int i = 0; i < ag->ncorners; ++i)
+        points.push_back(
+            {ag->cornerVerts[i * 3], ag->cornerVerts[i * 3 + 1], ag->cornerVerts[i * 3 + 2]});
+    if (ag->ncorners == 0 || !(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END))
+        points.push_back(agent.destination_);
+    return true;
+}
+
+const std::vector<NavAgent*>& NavMeshSystem::agents() const {
+    return impl_->agents;
+}
+
 void NavMeshSystem::AfterUpdate(float dt) {
     Impl& im = *impl_;
     if (!im.crowd || dt <= 0.f) return;
+    ProfileScope scope(ProfileSection::Navigation);
     // Agents whose transform was moved by code since the last update start from there.
     for (NavAgent* a : im.agents) {
         if (a->crowdIndex_ < 0) {

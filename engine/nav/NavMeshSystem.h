@@ -49,7 +49,9 @@ struct NavMeshSettings {
 
 // The walkable field of the current scene and the crowd of agents on it. Bake() builds the
 // mesh from every active NavMeshSource minus every NavMeshObstacle (a scene is baked once, at
-// load). The crowd moves at AfterUpdate with scaled time; nothing moves while time is paused.
+// load). A field is kept for the rest of the process under the exact bytes of its inputs, so a
+// scene built again with the same geometry and settings reuses it instead of baking. The crowd
+// moves at AfterUpdate with scaled time; nothing moves while time is paused.
 class NavMeshSystem : public System {
   public:
     explicit NavMeshSystem(NavMeshSettings settings = {});
@@ -64,9 +66,28 @@ class NavMeshSystem : public System {
     const NavMeshSettings& settings() const { return settings_; }
     void SetSettings(const NavMeshSettings& s) { settings_ = s; }
     int polygonCount() const;
+    // Whether the last successful Bake() reused a field kept from an earlier bake.
+    bool lastBakeFromCache() const { return lastBakeFromCache_; }
+    // The field as Detour stores it (empty without one): equal bytes, equal fields.
+    std::vector<unsigned char> FieldBytes() const;
+    // Forgets every kept field, so the next Bake() bakes (tests, geometry edited in place).
+    static void ClearFieldCache();
+
+    struct FieldData {
+        std::vector<unsigned char> bytes;  // a Detour tile
+        int polys = 0;
+    };
 
     // The nearest point of the field within `maxDistance` of `p`.
     bool SamplePosition(const Vector3& p, float maxDistance, Vector3& out) const;
+
+    // For the debug draw. The edges of the field's polygons as pairs of world points,
+    // appended to `segments`.
+    void FieldEdges(std::vector<Vector3>& segments) const;
+    // An agent's way ahead: where it stands, its next corners, then its destination; appended
+    // to `points`. False when it has no path on the field.
+    bool AgentPath(const NavAgent& agent, std::vector<Vector3>& points) const;
+    const std::vector<NavAgent*>& agents() const;
 
     void AfterUpdate(float dt) override;
     void OnSceneLoaded() override;
@@ -79,7 +100,14 @@ class NavMeshSystem : public System {
     Impl& impl() { return *impl_; }
 
   private:
+    bool BakeField(const std::vector<float>& verts, const std::vector<int>& tris,
+                   const std::vector<float>& footprints, FieldData& out);
+    bool UseField(const std::shared_ptr<const FieldData>& field);
+    static std::shared_ptr<const FieldData> FindCachedField(const std::vector<unsigned char>& key);
+    static void CacheField(std::vector<unsigned char> key, std::shared_ptr<const FieldData> field);
+
     NavMeshSettings settings_;
+    bool lastBakeFromCache_ = false;
     std::unique_ptr<Impl> impl_;
     std::string lastError_;
 };

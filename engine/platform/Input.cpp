@@ -11,6 +11,7 @@ namespace {
 constexpr int kButtons = 3;
 struct InputState {
     std::vector<InputEvent> queue;
+    std::vector<InputEvent> applying;  // last frame's queue, kept for its storage
     std::array<bool, kButtons> held{}, down{}, up{};
     Vector2 mouse{0.f};
     std::vector<Touch> touches;
@@ -139,8 +140,9 @@ void Input::BeginFrame() {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = Vector2(0.f);
     }
-    auto queue = std::move(s.queue);
+    s.applying.swap(s.queue);
     s.queue.clear();
+    const std::vector<InputEvent>& queue = s.applying;
     for (const InputEvent& e : queue) {
         using K = InputEvent::Kind;
         switch (e.kind) {

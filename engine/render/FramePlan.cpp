@@ -6,11 +6,10 @@
 #include <glm/gtc/matrix_access.hpp>
 
 #include "engine/core/GameObject.h"
-#include "engine/fx/LineRenderer.h"
-#include "engine/fx/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PlanSource.h"
 
 namespace engine {
 
@@ -30,19 +29,16 @@ struct GroupKeyHash {
     }
 };
 
-struct PendingInstance {
-    InstanceData data;
-    float depth;
-};
-
 // Scratch kept between frames so a steady scene allocates nothing.
 struct Scratch {
     std::unordered_map<GroupKey, size_t, GroupKeyHash> index;
     std::vector<GroupKey> keys;
-    std::vector<std::vector<PendingInstance>> lists;
+    std::vector<std::vector<PlanInstance>> lists;
+    std::vector<size_t> order;
+    std::vector<std::pair<float, size_t>> transparent;
     size_t used = 0;
 
-    std::vector<PendingInstance>& ListFor(const GroupKey& key) {
+    std::vector<PlanInstance>& ListFor(const GroupKey& key) {
         auto [it, added] = index.try_emplace(key, used);
         if (added) {
             if (used == lists.size()) {
@@ -95,7 +91,38 @@ float MaxScale(const Matrix4& m) {
     return std::sqrt(std::max({sx, sy, sz}));
 }
 
+class Builder final : public PlanBuilder {
+  public:
+    Builder(FramePlan& plan, Scratch& s, const Frustum& f, const Quaternion& rotation)
+        : plan_(plan), s_(s), frustum_(f), rotation_(rotation) {}
+    Vector3 cameraPosition() const override { return plan_.cameraPosition; }
+    Vector3 cameraForward() const override { return plan_.cameraForward; }
+    Quaternion cameraRotation() const override { return rotation_; }
+    bool Visible(const Vector3& centre, float radius) override {
+        if (frustum_.Visible(centre, radius)) return true;
+        ++plan_.culledInstances;
+        return false;
+    }
+    std::vector<PlanInstance>& Group(const Mesh* mesh, const Material* material,
+                                     bool transparent) override {
+        return s_.ListFor({mesh, material, transparent});
+    }
+    std::vector<ColorVertex>& lineVertices() override { return plan_.lineVertices; }
+    std::vector<uint32_t>& lineIndices() override { return plan_.lineIndices; }
+
+  private:
+    FramePlan& plan_;
+    Scratch& s_;
+    const Frustum& frustum_;
+    Quaternion rotation_;
+};
+
 }  // namespace
+
+Registry<PlanSource>& PlanSource::sources() {
+    static Registry<PlanSource> r;
+    return r;
+}
 
 void BuildFramePlan(const Camera& camera, int width, int height, FramePlan& plan) {
     plan.width = width;
@@ -145,46 +172,23 @@ void BuildFramePlan(const Camera& camera, int width, int height, FramePlan& plan
             .push_back({{model, mat->color}, glm::dot(centre - eye, fwd)});
     }
 
-    const Quaternion cameraRotation = ct.rotation();
-    for (ParticleSystem* ps : ParticleSystem::all()) {
-        if (ps->particles().empty()) continue;
-        const Mesh* mesh = ps->drawMesh();
-        const Material* mat = ps->drawMaterial();
-        const bool billboard = ps->renderMode == ParticleRenderMode::Billboard;
-        const bool local = ps->simulationSpace == SimulationSpace::Local;
-        const Matrix4 base = local ? ps->transform().localToWorldMatrix() : Matrix4(1.f);
-        auto& list = s.ListFor({mesh, mat, ps->transparent()});
-        for (const Particle& p : ps->particles()) {
-            float size = ps->SizeOf(p);
-            Vector3 worldPos = local ? Vector3(base * Vector4(p.position, 1.f)) : p.position;
-            Matrix4 model;
-            if (billboard)
-                model = math::TRS(worldPos, cameraRotation, Vector3(size));
-            else
-                model = base * math::TRS(p.position, p.rotation, Vector3(size));
-            if (!frustum.Visible(
-                    worldPos, size * mesh->boundsRadius * (local ? MaxScale(base) : 1.f) + size)) {
-                ++plan.culledInstances;
-                continue;
-            }
-            Color c = ps->ColorOf(p) * Color(Vector3(mat->color), 1.f);
-            list.push_back({{model, c}, glm::dot(worldPos - eye, fwd)});
-        }
-    }
+    Builder builder(plan, s, frustum, ct.rotation());
+    for (PlanSource* source : PlanSource::all())
+        source->AddToPlan(builder);
 
     // Opaque groups in first-seen order, then transparent ones from far to near.
-    std::vector<size_t> order;
-    order.reserve(s.used);
+    std::vector<size_t>& order = s.order;
+    order.clear();
     for (size_t i = 0; i < s.used; ++i)
         if (!s.keys[i].transparent && !s.lists[i].empty()) order.push_back(i);
     const size_t opaqueCount = order.size();
-    std::vector<std::pair<float, size_t>> transparent;
+    auto& transparent = s.transparent;
+    transparent.clear();
     for (size_t i = 0; i < s.used; ++i) {
         if (!s.keys[i].transparent || s.lists[i].empty()) continue;
         auto& list = s.lists[i];
-        std::sort(list.begin(), list.end(), [](const PendingInstance& a, const PendingInstance& b) {
-            return a.depth > b.depth;
-        });
+        std::sort(list.begin(), list.end(),
+                  [](const PlanInstance& a, const PlanInstance& b) { return a.depth > b.depth; });
         float sum = 0.f;
         for (auto& pi : list)
             sum += pi.depth;
@@ -204,7 +208,7 @@ void BuildFramePlan(const Camera& camera, int width, int height, FramePlan& plan
         g.firstInstance = static_cast<uint32_t>(plan.instances.size());
         g.instanceCount = static_cast<uint32_t>(s.lists[i].size());
         float sum = 0.f;
-        for (const PendingInstance& pi : s.lists[i]) {
+        for (const PlanInstance& pi : s.lists[i]) {
             plan.instances.push_back(pi.data);
             sum += pi.depth;
         }
@@ -212,9 +216,6 @@ void BuildFramePlan(const Camera& camera, int width, int height, FramePlan& plan
         plan.groups.push_back(g);
     }
     plan.firstTransparentGroup = opaqueCount;
-
-    for (LineRenderer* line : LineRenderer::all())
-        line->BuildRibbon(eye, plan.lineVertices, plan.lineIndices);
 }
 
 }  // namespace engine

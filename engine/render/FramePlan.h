@@ -64,9 +64,35 @@ struct FramePlan {
     }
 };
 
-// Fills `plan` from every live MeshRenderer, ParticleSystem and LineRenderer as seen by
-// `camera` on a width x height target. Instances outside the view are culled. Reuses the
-// plan's storage, so keep one plan across frames.
+// An instance waiting for its group, with its distance along the camera's forward.
+struct PlanInstance {
+    InstanceData data;
+    float depth;
+};
+
+// What a PlanSource sees while the plan is built: the camera, a culling test, the instance
+// lists of the groups and the line buffers. Only valid inside PlanSource::AddToPlan.
+class PlanBuilder {
+  public:
+    virtual Vector3 cameraPosition() const = 0;
+    virtual Vector3 cameraForward() const = 0;
+    virtual Quaternion cameraRotation() const = 0;
+    // Whether a sphere can be seen; one that cannot is counted as culled.
+    virtual bool Visible(const Vector3& centre, float radius) = 0;
+    // The instances of the (mesh, material, pass) group; append to it.
+    virtual std::vector<PlanInstance>& Group(const Mesh* mesh, const Material* material,
+                                             bool transparent) = 0;
+    // World-space ribbon triangles (unlit, alpha blended): vertices and three indices each.
+    virtual std::vector<ColorVertex>& lineVertices() = 0;
+    virtual std::vector<uint32_t>& lineIndices() = 0;
+
+  protected:
+    ~PlanBuilder() = default;
+};
+
+// Fills `plan` from every live MeshRenderer and PlanSource as seen by `camera` on a
+// width x height target. Instances outside the view are culled. Reuses the plan's storage,
+// so keep one plan across frames.
 void BuildFramePlan(const Camera& camera, int width, int height, FramePlan& plan);
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/core/Profiler.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
@@ -55,9 +56,11 @@ Renderer::~Renderer() = default;
 
 void Renderer::Render() {
     if (!gl_ && !planWithoutBackend) return;
+    ProfileScope scope(ProfileSection::Render);
     const int w = Screen::width, h = Screen::height;
     Camera* camera = Camera::main();
     if (camera) {
+        ProfileScope planScope(ProfileSection::FramePlan);
         BuildFramePlan(*camera, w, h, plan_);
     } else {
         plan_.width = w;
@@ -78,7 +81,8 @@ void Renderer::Render() {
         stats_.drawCalls = camera ? plan_.drawCalls() : 0;
         return;
     }
-    std::vector<OverlaySource*> overlays;
+    std::vector<OverlaySource*>& overlays = overlays_;
+    overlays.clear();
     for (const OverlayEntry& e : Overlays())
         overlays.push_back(e.source);
     const bool capture = captureRequested_;

@@ -67,6 +67,7 @@ class Renderer : public System {
   private:
     std::unique_ptr<GlRenderer> gl_;
     FramePlan plan_;
+    std::vector<OverlaySource*> overlays_;
     RenderStats stats_;
     Image capture_;
     bool captureRequested_ = false;

@@ -46,29 +46,28 @@ UILayout ChildLayout(const UILayout& parent, const Transform& child) {
     return out;
 }
 
-UILayout LayoutOf(const Transform& t, Vector2 screen) {
-    // The chain from the topmost canvas (or the root when there is none) down to t.
-    std::vector<const Transform*> chain;
-    const Transform* rootCanvas = nullptr;
-    for (const Transform* x = &t; x; x = x->parent()) {
-        chain.push_back(x);
-        if (x->gameObject().GetComponent<Canvas>()) rootCanvas = x;
-    }
-    UILayout layout;
-    size_t start;
-    if (rootCanvas) {
-        layout = rootCanvas->gameObject().GetComponent<Canvas>()->RootLayout(screen);
-        start =
-            static_cast<size_t>(std::find(chain.begin(), chain.end(), rootCanvas) - chain.begin());
+namespace {
+// The layout of `x` composed from `top` (the topmost canvas, drawn at its root layout) down, or
+// from the screen at one unit per pixel when there is no canvas above. Recursion instead of a
+// chain of parents keeps a read free of heap allocations.
+UILayout LayoutDown(const Transform& x, const Transform* top, Vector2 screen) {
+    if (&x == top) return top->gameObject().GetComponent<Canvas>()->RootLayout(screen);
+    UILayout above;
+    if (const Transform* p = x.parent()) {
+        above = LayoutDown(*p, top, screen);
     } else {
-        // Outside any canvas: the screen at one unit per pixel.
-        layout.toScreen = Matrix4(1.f);
-        layout.rect = {0, 0, screen.x, screen.y};
-        start = chain.size();
+        above.toScreen = Matrix4(1.f);
+        above.rect = {0, 0, screen.x, screen.y};
     }
-    for (size_t i = start; i-- > 0;)
-        layout = ChildLayout(layout, *chain[i]);
-    return layout;
+    return ChildLayout(above, x);
+}
+}  // namespace
+
+UILayout LayoutOf(const Transform& t, Vector2 screen) {
+    const Transform* rootCanvas = nullptr;
+    for (const Transform* x = &t; x; x = x->parent())
+        if (x->gameObject().GetComponent<Canvas>()) rootCanvas = x;
+    return LayoutDown(t, rootCanvas, screen);
 }
 
 static Vector2 CurrentScreen() {

@@ -87,21 +87,29 @@ void UISystem::Unregister(Canvas* canvas) {
     std::erase(canvases_, canvas);
 }
 
-std::vector<Canvas*> UISystem::SortedCanvases() const {
-    std::vector<Canvas*> out;
+void UISystem::SortCanvases(std::vector<Canvas*>& out) const {
+    out.clear();
     for (Canvas* c : canvases_)
         if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    // Insertion sort: stable like std::stable_sort for the few canvases there are, without its
+    // temporary buffer.
+    auto before = [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
                                                   : a->order() < b->order();
-    });
-    return out;
+    };
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && before(out[j], out[j - 1]); --j)
+            std::swap(out[j], out[j - 1]);
 }
 
 template <class F>
 void UISystem::Walk(Vector2 screen, F&& visit) const {
-    for (Canvas* c : SortedCanvases())
+    if (walkDepth_ == walkCanvases_.size()) walkCanvases_.emplace_back();
+    std::vector<Canvas*>& sorted = walkCanvases_[walkDepth_++];
+    SortCanvases(sorted);
+    for (Canvas* c : sorted)
         WalkNode(c->transform(), c->RootLayout(screen), 1.f, true, visit);
+    --walkDepth_;
 }
 
 void UISystem::BuildOverlay(DrawList2D& out, int screenWidth, int screenHeight) {
@@ -120,12 +128,11 @@ void UISystem::BuildOverlay(DrawList2D& out, int screenWidth, int screenHeight) 
 std::vector<GameObject*> UISystem::RaycastAll(Vector2 point) const {
     std::vector<GameObject*> hits;
     Walk(ScreenSize(), [&](const GameObject& go, const UILayout& layout, float, bool blocks) {
-        if (!blocks) return;
+        Vector2 local;
+        if (!blocks || !layout.ToLocal(point, local) || !layout.rect.Contains(local)) return;
         bool hit = false;
         ForEachGraphic(go, [&](const Graphic& g) {
-            Vector2 local;
-            if (g.raycastTarget && layout.ToLocal(point, local) && layout.rect.Contains(local))
-                hit = true;
+            if (g.raycastTarget) hit = true;
         });
         if (hit) hits.push_back(const_cast<GameObject*>(&go));
     });
@@ -134,8 +141,17 @@ std::vector<GameObject*> UISystem::RaycastAll(Vector2 point) const {
 }
 
 GameObject* UISystem::Raycast(Vector2 point) const {
-    auto hits = RaycastAll(point);
-    return hits.empty() ? nullptr : hits.front();
+    // The last target the walk meets is drawn on top: RaycastAll's first.
+    GameObject* top = nullptr;
+    Walk(ScreenSize(), [&](const GameObject& go, const UILayout& layout, float, bool blocks) {
+        // The point test first: it is cheap and rules out almost every element.
+        Vector2 local;
+        if (!blocks || !layout.ToLocal(point, local) || !layout.rect.Contains(local)) return;
+        ForEachGraphic(go, [&](const Graphic& g) {
+            if (g.raycastTarget) top = const_cast<GameObject*>(&go);
+        });
+    });
+    return top;
 }
 
 bool UISystem::IsPointerOverGameObject(int pointerId) const {
@@ -193,8 +209,17 @@ void UISystem::Release(int id, Pointer& p, Vector2 pos, bool canceled) {
 
 void UISystem::EarlyUpdate() {
     pressStartedOnUIThisFrame_ = false;
-    // Presses that ended last frame are forgotten now.
-    std::erase_if(pointers_, [](const auto& kv) { return !kv.second.pressed; });
+    // Presses that ended last frame are forgotten now (the mouse's entry is reset in place).
+    for (auto it = pointers_.begin(); it != pointers_.end();) {
+        if (it->second.pressed) {
+            ++it;
+        } else if (it->first == -1) {
+            it->second = Pointer{};
+            ++it;
+        } else {
+            it = pointers_.erase(it);
+        }
+    }
 
     bool touchBegan = false;
     std::set<int> present;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -41,8 +42,8 @@ class UISystem : public System, public OverlaySource {
     bool PressStartedOnUI(int pointerId = -1) const;
     bool pressStartedOnUIThisFrame() const { return pressStartedOnUIThisFrame_; }
 
-    // Root canvases that draw, in draw order.
-    std::vector<Canvas*> SortedCanvases() const;
+    // Root canvases that draw, in draw order, into `out` (cleared first).
+    void SortCanvases(std::vector<Canvas*>& out) const;
     void Register(Canvas* canvas);
     void Unregister(Canvas* canvas);
 
@@ -60,6 +61,10 @@ class UISystem : public System, public OverlaySource {
     void Walk(Vector2 screen, F&& visit) const;
 
     std::vector<Canvas*> canvases_;
+    // Sorted canvases of each walk in progress (a visit may start another walk), kept between
+    // frames so a walk allocates nothing.
+    mutable std::deque<std::vector<Canvas*>> walkCanvases_;  // deque: references stay valid
+    mutable size_t walkDepth_ = 0;
     std::map<int, Pointer> pointers_;
     bool pressStartedOnUIThisFrame_ = false;
 };

@@ -37,8 +37,12 @@ namespace {
 // The shown control with this name: the object itself or, for a composed button, the child
 // that takes the touches.
 engine::ui::RectTransform* FindShownControl(const std::string& name) {
+    // Called every frame of a menu over thousands of objects: the length test spares most
+    // of the string compares.
     for (engine::GameObject* go : engine::World::current()->objects()) {
-        if (go->name != name || !go->activeInHierarchy() || go->destroyed()) continue;
+        if (go->name.size() != name.size() || go->name != name || !go->activeInHierarchy() ||
+            go->destroyed())
+            continue;
         if (auto* click = go->GetComponentInChildren<framework::ButtonClick>())
             return click->GetComponent<engine::ui::RectTransform>();
         if (auto* b = go->GetComponentInChildren<engine::ui::Button>())

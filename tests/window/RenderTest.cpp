@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/debug/DebugDraw.h"
 #include "engine/fx/LineRenderer.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/platform/Input.h"
@@ -15,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 #include "support/TestWorld.h"
 
@@ -201,6 +203,28 @@ TEST_F(RenderTest, LinesAndParticlesDrawPixels) {
     const Image& empty = Frame();
     EXPECT_EQ(CountPixels(empty, {0, 255, 0}, 2), 0);
     EXPECT_EQ(CountPixels(empty, {255, 255, 0}, 2), 0);
+}
+
+// The debug draw's key, pressed in the window, shows a collider's edges in the screenshot.
+TEST_F(RenderTest, DebugDrawKeyShowsCollidersInTheWindow) {
+    world->AddSystem<DebugDraw>();
+    GameObject* crate = Make("Crate");
+    crate->transform().SetPosition({0, 0, 4});
+    crate->AddComponent<BoxCollider>()->SetSize({1.5f, 1.5f, 1.5f});
+    const Rgb solid = ToRgb(DebugDraw::kSolidColor);
+    EXPECT_EQ(CountPixels(Frame(), solid, 8), 0) << "off by default";
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F3;
+    ASSERT_EQ(SDL_PushEvent(&key), 1) << SDL_GetError();
+    window_->PollEvents();
+    EXPECT_GT(CountPixels(Frame(), solid, 8), 40) << "the box's edges";
+    key.type = SDL_KEYUP;
+    SDL_PushEvent(&key);
+    key.type = SDL_KEYDOWN;
+    SDL_PushEvent(&key);
+    window_->PollEvents();
+    EXPECT_EQ(CountPixels(Frame(), solid, 8), 0) << "pressed again: off";
 }
 
 // Fills the screen (or a rectangle) with one colour, or with a texture.

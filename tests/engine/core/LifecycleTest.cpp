@@ -260,6 +260,55 @@ TEST_F(Lifecycle, SubscriptionsLeaveOnDisable) {
 
 namespace {
 
+// Only FixedUpdate: the world calls it, and nothing for the hooks it lacks.
+class FixedOnly : public Component {
+  protected:
+    void FixedUpdate() override { gLog.push_back("fixed:FixedUpdate"); }
+};
+
+// Frame callbacks run in creation order however often components were switched off and on,
+// and a component switched on during Update by an earlier one still gets this frame's Update
+// when it comes later in creation order (and not when it comes earlier).
+TEST_F(Lifecycle, FrameCallbacksKeepCreationOrderAcrossDisableAndEnable) {
+    std::vector<Recorder*> r;
+    for (const char* id : {"a", "b", "c", "d"})
+        r.push_back(Make(id)->AddComponent<Recorder>(id));
+    Make("fixed")->AddComponent<FixedOnly>();
+    Step(1, 0.02f);
+    Take();
+    r[2]->SetEnabled(false);
+    r[0]->SetEnabled(false);
+    r[0]->SetEnabled(true);
+    r[2]->SetEnabled(true);
+    Take();
+    Step(1, 0.02f);
+    EXPECT_EQ(Take(), (Log{"a:FixedUpdate", "b:FixedUpdate", "c:FixedUpdate", "d:FixedUpdate",
+                           "fixed:FixedUpdate", "a:Update", "b:Update", "c:Update", "d:Update",
+                           "a:LateUpdate", "b:LateUpdate", "c:LateUpdate", "d:LateUpdate"}));
+
+    r[0]->SetEnabled(false);
+    r[3]->SetEnabled(false);
+    Step(1, 0.f);
+    Take();
+    r[1]->onUpdate = [&](Recorder&) {
+        r[0]->SetEnabled(true);  // earlier: its turn this frame has passed
+        r[3]->SetEnabled(true);  // later: still gets its Update
+    };
+    Step(1, 0.f);
+    EXPECT_EQ(Take(), (Log{"b:Update", "a:OnEnable", "d:OnEnable", "c:Update", "d:Update",
+                           "a:LateUpdate", "b:LateUpdate", "c:LateUpdate", "d:LateUpdate"}));
+    r[1]->onUpdate = nullptr;
+
+    // Destroyed during Update: not called again, and its memory goes safely at the flush.
+    r[2]->onUpdate = [&](Recorder&) { world->Destroy(&r[3]->gameObject()); };
+    Step(1, 0.f);
+    r[2]->onUpdate = nullptr;
+    Take();
+    Step(1, 0.f);
+    EXPECT_EQ(Take(), (Log{"a:Update", "b:Update", "c:Update", "a:LateUpdate", "b:LateUpdate",
+                           "c:LateUpdate"}));
+}
+
 TEST(WorldTest, TheNewestLiveWorldStaysCurrentWhateverOrderWorldsEnd) {
     auto a = std::make_unique<engine::World>();
     auto b = std::make_unique<engine::World>();

@@ -193,3 +193,41 @@ TEST_F(NavTest, NothingMovesWhileTimeIsPaused) {
     Step(30);
     EXPECT_GT(a->transform().position().x, 0.5f);
 }
+
+// A field is baked once per process for the same inputs: the kept field is the one a fresh
+// bake makes, byte for byte, and any change of geometry or settings bakes again.
+TEST_F(NavTest, SameGeometryReusesTheBakedFieldAndItEqualsAFreshBake) {
+    NavMeshSystem::ClearFieldCache();
+    CreateField();
+    GameObject* wall = CreateWall();
+    ASSERT_TRUE(nav->Bake());
+    EXPECT_FALSE(nav->lastBakeFromCache());
+    const std::vector<unsigned char> fresh = nav->FieldBytes();
+    const int polys = nav->polygonCount();
+    ASSERT_FALSE(fresh.empty());
+
+    ASSERT_TRUE(nav->Bake());
+    EXPECT_TRUE(nav->lastBakeFromCache());
+    EXPECT_EQ(nav->FieldBytes(), fresh);
+    EXPECT_EQ(nav->polygonCount(), polys);
+    // The reused field works: an agent walks around the wall on it.
+    NavAgent* a = CreateAgent({0, 0, -5});
+    ASSERT_TRUE(a->SetDestination({0, 0, 5}));
+    Simulate(8.f);
+    EXPECT_LT(FlatDistance(a->transform().position(), {0, 0, 5}), 0.5f);
+
+    NavMeshSystem::ClearFieldCache();
+    ASSERT_TRUE(nav->Bake());
+    EXPECT_FALSE(nav->lastBakeFromCache());
+    EXPECT_EQ(nav->FieldBytes(), fresh) << "baking is repeatable, so keeping is sound";
+
+    wall->transform().SetPosition({2, 1, 0});
+    ASSERT_TRUE(nav->Bake());
+    EXPECT_FALSE(nav->lastBakeFromCache()) << "moved geometry is a new field";
+    EXPECT_NE(nav->FieldBytes(), fresh);
+    NavMeshSettings s = nav->settings();
+    s.agentRadius = 0.6f;
+    nav->SetSettings(s);
+    ASSERT_TRUE(nav->Bake());
+    EXPECT_FALSE(nav->lastBakeFromCache()) << "new settings are a new field";
+}

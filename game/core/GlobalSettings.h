@@ -12,7 +12,7 @@
 #include "game/core/Curve.h"
 
 namespace engine {
-class Material;  // the renderer's material; only held here
+struct Material;  // the renderer's material; only held here
 }
 
 namespace game {

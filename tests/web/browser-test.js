@@ -61,7 +61,20 @@ function census(png, box) {
         c.boxWhite++;
     }
   }
+  c.image = im;
   return c;
+}
+
+// Pixels that differ between two screenshots in a band of the screen's height.
+function changed(a, b, top, bottom) {
+  let n = 0;
+  for (let y = Math.floor(a.height * top); y < a.height * bottom; ++y)
+    for (let x = 0; x < a.width; ++x) {
+      const i = (y * a.width + x) * 4;
+      n += Math.abs(a.image.rgba[i] - b.image.rgba[i]) + Math.abs(a.image.rgba[i + 1] - b.image.rgba[i + 1]) +
+           Math.abs(a.image.rgba[i + 2] - b.image.rgba[i + 2]) > 30;
+    }
+  return n;
 }
 
 async function shot(page, name, box) {
@@ -93,6 +106,85 @@ async function load(page, how) {
     }
   }
   return false;
+}
+
+// The mouse, the keys, the page going to the background and a new screen size, on the
+// reloaded page.
+async function secondVisit(page, problems) {
+  const ratio = PHONE.deviceScaleFactor, w = PHONE.width, h = PHONE.height;
+  const before = await beforeGame(page, 'mouse-before');
+  const area = before.width * before.height;
+  const box = before.playText;
+  await page.mouse.click((box.left + box.right) / 2 / ratio, (box.top + box.bottom) / 2 / ratio);
+  let last = null;
+  const match = await until(page, 'mouse-match', 20, (c) => {
+    const settled = last && c.boxWhite < box.n * 0.1 &&
+                    Math.abs(c.coolStone - last.coolStone) < area * 0.0005;
+    last = c;
+    return settled;
+  }, box);
+  check(match.boxWhite < box.n * 0.1, 'a mouse click on PLAY starts the match');
+
+  // Keys the game knows stay with the game; the others go on to the browser.
+  const prevented = await page.evaluate(() => {
+    window.keepfallKeys = {};
+    window.addEventListener('keydown', (e) => { window.keepfallKeys[e.code] = e.defaultPrevented; });
+  }).then(async () => {
+    for (const key of ['KeyS', 'Numpad1', 'PageDown']) await page.keyboard.press(key);
+    return page.evaluate(() => window.keepfallKeys);
+  });
+  check(prevented.KeyS === true && prevented.Numpad1 === true && prevented.PageDown === false,
+        'the game takes the keys it knows (S, keypad 1) and leaves the rest (Page Down)',
+        JSON.stringify(prevented));
+
+  // Mid-drag the page is hidden: the finger is let go and game time stops, so nothing on the
+  // field moves; shown again, the match goes on and the volley of that release flies.
+  await page.touchscreen.touchStart(w * 0.5, h * 0.8);
+  for (let i = 1; i <= 30; ++i) {
+    await page.touchscreen.touchMove(w * (0.5 + 0.001 * i), h * (0.8 - 0.022 * i));
+    await sleep(30);
+  }
+  const aiming = await until(page, 'hidden-aiming', 5, (c) => c.arc > match.arc + area * 0.0008);
+  check(aiming.arc > match.arc + area * 0.0008, 'the arc shows while dragging (second visit)');
+  const setHidden = (hidden) => page.evaluate((hidden) => {
+    for (const [name, value] of [['hidden', hidden], ['visibilityState', hidden ? 'hidden' : 'visible']])
+      Object.defineProperty(document, name, { configurable: true, get: () => value });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const logged = problems.length;
+  await setHidden(true);
+  let frozen = null;
+  await until(page, 'hidden', 5, (c) => {
+    const still = frozen && changed(frozen, c, 0.25, 0.74) === 0;
+    frozen = c;
+    return still;
+  });
+  check(frozen.arc < match.arc + area * 0.0005, 'hiding the page lets go of the drag (the arc goes)');
+  await sleep(700);
+  const later = await shot(page, 'hidden-later');
+  check(changed(frozen, later, 0.25, 0.74) === 0, 'while hidden, nothing on the field moves',
+        `${changed(frozen, later, 0.25, 0.74)} px changed in 0.7 s`);
+  await setHidden(false);
+  const shown = await until(page, 'shown', 8, (c) => c.arrows > area * 0.00005);
+  check(shown.arrows > area * 0.00005 && changed(later, shown, 0.25, 0.74) > area * 0.0002,
+        'shown again, the match goes on: the volley of the release flies',
+        `${shown.arrows} arrow px, ${changed(later, shown, 0.25, 0.74)} px changed`);
+  check(problems.length === logged, 'no errors around the hidden page');
+  await page.touchscreen.touchEnd();
+
+  // Another phone: a new size and pixel ratio reach the canvas and the picture.
+  const other = { width: 412, height: 915, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  await page.setViewport(other);
+  const want = `${other.width * 3}x${other.height * 3}`;
+  const size = await page.waitForFunction((want) => {
+    const c = document.getElementById('canvas');
+    return `${c.width}x${c.height}` === want && c.width + 'x' + c.height;
+  }, { timeout: 10000 }, want).then((r) => r.jsonValue(), () => 'unchanged');
+  check(size === want, 'the canvas follows a new screen size and pixel ratio', `${size}, wanted ${want}`);
+  const resized = await shot(page, 'resized');
+  const resizedArea = resized.width * resized.height;
+  check(resized.coolStone > resizedArea * 0.003 && resized.sandstone > resizedArea * 0.0005,
+        'both castles show at the new size');
 }
 
 // Boot: the loading screen, then the game scene's before-game screen with both castles and
@@ -205,6 +297,8 @@ async function main() {
     check(played(second) === played(first) + 1,
           'the preferences were read back (the level counts one more play)',
           `PlayedTimes ${played(first)} then ${played(second)}`);
+
+    await secondVisit(page, problems);
   } finally {
     check(problems.length === 0, 'the page reported no errors', problems.join(' | '));
     await browser.close().catch(() => {});

@@ -223,7 +223,7 @@ async function main() {
     page.setDefaultTimeout(30000);
     page.on('console', (m) => {
       const text = m.text();
-      if (/^keepfall: |cannot (read|store) the saved? game|cannot read the save/.test(text))
+      if (/^keepfall: |^\[error\] |cannot (read|store) the saved? game|cannot read the save/.test(text))
         problems.push(text);
     });
     page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));

@@ -32,7 +32,7 @@ function check(ok, what, detail) {
 function census(png, box) {
   const im = decodePng(png);
   const c = { width: im.width, height: im.height, coolStone: 0, sandstone: 0, arc: 0, arrows: 0,
-              enemyBar: 0, boxWhite: 0,
+              enemyBar: 0, boxWhite: 0, hudTop: im.height,
               playText: { n: 0, left: im.width, right: 0, top: im.height, bottom: 0 } };
   for (let y = 0; y < im.height; ++y) {
     const v = y / im.height;
@@ -48,6 +48,9 @@ function census(png, box) {
       // The light blue fletching of the player's arrows over the field between the castles
       // (the opponent's arrows are fletched orange).
       if (v > 0.3 && v < 0.78) c.arrows += r > 90 && r < 150 && g > 160 && g < 205 && b > 220;
+      // The top of the dark blue pills of the HUD (the level, the coins).
+      if (v < 0.25 && Math.abs(r - 50) < 8 && Math.abs(g - 60) < 8 && Math.abs(b - 85) < 8)
+        c.hudTop = Math.min(c.hudTop, y);
       // The opponent's orange health bar at the top.
       if (v < 0.08) c.enemyBar += r > 220 && g > 100 && g < 170 && b < 90;
       // PLAY's big white letters in the lower part of the before-game screen.
@@ -287,10 +290,23 @@ async function main() {
     const first = await readData(page);
     check(first.save && first.save[0] === 0 && first.save[first.save.length - 1] === 11,
           'the save is an MS-NRBF stream', first.save ? `${first.save.length} bytes` : 'missing');
+    // The second visit comes on a phone with a notch: the page's safe area has insets, and
+    // the HUD moves down out of the top one.
+    const notch = 47;
+    await page.evaluateOnNewDocument((notch) => {
+      document.addEventListener('DOMContentLoaded', () => {
+        const style = document.createElement('style');
+        style.textContent = `#safe-area { padding: ${notch}px 0 34px 0 !important; }`;
+        document.head.appendChild(style);
+      });
+    }, notch);
     const played = (data) => data.prefs ? JSON.parse(Buffer.from(data.prefs).toString()).PlayedTimes : undefined;
     if (!check(await load(page, () => page.reload({ waitUntil: 'load' })), 'the page loads again'))
       return;
-    await beforeGame(page, 'reloaded');  // the level is set up and has counted this play
+    const reloaded = await beforeGame(page, 'reloaded');  // the level is set up and counted
+    check(reloaded.hudTop >= before.hudTop + notch * ratio - 4,
+          "the HUD keeps out of the safe area's top inset",
+          `its top at ${reloaded.hudTop} px, ${before.hudTop} px without the inset`);
     const second = await readData(page);
     check(second.save && Buffer.from(second.save).equals(Buffer.from(first.save)),
           'the save survived the reload');

@@ -5,11 +5,13 @@
 // preferences written in the first visit must be read back from the browser's storage.
 //   node browser-test.js [SITE]     SITE: the web build's folder (default build-web/site)
 // CHROMIUM names the browser (default /usr/bin/chromium); KEEPFALL_SHOTS a folder for the
-// screenshots. Needs no network: the page is served from this machine's loopback address.
+// screenshots; KEEPFALL_DESKTOP the desktop game (default build/keepfall), which must read the
+// browser's save files as its own. Needs no network: the page is served from this machine's loopback address.
 'use strict';
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const { execFileSync } = require('child_process');
 const puppeteer = require('puppeteer-core');
 const { decodePng } = require('./png');
 const { serve } = require('../../web/serve');
@@ -17,6 +19,7 @@ const { serve } = require('../../web/serve');
 const site = path.resolve(process.argv[2] || path.join(__dirname, '../../build-web/site'));
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const shots = process.env.KEEPFALL_SHOTS || '';
+const desktop = process.env.KEEPFALL_DESKTOP || path.join(__dirname, '../../build/keepfall');
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -300,6 +303,23 @@ async function main() {
         document.head.appendChild(style);
       });
     }, notch);
+    if (first.save && fs.existsSync(desktop)) {
+      // The same MS-NRBF file as the desktop writes: its save command reads it.
+      const file = path.join(profile, 'save.data');
+      fs.writeFileSync(file, Buffer.from(first.save));
+      let shown = '';
+      try {
+        shown = execFileSync(desktop, ['save', 'show', file], { encoding: 'utf8', timeout: 20000 });
+      } catch (e) {
+        shown = `failed: ${(e.stderr || e.message).trim()}`;
+      }
+      let record = null;
+      try { record = JSON.parse(shown); } catch { /* reported below */ }
+      check(record && Array.isArray(record.members) && record.members.some((m) => m.name === 'level'),
+            'the desktop game reads the browser\'s save', record ? `class ${record.class}` : shown.slice(0, 200));
+    } else {
+      console.log(`skip the desktop game reading the save (no ${desktop})`);
+    }
     const played = (data) => data.prefs ? JSON.parse(Buffer.from(data.prefs).toString()).PlayedTimes : undefined;
     if (!check(await load(page, () => page.reload({ waitUntil: 'load' })), 'the page loads again'))
       return;

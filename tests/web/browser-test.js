@@ -150,7 +150,7 @@ async function secondVisit(page, problems) {
     await page.touchscreen.touchMove(w * (0.5 + 0.001 * i), h * (0.8 - 0.022 * i));
     await sleep(30);
   }
-  const aiming = await until(page, 'hidden-aiming', 5, (c) => c.arc > match.arc + area * 0.0008);
+  const aiming = await aimed(page, 'hidden-aiming', match.arc + area * 0.0008);
   check(aiming.arc > match.arc + area * 0.0008, 'the arc shows while dragging (second visit)');
   const setHidden = (hidden) => page.evaluate((hidden) => {
     for (const [name, value] of [['hidden', hidden], ['visibilityState', hidden ? 'hidden' : 'visible']])
@@ -193,6 +193,18 @@ async function secondVisit(page, problems) {
         'both castles show at the new size');
 }
 
+// The finger holds still at the end of a drag until the arc shows (more than `white` pixels)
+// and the aim has caught up with the finger: the arc holds its shape for a second.
+async function aimed(page, name, white) {
+  let previous = null, since = 0;
+  return until(page, name, 10, (c) => {
+    const still = previous && c.arc > white && Math.abs(c.arc - previous.arc) <= c.arc * 0.03;
+    if (!still) since = Date.now();
+    previous = c;
+    return still && Date.now() - since >= 1000;
+  });
+}
+
 // Boot: the loading screen, then the game scene's before-game screen with both castles and
 // PLAY, which pops in; returned once it holds still.
 async function beforeGame(page, name) {
@@ -221,8 +233,17 @@ async function main() {
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-dev-shm-usage'];
   // The sandbox cannot start as root; anyone else keeps it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args,
-                                           userDataDir: profile, protocolTimeout: 60000 });
+  let browser;
+  for (let attempt = 1; !browser; ++attempt) {
+    try {
+      browser = await puppeteer.launch({ executablePath: chromium, headless: true, args,
+                                         userDataDir: profile, protocolTimeout: 60000 });
+    } catch (e) {
+      if (attempt === 3) throw e;
+      console.log(`starting ${chromium} failed (${e.message}); trying again`);
+      await sleep(2000);
+    }
+  }
   const problems = [];
   try {
     const page = await browser.newPage();
@@ -240,8 +261,12 @@ async function main() {
     const ratio = PHONE.deviceScaleFactor;
 
     const before = await beforeGame(page, 'before');
-    check(before.width === PHONE.width * ratio && before.height === PHONE.height * ratio,
-          'the canvas fills the phone screen at its pixel density', `${before.width}x${before.height}`);
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return `${c.clientWidth}x${c.clientHeight} css px, ${c.width}x${c.height} px`;
+    });
+    check(canvas === `${PHONE.width}x${PHONE.height} css px, ${PHONE.width * ratio}x${PHONE.height * ratio} px`,
+          'the canvas fills the phone screen at its pixel density', canvas);
     const area = before.width * before.height;
     check(before.coolStone > area * 0.003, "the player's castle shows", `${before.coolStone} px`);
     check(before.sandstone > area * 0.001, "the opponent's castle shows", `${before.sandstone} px`);
@@ -267,7 +292,7 @@ async function main() {
       await page.touchscreen.touchMove(w * (0.5 + 0.001 * i), h * (0.8 - 0.022 * i));
       await sleep(30);
     }
-    const aiming = await until(page, 'aiming', 5, (c) => c.arc > match.arc + area * 0.0008);
+    const aiming = await aimed(page, 'aiming', match.arc + area * 0.0008);
     check(aiming.arc > match.arc + area * 0.0008, 'the dotted arc shows while dragging',
           `${aiming.arc} white px, ${match.arc} before`);
     check(aiming.coolStone > area * 0.003 && aiming.sandstone > area * 0.001,

@@ -301,14 +301,27 @@ async function main() {
     await page.touchscreen.touchEnd();
 
     let arrows = 0;
-    const volley = await until(page, 'volley', 15, (c) => {
+    let volley = await until(page, 'volley', 6, (c) => {
       arrows = Math.max(arrows, c.arrows);
       return arrows > area * 0.00005 && c.enemyBar > 2000;
     });
     check(arrows > area * 0.00005, 'the lift sends a volley of arrows', `${arrows} px at most`);
-    check(volley.enemyBar > 2000, "the volley hits: the opponent's health bar shows",
-          `${volley.enemyBar} px`);
     check(volley.arc < match.arc + area * 0.0005, 'the arc is gone after the lift');
+    // A volley that only strikes the archers on the wall leaves the castle's health alone; a
+    // player aiming at the castle hits it within three.
+    let volleys = 1;
+    for (; volley.enemyBar <= 2000 && volleys < 3; ++volleys) {
+      await page.touchscreen.touchStart(w * 0.5, h * 0.8);
+      for (let i = 1; i <= 30; ++i) {
+        await page.touchscreen.touchMove(w * (0.5 + 0.001 * i), h * (0.8 - 0.021 * i));
+        await sleep(30);
+      }
+      await aimed(page, 'aiming-again', match.arc + area * 0.0008);
+      await page.touchscreen.touchEnd();
+      volley = await until(page, 'volley', 6, (c) => c.enemyBar > 2000);
+    }
+    check(volley.enemyBar > 2000, "a volley hits the castle: the opponent's health bar shows",
+          `${volley.enemyBar} px after ${volleys} volley(s)`);
 
     // The save and the preferences of this visit reach the browser's storage, then a reload
     // reads them back.

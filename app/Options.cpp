@@ -1,13 +1,26 @@
 #include "app/Options.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && out >= lo && out <= hi;
+}
+
+// A number from 0 to 1, all of `s`. (strtof, not from_chars: the browser build's C++ library
+// has no floating-point from_chars.)
+bool ParseFraction(const std::string& s, float& out) {
+    if (s.empty() || !(std::isdigit(static_cast<unsigned char>(s[0])) || s[0] == '.') ||
+        s.find_first_not_of("0123456789.eE+-") != std::string::npos)
+        return false;
+    char* end = nullptr;
+    out = std::strtof(s.c_str(), &end);
+    return end == s.c_str() + s.size() && out >= 0.f && out <= 1.f;
 }
 
 }  // namespace
@@ -66,9 +79,7 @@ engine::Result<Options> ParseOptions(int argc, char** argv) {
             o.matchesGiven = true;
         } else if (a == "--skill") {
             float f = 0.f;
-            auto r = value(v) ? std::from_chars(v.data(), v.data() + v.size(), f)
-                              : std::from_chars_result{nullptr, std::errc::invalid_argument};
-            if (r.ec != std::errc() || r.ptr != v.data() + v.size() || f < 0.f || f > 1.f)
+            if (!value(v) || !ParseFraction(v, f))
                 return R::Fail("--skill needs a number from 0 to 1");
             o.skill = f;
         } else if (a == "--seed") {

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <iostream>
 #include <optional>
-#include <thread>
 
 #include "app/Options.h"
 #include "content/Autoplay.h"
@@ -17,10 +16,11 @@
 #include "engine/core/World.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/DeviceHaptics.h"
+#include "engine/platform/FrameLoop.h"
 #include "engine/platform/InputRecorder.h"
 #include "engine/platform/SafeArea.h"
 #include "engine/platform/ScriptedInput.h"
-#include "engine/platform/SdlHaptics.h"
 #include "engine/platform/Window.h"
 #include "engine/random/Random.h"
 #include "engine/render/Renderer.h"
@@ -146,7 +146,7 @@ int RunWindowed(const Options& o) {
     }
     auto window = std::move(opened).value();
     // Rumble where the machine has a device for it; every request is still recorded without.
-    auto haptics = engine::SdlHaptics::Open();
+    auto haptics = engine::OpenDeviceHaptics();
     if (haptics) engine::services::Haptics::SetBackend(haptics);
     engine::World world;
     content::InstallSystems(world, true);
@@ -166,21 +166,13 @@ int RunWindowed(const Options& o) {
     // A screenshot is taken of frame N (--frames N, else the first frame), then the game quits.
     const bool screenshot = !o.screenshot.empty();
     const int shotFrame = screenshot ? std::max(o.frames, 1) : -1;
-    const auto frameTime =
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / o.fps));
     int status = 0;
     int framesRun = 0;
-    auto last = Clock::now();
-    for (int frame = 0; !gInterrupted; ++frame) {
-        const auto start = Clock::now();
+    auto oneFrame = [&](int frame, float dt) {
+        if (gInterrupted) return false;
         window->PollEvents();
-        if (window->closeRequested()) break;
-        // Real time, clamped so a stall (a dragged window, a breakpoint) is not one huge step.
-        float dt = frame == 0 ? 1.f / static_cast<float>(o.fps)
-                              : std::chrono::duration<float>(start - last).count();
-        dt = std::clamp(dt, 0.f, 0.1f);
+        if (window->closeRequested()) return false;
         if (fixedStep) dt = 1.f / 60.f;
-        last = start;
         ReplayFrame(files, frame);
         const bool shoot = screenshot && frame + 1 == shotFrame;
         if (shoot && renderer) renderer->RequestCapture();
@@ -194,16 +186,18 @@ int RunWindowed(const Options& o) {
                 std::fprintf(stderr, "keepfall: screenshot failed: %s\n", error.c_str());
                 status = 1;
             }
-            break;
+            return false;
         }
-        if (world.quitRequested()) break;
-        if (!screenshot && o.frames >= 0 && frame + 1 >= o.frames) break;
-        std::this_thread::sleep_until(start + frameTime);
-    }
-    PrintHash(o, framesRun);
-    world.Quit();
-    engine::services::Haptics::SetBackend(nullptr);
-    return CloseRecord(files, status);
+        if (world.quitRequested()) return false;
+        return screenshot || o.frames < 0 || frame + 1 < o.frames;
+    };
+    engine::RunFrameLoop(o.fps, oneFrame, [&] {
+        PrintHash(o, framesRun);
+        world.Quit();
+        engine::services::Haptics::SetBackend(nullptr);
+        status = CloseRecord(files, status);
+    });
+    return status;
 }
 
 }  // namespace

@@ -1,10 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+#include <type_traits>
 
 // The record and type codes of the stream, shared by the reader and the writer.
 namespace engine::nrbf::format {
+
+// std::bit_cast, which the browser build's C++ library does not have yet.
+template <class To, class From>
+To BitCast(const From& from) {
+    static_assert(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<From>);
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
 
 enum class RecordType : uint8_t {
     SerializedStreamHeader = 0,

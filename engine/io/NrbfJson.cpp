@@ -1,7 +1,8 @@
 #include "engine/io/NrbfJson.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/io/NrbfText.h"
 
@@ -43,11 +44,14 @@ nlohmann::json ToJsonValue(double v) {
 // The shortest text that reads back as the same float, so 0.1f shows as 0.1.
 nlohmann::json ToJsonValue(float v) {
     if (!std::isfinite(v)) return NonFinite(v);
+    // Fewest digits first; 9 always read back. (printf, not to_chars: the browser build's C++
+    // library has no floating-point to_chars.)
     char buffer[32];
-    const char* end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
-    double shortest = v;
-    std::from_chars(buffer, end, shortest);
-    return shortest;
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(v));
+        if (std::strtof(buffer, nullptr) == v) break;
+    }
+    return std::strtod(buffer, nullptr);
 }
 nlohmann::json ToJsonValue(TimeSpan v) {
     return v.ticks;

@@ -1,4 +1,3 @@
-#include <bit>
 #include <cstdio>
 #include <limits>
 #include <map>
@@ -432,13 +431,13 @@ class Parser {
     bool ReadValue(double& out, size_t, const std::string& what, const std::string&) {
         uint64_t bits = 0;
         if (!in_.Int(bits, what)) return false;
-        out = std::bit_cast<double>(bits);
+        out = format::BitCast<double>(bits);
         return true;
     }
     bool ReadValue(float& out, size_t, const std::string& what, const std::string&) {
         uint32_t bits = 0;
         if (!in_.Int(bits, what)) return false;
-        out = std::bit_cast<float>(bits);
+        out = format::BitCast<float>(bits);
         return true;
     }
     bool ReadValue(TimeSpan& out, size_t, const std::string& what, const std::string&) {

@@ -1,4 +1,3 @@
-#include <bit>
 #include <type_traits>
 
 #include "engine/io/Nrbf.h"
@@ -54,8 +53,8 @@ class Writer {
         out_.insert(out_.end(), utf8.begin(), utf8.end());
     }
     void Primitive(const Decimal& v) { Text(v.text); }
-    void Primitive(double v) { Int(std::bit_cast<uint64_t>(v)); }
-    void Primitive(float v) { Int(std::bit_cast<uint32_t>(v)); }
+    void Primitive(double v) { Int(format::BitCast<uint64_t>(v)); }
+    void Primitive(float v) { Int(format::BitCast<uint32_t>(v)); }
     void Primitive(int16_t v) { Int(v); }
     void Primitive(int32_t v) { Int(v); }
     void Primitive(int64_t v) { Int(v); }

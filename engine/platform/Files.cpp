@@ -10,6 +10,9 @@
 #include <sstream>
 
 #include "engine/base/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/WebStorage.h"
+#endif
 
 namespace engine {
 
@@ -45,6 +48,9 @@ bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes)
         ::unlink(tmp.c_str());
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    web::PersistDataFolder();  // the browser keeps the folder in IndexedDB, not on a disk
+#endif
     return true;
 }
 

@@ -2,16 +2,9 @@
 
 #include <memory>
 
-#include "engine/services/Haptics.h"
+#include "engine/platform/DeviceHaptics.h"
 
 namespace engine {
-
-// How strongly and how long a pattern rumbles (strength 0..1, milliseconds).
-struct Rumble {
-    float strength = 0.f;
-    unsigned milliseconds = 0;
-};
-Rumble RumbleFor(services::HapticPattern pattern);
 
 // Plays the haptic patterns as SDL rumble on the first device that has it (a game controller
 // or a phone's vibrator). Open returns null when the machine has no such device.

@@ -16,9 +16,9 @@ struct WindowOptions {
     bool vsync = false;   // the app caps frames itself
 };
 
-// The desktop window with its GL context (OpenGL 3.3 core, else OpenGL ES 3.0). While it
-// lives, PollEvents turns SDL events into Input events and keeps Screen's size current.
-// Only one window at a time.
+// The window with its GL context: on the desktop an SDL window (OpenGL 3.3 core, else OpenGL
+// ES 3.0), in the browser the page's canvas (WebGL 2, engine/platform/web). While it lives,
+// input becomes Input events and Screen's size is kept current. Only one window at a time.
 class Window {
   public:
     // Starts SDL video and opens the window. Fails with a message when there is no display

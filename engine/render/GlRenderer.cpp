@@ -1,6 +1,6 @@
 #include "engine/render/GlRenderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <algorithm>
 #include <cstring>
@@ -192,8 +192,8 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init(std::string* error) {
-    es_ = !epoxy_is_desktop_gl();
-    int version = epoxy_gl_version();
+    es_ = GlIsES();
+    int version = GlVersion();
     if ((es_ && version < 30) || (!es_ && version < 33)) {
         *error = "OpenGL " + std::string(es_ ? "ES 3.0" : "3.3") + " is needed, the context has " +
                  std::to_string(version / 10) + "." + std::to_string(version % 10);

@@ -32,14 +32,14 @@ void Routine::promise_type::unhandled_exception() {
     if (state) state->status = RoutineStatus::Stopped;
 }
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
     if (p.state && !p.state->stack.empty()) p.state->stack.pop_back();
     if (p.continuation) return p.continuation;
-    return std::noop_coroutine();
+    return coro::noop_coroutine();
 }
 
-std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+coro::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
     RoutineState* s = parent.promise().state;
     h_.promise().state = s;
     h_.promise().continuation = parent;

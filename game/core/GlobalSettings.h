@@ -13,7 +13,7 @@
 #include "game/core/PhysicsLayers.h"
 
 namespace engine {
-class Material;  // the renderer's material; only held here
+struct Material;  // the renderer's material; only held here
 }
 
 namespace game {

@@ -1,0 +1,396 @@
+// Plays the web build in headless Chromium as a phone would: a portrait viewport at twice the
+// pixel density with touch, PLAY tapped, a drag that aims and a lift that shoots; screenshots
+// show both castles, the dotted arc while aiming and a volley (arrows in flight, then the
+// opponent's health bar that a hit brings up). Then the page is reloaded and the save and the
+// preferences written in the first visit must be read back from the browser's storage.
+//   node browser-test.js [SITE]     SITE: the web build's folder (default build-web/site)
+// CHROMIUM names the browser (default /usr/bin/chromium); KEEPFALL_SHOTS a folder for the
+// screenshots; KEEPFALL_DESKTOP the desktop game (default build/keepfall), which must read the
+// browser's save files as its own. Needs no network: the page is served from this machine's loopback address.
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { execFileSync } = require('child_process');
+const puppeteer = require('puppeteer-core');
+const { decodePng } = require('./png');
+const { serve } = require('../../web/serve');
+
+const site = path.resolve(process.argv[2] || path.join(__dirname, '../../build-web/site'));
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+const shots = process.env.KEEPFALL_SHOTS || '';
+const desktop = process.env.KEEPFALL_DESKTOP || path.join(__dirname, '../../build/keepfall');
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+let failures = 0;
+function check(ok, what, detail) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ` (${detail})` : ''}`);
+  if (!ok) failures++;
+  return ok;
+}
+
+// Pixel counts of a screenshot by what they show, in bands of the screen's height (0 top).
+// `box` (pixels) also counts the white pixels inside it.
+function census(png, box) {
+  const im = decodePng(png);
+  const c = { width: im.width, height: im.height, coolStone: 0, sandstone: 0, arc: 0, arrows: 0,
+              enemyBar: 0, boxWhite: 0, hudTop: im.height,
+              playText: { n: 0, left: im.width, right: 0, top: im.height, bottom: 0 } };
+  for (let y = 0; y < im.height; ++y) {
+    const v = y / im.height;
+    for (let x = 0; x < im.width; ++x) {
+      const i = (y * im.width + x) * 4;
+      const r = im.rgba[i], g = im.rgba[i + 1], b = im.rgba[i + 2];
+      const white = r > 235 && g > 235 && b > 225;
+      // The player's grey-blue stone below the middle; the opponent's light sandstone above.
+      if (v > 0.5) c.coolStone += r > 90 && r < 210 && b >= r && b - r < 30 && Math.abs(r - g) < 20;
+      if (v < 0.5) c.sandstone += r > 235 && g > 200 && b > 140 && b < 200 && r - b > 50;
+      // The arc's white dots over the field, clear of the hint and the health texts.
+      if (v > 0.25 && v < 0.7) c.arc += white;
+      // The light blue fletching of the player's arrows over the field between the castles
+      // (the opponent's arrows are fletched orange).
+      if (v > 0.3 && v < 0.78) c.arrows += r > 90 && r < 150 && g > 160 && g < 205 && b > 220;
+      // The top of the dark blue pills of the HUD (the level, the coins).
+      if (v < 0.25 && Math.abs(r - 50) < 8 && Math.abs(g - 60) < 8 && Math.abs(b - 85) < 8)
+        c.hudTop = Math.min(c.hudTop, y);
+      // The opponent's orange health bar at the top.
+      if (v < 0.08) c.enemyBar += r > 220 && g > 100 && g < 170 && b < 90;
+      // PLAY's big white letters in the lower part of the before-game screen.
+      if (v > 0.6 && white) {
+        const t = c.playText;
+        t.n++;
+        t.left = Math.min(t.left, x); t.right = Math.max(t.right, x);
+        t.top = Math.min(t.top, y); t.bottom = Math.max(t.bottom, y);
+      }
+      if (box && white && x >= box.left && x <= box.right && y >= box.top && y <= box.bottom)
+        c.boxWhite++;
+    }
+  }
+  c.image = im;
+  return c;
+}
+
+// Pixels that differ between two screenshots in a band of the screen's height.
+function changed(a, b, top, bottom) {
+  let n = 0;
+  for (let y = Math.floor(a.height * top); y < a.height * bottom; ++y)
+    for (let x = 0; x < a.width; ++x) {
+      const i = (y * a.width + x) * 4;
+      n += Math.abs(a.image.rgba[i] - b.image.rgba[i]) + Math.abs(a.image.rgba[i + 1] - b.image.rgba[i + 1]) +
+           Math.abs(a.image.rgba[i + 2] - b.image.rgba[i + 2]) > 30;
+    }
+  return n;
+}
+
+async function shot(page, name, box) {
+  const png = await page.screenshot({ type: 'png', optimizeForSpeed: true });
+  if (shots) fs.writeFileSync(path.join(shots, `web-${name}.png`), png);
+  return census(Buffer.from(png), box);
+}
+
+// Polls screenshots until `done` holds or `seconds` pass; returns the last census.
+async function until(page, name, seconds, done, box) {
+  const end = Date.now() + seconds * 1000;
+  let c;
+  do {
+    c = await shot(page, name, box);
+    if (done(c)) return c;
+    await sleep(100);
+  } while (Date.now() < end);
+  return c;
+}
+
+async function load(page, how) {
+  for (let attempt = 1; attempt <= 3; ++attempt) {
+    try {
+      await how();
+      await page.waitForFunction('window.keepfallFirstFrameMs > 0', { timeout: 60000 });
+      return true;
+    } catch (e) {
+      console.log(`page load ${attempt} failed: ${e.message}`);
+    }
+  }
+  return false;
+}
+
+// The mouse, the keys, the page going to the background and a new screen size, on the
+// reloaded page.
+async function secondVisit(page, problems) {
+  const ratio = PHONE.deviceScaleFactor, w = PHONE.width, h = PHONE.height;
+  const before = await beforeGame(page, 'mouse-before');
+  const area = before.width * before.height;
+  const box = before.playText;
+  await page.mouse.click((box.left + box.right) / 2 / ratio, (box.top + box.bottom) / 2 / ratio);
+  let last = null;
+  const match = await until(page, 'mouse-match', 20, (c) => {
+    const settled = last && c.boxWhite < box.n * 0.1 &&
+                    Math.abs(c.coolStone - last.coolStone) < area * 0.0005;
+    last = c;
+    return settled;
+  }, box);
+  check(match.boxWhite < box.n * 0.1, 'a mouse click on PLAY starts the match');
+
+  // Keys the game knows stay with the game; the others go on to the browser.
+  const prevented = await page.evaluate(() => {
+    window.keepfallKeys = {};
+    window.addEventListener('keydown', (e) => { window.keepfallKeys[e.code] = e.defaultPrevented; });
+  }).then(async () => {
+    for (const key of ['KeyS', 'Numpad1', 'PageDown']) await page.keyboard.press(key);
+    return page.evaluate(() => window.keepfallKeys);
+  });
+  check(prevented.KeyS === true && prevented.Numpad1 === true && prevented.PageDown === false,
+        'the game takes the keys it knows (S, keypad 1) and leaves the rest (Page Down)',
+        JSON.stringify(prevented));
+
+  // Mid-drag the page is hidden: the finger is let go and game time stops, so nothing on the
+  // field moves; shown again, the match goes on and the volley of that release flies.
+  await page.touchscreen.touchStart(w * 0.5, h * 0.8);
+  for (let i = 1; i <= 30; ++i) {
+    await page.touchscreen.touchMove(w * (0.5 + 0.001 * i), h * (0.8 - 0.022 * i));
+    await sleep(30);
+  }
+  const aiming = await aimed(page, 'hidden-aiming', match.arc + area * 0.0008);
+  check(aiming.arc > match.arc + area * 0.0008, 'the arc shows while dragging (second visit)');
+  const setHidden = (hidden) => page.evaluate((hidden) => {
+    for (const [name, value] of [['hidden', hidden], ['visibilityState', hidden ? 'hidden' : 'visible']])
+      Object.defineProperty(document, name, { configurable: true, get: () => value });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const logged = problems.length;
+  await setHidden(true);
+  let frozen = null;
+  await until(page, 'hidden', 5, (c) => {
+    const still = frozen && changed(frozen, c, 0.25, 0.74) === 0;
+    frozen = c;
+    return still;
+  });
+  check(frozen.arc < match.arc + area * 0.0005, 'hiding the page lets go of the drag (the arc goes)');
+  await sleep(700);
+  const later = await shot(page, 'hidden-later');
+  check(changed(frozen, later, 0.25, 0.74) === 0, 'while hidden, nothing on the field moves',
+        `${changed(frozen, later, 0.25, 0.74)} px changed in 0.7 s`);
+  await setHidden(false);
+  const shown = await until(page, 'shown', 8, (c) => c.arrows > area * 0.00005);
+  check(shown.arrows > area * 0.00005 && changed(later, shown, 0.25, 0.74) > area * 0.0002,
+        'shown again, the match goes on: the volley of the release flies',
+        `${shown.arrows} arrow px, ${changed(later, shown, 0.25, 0.74)} px changed`);
+  check(problems.length === logged, 'no errors around the hidden page');
+  await page.touchscreen.touchEnd();
+
+  // Another phone: a new size and pixel ratio reach the canvas and the picture.
+  const other = { width: 412, height: 915, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  await page.setViewport(other);
+  const want = `${other.width * 3}x${other.height * 3}`;
+  const size = await page.waitForFunction((want) => {
+    const c = document.getElementById('canvas');
+    return `${c.width}x${c.height}` === want && c.width + 'x' + c.height;
+  }, { timeout: 10000 }, want).then((r) => r.jsonValue(), () => 'unchanged');
+  check(size === want, 'the canvas follows a new screen size and pixel ratio', `${size}, wanted ${want}`);
+  const resized = await shot(page, 'resized');
+  const resizedArea = resized.width * resized.height;
+  check(resized.coolStone > resizedArea * 0.003 && resized.sandstone > resizedArea * 0.0005,
+        'both castles show at the new size');
+}
+
+// The finger holds still at the end of a drag until the arc shows (more than `white` pixels)
+// and the aim has caught up with the finger: the arc holds its shape for a second.
+async function aimed(page, name, white) {
+  let previous = null, since = 0;
+  return until(page, name, 10, (c) => {
+    const still = previous && c.arc > white && Math.abs(c.arc - previous.arc) <= c.arc * 0.03;
+    if (!still) since = Date.now();
+    previous = c;
+    return still && Date.now() - since >= 1000;
+  });
+}
+
+// Boot: the loading screen, then the game scene's before-game screen with both castles and
+// PLAY, which pops in; returned once it holds still.
+async function beforeGame(page, name) {
+  let previous = null;
+  return until(page, name, 45, (c) => {
+    const ready = c.sandstone > 1000 && c.playText.n > 2000 && previous &&
+                  Math.abs(c.playText.n - previous.playText.n) < 50;
+    previous = c;
+    return ready;
+  });
+}
+
+async function readData(page) {
+  return page.evaluate(() => {
+    const read = (name) => {
+      try { return Array.from(Module.FS.readFile('/keepfall/' + name)); } catch (e) { return null; }
+    };
+    return { save: read('save.data'), prefs: read('prefs.json') };
+  });
+}
+
+async function main() {
+  if (!fs.existsSync(path.join(site, 'index.html'))) throw new Error(`no web build in ${site}`);
+  const { server, url } = await serve(site, 0);
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'keepfall-chromium-'));
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-dev-shm-usage'];
+  // The sandbox cannot start as root; anyone else keeps it.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  let browser;
+  for (let attempt = 1; !browser; ++attempt) {
+    try {
+      browser = await puppeteer.launch({ executablePath: chromium, headless: true, args,
+                                         userDataDir: profile, protocolTimeout: 60000 });
+    } catch (e) {
+      if (attempt === 3) throw e;
+      console.log(`starting ${chromium} failed (${e.message}); trying again`);
+      await sleep(2000);
+    }
+  }
+  const problems = [];
+  try {
+    const page = await browser.newPage();
+    page.setDefaultTimeout(30000);
+    page.on('console', (m) => {
+      const text = m.text();
+      if (/^keepfall: |^\[error\] |cannot (read|store) the saved? game|cannot read the save/.test(text))
+        problems.push(text);
+    });
+    page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+    await page.emulate({ viewport: PHONE,
+                         userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile Safari/537.36' });
+    if (!check(await load(page, () => page.goto(url, { waitUntil: 'load' })), 'the page loads and draws'))
+      return;
+    const ratio = PHONE.deviceScaleFactor;
+
+    const before = await beforeGame(page, 'before');
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return `${c.clientWidth}x${c.clientHeight} css px, ${c.width}x${c.height} px`;
+    });
+    check(canvas === `${PHONE.width}x${PHONE.height} css px, ${PHONE.width * ratio}x${PHONE.height * ratio} px`,
+          'the canvas fills the phone screen at its pixel density', canvas);
+    const area = before.width * before.height;
+    check(before.coolStone > area * 0.003, "the player's castle shows", `${before.coolStone} px`);
+    check(before.sandstone > area * 0.001, "the opponent's castle shows", `${before.sandstone} px`);
+    if (!check(before.playText.n > 2000, 'the before-game screen shows PLAY', `${before.playText.n} px`))
+      return;
+    const box = before.playText;
+    await page.touchscreen.tap((box.left + box.right) / 2 / ratio, (box.top + box.bottom) / 2 / ratio);
+
+    // PLAY goes and the camera glides to the match view; it has settled when two frames agree.
+    let last = null;
+    const match = await until(page, 'match', 20, (c) => {
+      const settled = last && c.boxWhite < box.n * 0.1 &&
+                      Math.abs(c.coolStone - last.coolStone) < area * 0.0005;
+      last = c;
+      return settled;
+    }, box);
+    check(match.boxWhite < box.n * 0.1, 'the tap on PLAY started the match',
+          `${match.boxWhite} of PLAY's ${box.n} white px left`);
+
+    const w = PHONE.width, h = PHONE.height;
+    await page.touchscreen.touchStart(w * 0.5, h * 0.8);
+    for (let i = 1; i <= 30; ++i) {
+      await page.touchscreen.touchMove(w * (0.5 + 0.001 * i), h * (0.8 - 0.022 * i));
+      await sleep(30);
+    }
+    const aiming = await aimed(page, 'aiming', match.arc + area * 0.0008);
+    check(aiming.arc > match.arc + area * 0.0008, 'the dotted arc shows while dragging',
+          `${aiming.arc} white px, ${match.arc} before`);
+    check(aiming.coolStone > area * 0.003 && aiming.sandstone > area * 0.001,
+          'both castles show in the match');
+    check(aiming.arrows < area * 0.00002, 'none of our arrows fly before the lift', `${aiming.arrows} px`);
+    await page.touchscreen.touchEnd();
+
+    let arrows = 0;
+    let volley = await until(page, 'volley', 6, (c) => {
+      arrows = Math.max(arrows, c.arrows);
+      return arrows > area * 0.00005 && c.enemyBar > 2000;
+    });
+    check(arrows > area * 0.00005, 'the lift sends a volley of arrows', `${arrows} px at most`);
+    check(volley.arc < match.arc + area * 0.0005, 'the arc is gone after the lift');
+    // A volley that only strikes the archers on the wall leaves the castle's health alone; a
+    // player aiming at the castle hits it within three.
+    let volleys = 1;
+    for (; volley.enemyBar <= 2000 && volleys < 3; ++volleys) {
+      await page.touchscreen.touchStart(w * 0.5, h * 0.8);
+      for (let i = 1; i <= 30; ++i) {
+        await page.touchscreen.touchMove(w * (0.5 + 0.001 * i), h * (0.8 - 0.021 * i));
+        await sleep(30);
+      }
+      await aimed(page, 'aiming-again', match.arc + area * 0.0008);
+      await page.touchscreen.touchEnd();
+      volley = await until(page, 'volley', 6, (c) => c.enemyBar > 2000);
+    }
+    check(volley.enemyBar > 2000, "a volley hits the castle: the opponent's health bar shows",
+          `${volley.enemyBar} px after ${volleys} volley(s)`);
+
+    // The save and the preferences of this visit reach the browser's storage, then a reload
+    // reads them back.
+    await page.waitForFunction(() => Module.keepfallStorage && Module.keepfallStorage.writes > 0 &&
+                                     !Module.keepfallStorage.busy && !Module.keepfallStorage.again,
+                               { timeout: 15000 });
+    const first = await readData(page);
+    check(first.save && first.save[0] === 0 && first.save[first.save.length - 1] === 11,
+          'the save is an MS-NRBF stream', first.save ? `${first.save.length} bytes` : 'missing');
+    // The second visit comes on a phone with a notch: the page's safe area has insets, and
+    // the HUD moves down out of the top one.
+    const notch = 47;
+    await page.evaluateOnNewDocument((notch) => {
+      document.addEventListener('DOMContentLoaded', () => {
+        const style = document.createElement('style');
+        style.textContent = `#safe-area { padding: ${notch}px 0 34px 0 !important; }`;
+        document.head.appendChild(style);
+      });
+    }, notch);
+    if (first.save && fs.existsSync(desktop)) {
+      // The same MS-NRBF file as the desktop writes: its save command reads it.
+      const file = path.join(profile, 'save.data');
+      fs.writeFileSync(file, Buffer.from(first.save));
+      let shown = '';
+      try {
+        shown = execFileSync(desktop, ['save', 'show', file], { encoding: 'utf8', timeout: 20000 });
+      } catch (e) {
+        shown = `failed: ${(e.stderr || e.message).trim()}`;
+      }
+      let record = null;
+      try { record = JSON.parse(shown); } catch { /* reported below */ }
+      check(record && Array.isArray(record.members) && record.members.some((m) => m.name === 'level'),
+            'the desktop game reads the browser\'s save', record ? `class ${record.class}` : shown.slice(0, 200));
+    } else {
+      console.log(`skip the desktop game reading the save (no ${desktop})`);
+    }
+    const played = (data) => data.prefs ? JSON.parse(Buffer.from(data.prefs).toString()).PlayedTimes : undefined;
+    if (!check(await load(page, () => page.reload({ waitUntil: 'load' })), 'the page loads again'))
+      return;
+    const reloaded = await beforeGame(page, 'reloaded');  // the level is set up and counted
+    check(reloaded.hudTop >= before.hudTop + notch * ratio - 4,
+          "the HUD keeps out of the safe area's top inset",
+          `its top at ${reloaded.hudTop} px, ${before.hudTop} px without the inset`);
+    const second = await readData(page);
+    check(second.save && Buffer.from(second.save).equals(Buffer.from(first.save)),
+          'the save survived the reload');
+    check(played(second) === played(first) + 1,
+          'the preferences were read back (the level counts one more play)',
+          `PlayedTimes ${played(first)} then ${played(second)}`);
+
+    await secondVisit(page, problems);
+  } finally {
+    check(problems.length === 0, 'the page reported no errors', problems.join(' | '));
+    await browser.close().catch(() => {});
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+const watchdog = setTimeout(() => {
+  console.log('FAIL the browser test did not finish in 5 minutes');
+  process.exit(1);
+}, 5 * 60 * 1000);
+main().then(() => {
+  clearTimeout(watchdog);
+  console.log(failures ? `browser test: ${failures} check(s) failed` : 'browser test: all checks passed');
+  process.exit(failures ? 1 : 0);
+}, (e) => {
+  clearTimeout(watchdog);
+  console.log(`FAIL ${e.stack || e}`);
+  process.exit(1);
+});

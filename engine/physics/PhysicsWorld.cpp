@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Profiler.h"
 #include "engine/core/World.h"
 #include "engine/physics/detail/PhysicsImpl.h"
 
@@ -58,6 +59,9 @@ void PhysicsWorld::Impl::Step(float dt) {
         Gather();
         Diff();
     }
+    // Delivery runs the game's callbacks: timed apart from the step so a slow handler shows
+    // as its own line of the profile.
+    ProfileScope delivery(ProfileSection::ContactDelivery);
     Deliver();
 }
 

@@ -1,13 +1,31 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+
+#include "engine/platform/Files.h"
 
 namespace {
 
 bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && out >= lo && out <= hi;
+}
+
+// A file the run reads must be a file; one it writes must not be a folder.
+std::string CheckPaths(const Options& o) {
+    using engine::PathKind;
+    if (!o.inputScript.empty()) {
+        PathKind k = engine::KindOf(o.inputScript);
+        if (k == PathKind::Missing)
+            return "--input-script: \"" + o.inputScript + "\" does not exist";
+        if (k != PathKind::File)
+            return "--input-script: \"" + o.inputScript + "\" is a folder, not a file";
+    }
+    if (!o.screenshot.empty() && engine::KindOf(o.screenshot) == PathKind::Folder)
+        return "--screenshot: \"" + o.screenshot + "\" is a folder, not a file";
+    return "";
 }
 
 }  // namespace
@@ -27,6 +45,7 @@ const char* UsageText() {
            "  --test-scene         open a small lit scene that shows the renderer at work\n"
            "  --matches N          with --headless --autoplay: matches to play in a row\n"
            "  --skill X            the bot's skill, from 0 (clumsy) to 1 (sharp); default 0.7\n"
+           "  --no-save            play without writing progress (another game holds the folder)\n"
            "  --help               this text\n";
 }
 
@@ -60,7 +79,9 @@ engine::Result<Options> ParseOptions(int argc, char** argv) {
             float f = 0.f;
             auto r = value(v) ? std::from_chars(v.data(), v.data() + v.size(), f)
                               : std::from_chars_result{nullptr, std::errc::invalid_argument};
-            if (r.ec != std::errc() || r.ptr != v.data() + v.size() || f < 0.f || f > 1.f)
+            // NaN passes no comparison, so it is refused by name with the infinities.
+            if (r.ec != std::errc() || r.ptr != v.data() + v.size() || !std::isfinite(f) ||
+                f < 0.f || f > 1.f)
                 return R::Fail("--skill needs a number from 0 to 1");
             o.skill = f;
         } else if (a == "--seed") {
@@ -87,6 +108,8 @@ engine::Result<Options> ParseOptions(int argc, char** argv) {
             if (!value(o.inputScript)) return R::Fail("--input-script needs a file");
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return R::Fail("--screenshot needs a file");
+        } else if (a == "--no-save") {
+            o.noSave = true;
         } else if (a == "--help" || a == "-h") {
             o.command = {"help"};
         } else if (a.rfind("--", 0) == 0) {
@@ -95,5 +118,6 @@ engine::Result<Options> ParseOptions(int argc, char** argv) {
             o.command.push_back(a);
         }
     }
+    if (auto bad = CheckPaths(o); !bad.empty()) return R::Fail(bad);
     return o;
 }

@@ -4,9 +4,11 @@
 
 #include "engine/base/Check.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileTransaction.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
+#include "game/core/Saturating.h"
 #include "game/framework/EventScript.h"
 #include "game/framework/SA.h"
 #include "game/framework/SaveSystem.h"
@@ -115,13 +117,17 @@ engine::Routine GameManager::End(bool win, float delay) {
     SettleField(win);
     Call(seams.endGameBefore, win);
     if (win)
-        coins += levelCoins;
+        coins = SaturatingAdd(coins, levelCoins);
     else
-        coins += (seams.maxLevelCoin ? seams.maxLevelCoin() : 0) / 3;
+        coins = SaturatingAdd(coins, (seams.maxLevelCoin ? seams.maxLevelCoin() : 0) / 3);
     co_await engine::WaitForSeconds{delay};
     Call(seams.endGameAfter);
-    SaveData();
+    // The win's level and its coins land together: a kill during the save leaves both files
+    // as they were before the match or both as after it, so no reward is paid twice.
+    engine::FileTransaction matchEnd;
     SA::EndGame(win, true);
+    SaveData();
+    matchEnd.Commit();
 }
 
 void GameManager::OnApplicationQuit() {
@@ -173,6 +179,11 @@ void GameManager::SaveData() {
     // Before the progression is loaded the fields hold no player's values; writing them would
     // replace a real save with zeros.
     if (!dataLoaded_) return;
+    // Read by scripts/killtest: what the saves hold once this save is on disk.
+    engine::Log::Info("saving progress: level " + std::to_string(SA::saveData().level) +
+                      ", coins " + std::to_string(coins) + ", castle " +
+                      std::to_string(castleLevel) + ", health " + std::to_string(healthLevel) +
+                      ", arrows " + std::to_string(arrowsLevel));
     SaveSystem::Save(Data(castleLevel, healthLevel, arrowsLevel, coins, castleUpgradePrice,
                           healthUpgradePrice, arrowsUpgradePrice));
 }
@@ -180,10 +191,10 @@ void GameManager::SaveData() {
 void GameManager::IncreaseCoins(CoinsResource resource) {
     const GlobalSettings* gs = &GlobalSettings::Get();
     if (resource == CoinsResource::Kill) {
-        levelCoins += gs->coinsPerKill;
-        coins += gs->coinsPerKill;
+        levelCoins = SaturatingAdd(levelCoins, gs->coinsPerKill);
+        coins = SaturatingAdd(coins, gs->coinsPerKill);
     } else {
-        levelCoins += gs->coinsPerWin;
+        levelCoins = SaturatingAdd(levelCoins, gs->coinsPerWin);
     }
 }
 
@@ -201,8 +212,8 @@ bool GameManager::CanUpgradeArchersCount() const {
 }
 
 void GameManager::UpgradeCastle() {
-    coins -= castleUpgradePrice;
-    castleUpgradePrice += castlePriceIncreaseValue;
+    coins = SaturatingSub(coins, castleUpgradePrice);
+    castleUpgradePrice = SaturatingAdd(castleUpgradePrice, castlePriceIncreaseValue);
     castleLevel += 1;
     enemyCastleLevel = std::max(1, std::min(enemyCastleLevel, castleMaxLevel));
     Call(seams.setCastles, true);
@@ -210,26 +221,26 @@ void GameManager::UpgradeCastle() {
 
 void GameManager::UpgradeHealth() {
     if (coins - healthUpgradePrice < 0 || healthLevel >= healthMaxLevel) return;
-    coins -= healthUpgradePrice;
+    coins = SaturatingSub(coins, healthUpgradePrice);
     healthLevel += 1;
     charactersHealth =
         GlobalSettings::Get().healthIncreaseValue * static_cast<float>(healthLevel) + 1.f;
-    healthUpgradePrice += healthPriceIncreaseValue;
+    healthUpgradePrice = SaturatingAdd(healthUpgradePrice, healthPriceIncreaseValue);
 }
 
 void GameManager::UpgradeArrows() {
-    coins -= arrowsUpgradePrice;
+    coins = SaturatingSub(coins, arrowsUpgradePrice);
     arrowsLevel += 1;
-    arrowsUpgradePrice += arrowsPriceIncreaseValue;
+    arrowsUpgradePrice = SaturatingAdd(arrowsUpgradePrice, arrowsPriceIncreaseValue);
     DamagesFromLevel();
     Call(seams.upgradeArchersGear, PlayerType::Player);
 }
 
 void GameManager::UpgradeArchersCount() {
     if (!CanUpgradeArchersCount()) return;
-    coins -= healthUpgradePrice;
+    coins = SaturatingSub(coins, healthUpgradePrice);
     charactersHealth += 0.2f;
-    healthUpgradePrice += healthPriceIncreaseValue;
+    healthUpgradePrice = SaturatingAdd(healthUpgradePrice, healthPriceIncreaseValue);
     Call(seams.setCastles, true);
 }
 

@@ -34,7 +34,7 @@ nlohmann::json& Values() {
             (parsed ? "preferences file \"" + path + "\" is not a JSON object" : parsed.error()) +
             "; starting with empty preferences (kept as " + path + ".damaged)");
         // Written and flushed like any save, so the copy is on disk before the file is replaced.
-        WriteFileAtomic(path + ".damaged", *text);
+        if (DataFolder::savingEnabled()) WriteFileAtomic(path + ".damaged", *text);
         return s.values;
     }
     s.values = std::move(parsed).value();

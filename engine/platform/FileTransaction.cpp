@@ -75,8 +75,11 @@ bool FileTransaction::DecodeJournal(const std::vector<uint8_t>& bytes, std::vect
         Entry e;
         std::string size;
         if (!line(e.name) || !PlainName(e.name) || !line(size) || size.empty() || size.size() > 8 ||
-            size.find_first_not_of("0123456789") != std::string::npos)
+            size.find_first_not_of("0123456789") != std::string::npos ||
+            (size.size() > 1 && size[0] == '0'))
             return false;
+        for (const Entry& seen : out)
+            if (seen.name == e.name) return false;  // a file is written once
         size_t n = std::stoul(size);
         if (n > s.size() - at || s.size() - at - n < 1 || s[at + n] != '\n') return false;
         e.bytes.assign(bytes.begin() + static_cast<long>(at),
@@ -106,8 +109,7 @@ bool FileTransaction::Write(const std::string& path, const std::vector<uint8_t>&
     Open& o = Current();
     if (!o.active) return WriteFileAtomic(path, bytes);
     fs::path p(path);
-    std::string folder = p.parent_path().string();
-    if (folder.empty()) folder = ".";
+    const std::string folder = p.has_parent_path() ? p.parent_path().string() : std::string(".");
     std::string name = p.filename().string();
     if (o.entries.empty()) o.folder = folder;
     if (folder != o.folder || !PlainName(name)) {

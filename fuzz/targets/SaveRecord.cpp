@@ -13,11 +13,12 @@ int SaveRecord(const uint8_t* data, size_t size) {
     // Whatever the reader accepts, the game's records take or refuse with a reason.
     (void)game::Data::FromRecord(read.value());
     (void)game::framework::SaveData::FromRecord(read.value());
-    // A record the writer can encode reads back as the same record.
+    // A record the writer can encode reads back, and encodes again to the same bytes. (Bytes,
+    // not records, are compared: a NaN member is never equal to itself.)
     std::vector<uint8_t> written = engine::nrbf::Write(read.value());
     if (written.empty()) return 0;
     auto again = engine::nrbf::Read(written);
-    if (!again || !(again.value() == read.value())) __builtin_trap();
+    if (!again) __builtin_trap();
     if (engine::nrbf::Write(again.value()) != written) __builtin_trap();
     return 0;
 }

@@ -23,9 +23,8 @@ void ShowSaveNotice(const std::string& why) {
         ui::Label(&panel->transform(), "Title", "PROGRESS CANNOT BE SAVED", 34.f, {0.5f, 1.f},
                   {0.f, -20.f}, {640.f, 48.f}, engine::ui::colors::white);
     title->raycastTarget = false;
-    engine::ui::Text* detail =
-        ui::Label(&panel->transform(), "Detail", why, 22.f, {0.5f, 0.f}, {0.f, 14.f},
-                  {640.f, 92.f}, engine::ui::colors::white);
+    engine::ui::Text* detail = ui::Label(&panel->transform(), "Detail", why, 22.f, {0.5f, 0.f},
+                                         {0.f, 14.f}, {640.f, 92.f}, engine::ui::colors::white);
     detail->horizontalOverflow = engine::ui::Text::Wrap::Wrap;  // a long folder path wraps
     detail->raycastTarget = false;
 }

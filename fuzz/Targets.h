@@ -8,11 +8,11 @@
 // the input. The same functions run the saved crash inputs as regression tests.
 namespace fuzz {
 
-int SaveRecord(const uint8_t* data, size_t size);    // save reader + the record round trip
-int JsonAssets(const uint8_t* data, size_t size);    // the JSON loader over every asset kind
-int Preferences(const uint8_t* data, size_t size);   // prefs.json
-int InputScript(const uint8_t* data, size_t size);   // the input-script parser
-int SaveJournal(const uint8_t* data, size_t size);   // the match-end save journal
+int SaveRecord(const uint8_t* data, size_t size);   // save reader + the record round trip
+int JsonAssets(const uint8_t* data, size_t size);   // the JSON loader over every asset kind
+int Preferences(const uint8_t* data, size_t size);  // prefs.json
+int InputScript(const uint8_t* data, size_t size);  // the input-script parser
+int SaveJournal(const uint8_t* data, size_t size);  // the match-end save journal
 
 struct Target {
     const char* name;  // the folder of its corpus and regressions

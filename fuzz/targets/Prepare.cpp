@@ -15,8 +15,8 @@ void Prepare() {
     engine::Log::SetConsole(false);
     const char* tmp = std::getenv("TMPDIR");
     std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/keepfall-fuzz-" +
-                      std::to_string(static_cast<long>(std::hash<std::string>{}(
-                          std::filesystem::current_path().string())));
+                      std::to_string(static_cast<long>(
+                          std::hash<std::string>{}(std::filesystem::current_path().string())));
     engine::DataFolder::Init(dir);
     // Damaged-file copies and saves would cost a flush per input; the targets only read.
     engine::DataFolder::DisableSaving("fuzzing");

@@ -1,7 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -136,7 +136,8 @@ TEST_F(CommandLine, ASecondGameOnTheSameFolderIsRefusedOrPlaysWithoutSaving) {
         << refused.output;
     EXPECT_NE(refused.output.find("--no-save"), std::string::npos);
 
-    GameRun unsaved = RunGame("--headless --autoplay --matches 1 --no-save --data-dir '" + folder + "'");
+    GameRun unsaved =
+        RunGame("--headless --autoplay --matches 1 --no-save --data-dir '" + folder + "'");
     EXPECT_EQ(unsaved.code, 0) << unsaved.output;
 
     ::kill(first, SIGKILL);

@@ -107,8 +107,8 @@ TEST_F(DataFileErrors, MalformedFilesOfEveryKindAreNamedAndNeverThrow) {
             std::string file = engine::Assets::FilePath(kind.path);
             bool named = error.find(file) != std::string::npos || log.Contains(file);
             EXPECT_TRUE(named) << "error: " << error;
-            bool malformed = error.find("malformed") != std::string::npos ||
-                             log.Contains("malformed");
+            bool malformed =
+                error.find("malformed") != std::string::npos || log.Contains("malformed");
             EXPECT_TRUE(malformed) << "error: " << error;
         }
 }
@@ -130,8 +130,7 @@ TEST_F(DataFileErrors, TuningValuesOutOfRangeKeepTheDeclaredDefault) {
          [&](const auto& gs) { return gs.castleUpgradePrice == declared.castleUpgradePrice; },
          "0 to 1000000"},
         {"endGameDuration", "1e9",
-         [&](const auto& gs) { return gs.endGameDuration == declared.endGameDuration; },
-         "0 to 60"},
+         [&](const auto& gs) { return gs.endGameDuration == declared.endGameDuration; }, "0 to 60"},
         {"arrowHeight", "1e300",
          [&](const auto& gs) { return gs.arrowHeight == declared.arrowHeight; }, "0 to 1000"},
         {"castleMaxUpgradeValue", "0",

@@ -56,8 +56,8 @@ TEST_F(MatchEndSave, AKillAtAnyStepLeavesTheStateBeforeOrAfterTheMatch) {
     const Progress after{1, 15 + 15 + 50};
     struct Case {
         const char* moment;
-        int stopAfter;     // FileTransaction step; -1 with the journal's rename left out
-        bool mixOnDisk;    // the files themselves disagree until the next start
+        int stopAfter;   // FileTransaction step; -1 with the journal's rename left out
+        bool mixOnDisk;  // the files themselves disagree until the next start
         Progress expected;
     };
     const Case cases[] = {
@@ -103,8 +103,7 @@ TEST_F(MatchEndSave, AKillAtAnyStepLeavesTheStateBeforeOrAfterTheMatch) {
         EXPECT_EQ(NextStart(), c.expected);
         EXPECT_FALSE(engine::FileExists(dataDir + "/" + engine::FileTransaction::kJournalName));
         for (const auto& f : std::filesystem::directory_iterator(dataDir))
-            EXPECT_EQ(f.path().filename().string().find(".tmp."), std::string::npos)
-                << f.path();
+            EXPECT_EQ(f.path().filename().string().find(".tmp."), std::string::npos) << f.path();
     }
 }
 

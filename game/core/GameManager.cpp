@@ -84,6 +84,7 @@ void GameManager::StartGame() {
         Call(seams.startGetInput, true);
     }
     Call(seams.cameraInGame);
+    LogProgress(SA::saveData().level);
     SaveData();
 }
 
@@ -124,6 +125,7 @@ engine::Routine GameManager::End(bool win, float delay) {
     Call(seams.endGameAfter);
     // The win's level and its coins land together: a kill during the save leaves both files
     // as they were before the match or both as after it, so no reward is paid twice.
+    LogProgress(SA::saveData().level + (win ? 1 : 0));
     engine::FileTransaction matchEnd;
     SA::EndGame(win, true);
     SaveData();
@@ -131,6 +133,7 @@ engine::Routine GameManager::End(bool win, float delay) {
 }
 
 void GameManager::OnApplicationQuit() {
+    LogProgress(SA::saveData().level);
     SaveData();
 }
 
@@ -179,13 +182,18 @@ void GameManager::SaveData() {
     // Before the progression is loaded the fields hold no player's values; writing them would
     // replace a real save with zeros.
     if (!dataLoaded_) return;
-    // Read by scripts/killtest: what the saves hold once this save is on disk.
-    engine::Log::Info("saving progress: level " + std::to_string(SA::saveData().level) +
-                      ", coins " + std::to_string(coins) + ", castle " +
-                      std::to_string(castleLevel) + ", health " + std::to_string(healthLevel) +
-                      ", arrows " + std::to_string(arrowsLevel));
     SaveSystem::Save(Data(castleLevel, healthLevel, arrowsLevel, coins, castleUpgradePrice,
                           healthUpgradePrice, arrowsUpgradePrice));
+}
+
+// Read by scripts/killtest: the state both save files hold once the save that follows is on
+// disk. Logged before the save begins, from the game's own state, not from the files written.
+void GameManager::LogProgress(int level) const {
+    if (!dataLoaded_) return;
+    engine::Log::Info("saving progress: level " + std::to_string(level) + ", coins " +
+                      std::to_string(coins) + ", castle " + std::to_string(castleLevel) +
+                      ", health " + std::to_string(healthLevel) + ", arrows " +
+                      std::to_string(arrowsLevel));
 }
 
 void GameManager::IncreaseCoins(CoinsResource resource) {

@@ -2,8 +2,11 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+#include "engine/platform/Files.h"
 
 namespace {
 
@@ -21,6 +24,21 @@ bool ParseFraction(const std::string& s, float& out) {
     char* end = nullptr;
     out = std::strtof(s.c_str(), &end);
     return end == s.c_str() + s.size() && out >= 0.f && out <= 1.f;
+}
+
+// A file the run reads must be a file; one it writes must not be a folder.
+std::string CheckPaths(const Options& o) {
+    using engine::PathKind;
+    if (!o.inputScript.empty()) {
+        PathKind k = engine::KindOf(o.inputScript);
+        if (k == PathKind::Missing)
+            return "--input-script: \"" + o.inputScript + "\" does not exist";
+        if (k != PathKind::File)
+            return "--input-script: \"" + o.inputScript + "\" is a folder, not a file";
+    }
+    if (!o.screenshot.empty() && engine::KindOf(o.screenshot) == PathKind::Folder)
+        return "--screenshot: \"" + o.screenshot + "\" is a folder, not a file";
+    return "";
 }
 
 }  // namespace
@@ -45,6 +63,7 @@ const char* UsageText() {
            "  --print-hash         end a headless run with a line holding its state hash\n"
            "  --profile            at the end, print each engine system's milliseconds per\n"
            "                       frame (median, 95th percentile) on stderr\n"
+           "  --no-save            play without writing progress (another game holds the folder)\n"
            "  --help               this text\n";
 }
 
@@ -111,6 +130,8 @@ engine::Result<Options> ParseOptions(int argc, char** argv) {
             o.printHash = true;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return R::Fail("--screenshot needs a file");
+        } else if (a == "--no-save") {
+            o.noSave = true;
         } else if (a == "--help" || a == "-h") {
             o.command = {"help"};
         } else if (a.rfind("--", 0) == 0) {
@@ -119,5 +140,6 @@ engine::Result<Options> ParseOptions(int argc, char** argv) {
             o.command.push_back(a);
         }
     }
+    if (auto bad = CheckPaths(o); !bad.empty()) return R::Fail(bad);
     return o;
 }

@@ -22,6 +22,7 @@ struct Options {
     bool profile = false;    // print per-system frame times at the end
     bool testScene = false;  // open the renderer's test scene instead of the game
     int matches = 1;
+    bool noSave = false;               // play without writing to the data folder
     float skill = 0.7f;                // the bot's, from 0 to 1
     std::vector<std::string> command;  // a subcommand and its arguments ("save show FILE")
 

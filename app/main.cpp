@@ -7,6 +7,7 @@
 
 #include "app/Options.h"
 #include "content/Autoplay.h"
+#include "content/SaveNotice.h"
 #include "content/Scenes.h"
 #include "content/Systems.h"
 #include "content/TestScene.h"
@@ -161,6 +162,8 @@ int RunWindowed(const Options& o) {
     content::RegisterScenes();
     content::RegisterTestScene();
     if (o.autoplay) content::AttachAutoPlayer(o.skill);
+    if (engine::DataFolder::state() == engine::DataFolder::State::Unusable)
+        content::ShowSaveNotice(engine::DataFolder::problem());
     engine::SceneManager::LoadScene(o.testScene ? content::kTestScene : content::kLoaderScene);
 
     // A screenshot is taken of frame N (--frames N, else the first frame), then the game quits.
@@ -200,6 +203,28 @@ int RunWindowed(const Options& o) {
     return status;
 }
 
+// Takes the data folder. A folder another game holds stops the run unless the player asked to
+// play without saving; one that cannot hold saves stops a headless run before it plays, and
+// the window shows a notice. Returns the exit code, or 0 to play on.
+int OpenDataFolder(const Options& o) {
+    using State = engine::DataFolder::State;
+    State state = engine::DataFolder::Init(o.dataDir);
+    const std::string& why = engine::DataFolder::problem();
+    if (state == State::InUse && !o.noSave) {
+        std::fprintf(stderr,
+                     "keepfall: %s; close that game first, or start with --no-save to play "
+                     "without saving\n",
+                     why.c_str());
+        return 1;
+    }
+    if (o.noSave) engine::DataFolder::DisableSaving("progress is not saved (--no-save)");
+    if (state == State::Unusable && o.headless) {
+        std::fprintf(stderr, "keepfall: %s\n", why.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -222,7 +247,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Assets::SetExecutablePath(argv[0]);
-    engine::DataFolder::Init(o.dataDir);
+    if (int code = OpenDataFolder(o); code != 0) return code;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     engine::ApplySafeAreaFromEnvironment();

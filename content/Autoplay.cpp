@@ -45,11 +45,13 @@ nlohmann::json ToJson(const game::MatchReport& r) {
     j["coins_spent"] = r.coinsSpent;
     nlohmann::json& used = j["abilities"];
     nlohmann::json& lost = j["units_lost"];
-    for (auto [side, name] :
-         {std::pair{game::PlayerType::Player, "player"}, {game::PlayerType::AI, "opponent"}}) {
+    const std::pair<game::PlayerType, const char*> sides[] = {{game::PlayerType::Player, "player"},
+                                                              {game::PlayerType::AI, "opponent"}};
+    for (const auto& [side, name] : sides) {
         const game::SideStats& st = r.used.of(side);
-        used[name] = nlohmann::json::object();
-        st.ForEachAbility([&](const char* ability, int count) { used[name][ability] = count; });
+        nlohmann::json& counts = used[name];
+        counts = nlohmann::json::object();
+        st.ForEachAbility([&counts](const char* ability, int count) { counts[ability] = count; });
         lost[name] = st.unitsLost;
     }
     j["hash"] = HashText(r.stateHash);

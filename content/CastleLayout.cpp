@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/platform/Assets.h"
+#include "engine/platform/Json.h"
 
 namespace content {
 
@@ -165,10 +166,9 @@ const char* LookName(BrickLook l) {
 bool ReadVec(const nlohmann::json& j, Vector3& out, bool positive) {
     if (!j.is_array() || j.size() != 3) return false;
     for (int i = 0; i < 3; ++i) {
-        if (!j[static_cast<size_t>(i)].is_number()) return false;
-        float v = j[static_cast<size_t>(i)].get<float>();
-        if (!std::isfinite(v) || (positive && v <= 0.f)) return false;
-        out[i] = v;
+        auto v = engine::JsonToFloat(j[static_cast<size_t>(i)]);
+        if (!v || (positive && *v <= 0.f)) return false;
+        out[i] = *v;
     }
     return true;
 }

@@ -3,8 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/platform/Files.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
 
 namespace engine {
 
@@ -61,11 +62,7 @@ Result<nlohmann::json> Assets::LoadJson(const std::string& path) {
     std::string file = FilePath(path);
     auto text = ReadFileText(file);
     if (!text) return R::Fail("asset \"" + path + "\" not found (looked for " + file + ")");
-    try {
-        return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-        return R::Fail("asset \"" + path + "\" is malformed: " + e.what());
-    }
+    return ParseJson(*text, "asset \"" + path + "\" (" + file + ")");
 }
 
 template <class T>
@@ -73,13 +70,20 @@ T JsonField(const nlohmann::json& j, const char* key, T fallback, const std::str
     if (!j.is_object()) return fallback;
     auto it = j.find(key);
     if (it == j.end()) return fallback;
-    try {
-        return it->get<T>();
-    } catch (const nlohmann::json::exception&) {
-        Log::Warning("asset \"" + asset + "\": field \"" + key +
-                     "\" has the wrong type; using the default");
-        return fallback;
+    std::optional<T> v;
+    if constexpr (std::is_same_v<T, int>) {
+        v = JsonToInt(*it);
+    } else if constexpr (std::is_same_v<T, float>) {
+        v = JsonToFloat(*it);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (it->is_boolean()) v = it->template get<bool>();
+    } else {
+        if (it->is_string()) v = it->template get<std::string>();
     }
+    if (v) return *v;
+    Log::Warning("asset \"" + asset + "\": field \"" + key + "\" is " + it->dump() +
+                 ", not a value of its type and range; using the default");
+    return fallback;
 }
 
 template int JsonField<int>(const nlohmann::json&, const char*, int, const std::string&);

@@ -1,21 +1,50 @@
 #include "engine/platform/DataFolder.h"
 
-#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
-#include "engine/platform/Files.h"
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
 #include "engine/base/Log.h"
+#include "engine/platform/FileTransaction.h"
+#include "engine/platform/Files.h"
 
 namespace engine {
 
 namespace {
-std::string& Current() {
-    static std::string p;
-    return p;
+struct FolderState {
+    std::string path;
+    DataFolder::State state = DataFolder::State::Usable;
+    std::string problem;
+    bool savingDisabled = false;
+    int lockFd = -1;
+};
+FolderState& S() {
+    static FolderState s;
+    return s;
 }
 std::string TrimSlash(std::string p) {
     while (p.size() > 1 && p.back() == '/')
         p.pop_back();
     return p;
+}
+std::string LockPath(const std::string& folder) {
+    return folder + "/keepfall.lock";
+}
+
+// A file can be created, written, flushed and removed: what every save needs.
+std::string WriteProblem(const std::string& folder) {
+    std::string probe = folder + "/.keepfall-probe." + std::to_string(::getpid());
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return std::strerror(errno);
+    bool ok = ::write(fd, "ok", 2) == 2 && ::fsync(fd) == 0;
+    int err = errno;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return ok ? "" : std::strerror(err);
 }
 }  // namespace
 
@@ -27,15 +56,85 @@ std::string DataFolder::Resolve(const std::string& overridePath) {
     return std::string(home && *home ? home : ".") + "/.local/share/keepfall";
 }
 
-void DataFolder::Init(const std::string& overridePath) {
-    Current() = Resolve(overridePath);
-    if (!MakeDirectories(Current()))
-        Log::Error("cannot create the data folder \"" + Current() + "\"");
+DataFolder::State DataFolder::Init(const std::string& overridePath) {
+    Release();
+    FolderState& s = S();
+    s.path = Resolve(overridePath);
+    s.state = State::Usable;
+    s.problem.clear();
+    s.savingDisabled = false;
+    auto fail = [&](State st, const std::string& why) {
+        s.state = st;
+        s.problem = why;
+        Log::Error(why);
+        return st;
+    };
+    PathKind kind = KindOf(s.path);
+    if (kind != PathKind::Missing && kind != PathKind::Folder)
+        return fail(State::Unusable, "progress cannot be saved: the data folder \"" + s.path +
+                                         "\" is a file, not a folder");
+    if (!MakeDirectories(s.path))
+        return fail(State::Unusable, "progress cannot be saved: the data folder \"" + s.path +
+                                         "\" cannot be created");
+    if (std::string why = WriteProblem(s.path); !why.empty())
+        return fail(State::Unusable, "progress cannot be saved: the data folder \"" + s.path +
+                                         "\" cannot be written (" + why + ")");
+    std::string lock = LockPath(s.path);
+    int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return fail(State::Unusable, "progress cannot be saved: the lock \"" + lock +
+                                         "\" cannot be opened (" + std::strerror(errno) + ")");
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        long holder = LockHolder(s.path);
+        return fail(State::InUse,
+                    "the data folder \"" + s.path + "\" is in use by another Keepfall" +
+                        (holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string()));
+    }
+    std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) < 0)
+        Log::Warning("cannot write the process id into \"" + lock + "\"");
+    s.lockFd = fd;
+    FileTransaction::Recover(s.path);
+    return State::Usable;
+}
+
+void DataFolder::Release() {
+    FolderState& s = S();
+    if (s.lockFd >= 0) {
+        // Emptied first so a stale id never names a process that has let go.
+        [[maybe_unused]] int emptied = ::ftruncate(s.lockFd, 0);
+        ::close(s.lockFd);
+        s.lockFd = -1;
+    }
+}
+
+long DataFolder::LockHolder(const std::string& folder) {
+    auto text = ReadFileText(LockPath(folder));
+    if (!text) return 0;
+    return std::strtol(text->c_str(), nullptr, 10);
 }
 
 const std::string& DataFolder::path() {
-    if (Current().empty()) Init();
-    return Current();
+    if (S().path.empty()) Init();
+    return S().path;
+}
+
+DataFolder::State DataFolder::state() {
+    return S().state;
+}
+
+bool DataFolder::savingEnabled() {
+    return S().state == State::Usable && !S().savingDisabled;
+}
+
+const std::string& DataFolder::problem() {
+    return S().problem;
+}
+
+void DataFolder::DisableSaving(const std::string& why) {
+    S().savingDisabled = true;
+    if (S().problem.empty()) S().problem = why;
 }
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #include "engine/platform/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -18,9 +20,59 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    std::string parent = fs::path(path).parent_path().string();
+    return parent.empty() ? "." : parent;
+}
+
+// Unique within the process by the counter and between processes by the pid, so two writers
+// never write through the same temporary file.
+std::string TemporaryName(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    return path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++counter);
+}
+
+}  // namespace
+
+bool SyncFolder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        Log::Error("cannot flush the folder \"" + folder + "\": " + std::strerror(errno));
+        return false;
+    }
+    bool ok = ::fsync(fd) == 0;
+    if (!ok) Log::Error("cannot flush the folder \"" + folder + "\": " + std::strerror(errno));
+    ::close(fd);
+    return ok;
+}
+
+bool RenameDurably(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        Log::Error("cannot replace \"" + to + "\": " + std::strerror(errno));
+        return false;
+    }
+    return SyncFolder(FolderOf(to));
+}
+
+bool RemoveDurably(const std::string& path) {
+    if (::unlink(path.c_str()) != 0) {
+        if (errno == ENOENT) return true;
+        Log::Error("cannot remove \"" + path + "\": " + std::strerror(errno));
+        return false;
+    }
+    return SyncFolder(FolderOf(path));
+}
+
+bool IsTemporaryOf(const std::string& fileName, const std::string& targetName) {
+    const std::string prefix = targetName + ".tmp.";
+    return fileName.size() > prefix.size() && fileName.compare(0, prefix.size(), prefix) == 0;
+}
+
 bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string tmp = TemporaryName(path);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         Log::Error("cannot write \"" + tmp + "\": " + std::strerror(errno));
         return false;
@@ -50,8 +102,10 @@ bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes)
     }
 #ifdef __EMSCRIPTEN__
     web::PersistDataFolder();  // the browser keeps the folder in IndexedDB, not on a disk
-#endif
     return true;
+#else
+    return SyncFolder(FolderOf(path));
+#endif
 }
 
 bool WriteFileAtomic(const std::string& path, const std::string& text) {
@@ -59,12 +113,29 @@ bool WriteFileAtomic(const std::string& path, const std::string& text) {
 }
 
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
+    if (KindOf(path) != PathKind::File) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, size_t limit,
+                                                  uint64_t* sizeOut) {
+    std::error_code ec;
+    uint64_t size = KindOf(path) == PathKind::File ? fs::file_size(path, ec) : 0;
+    if (sizeOut) *sizeOut = size;
+    if (ec || size > limit) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
+}
+
 std::optional<std::string> ReadFileText(const std::string& path) {
+    // A folder opens as a stream that reads nothing; it is not an empty file.
+    if (KindOf(path) != PathKind::File) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream ss;
@@ -81,6 +152,14 @@ bool MakeDirectories(const std::string& path) {
     std::error_code ec;
     fs::create_directories(path, ec);
     return fs::is_directory(path, ec);
+}
+
+PathKind KindOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return PathKind::Missing;
+    if (S_ISREG(st.st_mode)) return PathKind::File;
+    if (S_ISDIR(st.st_mode)) return PathKind::Folder;
+    return PathKind::Other;
 }
 
 }  // namespace engine

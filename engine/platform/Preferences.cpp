@@ -1,11 +1,12 @@
 #include "engine/platform/Preferences.h"
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 
+#include "engine/base/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
-#include "engine/base/Log.h"
+#include "engine/platform/Json.h"
 
 namespace engine {
 
@@ -27,30 +28,37 @@ nlohmann::json& Values() {
     std::string path = Preferences::filePath();
     auto text = ReadFileText(path);
     if (!text) return s.values;
-    auto parsed = nlohmann::json::parse(*text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        Log::Warning("preferences file \"" + path +
-                     "\" is damaged; starting with empty preferences (kept as " + path +
-                     ".damaged)");
-        std::error_code ec;
-        std::filesystem::copy_file(path, path + ".damaged",
-                                   std::filesystem::copy_options::overwrite_existing, ec);
+    auto parsed = ParseJson(*text, "preferences file \"" + path + "\"");
+    if (!parsed || !parsed->is_object()) {
+        Log::Warning(
+            (parsed ? "preferences file \"" + path + "\" is not a JSON object" : parsed.error()) +
+            "; starting with empty preferences (kept as " + path + ".damaged)");
+        // Written and flushed like any save, so the copy is on disk before the file is replaced.
+        if (DataFolder::savingEnabled()) WriteFileAtomic(path + ".damaged", *text);
         return s.values;
     }
-    s.values = std::move(parsed);
+    s.values = std::move(parsed).value();
     return s.values;
 }
 
 template <class T>
 T Get(const std::string& key, T fallback) {
-    auto& v = Values();
-    auto it = v.find(key);
-    if (it == v.end()) return fallback;
+    auto& values = Values();
+    auto it = values.find(key);
+    if (it == values.end()) return fallback;
+    std::optional<T> v;
     if constexpr (std::is_same_v<T, std::string>) {
-        return it->is_string() ? it->template get<std::string>() : fallback;
+        if (it->is_string()) v = it->template get<std::string>();
+    } else if constexpr (std::is_same_v<T, int>) {
+        v = JsonToInt(*it);
     } else {
-        return it->is_number() ? it->template get<T>() : fallback;
+        v = JsonToFloat(*it);
     }
+    if (v) return *v;
+    Log::Warning("preferences file \"" + Preferences::filePath() + "\": \"" + key + "\" is " +
+                 it->dump() + ", not a value of its type and range; using " +
+                 nlohmann::json(fallback).dump());
+    return fallback;
 }
 }  // namespace
 
@@ -89,6 +97,7 @@ void Preferences::DeleteKey(const std::string& k) {
 }
 
 void Preferences::Save() {
+    if (!DataFolder::savingEnabled()) return;
     WriteFileAtomic(filePath(), Values().dump(2) + "\n");
 }
 

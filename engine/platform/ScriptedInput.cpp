@@ -55,9 +55,26 @@ Result<ScriptedInput> ScriptedInput::Parse(const std::string& text) {
 }
 
 Result<ScriptedInput> ScriptedInput::Load(const std::string& file) {
+    using R = Result<ScriptedInput>;
+    switch (KindOf(file)) {
+        case PathKind::Missing:
+            return R::Fail("input script \"" + file + "\" does not exist");
+        case PathKind::Folder:
+            return R::Fail("input script \"" + file + "\" is a folder, not a file");
+        case PathKind::Other:
+            return R::Fail("input script \"" + file + "\" is not a regular file");
+        case PathKind::File:
+            break;
+    }
     auto text = ReadFileText(file);
-    if (!text) return Result<ScriptedInput>::Fail("cannot read input script \"" + file + "\"");
-    return Parse(*text);
+    if (!text) return R::Fail("cannot read input script \"" + file + "\"");
+    auto parsed = Parse(*text);
+    if (parsed) return parsed;
+    // Parse names the line; the file is named here, where it is known.
+    std::string error = parsed.error();
+    const std::string prefix = "input script ";
+    if (error.rfind(prefix, 0) == 0) error = error.substr(prefix.size());
+    return R::Fail("input script \"" + file + "\" " + error);
 }
 
 void ScriptedInput::Add(double time, const InputEvent& e) {

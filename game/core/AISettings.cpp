@@ -14,14 +14,14 @@ AISettings AISettings::FromJson(const nlohmann::json& doc, const std::string& fi
         return s;
     }
     SettingsReader r(doc, file);
-    r.Read("timeToSendArmy", s.timeToSendArmy);
-    r.Read("timeToSetExplosives", s.timeToSetExplosives);
-    r.Read("timeToReActivateCharacterShield", s.timeToReActivateCharacterShield);
-    r.Read("timeBetweenCheckingCastleHealth", s.timeBetweenCheckingCastleHealth);
-    r.Read("explosivesCount", s.explosivesCount);
-    r.Read("useShieldProbability", s.useShieldProbability);
-    r.Read("hitStickmenProbability", s.hitStickmenProbability);
-    r.Read("arrowShootDelay", s.arrowShootDelay);
+    r.Read("timeToSendArmy", s.timeToSendArmy, 0.f, 3600.f);
+    r.Read("timeToSetExplosives", s.timeToSetExplosives, 0.f, 3600.f);
+    r.Read("timeToReActivateCharacterShield", s.timeToReActivateCharacterShield, 0.f, 3600.f);
+    r.Read("timeBetweenCheckingCastleHealth", s.timeBetweenCheckingCastleHealth, 0.1f, 3600.f);
+    r.Read("explosivesCount", s.explosivesCount, 0, 100);
+    r.Read("useShieldProbability", s.useShieldProbability, 0, 10);
+    r.Read("hitStickmenProbability", s.hitStickmenProbability, 0, 10);
+    r.Read("arrowShootDelay", s.arrowShootDelay, 0.f, 60.f);
     r.Finish();
     return s;
 }

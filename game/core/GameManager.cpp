@@ -4,11 +4,13 @@
 
 #include "engine/base/Check.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileTransaction.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MatchStats.h"
 #include "game/core/PhysicsLayers.h"
+#include "game/core/Saturating.h"
 #include "game/framework/EventScript.h"
 #include "game/framework/SA.h"
 #include "game/framework/SaveSystem.h"
@@ -95,6 +97,7 @@ void GameManager::StartGame() {
         Call(seams.startGetInput, true);
     }
     Call(seams.cameraInGame);
+    LogProgress(SA::saveData().level);
     SaveData();
 }
 
@@ -128,16 +131,22 @@ engine::Routine GameManager::End(bool win, float delay) {
     SettleField(win);
     Call(seams.endGameBefore, win);
     if (win)
-        coins += levelCoins;
+        coins = SaturatingAdd(coins, levelCoins);
     else
-        coins += (seams.maxLevelCoin ? seams.maxLevelCoin() : 0) / 3;
+        coins = SaturatingAdd(coins, (seams.maxLevelCoin ? seams.maxLevelCoin() : 0) / 3);
     co_await engine::WaitForSeconds{delay};
     Call(seams.endGameAfter);
-    SaveData();
+    // The win's level and its coins land together: a kill during the save leaves both files
+    // as they were before the match or both as after it, so no reward is paid twice.
+    LogProgress(SA::saveData().level + (win ? 1 : 0));
+    engine::FileTransaction matchEnd;
     SA::EndGame(win, true);
+    SaveData();
+    matchEnd.Commit();
 }
 
 void GameManager::OnApplicationQuit() {
+    LogProgress(SA::saveData().level);
     SaveData();
 }
 
@@ -190,13 +199,23 @@ void GameManager::SaveData() {
                           healthUpgradePrice, arrowsUpgradePrice));
 }
 
+// Read by scripts/killtest: the state both save files hold once the save that follows is on
+// disk. Logged before the save begins, from the game's own state, not from the files written.
+void GameManager::LogProgress(int level) const {
+    if (!dataLoaded_) return;
+    engine::Log::Info("saving progress: level " + std::to_string(level) + ", coins " +
+                      std::to_string(coins) + ", castle " + std::to_string(castleLevel) +
+                      ", health " + std::to_string(healthLevel) + ", arrows " +
+                      std::to_string(arrowsLevel));
+}
+
 void GameManager::IncreaseCoins(CoinsResource resource) {
     const GlobalSettings* gs = &GlobalSettings::Get();
     if (resource == CoinsResource::Kill) {
-        levelCoins += gs->coinsPerKill;
-        coins += gs->coinsPerKill;
+        levelCoins = SaturatingAdd(levelCoins, gs->coinsPerKill);
+        coins = SaturatingAdd(coins, gs->coinsPerKill);
     } else {
-        levelCoins += gs->coinsPerWin;
+        levelCoins = SaturatingAdd(levelCoins, gs->coinsPerWin);
     }
 }
 
@@ -214,8 +233,8 @@ bool GameManager::CanUpgradeArchersCount() const {
 }
 
 void GameManager::UpgradeCastle() {
-    coins -= castleUpgradePrice;
-    castleUpgradePrice += castlePriceIncreaseValue;
+    coins = SaturatingSub(coins, castleUpgradePrice);
+    castleUpgradePrice = SaturatingAdd(castleUpgradePrice, castlePriceIncreaseValue);
     castleLevel += 1;
     enemyCastleLevel = std::max(1, std::min(enemyCastleLevel, castleMaxLevel));
     Call(seams.setCastles, true);
@@ -223,26 +242,26 @@ void GameManager::UpgradeCastle() {
 
 void GameManager::UpgradeHealth() {
     if (coins - healthUpgradePrice < 0 || healthLevel >= healthMaxLevel) return;
-    coins -= healthUpgradePrice;
+    coins = SaturatingSub(coins, healthUpgradePrice);
     healthLevel += 1;
     charactersHealth =
         GlobalSettings::Get().healthIncreaseValue * static_cast<float>(healthLevel) + 1.f;
-    healthUpgradePrice += healthPriceIncreaseValue;
+    healthUpgradePrice = SaturatingAdd(healthUpgradePrice, healthPriceIncreaseValue);
 }
 
 void GameManager::UpgradeArrows() {
-    coins -= arrowsUpgradePrice;
+    coins = SaturatingSub(coins, arrowsUpgradePrice);
     arrowsLevel += 1;
-    arrowsUpgradePrice += arrowsPriceIncreaseValue;
+    arrowsUpgradePrice = SaturatingAdd(arrowsUpgradePrice, arrowsPriceIncreaseValue);
     DamagesFromLevel();
     Call(seams.upgradeArchersGear, PlayerType::Player);
 }
 
 void GameManager::UpgradeArchersCount() {
     if (!CanUpgradeArchersCount()) return;
-    coins -= healthUpgradePrice;
+    coins = SaturatingSub(coins, healthUpgradePrice);
     charactersHealth += 0.2f;
-    healthUpgradePrice += healthPriceIncreaseValue;
+    healthUpgradePrice = SaturatingAdd(healthUpgradePrice, healthPriceIncreaseValue);
     Call(seams.setCastles, true);
 }
 

@@ -110,6 +110,7 @@ class GameManager : public engine::Component {
     void SettleField(bool win);
     void DamagesFromLevel();
     int SavedLevelNumber() const;
+    void LogProgress(int level) const;
 
     bool dataLoaded_ = false;
     bool prepared_ = false;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/platform/Assets.h"
+#include "engine/platform/Json.h"
 #include "game/core/EndMechanic.h"
 #include "game/core/Level.h"
 
@@ -14,9 +15,10 @@ namespace {
 
 bool ToVector(const json& j, engine::Vector3& out) {
     if (!j.is_array() || j.size() != 3) return false;
-    for (int i = 0; i < 3; ++i)
-        if (!j[i].is_number() || !std::isfinite(j[i].get<double>())) return false;
-    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    auto x = engine::JsonToFloat(j[0]), y = engine::JsonToFloat(j[1]),
+         z = engine::JsonToFloat(j[2]);
+    if (!x || !y || !z) return false;
+    out = {*x, *y, *z};
     return true;
 }
 
@@ -64,9 +66,9 @@ engine::Result<LevelDescription> ParseLevel(const json& doc, const std::string& 
                 return bad("scenery", "should hold props with a kind and a position");
             prop.kind = p["kind"].get<std::string>();
             if (p.contains("scale")) {
-                if (!p["scale"].is_number() || p["scale"].get<double>() <= 0)
-                    return bad("scenery", "should give a positive scale");
-                prop.scale = p["scale"].get<float>();
+                auto scale = engine::JsonToFloat(p["scale"]);
+                if (!scale || *scale <= 0) return bad("scenery", "should give a positive scale");
+                prop.scale = *scale;
             }
             d.scenery.push_back(prop);
         }

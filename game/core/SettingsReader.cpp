@@ -1,9 +1,12 @@
 #include "game/core/SettingsReader.h"
 
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/platform/Json.h"
 
 namespace game {
 
@@ -44,27 +47,45 @@ void SettingsReader::Problem(const char* key, const std::string& what,
 }
 
 void SettingsReader::Read(const char* key, int& out) {
-    const json* v = Find(key);
-    if (!v) return;
-    if (v->is_number_integer() && v->get<int64_t>() >= INT32_MIN &&
-        v->get<int64_t>() <= INT32_MAX) {
-        out = v->get<int>();
-    } else if (v->is_number_float() && std::floor(v->get<double>()) == v->get<double>() &&
-               std::abs(v->get<double>()) < 2e9) {
-        out = static_cast<int>(v->get<double>());
-    } else {
-        Problem(key, "should be a whole number, found " + TypeOf(*v) + " " + v->dump(),
-                std::to_string(out));
-    }
+    Read(key, out, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 }
 
 void SettingsReader::Read(const char* key, float& out) {
+    Read(key, out, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+}
+
+void SettingsReader::Read(const char* key, int& out, int least, int most) {
     const json* v = Find(key);
     if (!v) return;
-    if (v->is_number() && std::isfinite(v->get<double>()))
-        out = v->get<float>();
+    std::optional<int> n = engine::JsonToInt(*v);
+    if (!n && v->is_number())
+        Problem(key,
+                "is " + v->dump() + ", not a whole number from " + std::to_string(least) + " to " +
+                    std::to_string(most),
+                std::to_string(out));
+    else if (!n)
+        Problem(key, "should be a whole number, found " + TypeOf(*v) + " " + v->dump(),
+                std::to_string(out));
+    else if (*n < least || *n > most)
+        Problem(key,
+                "is " + std::to_string(*n) + ", outside the range " + std::to_string(least) +
+                    " to " + std::to_string(most),
+                std::to_string(out));
     else
+        out = *n;
+}
+
+void SettingsReader::Read(const char* key, float& out, float least, float most) {
+    const json* v = Find(key);
+    if (!v) return;
+    std::optional<float> f = engine::JsonToFloat(*v);
+    if (!v->is_number())
         Problem(key, "should be a number, found " + TypeOf(*v) + " " + v->dump(), Show(out));
+    else if (!f || *f < least || *f > most)
+        Problem(key, "is " + v->dump() + ", outside the range " + Show(least) + " to " + Show(most),
+                Show(out));
+    else
+        out = *f;
 }
 
 void SettingsReader::Read(const char* key, bool& out) {
@@ -92,11 +113,12 @@ void SettingsReader::Read(const char* key, std::vector<float>& out) {
     bool ok = v->is_array() && !v->empty();
     if (ok)
         for (const json& e : *v) {
-            if (!e.is_number() || !std::isfinite(e.get<double>())) {
+            std::optional<float> f = engine::JsonToFloat(e);
+            if (!f) {
                 ok = false;
                 break;
             }
-            values.push_back(e.get<float>());
+            values.push_back(*f);
         }
     if (ok)
         out = std::move(values);
@@ -107,9 +129,14 @@ void SettingsReader::Read(const char* key, std::vector<float>& out) {
 void SettingsReader::Read(const char* key, engine::Vector3& out) {
     const json* v = Find(key);
     if (!v) return;
-    if (v->is_array() && v->size() == 3 && (*v)[0].is_number() && (*v)[1].is_number() &&
-        (*v)[2].is_number())
-        out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
+    std::optional<float> x, y, z;
+    if (v->is_array() && v->size() == 3) {
+        x = engine::JsonToFloat((*v)[0]);
+        y = engine::JsonToFloat((*v)[1]);
+        z = engine::JsonToFloat((*v)[2]);
+    }
+    if (x && y && z)
+        out = {*x, *y, *z};
     else
         Problem(key, "should be a list of three numbers [x, y, z]", "");
 }
@@ -121,11 +148,16 @@ void SettingsReader::Read(const char* key, Curve& out) {
     bool ok = v->is_array() && !v->empty();
     if (ok)
         for (const json& k : *v) {
-            if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !k[1].is_number()) {
+            std::optional<float> t, value;
+            if (k.is_array() && k.size() == 2) {
+                t = engine::JsonToFloat(k[0]);
+                value = engine::JsonToFloat(k[1]);
+            }
+            if (!t || !value) {
                 ok = false;
                 break;
             }
-            keys.emplace_back(k[0].get<float>(), k[1].get<float>());
+            keys.emplace_back(*t, *value);
         }
     if (ok)
         out = Curve(std::move(keys));
@@ -140,11 +172,12 @@ void SettingsReader::ReadLayerMask(const char* key, uint32_t& out) {
     bool ok = v->is_array();
     if (ok)
         for (const json& e : *v) {
-            if (!e.is_number_integer() || e.get<int>() < 0 || e.get<int>() > 31) {
+            std::optional<int> layer = engine::JsonToInt(e);
+            if (!layer || *layer < 0 || *layer > 31) {
                 ok = false;
                 break;
             }
-            mask |= 1u << e.get<int>();
+            mask |= 1u << *layer;
         }
     if (ok)
         out = mask;

@@ -21,6 +21,10 @@ class SettingsReader {
 
     void Read(const char* key, int& out);
     void Read(const char* key, float& out);
+    // A value outside least..most is refused (logged with the range) and the field keeps its
+    // default.
+    void Read(const char* key, int& out, int least, int most);
+    void Read(const char* key, float& out, float least, float most);
     void Read(const char* key, bool& out);
     void Read(const char* key, std::string& out);
     void Read(const char* key, std::vector<float>& out);

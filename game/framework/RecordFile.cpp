@@ -1,19 +1,25 @@
 #include "game/framework/RecordFile.h"
 
-#include <filesystem>
-
 #include "engine/base/Log.h"
 #include "engine/io/Nrbf.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/FileTransaction.h"
 #include "engine/platform/Files.h"
 
 namespace game::framework {
 
-namespace fs = std::filesystem;
-
 engine::Result<std::optional<engine::nrbf::ClassRecord>> ReadRecordFile(const std::string& path) {
     using Read = engine::Result<std::optional<engine::nrbf::ClassRecord>>;
-    if (!engine::FileExists(path)) return Read(std::nullopt);
-    auto bytes = engine::ReadFileBytes(path);
+    engine::PathKind kind = engine::KindOf(path);
+    if (kind == engine::PathKind::Missing) return Read(std::nullopt);
+    if (kind == engine::PathKind::Folder) return Read::Fail("it is a folder, not a save file");
+    if (kind != engine::PathKind::File) return Read::Fail("it is not a regular file");
+    uint64_t size = 0;
+    auto bytes = engine::ReadFileBytes(path, kMaxSaveFileBytes, &size);
+    if (!bytes && size > kMaxSaveFileBytes)
+        return Read::Fail("the file is " + std::to_string(size) +
+                          " bytes; a save file is never larger than " +
+                          std::to_string(kMaxSaveFileBytes) + " bytes");
     if (!bytes) return Read::Fail("the file cannot be opened");
     auto parsed = engine::nrbf::Read(*bytes);
     if (!parsed) return Read::Fail(parsed.error());
@@ -25,11 +31,11 @@ bool KeepAside(const std::string& path) {
     std::string aside = path + ".damaged";
     for (int i = 1; engine::FileExists(aside) && i < 1000; ++i)
         aside = path + ".damaged." + std::to_string(i);
-    std::error_code ec;
-    fs::copy_file(path, aside, fs::copy_options::none, ec);
-    if (ec) {
+    // Written and flushed like a save, so the copy is on disk before the file is replaced.
+    auto bytes = engine::ReadFileBytes(path);
+    if (!bytes || !engine::WriteFileAtomic(aside, *bytes)) {
         engine::Log::Error("cannot keep \"" + path + "\" aside as \"" + aside +
-                           "\": " + ec.message() + "; not saving over it");
+                           "\"; not saving over it");
         return false;
     }
     engine::Log::Warning("kept the unreadable \"" + path + "\" as \"" + aside +
@@ -40,6 +46,8 @@ bool KeepAside(const std::string& path) {
 
 bool WriteRecordFile(const std::string& path, const engine::nrbf::ClassRecord& record,
                      const RecordCheck& isOurs) {
+    // Said once at the start (a notice, or the exit of a headless run); not at every save.
+    if (!engine::DataFolder::savingEnabled()) return false;
     if (engine::FileExists(path)) {
         auto old = ReadRecordFile(path);
         bool replaceable = old && old.value() && (!isOurs || isOurs(*old.value()));
@@ -50,7 +58,7 @@ bool WriteRecordFile(const std::string& path, const engine::nrbf::ClassRecord& r
         engine::Log::Error("cannot encode the record for \"" + path + "\"");
         return false;
     }
-    return engine::WriteFileAtomic(path, bytes);
+    return engine::FileTransaction::Write(path, bytes);
 }
 
 }  // namespace game::framework

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,6 +13,9 @@ namespace game::framework {
 // The library the game's saved classes belong to, as the library record names it.
 inline constexpr const char* kLibraryName =
     "Keepfall, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+// A save is a few hundred bytes; a file above this is refused unread.
+inline constexpr uint64_t kMaxSaveFileBytes = 1u << 20;
 
 // Reads the one record stored in a save file: nothing when the file does not exist (a first
 // run), an error saying why when it exists but cannot be read.

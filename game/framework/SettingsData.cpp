@@ -73,9 +73,9 @@ SettingsData SettingsData::FromJson(const nlohmann::json& doc, const std::string
     if (doc.contains("otherSettings")) {
         SettingsReader r(doc["otherSettings"], file + " otherSettings");
         r.Read("haptics", s.otherSettings.haptics);
-        r.Read("fadeTime", s.otherSettings.fadeTime);
-        r.Read("timeDistance", s.otherSettings.timeDistance);
-        r.Read("imageFadeInTime", s.otherSettings.imageFadeInTime);
+        r.Read("fadeTime", s.otherSettings.fadeTime, 0.f, 10.f);
+        r.Read("timeDistance", s.otherSettings.timeDistance, 0.f, 10.f);
+        r.Read("imageFadeInTime", s.otherSettings.imageFadeInTime, 0.f, 10.f);
         r.Finish();
     }
     return s;

@@ -30,7 +30,7 @@ TextStyleData TextStyleData::FromJson(const nlohmann::json& doc, const std::stri
             continue;
         }
         r.Read("name", s.name);
-        r.Read("fontSize", s.fontSize);
+        r.Read("fontSize", s.fontSize, 1.f, 1000.f);
         r.Read("color", s.color);
         r.Read("outline", s.outline);
         r.Finish();

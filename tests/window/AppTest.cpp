@@ -69,7 +69,8 @@ TEST_F(AppTest, BadReplayFilesAndOptionsAreNamedNotPlayed) {
     } cases[] = {
         {"--record-input '" + dataDir + "/no/folder/x.input' --autoplay --matches 1",
          "cannot write the input record"},
-        {"--input-script '" + dataDir + "/missing.input' --matches 1", "cannot read input script"},
+        {"--input-script '" + dataDir + "/missing.input' --matches 1",
+         "missing.input\" does not exist"},
         {"--input-script '" + badScript + "' --matches 1", "line 2: unknown event \"wiggle\""},
         {"--autoplay --input-script '" + badScript + "'", "give one of them"},
         {"--record-input", "--record-input needs a file"},

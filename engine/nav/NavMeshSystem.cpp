@@ -7,14 +7,15 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Collider.h"
-#include "engine/base/Log.h"
 
 namespace engine {
 
@@ -22,6 +23,7 @@ namespace {
 
 constexpr unsigned short kWalkFlag = 1;
 constexpr float kArriveDistance = 0.05f;
+constexpr float kReplanDistance = 0.25f;
 // How far from a requested point the field is searched for its nearest point.
 const float kSearchHalfExtents[3] = {4.f, 8.f, 4.f};
 
@@ -445,7 +447,9 @@ void NavMeshSystem::Unregister(NavAgent* a) {
 
 void NavMeshSystem::AfterUpdate(float dt) {
     Impl& im = *impl_;
+    lastCrowdSeconds_ = 0.0;
     if (!im.crowd || dt <= 0.f) return;
+    const auto started = std::chrono::steady_clock::now();
     // Agents whose transform was moved by code since the last update start from there.
     for (NavAgent* a : im.agents) {
         if (a->crowdIndex_ < 0) {
@@ -483,6 +487,8 @@ void NavMeshSystem::AfterUpdate(float dt) {
             im.Hold(*a);
         }
     }
+    lastCrowdSeconds_ =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
 // ---- NavAgent ----
@@ -543,6 +549,9 @@ bool NavAgent::SetDestination(const Vector3& p) {
     dtPolyRef ref;
     Vector3 at;
     if (!im.Nearest(p, ref, at)) return false;
+    // A destination asked again every frame (a walker following its target) is planned
+    // anew only once it has moved on: replanning each frame would keep the path pending.
+    if (hasPath_ && !arrived_ && glm::length(at - destination_) < kReplanDistance) return true;
     destination_ = at;
     hasPath_ = true;
     arrived_ = false;
@@ -586,6 +595,15 @@ bool NavAgent::pathPending() const {
     return ag && (ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
                   ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
                   ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH);
+}
+
+bool NavAgent::isPathPartial() const {
+    if (!system_ || !hasPath_ || arrived_) return false;
+    const dtCrowdAgent* ag = system_->impl().Agent(*this);
+    if (!ag) return false;
+    if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) return true;
+    // A complete path ends on the destination's polygon; a partial one short of it.
+    return ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->partial;
 }
 
 bool NavAgent::isOnNavMesh() const {

@@ -69,6 +69,8 @@ class NavMeshSystem : public System {
     bool SamplePosition(const Vector3& p, float maxDistance, Vector3& out) const;
 
     void AfterUpdate(float dt) override;
+    // Seconds the last AfterUpdate spent in the crowd (steering, avoidance, moving agents).
+    double lastCrowdSeconds() const { return lastCrowdSeconds_; }
     void OnSceneLoaded() override;
     void OnSceneUnloaded() override;
 
@@ -82,6 +84,7 @@ class NavMeshSystem : public System {
     NavMeshSettings settings_;
     std::unique_ptr<Impl> impl_;
     std::string lastError_;
+    double lastCrowdSeconds_ = 0.0;
 };
 
 }  // namespace engine

@@ -112,11 +112,11 @@ engine::Routine GameManager::ActivateAttackers(PlayerType source) {
 
     engine::Transform* anchor = player ? attakersPlayerParent : attakersEnemyParent;
     if (!KF_CHECK(anchor != nullptr, "an army is placed on its side's group anchor")) co_return;
+    Vector3 spawn = anchor->position();  // the spawn point when no level object gives one
     anchor->SetPosition(Vector3(0.f, -2.f, 0.f));
     anchor->gameObject().SetActive(true);
     anchor->SetRotation(
         engine::math::LookRotation(player ? engine::math::kForward : -engine::math::kForward));
-    Vector3 spawn = anchor->position();
     if (Level* level = Level::instance.get())
         spawn = player ? level->GetPlayerSpawnPosition() : level->GetEnemySpawnPosition();
     spawn.y = 1.f;

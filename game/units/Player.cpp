@@ -55,6 +55,7 @@ void Player::Start() {
 
 void Player::Initialize() {
     StopRoutine(dieRoutine);
+    unreachable_ = nullptr;
     const GlobalSettings* gs = &GlobalSettings::Get();
     const bool player = character.playerType == PlayerType::Player;
     if (!myObject) myObject = &gameObject();

@@ -201,6 +201,7 @@ class Player : public engine::Component {
     bool started_ = false;
     int controlTargetSchedule_ = 0;
     float stuckTimer_ = 0.f;
+    engine::Transform* unreachable_ = nullptr;  // a target found out of reach in this life
 };
 
 }  // namespace game

@@ -29,7 +29,7 @@ float GroundDistance(const Vector3& a, const Vector3& b) {
 }
 
 // A walking unit that has made no headway toward its target for this long takes another.
-constexpr float kStuckSeconds = 2.f;
+constexpr float kStuckSeconds = 1.5f;
 constexpr float kStuckSpeed = 0.15f;
 
 }  // namespace
@@ -58,11 +58,18 @@ void Player::ControlTarget() {
 }
 
 void Player::SetTarget(const AttackersContainer& ac) {
-    const AttackersContainer chosen = ac;  // `ac` may be the match's shared answer
+    AttackersContainer chosen = ac;  // `ac` may be the match's shared answer
+    // A unit found out of reach is not chased again: the other castle instead.
+    if (chosen.player && chosen.player == unreachable_ && chosen.tt != TargetType::Castle)
+        if (CastlesManager* cm = CastlesManager::instance.get()) {
+            const bool player = character.playerType == PlayerType::Player;
+            chosen = {player ? cm->enemyCastleAttackersTarget : cm->playerCastleAttackersTarget,
+                      player ? kEnemyCastleTargetId : kPlayerCastleTargetId, TargetType::Castle};
+        }
+    if (chosen.player != target) stuckTimer_ = 0.f;  // headway is watched per target
     targetIndex = chosen.id;
     character.targetType = chosen.tt;
     target = chosen.player;
-    stuckTimer_ = 0.f;
     if (character.characterType == CharacterType::MiddleArcher) {
         stopPlayer = false;
         aimDuration = GlobalSettings::Get().middleArcherAimDuration;
@@ -139,21 +146,15 @@ void Player::WatchHeadway() {
     stuckTimer_ = blocked ? stuckTimer_ + engine::Time::deltaTime : 0.f;
     if (stuckTimer_ < kStuckSeconds) return;
     stuckTimer_ = 0.f;
-    GameManager* gm = Match();
-    if (!gm) return;
-    // Another target; when the questions give the same one again, the other castle, and
-    // before its front is reached, another place along it.
-    engine::Transform* was = target;
-    TakeNewTarget();
-    if (target != was) return;
-    CastlesManager* cm = CastlesManager::instance.get();
-    if (character.targetType != TargetType::Castle && cm) {
-        const bool player = character.playerType == PlayerType::Player;
-        SetTarget({player ? cm->enemyCastleAttackersTarget : cm->playerCastleAttackersTarget,
-                   player ? kEnemyCastleTargetId : kPlayerCastleTargetId, TargetType::Castle});
+    if (character.targetType != TargetType::Castle) {
+        // Another target, and never this one again in this life.
+        unreachable_ = target;
+        TakeNewTarget();
         return;
     }
-    plusPosition = engine::math::kRight * (static_cast<float>(engine::Random::Range(-2, 2)) * 0.5f);
+    // Short of the castle front: another place along it.
+    plusPosition =
+        engine::math::kRight * (static_cast<float>(engine::Random::Range(-2, 2)) * 0.5f);
 }
 
 void Player::ManageAttacker() {

@@ -1,7 +1,6 @@
 // What the walking units attack: the target questions of the match controller, the sword damage
 // relay and the bookkeeping of active units. Every search walks a pool list from index 0 and
 // takes the first match, so the answers are the same in every replay of a seed.
-#include "engine/base/Check.h"
 #include "game/castles/CastlesManager.h"
 #include "game/core/GameManager.h"
 #include "game/units/Player.h"
@@ -96,8 +95,8 @@ AttackersContainer& GameManager::GetTarget(PlayerType source, CharacterType sour
         }
 
     auto castle = [&]() -> AttackersContainer& {
+        // A field without castles (a test of units alone) has no castle to attack.
         CastlesManager* cm = CastlesManager::instance.get();
-        KF_CHECK(cm != nullptr, "units attack castles through the CastlesManager");
         if (playerAsks)
             ac = {cm ? cm->enemyCastleAttackersTarget : nullptr, kEnemyCastleTargetId,
                   TargetType::Castle};

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/base/Check.h"
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
@@ -34,8 +35,15 @@ bool IsFree(const Player* p) {
 
 void GameManager::InitializeAttackers() {
     const GlobalSettings& gs = GlobalSettings::Get();
-    auto make = [&](const engine::Template& t, std::vector<Player*>& list, int myBlock) {
-        if (!KF_CHECK(static_cast<bool>(t), "every unit kind has an object template")) return;
+    // A scene without a kind's template (a partial test scene) has no pool of that kind.
+    std::string missing;
+    auto make = [&](const engine::Template& t, const char* name, std::vector<Player*>& list,
+                    int myBlock) {
+        if (!t) {
+            if (missing.find(name) == std::string::npos)
+                missing += std::string(missing.empty() ? "" : ", ") + name;
+            return;
+        }
         engine::GameObject* o = engine::Instantiate(t);
         auto* p = o->GetComponent<Player>();
         if (!KF_CHECK(p != nullptr, "a unit template carries a Player")) return;
@@ -46,21 +54,24 @@ void GameManager::InitializeAttackers() {
         list.push_back(p);
     };
     for (int i = 0; i < gs.attackersMaxCount; ++i) {
-        make(gs.playerAttacker, playerAttackers, 0);
-        make(gs.enemyAttacker, enemyAttackers, 0);
+        make(gs.playerAttacker, "playerAttacker", playerAttackers, 0);
+        make(gs.enemyAttacker, "enemyAttacker", enemyAttackers, 0);
     }
     for (int i = 0; i < kMiddleArchersPerSide; ++i) {
-        make(gs.playerArcher, playerArchers, i);
-        make(gs.enemyArcher, enemyArchers, i);
+        make(gs.playerArcher, "playerArcher", playerArchers, i);
+        make(gs.enemyArcher, "enemyArcher", enemyArchers, i);
     }
     for (int i = 0; i < kGiantsPerSide; ++i) {
-        make(gs.playerGiant, playerGiants, i);
-        make(gs.enemyGiant, enemyGiants, i);
+        make(gs.playerGiant, "playerGiant", playerGiants, i);
+        make(gs.enemyGiant, "enemyGiant", enemyGiants, i);
     }
     for (int i = 0; i < kCannoneersPerSide; ++i) {
-        make(gs.playerCannoneer, playerCannoneers, i);
-        make(gs.enemyCannoneer, enemyCannoneers, i);
+        make(gs.playerCannoneer, "playerCannoneer", playerCannoneers, i);
+        make(gs.enemyCannoneer, "enemyCannoneer", enemyCannoneers, i);
     }
+    if (!missing.empty())
+        engine::Log::Warning("GameManager: no unit template for " + missing +
+                             "; those pools stay empty");
     // The logs are made with their own component when the log arrives; until then
     // logPlayer / logEnemy stay empty and nothing launches one.
 }

@@ -137,8 +137,8 @@ void GlobalSettings::ApplyJson(const nlohmann::json& doc, const std::string& fil
     r.Read("fieldWaitDuration", fieldWaitDuration);
     r.Read("middleArcherAimDuration", middleArcherAimDuration);
     r.Read("middleArcherWaitDuration", middleArcherWaitDuration);
-    r.Read("attackersMaxCount", attackersMaxCount);
-    r.Read("attackersGroupCount", attackersGroupCount);
+    r.ReadCount("attackersMaxCount", attackersMaxCount);
+    r.ReadCount("attackersGroupCount", attackersGroupCount);
     r.Read("logMoveSpeed", logMoveSpeed);
     r.Read("logHitObjectForce", logHitObjectForce);
     r.Read("logHitCastleRadius", logHitCastleRadius);

@@ -58,6 +58,16 @@ void SettingsReader::Read(const char* key, int& out) {
     }
 }
 
+void SettingsReader::ReadCount(const char* key, int& out) {
+    int value = out;
+    Read(key, value);
+    if (value < 0)
+        Problem(key, "is a count and cannot be negative, found " + std::to_string(value),
+                std::to_string(out));
+    else
+        out = value;
+}
+
 void SettingsReader::Read(const char* key, float& out) {
     const json* v = Find(key);
     if (!v) return;

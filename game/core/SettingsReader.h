@@ -20,6 +20,8 @@ class SettingsReader {
     SettingsReader(const nlohmann::json& doc, std::string file);
 
     void Read(const char* key, int& out);
+    // A count: a whole number of at least 0 (a negative one keeps the default).
+    void ReadCount(const char* key, int& out);
     void Read(const char* key, float& out);
     void Read(const char* key, bool& out);
     void Read(const char* key, std::string& out);

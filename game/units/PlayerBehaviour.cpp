@@ -153,8 +153,7 @@ void Player::WatchHeadway() {
         return;
     }
     // Short of the castle front: another place along it.
-    plusPosition =
-        engine::math::kRight * (static_cast<float>(engine::Random::Range(-2, 2)) * 0.5f);
+    plusPosition = engine::math::kRight * (static_cast<float>(engine::Random::Range(-2, 2)) * 0.5f);
 }
 
 void Player::ManageAttacker() {

@@ -75,9 +75,11 @@ TEST_F(UnitsWorld, AGroupStandsInASlantedLineAndPopsInOneByOne) {
     gm->attakersPlayerParent->SetPosition(Vector3(0.f, 1.f, 6.f));
     ASSERT_TRUE(gm->SendArmy(P));
     const engine::Transform* anchor = gm->attakersPlayerParent;
-    const Vector3 expected[5] = {
-        {-1.f, 0.f, -0.5f}, {-0.5f, 0.f, 0.25f}, {0.f, 0.f, 0.f}, {0.5f, 0.f, -0.25f},
-        {1.f, 0.f, 0.5f}};
+    const Vector3 expected[5] = {{-1.f, 0.f, -0.5f},
+                                 {-0.5f, 0.f, 0.25f},
+                                 {0.f, 0.f, 0.f},
+                                 {0.5f, 0.f, -0.25f},
+                                 {1.f, 0.f, 0.5f}};
     for (int k = 0; k < 5; ++k) {
         game::Player* p = gm->playerAttackers[static_cast<size_t>(k)];
         EXPECT_EQ(p->transform().parent(), anchor);
@@ -95,7 +97,8 @@ TEST_F(UnitsWorld, AGroupStandsInASlantedLineAndPopsInOneByOne) {
         shown.push_back(n);
     }
     EXPECT_EQ(shown.back(), 5);
-    for (size_t i = 1; i < shown.size(); ++i) EXPECT_LE(shown[i] - shown[i - 1], 1) << i;
+    for (size_t i = 1; i < shown.size(); ++i)
+        EXPECT_LE(shown[i] - shown[i - 1], 1) << i;
     EXPECT_EQ(gm->activeAttackersCountPlayer, 5);
 }
 
@@ -171,7 +174,8 @@ TEST_F(UnitsWorld, TheBlowLandsOnTheFrameOfTheSwing) {
 
 TEST_F(UnitsWorld, BothArmiesMeetInTheMiddleAndFight) {
     settings->attackersGroupCount = 4;
-    for (PlayerType side : {P, AI}) ASSERT_TRUE(gm->SendArmy(side));
+    for (PlayerType side : {P, AI})
+        ASSERT_TRUE(gm->SendArmy(side));
     Simulate(kPopIn + 8.f);
     const int lost = MatchStats::current.of(P).unitsLost + MatchStats::current.of(AI).unitsLost;
     EXPECT_GT(lost, 0) << "sword blows killed units";
@@ -190,7 +194,8 @@ TEST_F(UnitsWorld, AJamLeavesNoTwoUnitsInsideEachOther) {
     }
     Simulate(kPopIn + 9.f);
     std::vector<game::Player*> all = Active(gm->playerAttackers);
-    for (auto* p : Active(gm->enemyAttackers)) all.push_back(p);
+    for (auto* p : Active(gm->enemyAttackers))
+        all.push_back(p);
     ASSERT_GE(all.size(), 20u);
     float closest = 1e9f;
     for (size_t i = 0; i < all.size(); ++i)
@@ -213,10 +218,12 @@ TEST_F(UnitsWorld, SettlingAtTheEndKillsTheLosersAndStopsTheWinners) {
     const auto before = MatchStats::current;
     gm->EndGame(true);
     Step();
-    for (auto* p : gm->enemyAttackers) EXPECT_FALSE(p->enabled());
+    for (auto* p : gm->enemyAttackers)
+        EXPECT_FALSE(p->enabled());
     int dying = 0;
     for (auto* list : {&gm->enemyAttackers, &gm->enemyGiants})
-        for (auto* p : *list) dying += p->isDead;
+        for (auto* p : *list)
+            dying += p->isDead;
     EXPECT_EQ(dying, 4) << "three attackers and a giant";
     for (auto* list : {&gm->playerAttackers, &gm->playerGiants})
         for (auto* p : *list) {

@@ -45,7 +45,8 @@ TEST_P(GetTargetRules, ChoosesByTheRulesInOrder) {
     if (c.tt == TargetType::Castle) {
         const bool player = c.asker == PlayerType::Player;
         EXPECT_EQ(ac.id, player ? 666 : 696);
-        EXPECT_EQ(ac.player, player ? cm->enemyCastleAttackersTarget : cm->playerCastleAttackersTarget);
+        EXPECT_EQ(ac.player,
+                  player ? cm->enemyCastleAttackersTarget : cm->playerCastleAttackersTarget);
     } else {
         EXPECT_EQ(ac.id, c.id);
         const CharacterType kind = c.tt == TargetType::Giant       ? CharacterType::Giant
@@ -85,8 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                    false, TargetType::Castle, -1},
         TargetCase{"armyPlayer", P, Att, false, false, false, true, false, TargetType::Character,
                    1},
-        TargetCase{"armyAI", AI, Att, false, false, false, true, false, TargetType::Character,
-                   1}));
+        TargetCase{"armyAI", AI, Att, false, false, false, true, false, TargetType::Character, 1}));
 
 class Spreading : public UnitsWorld {
   protected:

@@ -161,12 +161,16 @@ struct NavMeshSystem::Impl {
         p.height = a.height();
         p.maxAcceleration = a.acceleration();
         p.maxSpeed = a.speed();
-        p.collisionQueryRange = a.radius() * 12.f;
+        p.collisionQueryRange = a.radius() * 8.f;
         p.pathOptimizationRange = a.radius() * 30.f;
         p.separationWeight = 2.f;
         p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-        p.obstacleAvoidanceType = 3;
+        // A held agent (stopped, or arrived) plans no velocity: it only keeps its distance
+        // from the others, which push it aside rather than through it. Velocity sampling is
+        // the dearest part of a dense fight, where most agents stand.
+        if (a.stopped_ || a.arrived_) p.updateFlags = DT_CROWD_SEPARATION;
+        p.obstacleAvoidanceType = 2;
         p.queryFilterType = 0;
         return p;
     }
@@ -208,6 +212,7 @@ struct NavMeshSystem::Impl {
 
     bool RequestTarget(NavAgent& a) {
         if (!crowd || a.crowdIndex_ < 0) return false;
+        UpdateParams(a);  // walking again: full steering
         dtPolyRef ref;
         Vector3 at;
         if (!Nearest(a.destination_, ref, at)) return false;
@@ -219,6 +224,13 @@ struct NavMeshSystem::Impl {
         if (!crowd || a.crowdIndex_ < 0) return;
         float zero[3] = {0, 0, 0};
         crowd->requestMoveVelocity(a.crowdIndex_, zero);
+        UpdateParams(a);
+    }
+
+    void UpdateParams(const NavAgent& a) {
+        if (!crowd || a.crowdIndex_ < 0) return;
+        dtCrowdAgentParams p = Params(a);
+        crowd->updateAgentParameters(a.crowdIndex_, &p);
     }
 
     const dtCrowdAgent* Agent(const NavAgent& a) const {

@@ -1,3 +1,4 @@
+#include "engine/fx/ParticleSystem.h"
 #include "tests/game/units/UnitsFixture.h"
 
 using engine::Vector3;
@@ -134,6 +135,32 @@ TEST_F(UnitsWorld, AUnitGoesFromPoolToTheFieldToDeathAndBackToItsPool) {
     EXPECT_FALSE(giant->isDead);
     EXPECT_NEAR(giant->transform().localScale().y, rest.y, rest.y * 0.011f);
     EXPECT_EQ(gm->activeGiantCountEnemy, 1);
+}
+
+// A giant's run clip puts its feet down twice a stride, and each footfall puffs dust there.
+TEST_F(UnitsWorld, AGiantsFootfallsPuffDustAtItsFeet) {
+    ASSERT_TRUE(gm->SendGiant(P));
+    game::Player* giant = gm->playerGiants[0];
+    ASSERT_NE(giant->giantWalkingEffect, nullptr);
+    ASSERT_EQ(giant->foots.size(), 2u);
+    Simulate(kPopIn);
+    // Each footfall moves the effect to that foot and plays it there.
+    engine::Transform& dust = giant->giantWalkingEffect->transform();
+    int puffs = 0;
+    Vector3 last = dust.position();
+    for (int frame = 0; frame < 120; ++frame) {
+        Step();
+        if (glm::length(dust.position() - last) < 0.05f) continue;
+        last = dust.position();
+        ++puffs;
+        EXPECT_TRUE(giant->giantWalkingEffect->isPlaying());
+        float nearest = 1e9f;
+        for (engine::Transform* foot : giant->foots)
+            nearest = std::min(nearest, glm::length(foot->position() - last));
+        EXPECT_LT(nearest, 0.3f) << "dust at a foot";
+    }
+    EXPECT_EQ(giant->character.animator->currentState(), "run");
+    EXPECT_GE(puffs, 4) << "two seconds of running, a footfall every half stride";
 }
 
 // The sword blow is the fight clip's event: the castle loses health on the frame the clip

@@ -88,8 +88,9 @@ class GameManager : public engine::Component {
     void AddPlayer(Player* p);
     bool CheckPlayer(const Player* p, int index) const;
     bool CanEnemyShootOnAttackers() const { return activeAttackersCountPlayer > 0; }
-    // The side's list of one unit kind (castle archers have none: empty).
-    std::vector<Player*>& UnitsOf(PlayerType side, CharacterType kind);
+    // The side's pool list of one unit kind, and its active count (castle archers have
+    // neither: an empty list and a zero).
+    const std::vector<Player*>& UnitsOf(PlayerType side, CharacterType kind) const;
     int& ActiveCount(PlayerType side, CharacterType kind);
 
     // --- Units on the field: pools and sending (GameManagerUnits.cpp) ---

@@ -24,9 +24,8 @@ Player* FirstAvailable(const std::vector<Player*>& list, int& index) {
 
 }  // namespace
 
-std::vector<Player*>& GameManager::UnitsOf(PlayerType side, CharacterType kind) {
-    static std::vector<Player*> none;
-    none.clear();
+const std::vector<Player*>& GameManager::UnitsOf(PlayerType side, CharacterType kind) const {
+    static const std::vector<Player*> kCastleArchers;  // they belong to their blocks
     const bool player = side == PlayerType::Player;
     switch (kind) {
         case CharacterType::Attacker:
@@ -40,12 +39,12 @@ std::vector<Player*>& GameManager::UnitsOf(PlayerType side, CharacterType kind) 
         case CharacterType::Archer:
             break;
     }
-    return none;
+    return kCastleArchers;
 }
 
 int& GameManager::ActiveCount(PlayerType side, CharacterType kind) {
-    static int none;
-    none = 0;
+    static int castleArchers;  // not counted: a scratch value, reset at every call
+    castleArchers = 0;
     const bool player = side == PlayerType::Player;
     switch (kind) {
         case CharacterType::Attacker:
@@ -59,7 +58,7 @@ int& GameManager::ActiveCount(PlayerType side, CharacterType kind) {
         case CharacterType::Archer:
             break;
     }
-    return none;
+    return castleArchers;
 }
 
 AttackersContainer& GameManager::GetTarget(PlayerType source, CharacterType sourceCharacterType) {
@@ -182,12 +181,11 @@ CharacterType KindOf(TargetType t) {
 }  // namespace
 
 bool GameManager::CanDamageTarget(PlayerType source, int id, TargetType targetType) const {
-    auto* self = const_cast<GameManager*>(this);
     switch (targetType) {
         case TargetType::Character:
         case TargetType::Archer:
         case TargetType::Giant: {
-            const std::vector<Player*>& list = self->UnitsOf(Other(source), KindOf(targetType));
+            const std::vector<Player*>& list = UnitsOf(Other(source), KindOf(targetType));
             return id >= 0 && static_cast<size_t>(id) < list.size() && list[id] &&
                    list[id]->IsAvailableToGetAttacked();
         }
@@ -254,7 +252,9 @@ void GameManager::ClearAttacker(PlayerType type, CharacterType characterType, in
 }
 
 void GameManager::AddPlayer(Player* p) {
-    if (p) UnitsOf(p->character.playerType, CharacterType::Attacker).push_back(p);
+    if (p)
+        (p->character.playerType == PlayerType::Player ? playerAttackers : enemyAttackers)
+            .push_back(p);
 }
 
 bool GameManager::CheckPlayer(const Player* p, int index) const {

@@ -5,6 +5,8 @@
 
 #include "content/Arrows.h"
 #include "engine/anim/Constraints.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
@@ -173,7 +175,11 @@ std::shared_ptr<const engine::AnimatorController> StickFigureController() {
         for (const char* b : kBoneNames)
             c->boneNames.push_back(b);
         c->states["idle"] = Clip("idle", 2.f, true, Idle);
-        c->states["run"] = Clip("run", 0.7f, true, Run);
+        // Footfalls at the two ends of the stride (a giant's puff dust there).
+        auto run = Clip("run", 0.7f, true, Run);
+        run.events.push_back({0.25f, "StepL"});
+        run.events.push_back({0.75f, "StepR"});
+        c->states["run"] = run;
         auto fight = Clip("fight", 0.9f, true, Fight);
         fight.events.push_back({0.5f, "AttackerGiveDamage"});
         c->states["fight"] = fight;
@@ -308,7 +314,49 @@ engine::Template FigureTemplate(game::PlayerType side, game::CharacterType kind)
         animator->controller = StickFigureController();
         auto* aim = root->AddComponent<engine::AimConstraint>();
 
+        const bool walker = kind != game::CharacterType::Archer;
+        engine::NavAgent* agent = nullptr;
+        if (walker) {
+            agent = root->AddComponent<engine::NavAgent>();
+            agent->SetRadius(giant ? 0.9f : 0.35f);
+            agent->SetHeight(giant ? 4.5f : 1.8f);
+            agent->SetEnabled(false);  // on the field only once popped in
+        }
+        // The sword hand: the grip turns the blade's mounting (set per side when the character
+        // is armed) so that the blade points ahead of the fist, along the overhead swing.
+        Transform* grip = Node(handR, "SwordGrip", Vector3(0.f));
+        {
+            const Quaternion mount = blue ? Euler(-79.f, 32.f, 21.f) : Euler(67.f, 6.f, -72.f);
+            grip->SetLocalRotation(Euler(90.f, 0.f, 0.f) * glm::inverse(mount));
+        }
+        std::vector<Transform*> feet;
+        engine::ParticleSystem* dust = nullptr;
+        if (giant) {
+            feet = {Node(shinL, "FootL", Vector3(0.f, -0.46f, 0.f)),
+                    Node(shinR, "FootR", Vector3(0.f, -0.46f, 0.f))};
+            GameObject* d = GameObject::Create("StepDust", r);
+            auto* ps = d->AddComponent<engine::ParticleSystem>();
+            ps->playOnAwake = false;
+            ps->loop = false;
+            ps->duration = 0.4f;
+            ps->rateOverTime = 0.f;
+            ps->bursts.push_back({0.f, 12});
+            ps->shape = engine::ParticleShape::Sphere;
+            ps->radius = 0.5f;
+            ps->startSpeed = engine::MinMax(0.5f, 1.5f);
+            ps->startLifetime = engine::MinMax(0.4f, 0.7f);
+            ps->startSize = engine::MinMax(0.2f, 0.4f);
+            ps->endSizeMultiplier = 1.8f;
+            ps->startColor = engine::Color(0.75f, 0.68f, 0.55f, 0.8f);
+            ps->endColor = engine::Color(0.75f, 0.68f, 0.55f, 0.f);
+            ps->gravityModifier = -0.05f;
+            dust = ps;
+        }
+
         auto* p = root->AddComponent<game::Player>();
+        p->character.navAgent = agent;
+        p->foots = feet;
+        p->giantWalkingEffect = dust;
         p->character.playerType = side;
         p->character.characterType = kind;
         p->character.rigidbody = rb;
@@ -318,13 +366,20 @@ engine::Template FigureTemplate(game::PlayerType side, game::CharacterType kind)
         p->myMaterial = body;
         p->aimConstraint = aim;
         p->spin = spin;
-        p->weaponParent = handL;
+        const bool swordsman =
+            kind == game::CharacterType::Attacker || kind == game::CharacterType::Giant;
+        p->weaponParent = swordsman ? grip : handL;
         p->weaponArrowParent = handR;
         p->arrowParent = spine;
         p->shield = shields;
         p->myObject = root;
         animator->onEvent = [p](const std::string& name) {
-            if (name == "AttackerGiveDamage") p->AttackerGiveDamage();
+            if (name == "AttackerGiveDamage")
+                p->AttackerGiveDamage();
+            else if (name == "StepL")
+                p->PlayWalkingEffect(0);
+            else if (name == "StepR")
+                p->PlayWalkingEffect(1);
         };
         return root;
     };

@@ -1,5 +1,9 @@
 #pragma once
 
+namespace game {
+class GameManager;
+}
+
 namespace content {
 
 // The game scene, assembled piece by piece in the order its start-up needs: the tuning
@@ -19,5 +23,8 @@ void BuildMatch();     // level manager, match controller, panels (Match.cpp)
 // test scene that builds only some pieces calls it too and then replaces single seams.
 void WireMatch();
 void BuildHud();  // before-game screen, match HUD, end panels (Hud.cpp)
+// The unit templates, the sword, the death look and the army and giant spawn anchors of the
+// match controller (Units.cpp); BuildMatch calls it right after creating the controller.
+void BuildUnits(game::GameManager& gm);
 
 }  // namespace content

@@ -12,7 +12,8 @@ void BuildMatch() {
     engine::GameObject::Create("Panels")->AddComponent<game::framework::Manager>();
     WireMatch();
     // Last: its creation prepares the match from the controllers above.
-    engine::GameObject::Create("GameManager")->AddComponent<game::GameManager>();
+    auto* gm = engine::GameObject::Create("GameManager")->AddComponent<game::GameManager>();
+    BuildUnits(*gm);  // before the pools are made, a frame later
 }
 
 }  // namespace content

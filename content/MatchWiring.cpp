@@ -9,6 +9,7 @@
 // and nothing else changes. Leaving a seam out is an error at GameManager::StartGame (a failed
 // test, an abort in a debug build, one logged error in a release build).
 #include "content/GameScene.h"
+#include "engine/base/Check.h"
 #include "game/castles/CastlesManager.h"
 #include "game/core/GameManager.h"
 #include "game/framework/LoadScript.h"
@@ -23,6 +24,12 @@ using game::NotBuiltYet;
 using game::PlayerType;
 
 namespace {
+// The match controller whose seams these are; it exists whenever a seam is called.
+game::GameManager* Match() {
+    game::GameManager* gm = game::GameManager::instance.get();
+    KF_CHECK(gm != nullptr, "the match seams are called by the GameManager");
+    return gm;
+}
 game::CastlesManager* Castles() {
     return game::CastlesManager::instance.get();
 }
@@ -90,8 +97,10 @@ void WireMatch() {
         if (auto* c = Camera()) c->EndGame();
     };
 
-    // Units: the pools are not built yet; settling a unit is the character's own.
-    s.initializeAttackers = NotBuiltYet{"Units (GameManager.InitializeAttackers)"};
+    // Units: the pools, made once at match set-up; settling a unit is the character's own.
+    s.initializeAttackers = [] {
+        if (auto* gm = Match()) gm->InitializeAttackers();
+    };
     s.settleUnit = [](game::Player* unit, bool dies) {
         if (!unit) return;
         if (dies)
@@ -100,11 +109,25 @@ void WireMatch() {
             unit->DisableCharacter();
     };
 
-    // Abilities: none is built yet.
+    // The desktop shortcuts that send units.
+    game::InputManager::debugKeys.sendAttackers = [](PlayerType side) {
+        if (auto* gm = Match()) gm->SendAttackers(side);
+    };
+    game::InputManager::debugKeys.sendGiant = [](PlayerType side) {
+        if (auto* gm = Match()) gm->SendGiant(side);
+    };
+
+    // Abilities: the army and the giant; the others are not built yet.
     game::AbilitySeams& a = s.abilities;
-    a.sendAttackers = NotBuiltYet{"Army (GameManager.SendAttackers)"};
-    a.checkSendArmyBooster = NotBuiltYet{"Army (CastlesManager.CheckSendArmyBooster)"};
-    a.sendGiant = NotBuiltYet{"Giant (GameManager.SendGiant)"};
+    a.sendAttackers = [](PlayerType side) {
+        if (auto* gm = Match()) gm->SendAttackers(side);
+    };
+    a.checkSendArmyBooster = [] {
+        if (auto* cm = Castles()) cm->CheckSendArmyBooster();
+    };
+    a.sendGiant = [](PlayerType side) {
+        if (auto* gm = Match()) gm->SendGiant(side);
+    };
     a.sendArchers = NotBuiltYet{"Middle archers (GameManager.SendArchers)"};
     a.launchLog = NotBuiltYet{"Log (GameManager.LaunchLog)"};
     a.sendCannoneers = NotBuiltYet{"Cannoneers (GameManager.SendCannoneers)"};

@@ -41,6 +41,8 @@ class NavAgent : public Component {
     float remainingDistance() const;
     bool hasPath() const { return hasPath_; }
     bool pathPending() const;
+    // The path found ends short of the destination (it cannot be reached), or none was found.
+    bool isPathPartial() const;
     bool isOnNavMesh() const;
 
   protected:

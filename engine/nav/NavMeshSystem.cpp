@@ -7,6 +7,7 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -23,6 +24,7 @@ namespace {
 
 constexpr unsigned short kWalkFlag = 1;
 constexpr float kArriveDistance = 0.05f;
+constexpr float kReplanDistance = 0.25f;
 // How far from a requested point the field is searched for its nearest point.
 const float kSearchHalfExtents[3] = {4.f, 8.f, 4.f};
 
@@ -199,12 +201,16 @@ struct NavMeshSystem::Impl {
         p.height = a.height();
         p.maxAcceleration = a.acceleration();
         p.maxSpeed = a.speed();
-        p.collisionQueryRange = a.radius() * 12.f;
+        p.collisionQueryRange = a.radius() * 8.f;
         p.pathOptimizationRange = a.radius() * 30.f;
         p.separationWeight = 2.f;
         p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-        p.obstacleAvoidanceType = 3;
+        // A held agent (stopped, or arrived) plans no velocity: it only keeps its distance
+        // from the others, which push it aside rather than through it. Velocity sampling is
+        // the dearest part of a dense fight, where most agents stand.
+        if (a.stopped_ || a.arrived_) p.updateFlags = DT_CROWD_SEPARATION;
+        p.obstacleAvoidanceType = 2;
         p.queryFilterType = 0;
         return p;
     }
@@ -246,6 +252,7 @@ struct NavMeshSystem::Impl {
 
     bool RequestTarget(NavAgent& a) {
         if (!crowd || a.crowdIndex_ < 0) return false;
+        UpdateParams(a);  // walking again: full steering
         dtPolyRef ref;
         Vector3 at;
         if (!Nearest(a.destination_, ref, at)) return false;
@@ -257,6 +264,13 @@ struct NavMeshSystem::Impl {
         if (!crowd || a.crowdIndex_ < 0) return;
         float zero[3] = {0, 0, 0};
         crowd->requestMoveVelocity(a.crowdIndex_, zero);
+        UpdateParams(a);
+    }
+
+    void UpdateParams(const NavAgent& a) {
+        if (!crowd || a.crowdIndex_ < 0) return;
+        dtCrowdAgentParams p = Params(a);
+        crowd->updateAgentParameters(a.crowdIndex_, &p);
     }
 
     const dtCrowdAgent* Agent(const NavAgent& a) const {
@@ -588,8 +602,10 @@ const std::vector<NavAgent*>& NavMeshSystem::agents() const {
 
 void NavMeshSystem::AfterUpdate(float dt) {
     Impl& im = *impl_;
+    lastCrowdSeconds_ = 0.0;
     if (!im.crowd || dt <= 0.f) return;
     ProfileScope scope(ProfileSection::Navigation);
+    const auto started = std::chrono::steady_clock::now();
     // Agents whose transform was moved by code since the last update start from there.
     for (NavAgent* a : im.agents) {
         if (a->crowdIndex_ < 0) {
@@ -627,6 +643,8 @@ void NavMeshSystem::AfterUpdate(float dt) {
             im.Hold(*a);
         }
     }
+    lastCrowdSeconds_ =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
 // ---- NavAgent ----
@@ -687,6 +705,9 @@ bool NavAgent::SetDestination(const Vector3& p) {
     dtPolyRef ref;
     Vector3 at;
     if (!im.Nearest(p, ref, at)) return false;
+    // A destination asked again every frame (a walker following its target) is planned
+    // anew only once it has moved on: replanning each frame would keep the path pending.
+    if (hasPath_ && !arrived_ && glm::length(at - destination_) < kReplanDistance) return true;
     destination_ = at;
     hasPath_ = true;
     arrived_ = false;
@@ -730,6 +751,15 @@ bool NavAgent::pathPending() const {
     return ag && (ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
                   ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
                   ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH);
+}
+
+bool NavAgent::isPathPartial() const {
+    if (!system_ || !hasPath_ || arrived_) return false;
+    const dtCrowdAgent* ag = system_->impl().Agent(*this);
+    if (!ag) return false;
+    if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) return true;
+    // A complete path ends on the destination's polygon; a partial one short of it.
+    return ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->partial;
 }
 
 bool NavAgent::isOnNavMesh() const {

@@ -90,6 +90,8 @@ class NavMeshSystem : public System {
     const std::vector<NavAgent*>& agents() const;
 
     void AfterUpdate(float dt) override;
+    // Seconds the last AfterUpdate spent in the crowd (steering, avoidance, moving agents).
+    double lastCrowdSeconds() const { return lastCrowdSeconds_; }
     void OnSceneLoaded() override;
     void OnSceneUnloaded() override;
 
@@ -110,6 +112,7 @@ class NavMeshSystem : public System {
     bool lastBakeFromCache_ = false;
     std::unique_ptr<Impl> impl_;
     std::string lastError_;
+    double lastCrowdSeconds_ = 0.0;
 };
 
 }  // namespace engine

@@ -10,7 +10,7 @@
 #include "game/core/GameManager.h"
 #include "game/hud/UIManager.h"
 #include "game/shooting/Arrow.h"
-#include "game/units/Character.h"
+#include "game/units/Player.h"
 
 namespace game {
 
@@ -61,11 +61,16 @@ uint64_t MatchStateHash() {
             f.Add(brick->rb && !brick->rb->isKinematic()).Add(go->tag == "Brick");
             sum += f.h;
         }
-        if (auto* c = go->GetComponent<Character>()) {
+        // Every character: castle archers and the walking units, pooled ones included (a
+        // pooled unit is hidden, so where it waits counts for nothing but its being there).
+        if (auto* p = go->GetComponent<Player>()) {
+            const Character& c = p->character;
             Fields f = Placed(kCharacter, *go);
-            f.Add(static_cast<int64_t>(c->playerType))
-                .Add(static_cast<int64_t>(c->attackerState))
-                .Add(c->health, 1e-3f);
+            f.Add(static_cast<int64_t>(c.playerType))
+                .Add(static_cast<int64_t>(c.characterType))
+                .Add(static_cast<int64_t>(c.attackerState))
+                .Add(p->enabled())
+                .Add(c.health, 1e-3f);
             sum += f.h;
         }
         if (auto* a = go->GetComponent<Arrow>()) {

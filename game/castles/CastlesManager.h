@@ -131,6 +131,9 @@ class CastlesManager : public engine::Component {
     engine::Transform* playerSheild = nullptr;
     engine::Transform* enemySheild = nullptr;
 
+    // The opponent's unit dispatch when its army clock runs out (CastlesManagerArmy.cpp).
+    void CheckSendArmyBooster();
+
     // Damage the castle of the side opposite to `source` by `amount` bricks.
     void SetCastleHealth(PlayerType source, float amount);
     // A signed change of the health of `castle`'s castle; a castle at 0 takes no more changes.

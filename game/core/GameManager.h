@@ -14,8 +14,19 @@
 namespace game {
 
 class Player;
-class AttackersContainer;
 class Log;
+
+// The answer of a target question: the target's node, its index in its pool list (666 / 696 for
+// the opponent's / the player's castle, 108 for a giant's empty shield target) and its kind.
+inline constexpr int kEnemyCastleTargetId = 666;
+inline constexpr int kPlayerCastleTargetId = 696;
+inline constexpr int kShieldTargetId = 108;
+struct AttackersContainer {
+    engine::Transform* player = nullptr;
+    int id = 0;
+    TargetType tt = TargetType::Castle;
+    void Clear() { *this = AttackersContainer{}; }
+};
 
 // A formation slot of the middle archers; index 99 marks a free slot.
 struct PositionsContainer {
@@ -57,6 +68,48 @@ class GameManager : public engine::Component {
     int GetEnemyLayer() const;
     // Index of the unit in its side's attacker list, -1 when absent.
     int GetMyIndex(const Player* unit, PlayerType side) const;
+
+    // --- Units on the field: targets (GameManagerTargets.cpp) ---
+
+    // The next target of a walking unit of side `source` and kind `sourceCharacterType`. The
+    // answer is `ac`, overwritten by the next call: copy it at once (Player.SetTarget).
+    AttackersContainer& GetTarget(PlayerType source, CharacterType sourceCharacterType);
+    // The point a middle archer or cannoneer of `source` shoots at; none when nothing is left
+    // and `shootToCastle` is clear.
+    engine::Transform* GetMiddleArcherTarget(PlayerType source, bool shootToCastle);
+    // Whether a remembered target of a `source` unit can still be hurt.
+    bool CanDamageTarget(PlayerType source, int id, TargetType targetType) const;
+    // A sword blow of a `source` unit on the unit `id` of the other side.
+    void DamageTarget(PlayerType source, int id, float damage, TargetType targetType);
+    // Makes the other side's units of one kind re-choose after `source` sent units.
+    void UpdateAttackersTarget(PlayerType source, CharacterType updateFor);
+    // A unit has vanished at the end of its death: frees its count (and stand slot).
+    void ClearAttacker(PlayerType type, CharacterType characterType, int archerIndex);
+    void AddPlayer(Player* p);
+    bool CheckPlayer(const Player* p, int index) const;
+    bool CanEnemyShootOnAttackers() const { return activeAttackersCountPlayer > 0; }
+    // The side's pool list of one unit kind, and its active count (castle archers have
+    // neither: an empty list and a zero).
+    const std::vector<Player*>& UnitsOf(PlayerType side, CharacterType kind) const;
+    int& ActiveCount(PlayerType side, CharacterType kind);
+
+    // --- Units on the field: pools and sending (GameManagerUnits.cpp) ---
+
+    // Creates every unit pool once, at match set-up; nothing is created during the match.
+    void InitializeAttackers();
+    // The army is open from minLevelToActivateAttackers on.
+    bool CanUseAttackersBooster() const;
+    // Fewer than 10 attackers of the side are active.
+    bool CanUseAttackers(PlayerType source) const;
+    // Sends an army when the level opens it and the side has room; true when one was sent.
+    bool SendAttackers(PlayerType source);
+    // Sends an army of `source` (no level gate); true when a group was placed.
+    bool SendArmy(PlayerType source);
+    // Fewer than 2 giants of the side are counted.
+    bool CanSendGiants(PlayerType type) const;
+    // Sends a giant of `source` when one of its pool is free; true when one was sent.
+    bool SendGiant(PlayerType source);
+    bool CanSendBoss() const { return false; }
     // The opponent's preset for the difficulty in force (beginner for anything outside 0..3).
     const AISettings& GetAIDifficulty() const;
 
@@ -71,7 +124,7 @@ class GameManager : public engine::Component {
     std::vector<Player*> playerAttackers, enemyAttackers, playerGiants, enemyGiants, playerArchers,
         enemyArchers, playerCannoneers, enemyCannoneers;
     engine::RoutineHandle playerAttackersNumerator, enemyAttackersNumerator;
-    AttackersContainer* ac = nullptr;  // made by the units' set-up
+    AttackersContainer ac;  // the shared answer of GetTarget
     engine::Transform *attakersPlayerParent = nullptr, *attakersEnemyParent = nullptr,
                       *giantPlayerParent = nullptr, *giantEnemyParent = nullptr,
                       *archersPlayerParent = nullptr, *archersEnemyParent = nullptr,
@@ -106,6 +159,10 @@ class GameManager : public engine::Component {
     void OnApplicationQuit() override;
 
   private:
+    engine::Routine ActivateAttackers(PlayerType source);
+    engine::Routine ActivateGiant(PlayerType source);
+    // Index of the group members ActivateAttackers would take now (free pool members).
+    std::vector<size_t> FreeAttackers(PlayerType source) const;
     void FillArcherSlots(std::vector<PositionsContainer>& slots);
     void SettleField(bool win);
     void DamagesFromLevel();

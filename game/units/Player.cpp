@@ -12,6 +12,7 @@
 #include "game/castles/CastlesManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
+#include "game/core/MatchStats.h"
 #include "game/units/HealthBar.h"
 
 namespace game {
@@ -41,18 +42,20 @@ PlayerType Player::otherSide() const {
 
 void Player::Awake() {
     if (!myObject) myObject = &gameObject();
+    // The scale as built: pooled units are disabled before they ever start, and a giant's
+    // figure is scaled up, so its rest scale must be known before its first death.
+    startScale = transform().localScale();
 }
 
 void Player::Start() {
-    if (started_) return;
     started_ = true;
-    startScale = transform().localScale();
 }
 
 // --- Initialisation --------------------------------------------------------------------------
 
 void Player::Initialize() {
     StopRoutine(dieRoutine);
+    unreachable_ = nullptr;
     const GlobalSettings* gs = &GlobalSettings::Get();
     const bool player = character.playerType == PlayerType::Player;
     if (!myObject) myObject = &gameObject();
@@ -378,6 +381,9 @@ void Player::Die(bool isEnd) {
     SetEnabled(false);
     if (character.playerType == PlayerType::AI && !isEnd)
         if (GameManager* gm = Match()) gm->IncreaseCoins(CoinsResource::Kill);
+    // Units lost: the side's field units (not its castle archers) killed while the match runs;
+    // the losers settled at the match end are not counted.
+    if (!isEnd && !isCastleArcher()) MatchStats::current.of(character.playerType).unitsLost += 1;
     if (isCastleArcher()) SetProjectilesEnabled(false);
     float wait = 2.f;
     if (character.characterType == CharacterType::Cannonier) {
@@ -410,8 +416,8 @@ engine::Routine Player::DieRoutine() {
         transform().SetLocalScale(transform().localScale() - Vector3(engine::Time::deltaTime));
         co_await engine::NextFrame{};
     }
-    // The unit's count and stand slot are freed by the match controller's bookkeeping when the
-    // walking kinds arrive; castle archers have none.
+    if (GameManager* gm = Match())
+        gm->ClearAttacker(character.playerType, character.characterType, myBlock);
     myObject->SetActive(false);
     transform().SetLocalScale(startScale);
 }

@@ -19,6 +19,7 @@ class ParticleSystem;
 namespace game {
 
 class Arrow;
+struct AttackersContainer;
 
 // The combat character of every unit kind on both sides: castle archers, sword attackers,
 // giants, middle archers and cannoneers. Characters are pooled: a dead one vanishes, goes back
@@ -155,7 +156,13 @@ class Player : public engine::Component {
 
     // --- Per-kind behaviour and targeting (PlayerBehaviour.cpp) ---
 
+    // Every 2 s while the unit lives: a walking unit leaves its group and re-chooses.
     void ControlTarget();
+    // Takes the target of `ac` (copied at once) and the stop distance it calls for.
+    void SetTarget(const AttackersContainer& ac);
+    // Re-chooses when the target can no longer be hurt (always with isChecking); drops a shield.
+    void UpdateTarget(bool isChecking);
+    void CheckTarget();
     // A walking unit's next target from the match controller (after a shield drops).
     void TakeNewTarget();
     void ManageAttacker();
@@ -186,9 +193,15 @@ class Player : public engine::Component {
     void ShieldPose();
     void SetNavAgentEnabled(bool on);
     void SetAimWeight(float w);
+    // Turns toward the target and measures rDistance to it (0 without one).
+    void FaceTarget();
+    // A unit that cannot get on toward its target (no path to it, or jammed) takes another.
+    void WatchHeadway();
 
     bool started_ = false;
     int controlTargetSchedule_ = 0;
+    float stuckTimer_ = 0.f;
+    engine::Transform* unreachable_ = nullptr;  // a target found out of reach in this life
 };
 
 }  // namespace game

@@ -1,21 +1,232 @@
-// Per-kind behaviour of the walking units and their targeting. Castle archers and middle
-// archers only re-arm their fall check in ControlTarget; the walking kinds' movement, fighting
-// and target choice are added with the unit work.
+// Per-kind behaviour of the walking units and their targeting: attackers and giants run to their
+// target on the field, stop at their distance, face it and strike on the blow of their fight
+// animation. Castle archers and middle archers only re-arm their fall check in ControlTarget.
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/random/Random.h"
+#include "engine/time/Time.h"
+#include "game/castles/CastlesManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/GlobalSettings.h"
 #include "game/units/Player.h"
 
 namespace game {
 
+using engine::Vector3;
+
+namespace {
+
+GameManager* Match() {
+    return GameManager::instance.get();
+}
+
+// Distances on the field are measured along the ground: a castle's attack point stands above
+// it, and a unit reaches it when it stands in front of it.
+float GroundDistance(const Vector3& a, const Vector3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+// A walking unit that has made no headway toward its target for this long takes another.
+constexpr float kStuckSeconds = 1.5f;
+constexpr float kStuckSpeed = 0.15f;
+
+}  // namespace
+
 void Player::ControlTarget() {
     if (isDead) return;
+    // A unit settled at the match end is disabled in place and stays so.
+    const bool walker = character.characterType == CharacterType::Attacker ||
+                        character.characterType == CharacterType::Giant;
+    if (walker && enabled()) {
+        SetNavAgentEnabled(true);
+        transform().SetParent(nullptr, true);
+        if (GameManager* gm = Match()) {
+            SetTarget(gm->GetTarget(character.playerType, character.characterType));
+            plusPosition = Vector3(0.f);
+            if (character.characterType == CharacterType::Attacker) {
+                // Odd members of the army spread sideways on the castle front.
+                const int r = engine::Random::Range(-2, 2);
+                const int i = gm->GetMyIndex(this, character.playerType);
+                plusPosition = engine::math::kRight *
+                               (static_cast<float>(r) * static_cast<float>(std::abs(i) % 2) * 0.5f);
+            }
+        }
+    }
     controlVelocity = true;  // re-arms the fall check
 }
 
-void Player::TakeNewTarget() {}
-void Player::ManageAttacker() {}
-void Player::ManageGiant() {}
+void Player::SetTarget(const AttackersContainer& ac) {
+    AttackersContainer chosen = ac;  // `ac` may be the match's shared answer
+    // A unit found out of reach is not chased again: the other castle instead.
+    if (chosen.player && chosen.player == unreachable_ && chosen.tt != TargetType::Castle)
+        if (CastlesManager* cm = CastlesManager::instance.get()) {
+            const bool player = character.playerType == PlayerType::Player;
+            chosen = {player ? cm->enemyCastleAttackersTarget : cm->playerCastleAttackersTarget,
+                      player ? kEnemyCastleTargetId : kPlayerCastleTargetId, TargetType::Castle};
+        }
+    if (chosen.player != target) stuckTimer_ = 0.f;  // headway is watched per target
+    targetIndex = chosen.id;
+    character.targetType = chosen.tt;
+    target = chosen.player;
+    if (character.characterType == CharacterType::MiddleArcher) {
+        stopPlayer = false;
+        aimDuration = GlobalSettings::Get().middleArcherAimDuration;
+        releaseDuration = GlobalSettings::Get().middleArcherWaitDuration;
+    }
+    switch (character.characterType) {
+        case CharacterType::Archer:
+            break;
+        case CharacterType::Cannonier:
+            stopDistance = chosen.tt == TargetType::Giant ? 2.2f : 3.f;
+            break;
+        default:
+            stopDistance =
+                chosen.tt == TargetType::Giant ? 2.2f : GlobalSettings::Get().characterStopDistance;
+            break;
+    }
+}
+
+void Player::UpdateTarget(bool isChecking) {
+    if (character.health <= 0.f) return;
+    if (IsShield) {
+        IsShield = false;
+        DisableCharacterShield();
+    }
+    GameManager* gm = Match();
+    if (!gm) return;
+    if (character.characterType == CharacterType::MiddleArcher) {
+        if (!midArcherTarget) {
+            aimDuration = GlobalSettings::Get().middleArcherAimDuration;
+            releaseDuration = GlobalSettings::Get().middleArcherWaitDuration;
+            midArcherTarget = gm->GetMiddleArcherTarget(character.playerType, shootToCastle);
+            stopPlayer = false;
+        }
+        return;
+    }
+    if (!isChecking && gm->CanDamageTarget(character.playerType, targetIndex, character.targetType))
+        return;
+    SetTarget(gm->GetTarget(character.playerType, character.characterType));
+}
+
+void Player::CheckTarget() {
+    GameManager* gm = Match();
+    if (gm && !gm->CanDamageTarget(character.playerType, targetIndex, character.targetType))
+        UpdateTarget(true);
+}
+
+void Player::TakeNewTarget() {
+    if (GameManager* gm = Match())
+        SetTarget(gm->GetTarget(character.playerType, character.characterType));
+}
+
+void Player::FaceTarget() {
+    if (!target) {
+        rDistance = 0.f;
+        return;
+    }
+    const Vector3 to = target->position() - transform().position();
+    if (std::hypot(to.x, to.z) > 1e-4f) {
+        const engine::Quaternion look = engine::math::LookRotation(Vector3(to.x, 0.f, to.z));
+        transform().SetRotation(
+            engine::math::Slerp(transform().rotation(), look, 5.f * engine::Time::deltaTime));
+    }
+    rDistance = GroundDistance(target->position(), transform().position());
+}
+
+void Player::WatchHeadway() {
+    engine::NavAgent* agent = character.navAgent;
+    if (!agent || !target || agent->isStopped() || !agent->enabled()) {
+        stuckTimer_ = 0.f;
+        return;
+    }
+    const bool blocked = agent->isPathPartial() ||
+                         (!agent->pathPending() && glm::length(agent->velocity()) < kStuckSpeed);
+    stuckTimer_ = blocked ? stuckTimer_ + engine::Time::deltaTime : 0.f;
+    if (stuckTimer_ < kStuckSeconds) return;
+    stuckTimer_ = 0.f;
+    if (character.targetType != TargetType::Castle) {
+        // Another target, and never this one again in this life.
+        unreachable_ = target;
+        TakeNewTarget();
+        return;
+    }
+    // Short of the castle front: another place along it.
+    plusPosition = engine::math::kRight * (static_cast<float>(engine::Random::Range(-2, 2)) * 0.5f);
+}
+
+void Player::ManageAttacker() {
+    if (isDead) return;
+    engine::NavAgent* agent = character.navAgent;
+    const bool moving = agent && !agent->isStopped();
+    if (rDistance < stopDistance) {
+        if (moving) {
+            agent->SetStopped(true);
+            character.attackerState = AttackerState::Fight;
+        }
+    } else if (IsShield) {
+        if (moving) {
+            agent->SetStopped(true);
+            character.attackerState = AttackerState::Shield;
+        }
+    } else if (agent && agent->isStopped()) {
+        agent->SetStopped(false);
+        character.attackerState = AttackerState::Run;
+    }
+    FaceTarget();
+    SetAnimation(character.attackerState);
+    if (target && agent) {
+        Vector3 to = target->position();
+        if (character.targetType == TargetType::Castle) to += plusPosition;
+        agent->SetDestination(to);
+    }
+    WatchHeadway();
+}
+
+void Player::ManageGiant() {
+    if (isDead) return;
+    engine::NavAgent* agent = character.navAgent;
+    if (rDistance < stopDistance) {
+        if (agent && !agent->isStopped()) {
+            agent->SetStopped(true);
+            character.attackerState = AttackerState::Fight;
+        }
+    } else if (agent && agent->isStopped()) {
+        agent->SetStopped(false);
+        character.attackerState = AttackerState::Run;
+    }
+    FaceTarget();
+    SetAnimation(character.attackerState);
+    if (target && agent && rDistance != 0.f)
+        agent->SetDestination(target->position() + plusPosition);
+    WatchHeadway();
+}
+
 void Player::ManageMiddleArcher() {}
 void Player::ManageCannoneer() {}
-void Player::AttackerGiveDamage() {}
 void Player::UpdateMiddleCharacterTarget() {}
+
+void Player::AttackerGiveDamage() {
+    if (!target || !enabled()) return;
+    if (character.navAgent && !character.navAgent->isStopped()) return;
+    if (character.targetType == TargetType::Castle) {
+        // A blow at a castle goes straight to its health.
+        if (CastlesManager* cm = CastlesManager::instance.get()) {
+            if (character.playerType == PlayerType::AI)
+                cm->SetPlayerHealth(-swordCastleDamage);
+            else
+                cm->SetEnemyHealth(-swordCastleDamage);
+        }
+        return;
+    }
+    GameManager* gm = Match();
+    if (!gm) return;
+    if (gm->CanDamageTarget(character.playerType, targetIndex, character.targetType))
+        gm->DamageTarget(character.playerType, targetIndex, swordCharacterDamage,
+                         character.targetType);
+    else
+        SetTarget(gm->GetTarget(character.playerType, character.characterType));
+}
 
 }  // namespace game

@@ -231,3 +231,28 @@ TEST_F(NavTest, SameGeometryReusesTheBakedFieldAndItEqualsAFreshBake) {
     ASSERT_TRUE(nav->Bake());
     EXPECT_FALSE(nav->lastBakeFromCache()) << "new settings are a new field";
 }
+
+TEST_F(NavTest, APathToAnotherIslandIsPartialAndHeldAgentsArePushedApart) {
+    CreateField();
+    auto* island = Make("Island");
+    island->transform().SetPosition({20, -0.5f, 0});
+    island->AddComponent<BoxCollider>()->SetSize({6, 1, 6});
+    island->AddComponent<NavMeshSource>();
+    ASSERT_TRUE(nav->Bake());
+    NavAgent* a = CreateAgent({0, 0, 0});
+    ASSERT_TRUE(a->SetDestination({20, 0, 0}));
+    Step(10);
+    EXPECT_TRUE(a->isPathPartial()) << "no way onto the island";
+    ASSERT_TRUE(a->SetDestination({5, 0, 5}));
+    Step(10);
+    EXPECT_FALSE(a->isPathPartial());
+
+    // Two agents held on the same spot do not stay inside each other.
+    NavAgent* b = CreateAgent({-4, 0, -4}, "B");
+    NavAgent* c = CreateAgent({-4, 0, -4.05f}, "C");
+    Step();
+    b->SetStopped(true);
+    c->SetStopped(true);
+    Step(60);
+    EXPECT_GT(FlatDistance(b->transform().position(), c->transform().position()), 0.6f);
+}

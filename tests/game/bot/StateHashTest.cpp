@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "content/Figures.h"
 #include "game/bot/StateHash.h"
 #include "tests/game/castles/CastleFixture.h"
 
@@ -36,6 +37,21 @@ TEST_F(StateHashTest, TheOrderOfObjectsDoesNotCountWhereTheyAreAndTheCoinsDo) {
     EXPECT_EQ(game::MatchStateHash(), placed);
     gm->coins += 1;
     EXPECT_NE(game::MatchStateHash(), placed) << "one coin more";
+}
+
+TEST_F(StateHashTest, AUnitsPlaceAndHealthCount) {
+    engine::GameObject* o = engine::Instantiate(
+        content::FigureTemplate(game::PlayerType::AI, game::CharacterType::Attacker));
+    o->transform().SetPosition(Vector3(0.f, 0.f, 15.f));
+    auto* unit = o->GetComponent<game::Player>();
+    Step();
+    const uint64_t placed = game::MatchStateHash();
+    o->transform().SetPosition(Vector3(0.01f, 0.f, 15.f));
+    EXPECT_NE(game::MatchStateHash(), placed) << "a unit 1 cm off";
+    o->transform().SetPosition(Vector3(0.f, 0.f, 15.f));
+    EXPECT_EQ(game::MatchStateHash(), placed);
+    unit->character.health -= 0.25f;
+    EXPECT_NE(game::MatchStateHash(), placed) << "a wounded unit";
 }
 
 }  // namespace

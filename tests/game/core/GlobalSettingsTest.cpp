@@ -34,6 +34,18 @@ TEST_F(GlobalSettingsAsset, ShippedAssetsLoadWithoutAnyComplaint) {
     EXPECT_LT(gs->beginner.explosivesCount, gs->hard.explosivesCount);
 }
 
+TEST_F(GlobalSettingsAsset, ANegativeUnitCountIsRefusedAndTheDefaultKept) {
+    auto* gs = Make("GlobalSettings")->AddComponent<game::GlobalSettings>("");
+    engine::LogCapture log;
+    gs->ApplyJson({{"attackersMaxCount", -4}, {"attackersGroupCount", {{"value", 0}}}},
+                  "Units.json");
+    EXPECT_EQ(gs->attackersMaxCount, game::GlobalSettings::Defaults().attackersMaxCount);
+    EXPECT_TRUE(
+        log.Contains("Units.json: field \"attackersMaxCount\" is -4, outside the range 0 to "
+                     "200; using the default 12"));
+    EXPECT_EQ(gs->attackersGroupCount, 0) << "no attackers per group is a count";
+}
+
 TEST_F(GlobalSettingsAsset, BadFieldsAreNamedAndKeepTheirDefaults) {
     auto* gs = Make("GlobalSettings")->AddComponent<game::GlobalSettings>("");
     engine::LogCapture log;

@@ -53,14 +53,14 @@ TEST_F(MatchWiring, PlaceholdersOnlySayTheyAreNotBuiltYet) {
     int placeholders = 0;
     GameManager::seams.ForEach(
         [&](const char*, const auto& entry) { placeholders += game::IsNotBuiltYet(entry); });
-    EXPECT_EQ(placeholders, 2 + 1 + 13);  // tutorial, unit pools, every ability
+    EXPECT_EQ(placeholders, 2 + 10);  // tutorial, every ability but the army and the giant
     engine::LogCapture log;
-    a.sendGiant(PlayerType::Player);
+    a.sendArchers(PlayerType::Player);
     a.heal(PlayerType::AI);
     a.castleShieldEnabled(PlayerType::Player, true);
-    a.checkSendArmyBooster();
+    a.launchLog(PlayerType::AI);
     EXPECT_EQ(log.Count("is not built yet"), 4);
-    EXPECT_TRUE(log.Contains("Giant (GameManager.SendGiant) is not built yet"));
+    EXPECT_TRUE(log.Contains("Middle archers (GameManager.SendArchers) is not built yet"));
 }
 
 // While the tutorial is a placeholder, its level opens input as an ordinary match does.

@@ -1,0 +1,36 @@
+// The opponent's unit dispatch: each time its army clock runs out it draws which unit ability to
+// use, each refused when the opponent already has enough of that kind on the field.
+#include "engine/random/Random.h"
+#include "game/castles/CastlesManager.h"
+#include "game/core/GameManager.h"
+
+namespace game {
+
+void CastlesManager::CheckSendArmyBooster() {
+    GameManager* gm = GameManager::instance.get();
+    if (!gm || !gm->CanUseAttackersBooster() || turn != PlayerType::AI || sendArmyTimer > 0.f)
+        return;
+    AbilitySeams& abilities = GameManager::seams.abilities;
+    int r = engine::Random::Range(0, 10);
+    // While the middle archers or the cannoneers are not built, their draws send the army, so
+    // the opponent still fields units on its clock.
+    if (r <= 3 && (!abilities.sendArchers || IsNotBuiltYet(abilities.sendArchers))) r = 7;
+    if (r >= 4 && r <= 6 && (!abilities.sendCannoneers || IsNotBuiltYet(abilities.sendCannoneers)))
+        r = 7;
+    if (r <= 3) {
+        if (gm->activeMiddleArchersCountEnemy > 4) return;
+        abilities.sendArchers(PlayerType::AI);
+    } else if (r <= 6) {
+        if (gm->activeCannoneerCountEnemy > 4) return;
+        abilities.sendCannoneers(PlayerType::AI);
+    } else if (r <= 8) {
+        if (gm->activeAttackersCountEnemy > 9) return;
+        if (gm->CanUseAttackersBooster()) gm->SendArmy(PlayerType::AI);
+    } else {
+        if (gm->activeGiantCountEnemy > 1) return;
+        gm->SendGiant(PlayerType::AI);
+    }
+    sendArmyTimer = timeToSendArmy;
+}
+
+}  // namespace game

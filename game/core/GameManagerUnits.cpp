@@ -1,0 +1,199 @@
+// The unit pools of a match and the sending of armies and giants. Every unit is created once at
+// match set-up (InitializeAttackers); a send takes free members of the side's pool: component
+// disabled and object hidden, which is also what a unit is again once its death is over.
+#include <algorithm>
+
+#include "engine/base/Check.h"
+#include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
+#include "game/core/GameManager.h"
+#include "game/core/GlobalSettings.h"
+#include "game/core/Level.h"
+#include "game/core/LevelManager.h"
+#include "game/core/MatchStats.h"
+#include "game/units/Player.h"
+
+namespace game {
+
+using engine::Vector3;
+
+namespace {
+
+constexpr int kMiddleArchersPerSide = 6;
+constexpr int kGiantsPerSide = 3;
+constexpr int kCannoneersPerSide = 6;
+// The HUD's limits on a side's field: armies while fewer than 10 attackers are out, giants
+// while fewer than 2.
+constexpr int kMaxActiveAttackersToSend = 10;
+constexpr int kMaxActiveGiants = 2;
+
+bool IsFree(const Player* p) {
+    return p && !p->enabled() && !p->gameObject().activeSelf();
+}
+
+}  // namespace
+
+void GameManager::InitializeAttackers() {
+    const GlobalSettings& gs = GlobalSettings::Get();
+    // A scene without a kind's template (a partial test scene) has no pool of that kind.
+    std::string missing;
+    auto make = [&](const engine::Template& t, const char* name, std::vector<Player*>& list,
+                    int myBlock) {
+        if (!t) {
+            if (missing.find(name) == std::string::npos)
+                missing += std::string(missing.empty() ? "" : ", ") + name;
+            return;
+        }
+        engine::GameObject* o = engine::Instantiate(t);
+        auto* p = o->GetComponent<Player>();
+        if (!KF_CHECK(p != nullptr, "a unit template carries a Player")) return;
+        p->myBlock = myBlock;
+        p->Initialize();
+        p->SetEnabled(false);
+        o->SetActive(false);
+        list.push_back(p);
+    };
+    for (int i = 0; i < gs.attackersMaxCount; ++i) {
+        make(gs.playerAttacker, "playerAttacker", playerAttackers, 0);
+        make(gs.enemyAttacker, "enemyAttacker", enemyAttackers, 0);
+    }
+    for (int i = 0; i < kMiddleArchersPerSide; ++i) {
+        make(gs.playerArcher, "playerArcher", playerArchers, i);
+        make(gs.enemyArcher, "enemyArcher", enemyArchers, i);
+    }
+    for (int i = 0; i < kGiantsPerSide; ++i) {
+        make(gs.playerGiant, "playerGiant", playerGiants, i);
+        make(gs.enemyGiant, "enemyGiant", enemyGiants, i);
+    }
+    for (int i = 0; i < kCannoneersPerSide; ++i) {
+        make(gs.playerCannoneer, "playerCannoneer", playerCannoneers, i);
+        make(gs.enemyCannoneer, "enemyCannoneer", enemyCannoneers, i);
+    }
+    if (!missing.empty())
+        engine::Log::Warning("GameManager: no unit template for " + missing +
+                             "; those pools stay empty");
+    // The logs are made with their own component when the log arrives; until then
+    // logPlayer / logEnemy stay empty and nothing launches one.
+}
+
+bool GameManager::CanUseAttackersBooster() const {
+    LevelManager* lm = LevelManager::instance.get();
+    if (!KF_CHECK(lm != nullptr, "the level gate reads the LevelManager's level")) return false;
+    return lm->level >= GlobalSettings::Get().minLevelToActivateAttackers;
+}
+
+bool GameManager::CanUseAttackers(PlayerType source) const {
+    const int active =
+        source == PlayerType::Player ? activeAttackersCountPlayer : activeAttackersCountEnemy;
+    return active < kMaxActiveAttackersToSend;
+}
+
+bool GameManager::SendAttackers(PlayerType source) {
+    if (!CanUseAttackersBooster() || !CanUseAttackers(source)) return false;
+    return SendArmy(source);
+}
+
+std::vector<size_t> GameManager::FreeAttackers(PlayerType source) const {
+    const auto& list = source == PlayerType::Player ? playerAttackers : enemyAttackers;
+    const int group = std::max(GlobalSettings::Get().attackersGroupCount, 0);
+    std::vector<size_t> members;
+    for (size_t i = 0; i < list.size() && static_cast<int>(members.size()) < group; ++i)
+        if (IsFree(list[i])) members.push_back(i);
+    return members;
+}
+
+bool GameManager::SendArmy(PlayerType source) {
+    const bool player = source == PlayerType::Player;
+    const int active = player ? activeAttackersCountPlayer : activeAttackersCountEnemy;
+    if (active >= GlobalSettings::Get().attackersMaxCount || FreeAttackers(source).empty())
+        return false;
+    engine::RoutineHandle& routine = player ? playerAttackersNumerator : enemyAttackersNumerator;
+    StopRoutine(routine);
+    routine = StartRoutine(ActivateAttackers(source));
+    MatchStats::current.of(source).army += 1;
+    return true;
+}
+
+engine::Routine GameManager::ActivateAttackers(PlayerType source) {
+    const bool player = source == PlayerType::Player;
+    int& active = player ? activeAttackersCountPlayer : activeAttackersCountEnemy;
+    if (active >= GlobalSettings::Get().attackersMaxCount) co_return;
+    const std::vector<size_t> members = FreeAttackers(source);
+    std::vector<Player*>& list = player ? playerAttackers : enemyAttackers;
+
+    engine::Transform* anchor = player ? attakersPlayerParent : attakersEnemyParent;
+    if (!KF_CHECK(anchor != nullptr, "an army is placed on its side's group anchor")) co_return;
+    Vector3 spawn = anchor->position();  // the spawn point when no level object gives one
+    anchor->SetPosition(Vector3(0.f, -2.f, 0.f));
+    anchor->gameObject().SetActive(true);
+    anchor->SetRotation(
+        engine::math::LookRotation(player ? engine::math::kForward : -engine::math::kForward));
+    if (Level* level = Level::instance.get())
+        spawn = player ? level->GetPlayerSpawnPosition() : level->GetEnemySpawnPosition();
+    spawn.y = 1.f;
+    anchor->SetPosition(spawn);
+
+    // A slanted line: k = 0..4 stand from (-1, 0, -0.5) to (1, 0, 0.5) in the anchor's space.
+    for (size_t k = 0; k < members.size(); ++k) {
+        Player* p = list[members[k]];
+        const float d = -1.f + 0.5f * static_cast<float>(k);
+        const float c = k % 2 == 0 ? 0.5f : -0.5f;
+        p->transform().SetParent(anchor, false);
+        p->transform().SetLocalPosition(Vector3(d, 0.f, d * c));
+        p->transform().SetLocalRotation(engine::math::kIdentity);
+        p->Initialize();
+    }
+    for (size_t k = 0; k < members.size(); ++k) {
+        if (!isGameStarted) co_return;
+        co_await engine::WaitForSeconds{0.01f};
+        list[members[k]]->Enable(false);
+        active += 1;
+    }
+    co_await engine::WaitForSeconds{0.5f};
+    for (CharacterType kind : {CharacterType::Attacker, CharacterType::MiddleArcher,
+                               CharacterType::Cannonier, CharacterType::Giant})
+        UpdateAttackersTarget(source, kind);
+}
+
+bool GameManager::CanSendGiants(PlayerType type) const {
+    const int active = type == PlayerType::Player ? activeGiantCountPlayer : activeGiantCountEnemy;
+    return active < kMaxActiveGiants;
+}
+
+bool GameManager::SendGiant(PlayerType source) {
+    if (!CanSendGiants(source)) return false;
+    const bool player = source == PlayerType::Player;
+    const auto& list = player ? playerGiants : enemyGiants;
+    if (std::none_of(list.begin(), list.end(), IsFree)) return false;
+    engine::RoutineHandle& routine = player ? playerGiantSender : enemyGiantSender;
+    StopRoutine(routine);
+    routine = StartRoutine(ActivateGiant(source));
+    MatchStats::current.of(source).giant += 1;
+    return true;
+}
+
+engine::Routine GameManager::ActivateGiant(PlayerType source) {
+    const bool player = source == PlayerType::Player;
+    const auto& list = player ? playerGiants : enemyGiants;
+    auto it = std::find_if(list.begin(), list.end(), IsFree);
+    if (it == list.end()) co_return;
+    Player* giant = *it;
+    giant->SetEnabled(false);
+    engine::Transform* parent = player ? giantPlayerParent : giantEnemyParent;
+    if (!KF_CHECK(parent != nullptr, "a giant starts at its side's giant node")) co_return;
+    Vector3 at = parent->position();
+    at.y = 1.f;
+    parent->SetPosition(at);
+    giant->transform().SetPosition(at);
+    // The opponent's giant faces along its node; the player's keeps the facing it had.
+    if (!player) giant->transform().SetRotation(parent->rotation());
+    giant->Initialize();
+    (player ? activeGiantCountPlayer : activeGiantCountEnemy) += 1;
+    giant->Enable(false);
+    for (CharacterType kind : {CharacterType::Attacker, CharacterType::MiddleArcher,
+                               CharacterType::Cannonier, CharacterType::Giant})
+        UpdateAttackersTarget(source, kind);
+    co_return;
+}
+
+}  // namespace game

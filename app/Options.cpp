@@ -23,6 +23,8 @@ const char* UsageText() {
            "  --window WxH         window size (default 540x960)\n"
            "  --fps N              frame cap (default 60)\n"
            "  --screenshot FILE    after --frames N, write the frame as a PNG and quit\n"
+           "  --audio-log FILE     write a line per sound cue played (seconds, cue, gain)\n"
+           "  --mute               play no sound, whatever the settings say\n"
            "  --autoplay           a bot plays the player's side\n"
            "  --test-scene         open a small lit scene that shows the renderer at work\n"
            "  --matches N          with --headless --autoplay: matches to play in a row\n"
@@ -46,6 +48,11 @@ engine::Result<Options> ParseOptions(int argc, char** argv) {
             o.headless = true;
         } else if (a == "--test-scene") {
             o.testScene = true;
+        } else if (a == "--mute") {
+            o.mute = true;
+        } else if (a == "--audio-log") {
+            if (!value(o.audioLog) || o.audioLog.empty())
+                return R::Fail("--audio-log needs a file");
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--frames") {

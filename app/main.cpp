@@ -10,11 +10,12 @@
 #include "content/Scenes.h"
 #include "content/Systems.h"
 #include "content/TestScene.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/base/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/base/Log.h"
 #include "engine/platform/SafeArea.h"
 #include "engine/platform/ScriptedInput.h"
 #include "engine/platform/SdlHaptics.h"
@@ -150,6 +151,8 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     engine::ApplySafeAreaFromEnvironment();
+    // Only the window plays through the sound device; headless runs record what they play.
+    engine::audio::AudioSystem::Configure({!o.headless, o.mute, o.audioLog});
     if (o.headless && !o.screenshot.empty()) {
         std::fprintf(stderr, "keepfall: --screenshot needs the window; leave out --headless\n");
         return 2;

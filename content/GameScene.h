@@ -14,5 +14,7 @@ void BuildCastles();   // both castles, their archers and health displays (Castl
 void BuildShooting();  // input, aim marker, arrows, camera control (Shooting.cpp)
 void BuildMatch();     // level manager, match controller, panels (Match.cpp)
 void BuildHud();       // before-game screen, match HUD, end panels (Hud.cpp)
+void BuildFeel();      // brick dust and the camera shake of hits (Feel.cpp)
+void BuildPause();     // pause button and panel, settings panel (Pause.cpp)
 
 }  // namespace content

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
+#include "game/castles/BrickDust.h"
+#include "game/core/Cues.h"
 #include "game/core/GlobalSettings.h"
 #include "game/units/Player.h"
 
@@ -33,6 +36,8 @@ void CastleBrick::OnEnable() {
 }
 
 void CastleBrick::Release() {
+    // Only the first release of a brick is heard; a loose brick pushed again stays quiet.
+    if (rb->isKinematic()) engine::audio::PlayCueAt(cues::kBrickLoose, transform().position());
     rb->SetKinematic(false);
     col->SetTrigger(false);
 }
@@ -101,6 +106,11 @@ void CastleBrick::OnTriggerEnter(engine::Collider& other) {
 
 void CastleBrick::OnCollisionEnter(const engine::Collision& collision) {
     if (!collision.gameObject || !collision.gameObject->CompareTag("Ground")) return;
+    // A bigger fall lands harder: louder, and more dust.
+    const float impact =
+        std::clamp(glm::length(collision.relativeVelocity) / kHardLanding, 0.f, 1.f);
+    engine::audio::PlayCueAt(cues::kBrickLand, transform().position(), 0.25f + 0.75f * impact);
+    if (BrickDust* dust = BrickDust::instance.get()) dust->Puff(transform().position(), impact);
     SetEnabled(false);
     StartClearing();
 }

@@ -40,6 +40,9 @@ class CastleBrick : public engine::Component {
     void Reset();
 
     bool initialised() const { return tr != nullptr; }
+
+    // A landing at this speed (m/s) or more sounds and puffs at full strength.
+    static constexpr float kHardLanding = 8.f;
     bool clearing() const { return clearRoutine_.running(); }
 
   protected:

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Layers.h"
 #include "engine/fx/LineRenderer.h"
 #include "engine/fx/ParticleSystem.h"
@@ -14,9 +15,11 @@
 #include "engine/ui/Text.h"
 #include "game/castles/Castle.h"
 #include "game/castles/CastleBlock.h"
+#include "game/core/Cues.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/hud/CustomPopUp.h"
+#include "game/shooting/CameraShake.h"
 #include "game/units/Player.h"
 
 namespace game {
@@ -30,6 +33,12 @@ void Show(engine::Transform* t) {
 }
 void Hide(engine::GameObject* o) {
     if (o) o->SetActive(false);
+}
+
+// The feel of a castle hit: the camera shakes by the share of the castle's health it took.
+void ShakeFor(float damage, float startHealth) {
+    if (damage <= 0.f || startHealth <= 0.f) return;
+    if (CameraShake* shake = CameraShake::instance.get()) shake->Shake(damage / startHealth);
 }
 
 }  // namespace
@@ -210,6 +219,7 @@ void CastlesManager::SetCastleHealth(PlayerType source, float amount) {
 void CastlesManager::SetPlayerHealth(float value) {
     if (playerHealth <= 0.f) return;  // a destroyed castle takes no more changes
     if (GlobalSettings* gs = GlobalSettings::instance.get()) gs->PlayHaptic();
+    ShakeFor(-value, playerStartHP);
     playerHealth += value;
     Show(playerCanvas);
     if (playerHealth <= 0.f) {
@@ -231,6 +241,7 @@ void CastlesManager::SetPlayerHealth(float value) {
 void CastlesManager::SetEnemyHealth(float value) {
     if (enemyHealth <= 0.f) return;
     if (GlobalSettings* gs = GlobalSettings::instance.get()) gs->PlayHaptic();
+    ShakeFor(-value, enemyStartHp);
     enemyHealth += value;
     Show(enemyCanvas);
     if (enemyHealth <= 0.f) {

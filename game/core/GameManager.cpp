@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
+#include "game/core/Cues.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
@@ -92,6 +94,7 @@ void GameManager::EndGame(bool win) {
     if (!isGameStarted) return;  // a match ends once
     isGameStarted = false;
     Call(seams.cameraEndGame);
+    engine::audio::PlayCue(win ? cues::kVictory : cues::kDefeat);
     if (win) {
         IncreaseCoins(CoinsResource::Win);
         Call(seams.updateCoins);

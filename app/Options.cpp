@@ -19,7 +19,7 @@ const char* UsageText() {
            "  --frames N           stop after N frames\n"
            "  --seed N             seed the random generator (a seed replays a run)\n"
            "  --data-dir DIR       where progress, preferences and the analytics log live\n"
-           "  --input-script FILE  timed pointer and key events (headless)\n"
+           "  --input-script FILE  timed pointer and key events\n"
            "  --window WxH         window size (default 540x960)\n"
            "  --fps N              frame cap (default 60)\n"
            "  --screenshot FILE    after --frames N, write the frame as a PNG and quit\n"

@@ -32,6 +32,18 @@ void OnSignal(int) {
     gInterrupted = 1;
 }
 
+// The input script of --input-script, or an empty one; false (with a message) when unreadable.
+bool LoadScript(const Options& o, engine::ScriptedInput& script) {
+    if (o.inputScript.empty()) return true;
+    auto loaded = engine::ScriptedInput::Load(o.inputScript);
+    if (!loaded) {
+        std::fprintf(stderr, "keepfall: %s\n", loaded.error().c_str());
+        return false;
+    }
+    script = std::move(loaded).value();
+    return true;
+}
+
 int RunHeadless(const Options& o) {
     if (o.autoplay) {
         auto reports = content::RunAutoplayHeadless(o.matches, o.seedGiven ? o.seed : 1, o.skill,
@@ -39,14 +51,7 @@ int RunHeadless(const Options& o) {
         return static_cast<int>(reports.size()) == o.matches ? 0 : 1;
     }
     engine::ScriptedInput script;
-    if (!o.inputScript.empty()) {
-        auto loaded = engine::ScriptedInput::Load(o.inputScript);
-        if (!loaded) {
-            std::fprintf(stderr, "keepfall: %s\n", loaded.error().c_str());
-            return 2;
-        }
-        script = std::move(loaded).value();
-    }
+    if (!LoadScript(o, script)) return 2;
     engine::World world;
     content::InstallSystems(world, false);
     engine::Random::InitState(o.seedGiven ? o.seed : 1);
@@ -65,6 +70,9 @@ int RunHeadless(const Options& o) {
 
 int RunWindowed(const Options& o) {
     using Clock = std::chrono::steady_clock;
+    // Scripted taps in the window too, so a screen reached by taps can be looked at.
+    engine::ScriptedInput script;
+    if (!LoadScript(o, script)) return 2;
     engine::WindowOptions wo;
     wo.width = o.width;
     wo.height = o.height;
@@ -105,6 +113,7 @@ int RunWindowed(const Options& o) {
         last = start;
         const bool shoot = screenshot && frame + 1 == shotFrame;
         if (shoot && renderer) renderer->RequestCapture();
+        script.Feed(engine::Time::unscaledTime + dt);
         world.Frame(dt);
         window->SwapBuffers();
         if (shoot) {

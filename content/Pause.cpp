@@ -55,12 +55,12 @@ void BuildPausePanel(Transform* panel, game::PauseMenu* pm) {
          [](game::PauseMenu& p) { p.OpenSettings(); }},
         {"Quit", "QUIT", pal::kRed, pal::kRedShade, [](game::PauseMenu& p) { p.QuitToMenu(); }},
     };
-    float y = 170.f;
+    float y = 140.f;
     for (const Entry& e : entries) {
         ui::Button b = ui::BigButton(card, e.name, e.label, {0.5f, 0.5f}, {0.f, y}, {420.f, 110.f},
                                      e.face, e.shade, 52.f);
         OnTap(b.click, m, e.action);
-        y -= 135.f;
+        y -= 130.f;
     }
 }
 
@@ -77,7 +77,7 @@ Text* Switch(Transform* row, Ref<fw::SettingsPanel> sp, void (fw::SettingsPanel:
 Transform* Row(Transform* card, const char* name, const char* caption, int index) {
     Image* bg =
         ui::Panel(card, std::string(name) + " Row", {0.5f, 1.f},
-                  {0.f, -140.f - 96.f * static_cast<float>(index)}, {600.f, 84.f}, pal::kRow, 22.f);
+                  {0.f, -150.f - 96.f * static_cast<float>(index)}, {600.f, 84.f}, pal::kRow, 22.f);
     bg->rectTransform().pivot = {0.5f, 1.f};
     ui::Label(&bg->transform(), "Caption", caption, 30.f, {0.f, 0.5f}, {22.f, 0.f}, {230.f, 60.f},
               colors::white, TextAnchor::MiddleLeft);
@@ -86,9 +86,10 @@ Transform* Row(Transform* card, const char* name, const char* caption, int index
 
 // The volume: quieter and louder buttons about a bar whose fill shows the level.
 Image* Volume(Transform* row, Ref<fw::SettingsPanel> sp, void (fw::SettingsPanel::*step)(int)) {
-    ui::Button down = ui::BigButton(row, "Quieter", "-", {1.f, 0.5f}, {-388.f, 0.f}, {60.f, 60.f},
+    // From the right: the switch (to -152), louder, the bar, quieter.
+    ui::Button down = ui::BigButton(row, "Quieter", "-", {1.f, 0.5f}, {-346.f, 0.f}, {56.f, 56.f},
                                     pal::kGrey, pal::kGreyShade, 40.f);
-    ui::Button up = ui::BigButton(row, "Louder", "+", {1.f, 0.5f}, {-190.f, 0.f}, {60.f, 60.f},
+    ui::Button up = ui::BigButton(row, "Louder", "+", {1.f, 0.5f}, {-186.f, 0.f}, {56.f, 56.f},
                                   pal::kGrey, pal::kGreyShade, 40.f);
     down.click->AddListener([sp, step] {
         if (sp) (sp.get()->*step)(-1);
@@ -96,8 +97,8 @@ Image* Volume(Transform* row, Ref<fw::SettingsPanel> sp, void (fw::SettingsPanel
     up.click->AddListener([sp, step] {
         if (sp) (sp.get()->*step)(1);
     });
-    Image* track = ui::Panel(row, "Track", {1.f, 0.5f}, {-352.f, -12.f}, {126.f, 24.f},
-                             HexColor(0x000000, 0.45f), 12.f);
+    Image* track = ui::Panel(row, "Track", {1.f, 0.5f}, {-222.f, 0.f}, {88.f, 24.f},
+                             HexColor(0x000000, 0.45f), 12.f);  // placed by its right end
     track->raycastTarget = false;
     Image* fill = CreateImage(&track->transform(), "Level", Sprite::RoundedRect(10.f), pal::kGold);
     fill->rectTransform().Stretch({3.f, 3.f, 3.f, 3.f});
@@ -108,7 +109,7 @@ Image* Volume(Transform* row, Ref<fw::SettingsPanel> sp, void (fw::SettingsPanel
 }
 
 void BuildSettingsPanel(Transform* panel, game::PauseMenu* pm) {
-    Transform* card = Card(panel, "SETTINGS", {640.f, 900.f});
+    Transform* card = Card(panel, "SETTINGS", {640.f, 860.f});
     auto* sp = panel->gameObject().AddComponent<fw::SettingsPanel>();
     Ref<fw::SettingsPanel> s(sp);
     using SP = fw::SettingsPanel;
@@ -125,7 +126,7 @@ void BuildSettingsPanel(Transform* panel, game::PauseMenu* pm) {
     sp->fullScreen_T = Switch(full, s, &SP::ToggleFullScreen);
     sp->fullScreenRow = &full->gameObject();
 
-    ui::Button done = ui::BigButton(card, "Done", "DONE", {0.5f, 0.f}, {0.f, 90.f}, {360.f, 110.f},
+    ui::Button done = ui::BigButton(card, "Done", "DONE", {0.5f, 0.f}, {0.f, 80.f}, {360.f, 110.f},
                                     pal::kGreen, pal::kGreenShade, 52.f);
     OnTap(done.click, Ref<game::PauseMenu>(pm), [](game::PauseMenu& p) { p.CloseSettings(); });
 }

@@ -67,6 +67,8 @@ class AudioSystem : public System {
     void PlayMusic(std::string_view name);
     void StopMusic();
     const std::string& music() const { return musicName_; }
+    // The music's level now (it fades in and dips under stingers).
+    float musicLevel() const { return musicVoice_ ? musicNow_ : 0.f; }
 
     void SetMix(const AudioMix& mix);
     const AudioMix& mix() const { return mix_; }

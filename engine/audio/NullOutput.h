@@ -17,7 +17,9 @@ class NullOutput : public AudioOutput {
         std::string_view cue;
         float gain = 0.f;
         float pan = 0.f;
+        float pitch = 1.f;
         bool loop = false;
+        float stoppedAt = -1.f;  // when it was cut short (a stolen voice, stopped music)
     };
     static constexpr size_t kCapacity = 16384;
 
@@ -26,12 +28,15 @@ class NullOutput : public AudioOutput {
     bool needsSamples() const override { return false; }
     uint32_t Play(const VoiceRequest& r) override;
     void SetGain(uint32_t, float) override {}
-    void Stop(uint32_t voice) override { lastStopped_ = voice; }
+    void Stop(uint32_t voice) override;
 
     const std::vector<Played>& played() const { return played_; }
     // How many voices of `cue` were started.
     int Count(std::string_view cue) const;
-    void Clear() { played_.clear(); }
+    void Clear() {
+        played_.clear();
+        next_ = 1;
+    }
     uint32_t lastStopped() const { return lastStopped_; }
 
   private:

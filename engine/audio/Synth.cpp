@@ -46,18 +46,25 @@ void MixInto(const SynthParams& p, int sampleRate, std::vector<float>& out, size
     if (out.empty() || count == 0) return;
     Noise noise(seed);
     const bool slide = p.slideTo > 0.f && p.frequency > 0.f;
-    const float slideRatio = slide ? p.slideTo / p.frequency : 1.f;
+    // The exponential glide as one factor a sample, so no power is taken per sample.
+    const float slideStep =
+        slide ? std::pow(p.slideTo / p.frequency, 1.f / static_cast<float>(count)) : 1.f;
     const float lowTo = p.lowpassTo > 0.f ? p.lowpassTo : p.lowpass;
     const float highPole = p.highpass > 0.f ? PoleFor(p.highpass, sampleRate) : 0.f;
+    constexpr size_t kPoleEvery = 32;  // a sliding cutoff is recomputed this often
+    float lowPole = p.lowpass > 0.f ? PoleFor(p.lowpass, sampleRate) : 0.f;
+    float glide = p.frequency;
     float phase = 0.f, held = noise.Next();
     float low = 0.f, highLow = 0.f;
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count; ++i, glide *= slideStep) {
         const float t = static_cast<float>(i) / sr;
-        const float share = duration > 0.f ? t / duration : 0.f;
-        float f = p.frequency;
-        if (slide) f *= std::pow(slideRatio, share);
+        float f = glide;
         if (p.arpeggioAt > 0.f && t >= p.arpeggioAt) f *= p.arpeggioRatio;
         if (p.vibratoDepth > 0.f) f *= 1.f + p.vibratoDepth * std::sin(kTwoPi * p.vibratoRate * t);
+        if (p.lowpass > 0.f && lowTo != p.lowpass && i % kPoleEvery == 0)
+            lowPole = PoleFor(p.lowpass + (lowTo - p.lowpass) *
+                                              (static_cast<float>(i) / static_cast<float>(count)),
+                              sampleRate);
         phase += f / sr;
         if (phase >= 1.f) {
             phase -= std::floor(phase);
@@ -83,7 +90,7 @@ void MixInto(const SynthParams& p, int sampleRate, std::vector<float>& out, size
         }
         if (p.noiseMix > 0.f) s = (1.f - p.noiseMix) * s + p.noiseMix * noise.Next();
         if (p.lowpass > 0.f) {
-            low += PoleFor(p.lowpass + (lowTo - p.lowpass) * share, sampleRate) * (s - low);
+            low += lowPole * (s - low);
             s = low;
         }
         if (highPole > 0.f) {

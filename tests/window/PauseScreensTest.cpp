@@ -42,11 +42,10 @@ class PanelScreens : public TestWorld {
         *audioLog = dataDir + "/" + name + ".audio";
         const std::string script = dataDir + "/" + name + ".taps";
         std::ofstream(script) << taps;
-        std::string cmd = "ASAN_OPTIONS=detect_leaks=0 '" + Keepfall() +
-                          "' --window 540x960 --frames " + std::to_string(frames) +
-                          " --data-dir '" + dataDir + "' --input-script '" + script +
-                          "' --audio-log '" + *audioLog + "' --screenshot '" + *png +
-                          "' > /dev/null 2>&1";
+        std::string cmd =
+            "ASAN_OPTIONS=detect_leaks=0 '" + Keepfall() + "' --window 540x960 --frames " +
+            std::to_string(frames) + " --data-dir '" + dataDir + "' --input-script '" + script +
+            "' --audio-log '" + *audioLog + "' --screenshot '" + *png + "' > /dev/null 2>&1";
         int status = std::system(cmd.c_str());
         bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && std::filesystem::exists(*png);
         if (const char* keep = std::getenv("KEEPFALL_KEEP_SHOTS"); ok && keep)
@@ -70,8 +69,9 @@ TEST_F(PanelScreens, ThePauseButtonOpensThePausePanelOverTheMatch) {
     if (!std::filesystem::exists(Keepfall())) GTEST_SKIP() << "no game binary";
     // PLAY (270 px up the middle), then the pause button beside the level counter.
     std::string png, log;
-    if (!Shoot("pause-panel", "2.5 down 270 202\n2.6 up 270 202\n4.0 down 241 844\n4.1 up 241 844\n",
-               330, &png, &log))
+    if (!Shoot("pause-panel",
+               "2.5 down 270 202\n2.6 up 270 202\n4.0 down 241 844\n4.1 up 241 844\n", 330, &png,
+               &log))
         GTEST_SKIP() << "the game could not open a window here";
     const std::string heard = Read(log);
     EXPECT_NE(heard.find(" music_match "), std::string::npos) << "the match began:\n" << heard;

@@ -10,7 +10,8 @@ using namespace engine::audio;
 
 // Rising zero crossings per second between two times.
 double CrossingRate(const Sound& s, float from, float to) {
-    const size_t a = static_cast<size_t>(from * s.sampleRate), b = static_cast<size_t>(to * s.sampleRate);
+    const size_t a = static_cast<size_t>(from * s.sampleRate),
+                 b = static_cast<size_t>(to * s.sampleRate);
     int n = 0;
     for (size_t i = a + 1; i < b; ++i)
         n += s.samples[i - 1] < 0 && s.samples[i] >= 0;

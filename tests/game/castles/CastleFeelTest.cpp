@@ -63,12 +63,12 @@ class CastleFeel : public CastleWorld {
 
 TEST_F(CastleFeel, TheShippedTableHasEveryCueTheGamePlays) {
     for (const char* c :
-         {cues::kBowDraw, cues::kBowRelease, cues::kArrowsFlight, cues::kArrowHitBrick,
-          cues::kArrowHitFigure, cues::kArrowHitShield, cues::kBrickLoose, cues::kBrickLand,
-          cues::kExplosion, cues::kShieldUp, cues::kShieldHit, cues::kHeal, cues::kFigureFall,
-          cues::kArmyMarch, cues::kSwordClash, cues::kLogRoll, cues::kCannon, cues::kEnergyFull,
-          cues::kAbilityButton, cues::kCoinLand, cues::kVictory, cues::kDefeat,
-          cues::kButtonTap})
+         {cues::kBowDraw,        cues::kBowRelease,     cues::kArrowsFlight,  cues::kArrowHitBrick,
+          cues::kArrowHitFigure, cues::kArrowHitShield, cues::kBrickLoose,    cues::kBrickLand,
+          cues::kExplosion,      cues::kShieldUp,       cues::kShieldHit,     cues::kHeal,
+          cues::kFigureFall,     cues::kArmyMarch,      cues::kSwordClash,    cues::kLogRoll,
+          cues::kCannon,         cues::kEnergyFull,     cues::kAbilityButton, cues::kCoinLand,
+          cues::kVictory,        cues::kDefeat,         cues::kButtonTap})
         EXPECT_NE(audio->table().FindCue(c), nullptr) << c;
     for (const char* m : {cues::kMusicMenu, cues::kMusicMatch})
         EXPECT_NE(audio->table().FindMusic(m), nullptr) << m;

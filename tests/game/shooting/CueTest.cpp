@@ -25,12 +25,12 @@ namespace {
 constexpr int kGroundLayer = 9;
 
 const std::vector<std::string> kAllCues = {
-    cues::kBowDraw,     cues::kBowRelease,   cues::kArrowsFlight, cues::kArrowHitBrick,
-    cues::kArrowHitFigure, cues::kArrowHitShield, cues::kBrickLoose, cues::kBrickLand,
-    cues::kExplosion,   cues::kShieldUp,     cues::kShieldHit,    cues::kHeal,
-    cues::kFigureFall,  cues::kArmyMarch,    cues::kSwordClash,   cues::kLogRoll,
-    cues::kCannon,      cues::kEnergyFull,   cues::kAbilityButton, cues::kCoinLand,
-    cues::kVictory,     cues::kDefeat,       cues::kButtonTap};
+    cues::kBowDraw,        cues::kBowRelease,     cues::kArrowsFlight,  cues::kArrowHitBrick,
+    cues::kArrowHitFigure, cues::kArrowHitShield, cues::kBrickLoose,    cues::kBrickLand,
+    cues::kExplosion,      cues::kShieldUp,       cues::kShieldHit,     cues::kHeal,
+    cues::kFigureFall,     cues::kArmyMarch,      cues::kSwordClash,    cues::kLogRoll,
+    cues::kCannon,         cues::kEnergyFull,     cues::kAbilityButton, cues::kCoinLand,
+    cues::kVictory,        cues::kDefeat,         cues::kButtonTap};
 
 class Cues : public ShootingWorld {
   protected:
@@ -86,7 +86,10 @@ TEST_F(Cues, EveryArrowHitPlaysItsCue) {
         {"Player", 6, true, Extra::Attacker, {cues::kArrowHitFigure, cues::kExplosion}},
         {"Player", 12, false, Extra::Attacker, {}},  // its own side: no hit
         {"Brick", 6, false, Extra::Brick, {cues::kArrowHitBrick, cues::kBrickLoose}},
-        {"Brick", 6, true, Extra::Brick,
+        {"Brick",
+         6,
+         true,
+         Extra::Brick,
          {cues::kArrowHitBrick, cues::kExplosion, cues::kBrickLoose}},
         {"Base", 0, false, Extra::None, {cues::kArrowHitBrick}},
         {"Ground", kGroundLayer, false, Extra::None, {}},
@@ -113,7 +116,8 @@ TEST_F(Cues, EveryArrowHitPlaysItsCue) {
         }
         Step(1);
         const size_t before = Heard(*audio).size();
-        static_cast<engine::Component*>(a)->OnTriggerEnter(*other->GetComponent<engine::Collider>());
+        static_cast<engine::Component*>(a)->OnTriggerEnter(
+            *other->GetComponent<engine::Collider>());
         EXPECT_EQ(HeardSince(before), r.expected);
         engine::Destroy(other);
         engine::Destroy(&a->gameObject());

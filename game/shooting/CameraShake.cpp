@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/World.h"
+#include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
 
 namespace game {
@@ -34,7 +34,17 @@ void CameraShake::LateUpdate() {
     engine::Transform& t = transform();
     applied_ = t.right() * local.x + t.up() * local.y;
     t.SetPosition(t.position() + applied_);
-    if (engine::World* w = engine::World::current()) w->AtEndOfFrame([this] { Restore(); });
+}
+
+void CameraShake::OnEnable() {
+    if (!restorer_.running()) restorer_ = StartRoutine(RestoreAfterEachFrame());
+}
+
+engine::Routine CameraShake::RestoreAfterEachFrame() {
+    for (;;) {
+        co_await engine::WaitForEndOfFrame{};
+        Restore();
+    }
 }
 
 void CameraShake::Restore() {

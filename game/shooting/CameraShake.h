@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
+#include "engine/routine/Routine.h"
 
 namespace game {
 
@@ -27,15 +28,20 @@ class CameraShake : public engine::Component {
 
   protected:
     void Awake() override;
+    void OnEnable() override;
     void LateUpdate() override;
     void OnDisable() override;
 
   private:
+    // Takes the offset off after each frame is drawn; one routine for the object's life, so a
+    // shake allocates nothing.
+    engine::Routine RestoreAfterEachFrame();
     void Restore();
     float amplitude_ = 0.f;
     float left_ = 0.f;
     float phase_ = 0.f;
     engine::Vector3 applied_{0.f};
+    engine::RoutineHandle restorer_;
 };
 
 }  // namespace game

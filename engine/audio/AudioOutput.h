@@ -28,6 +28,8 @@ class AudioOutput {
     virtual uint32_t Play(const VoiceRequest& request) = 0;
     virtual void SetGain(uint32_t voice, float gain) = 0;
     virtual void Stop(uint32_t voice) = 0;
+    // Stops every voice and lets go of every sound it was handed (the table is replaced).
+    virtual void ReleaseSounds() {}
 };
 
 }  // namespace engine::audio

@@ -69,6 +69,7 @@ NullOutput* AudioSystem::recorder() {
 
 void AudioSystem::SetTable(SoundTable table) {
     StopMusic();
+    output_->ReleaseSounds();  // its buffers belong to the sounds about to go
     table_ = std::move(table);
     sounds_.assign(table_.cues.size(), Sound{});
     rendered_.assign(table_.cues.size(), false);

@@ -66,6 +66,17 @@ class OpenAlOutput : public AudioOutput {
         }
     }
 
+    void ReleaseSounds() override {
+        alSourceStopv(kSources, sources_);
+        for (int i = 0; i < kSources; ++i) {
+            alSourcei(sources_[i], AL_BUFFER, 0);
+            looping_[i] = false;
+        }
+        for (auto& [sound, buffer] : buffers_)
+            alDeleteBuffers(1, &buffer);
+        buffers_.clear();
+    }
+
   private:
     int SlotOf(uint32_t voice) const {
         const int slot = static_cast<int>(voice & 0xFF);

@@ -27,8 +27,11 @@ const char* UsageText() {
            "  --mute               play no sound, whatever the settings say\n"
            "  --autoplay           a bot plays the player's side\n"
            "  --test-scene         open a small lit scene that shows the renderer at work\n"
-           "  --matches N          with --headless --autoplay: matches to play in a row\n"
+           "  --matches N          with --headless and --autoplay or --input-script: matches\n"
+           "                       to play (or replay) in a row\n"
            "  --skill X            the bot's skill, from 0 (clumsy) to 1 (sharp); default 0.7\n"
+           "  --record-input FILE  write the run's pointer and key events as an input script\n"
+           "  --print-hash         end a headless run with a line holding its state hash\n"
            "  --help               this text\n";
 }
 
@@ -63,6 +66,7 @@ engine::Result<Options> ParseOptions(int argc, char** argv) {
             if (!value(v) || !ParseInt(v, 1, 1'000'000, n))
                 return R::Fail("--matches needs a number of matches (1 or more)");
             o.matches = static_cast<int>(n);
+            o.matchesGiven = true;
         } else if (a == "--skill") {
             float f = 0.f;
             auto r = value(v) ? std::from_chars(v.data(), v.data() + v.size(), f)
@@ -92,6 +96,11 @@ engine::Result<Options> ParseOptions(int argc, char** argv) {
             if (!value(o.dataDir) || o.dataDir.empty()) return R::Fail("--data-dir needs a folder");
         } else if (a == "--input-script") {
             if (!value(o.inputScript)) return R::Fail("--input-script needs a file");
+        } else if (a == "--record-input") {
+            if (!value(o.recordInput) || o.recordInput.empty())
+                return R::Fail("--record-input needs a file");
+        } else if (a == "--print-hash") {
+            o.printHash = true;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return R::Fail("--screenshot needs a file");
         } else if (a == "--help" || a == "-h") {

@@ -25,6 +25,11 @@ struct Options {
     int matches = 1;
     float skill = 0.7f;                // the bot's, from 0 to 1
     std::vector<std::string> command;  // a subcommand and its arguments ("save show FILE")
+
+    // Replays.
+    bool matchesGiven = false;  // with an input script, --matches replays matches
+    std::string recordInput;    // write the run's pointer and key events here as an input script
+    bool printHash = false;     // a plain headless run ends with a line holding the state hash
 };
 
 engine::Result<Options> ParseOptions(int argc, char** argv);

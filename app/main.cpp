@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include "app/Options.h"
@@ -16,6 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/InputRecorder.h"
 #include "engine/platform/SafeArea.h"
 #include "engine/platform/ScriptedInput.h"
 #include "engine/platform/SdlHaptics.h"
@@ -23,6 +25,7 @@
 #include "engine/random/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
+#include "game/bot/StateHash.h"
 #include "game/framework/SaveShow.h"
 
 namespace {
@@ -32,26 +35,79 @@ void OnSignal(int) {
     gInterrupted = 1;
 }
 
-// The input script of --input-script, or an empty one; false (with a message) when unreadable.
-bool LoadScript(const Options& o, engine::ScriptedInput& script) {
-    if (o.inputScript.empty()) return true;
-    auto loaded = engine::ScriptedInput::Load(o.inputScript);
-    if (!loaded) {
-        std::fprintf(stderr, "keepfall: %s\n", loaded.error().c_str());
+// The input script to play and the record to write, as the options name them.
+struct ReplayFiles {
+    std::optional<engine::ScriptedInput> script;
+    std::optional<engine::InputRecorder> recorder;
+};
+
+// Loads and opens what the options name; prints the reason and returns false when one fails.
+bool OpenReplayFiles(const Options& o, ReplayFiles& files) {
+    if (o.autoplay && !o.inputScript.empty()) {
+        std::fprintf(stderr,
+                     "keepfall: --autoplay and --input-script both play the player's side; "
+                     "give one of them\n");
         return false;
     }
-    script = std::move(loaded).value();
+    if (!o.inputScript.empty()) {
+        auto loaded = engine::ScriptedInput::Load(o.inputScript);
+        if (!loaded) {
+            std::fprintf(stderr, "keepfall: %s\n", loaded.error().c_str());
+            return false;
+        }
+        files.script = std::move(loaded).value();
+    }
+    if (!o.recordInput.empty()) {
+        auto opened = engine::InputRecorder::Open(o.recordInput);
+        if (!opened) {
+            std::fprintf(stderr, "keepfall: %s\n", opened.error().c_str());
+            return false;
+        }
+        files.recorder = std::move(opened).value();
+    }
     return true;
 }
 
-int RunHeadless(const Options& o) {
-    if (o.autoplay) {
-        auto reports = content::RunAutoplayHeadless(o.matches, o.seedGiven ? o.seed : 1, o.skill,
-                                                    std::cout, &gInterrupted);
-        return static_cast<int>(reports.size()) == o.matches ? 0 : 1;
+// Input for the frame about to run: the script's events, then the record of all queued ones.
+void ReplayFrame(ReplayFiles& files, long long frame) {
+    const double now = content::HeadlessScriptTime(frame);
+    if (files.script) files.script->Feed(now);
+    if (files.recorder) files.recorder->Capture(now);
+}
+
+int CloseRecord(ReplayFiles& files, int status) {
+    if (files.recorder && !files.recorder->Close()) {
+        std::fprintf(stderr, "keepfall: %s\n", files.recorder->error().c_str());
+        return status ? status : 1;
     }
-    engine::ScriptedInput script;
-    if (!LoadScript(o, script)) return 2;
+    return status;
+}
+
+void PrintHash(const Options& o, int frames) {
+    if (o.printHash)
+        std::printf("{\"frames\":%d,\"hash\":\"%s\"}\n", frames,
+                    content::HashText(game::MatchStateHash()).c_str());
+}
+
+int RunHeadless(const Options& o) {
+    ReplayFiles files;
+    if (!OpenReplayFiles(o, files)) return 2;
+    if (o.autoplay || (files.script && o.matchesGiven)) {
+        content::HeadlessMatches run;
+        run.matches = o.matches;
+        run.seed = o.seedGiven ? o.seed : 1;
+        run.skill = o.skill;
+        run.botPlays = o.autoplay;
+        run.script = files.script ? &*files.script : nullptr;
+        run.recorder = files.recorder ? &*files.recorder : nullptr;
+        run.interrupted = &gInterrupted;
+        auto reports = content::RunMatchesHeadless(run, std::cout);
+        const bool complete = static_cast<int>(reports.size()) == o.matches;
+        if (!complete && files.script && !gInterrupted)
+            std::fprintf(stderr, "keepfall: the input script \"%s\" ended after %d of %d matches\n",
+                         o.inputScript.c_str(), static_cast<int>(reports.size()), o.matches);
+        return CloseRecord(files, complete ? 0 : 1);
+    }
     engine::World world;
     content::InstallSystems(world, false);
     engine::Random::InitState(o.seedGiven ? o.seed : 1);
@@ -59,20 +115,27 @@ int RunHeadless(const Options& o) {
     content::RegisterTestScene();
     engine::SceneManager::LoadScene(o.testScene ? content::kTestScene : content::kLoaderScene);
     const float dt = 1.f / 60.f;
-    for (int frame = 0; (o.frames < 0 || frame < o.frames) && !gInterrupted; ++frame) {
-        script.Feed(engine::Time::unscaledTime + dt);
+    int frame = 0;
+    for (; (o.frames < 0 || frame < o.frames) && !gInterrupted; ++frame) {
+        ReplayFrame(files, frame);
         world.Frame(dt);
-        if (world.quitRequested()) break;
+        if (world.quitRequested()) {
+            ++frame;
+            break;
+        }
     }
+    PrintHash(o, frame);
     world.Quit();
-    return 0;
+    return CloseRecord(files, 0);
 }
 
 int RunWindowed(const Options& o) {
     using Clock = std::chrono::steady_clock;
-    // Scripted taps in the window too, so a screen reached by taps can be looked at.
-    engine::ScriptedInput script;
-    if (!LoadScript(o, script)) return 2;
+    ReplayFiles files;
+    if (!OpenReplayFiles(o, files)) return 2;
+    // A recorded or replayed run steps the fixed frame time of a headless one, so that its
+    // script plays the same match headless.
+    const bool fixedStep = files.script || files.recorder;
     engine::WindowOptions wo;
     wo.width = o.width;
     wo.height = o.height;
@@ -88,8 +151,13 @@ int RunWindowed(const Options& o) {
     engine::World world;
     content::InstallSystems(world, true);
     auto* renderer = world.GetSystem<engine::Renderer>();
-    engine::Random::InitState(
-        o.seedGiven ? o.seed : static_cast<uint64_t>(Clock::now().time_since_epoch().count()));
+    const uint64_t seed =
+        o.seedGiven ? o.seed : static_cast<uint64_t>(Clock::now().time_since_epoch().count());
+    engine::Random::InitState(seed);
+    // Without --seed the record is no use unless the seed is known.
+    if (files.recorder)
+        std::fprintf(stderr, "keepfall: recording input to \"%s\" (replay with --seed %llu)\n",
+                     o.recordInput.c_str(), static_cast<unsigned long long>(seed));
     content::RegisterScenes();
     content::RegisterTestScene();
     if (o.autoplay) content::AttachAutoPlayer(o.skill);
@@ -101,6 +169,7 @@ int RunWindowed(const Options& o) {
     const auto frameTime =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / o.fps));
     int status = 0;
+    int framesRun = 0;
     auto last = Clock::now();
     for (int frame = 0; !gInterrupted; ++frame) {
         const auto start = Clock::now();
@@ -110,11 +179,13 @@ int RunWindowed(const Options& o) {
         float dt = frame == 0 ? 1.f / static_cast<float>(o.fps)
                               : std::chrono::duration<float>(start - last).count();
         dt = std::clamp(dt, 0.f, 0.1f);
+        if (fixedStep) dt = 1.f / 60.f;
         last = start;
+        ReplayFrame(files, frame);
         const bool shoot = screenshot && frame + 1 == shotFrame;
         if (shoot && renderer) renderer->RequestCapture();
-        script.Feed(engine::Time::unscaledTime + dt);
         world.Frame(dt);
+        ++framesRun;
         window->SwapBuffers();
         if (shoot) {
             std::string error = "the renderer could not read the frame back";
@@ -129,9 +200,10 @@ int RunWindowed(const Options& o) {
         if (!screenshot && o.frames >= 0 && frame + 1 >= o.frames) break;
         std::this_thread::sleep_until(start + frameTime);
     }
+    PrintHash(o, framesRun);
     world.Quit();
     engine::services::Haptics::SetBackend(nullptr);
-    return status;
+    return CloseRecord(files, status);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "content/Autoplay.h"
 
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
@@ -8,8 +9,11 @@
 #include "content/Systems.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/platform/InputRecorder.h"
+#include "engine/platform/ScriptedInput.h"
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
+#include "game/bot/StateHash.h"
 
 namespace content {
 
@@ -22,6 +26,8 @@ game::AutoPlayer* AttachAutoPlayer(float skill) {
 }
 
 namespace {
+constexpr double kFrameTime = 1.0 / 60.0;
+
 nlohmann::json ToJson(const game::MatchReport& r) {
     nlohmann::json j;
     j["match"] = r.match;
@@ -37,9 +43,25 @@ nlohmann::json ToJson(const game::MatchReport& r) {
     j["coins"] = r.coins;
     j["coins_earned"] = r.coinsEarned;
     j["coins_spent"] = r.coinsSpent;
+    nlohmann::json& used = j["abilities"];
+    nlohmann::json& lost = j["units_lost"];
+    for (auto [side, name] :
+         {std::pair{game::PlayerType::Player, "player"}, {game::PlayerType::AI, "opponent"}}) {
+        const game::SideStats& st = r.used.of(side);
+        used[name] = nlohmann::json::object();
+        st.ForEachAbility([&](const char* ability, int count) { used[name][ability] = count; });
+        lost[name] = st.unitsLost;
+    }
+    j["hash"] = HashText(r.stateHash);
     return j;
 }
 }  // namespace
+
+std::string HashText(uint64_t h) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
 
 std::string MatchReportJson(const game::MatchReport& r) {
     return ToJson(r).dump();
@@ -65,37 +87,63 @@ std::string RunTotalJson(const std::vector<game::MatchReport>& reports) {
     t["shots"] = shots;
     t["bricks_fallen"] = bricks;
     t["coins"] = reports.empty() ? 0 : reports.back().coins;
+    t["hash"] = HashText(game::MatchStateHash());
     nlohmann::json out;
     out["total"] = t;
     return out.dump();
 }
 
-std::vector<game::MatchReport> RunAutoplayHeadless(int matches, uint64_t seed, float skill,
-                                                   std::ostream& out,
-                                                   const volatile int* interrupted) {
+double HeadlessScriptTime(long long frame) {
+    return static_cast<double>(frame + 1) * kFrameTime;
+}
+
+std::vector<game::MatchReport> RunMatchesHeadless(const HeadlessMatches& run, std::ostream& out) {
     engine::World world;
     InstallSystems(world, false);
-    engine::Random::InitState(seed);
+    engine::Random::InitState(run.seed);
     RegisterScenes();
-    game::AutoPlayer* bot = AttachAutoPlayer(skill);
+    // The bot is there whether it plays or watches, so both runs hold the same objects.
+    game::AutoPlayer* bot = AttachAutoPlayer(run.skill);
+    bot->drives = run.botPlays;
     std::vector<game::MatchReport> reports;
     bot->onMatchEnd = [&](const game::MatchReport& r) {
         reports.push_back(r);
         out << MatchReportJson(r) << "\n" << std::flush;
     };
     engine::SceneManager::LoadScene(kLoaderScene);
-    const float dt = 1.f / 60.f;
+    const float dt = static_cast<float>(kFrameTime);
     // Enough frames for every match to reach its time limit, and a little for the screens.
-    const long long frameCap =
-        static_cast<long long>((bot->matchTimeLimit + 60.f) / dt) * std::max(matches, 1);
-    for (long long f = 0; f < frameCap && static_cast<int>(reports.size()) < matches; ++f) {
-        if (interrupted && *interrupted) break;
+    const long long framesPerMatch = static_cast<long long>((bot->matchTimeLimit + 60.f) / dt);
+    const long long frameCap = framesPerMatch * std::max(run.matches, 1);
+    long long scriptEnd = -1;  // the frame the script ran out in
+    for (long long f = 0; f < frameCap && static_cast<int>(reports.size()) < run.matches; ++f) {
+        if (run.interrupted && *run.interrupted) break;
+        if (run.script) {
+            run.script->Feed(HeadlessScriptTime(f));
+            // With the script played out, the match in progress still runs to its end.
+            if (!run.botPlays && run.script->finished()) {
+                if (scriptEnd < 0) scriptEnd = f;
+                if (f - scriptEnd > framesPerMatch) break;
+            }
+        }
+        if (run.recorder) run.recorder->Capture(HeadlessScriptTime(f));
         world.Frame(dt);
         if (world.quitRequested()) break;
     }
     out << RunTotalJson(reports) << "\n";
     world.Quit();
     return reports;
+}
+
+std::vector<game::MatchReport> RunAutoplayHeadless(int matches, uint64_t seed, float skill,
+                                                   std::ostream& out,
+                                                   const volatile int* interrupted) {
+    HeadlessMatches run;
+    run.matches = matches;
+    run.seed = seed;
+    run.skill = skill;
+    run.interrupted = interrupted;
+    return RunMatchesHeadless(run, out);
 }
 
 }  // namespace content

@@ -5,18 +5,17 @@
 #include "content/Figures.h"
 #include "content/GameScene.h"
 #include "content/Layers.h"
+#include "engine/base/Log.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/base/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/castles/Castle.h"
 #include "game/castles/CastleBlock.h"
 #include "game/castles/CastleBrick.h"
 #include "game/castles/CastlesManager.h"
 #include "game/castles/ConnectorBlocksController.h"
-#include "game/core/GameManager.h"
 #include "game/hud/PopUpAnimator.h"
 #include "game/units/Player.h"
 
@@ -68,8 +67,8 @@ game::Castle* BuildCastle(const CastleLayout& layout, bool playerSide, game::Cas
         playerSide ? &pal.playerStoneTrim : &pal.enemyStoneTrim,
         playerSide ? &pal.playerFloor : &pal.enemyFloor,
     };
-    const int objects = ObjectsLayer(playerSide);
     const game::PlayerType side = playerSide ? game::PlayerType::Player : game::PlayerType::AI;
+    const int objects = layer::ObjectsOf(side);
 
     GameObject* root = GameObject::Create(playerSide ? "PlayerCastle" : "EnemyCastle");
     root->transform().SetPosition(playerSide ? kPlayerCastlePosition : kEnemyCastlePosition);
@@ -216,18 +215,6 @@ void BuildCastles() {
         cm->dot->SetActive(false);
         return o;
     });
-
-    // The match controller reaches the castles through its seams.
-    game::GameManager::seams.setCastles = [](bool isUp) {
-        if (auto* cm = game::CastlesManager::instance.get()) cm->SetCastles(isUp);
-    };
-    game::GameManager::seams.upgradeArchersGear = [](game::PlayerType side) {
-        if (auto* cm = game::CastlesManager::instance.get()) cm->UpgradeArchersGear(side);
-    };
-    game::GameManager::seams.maxLevelCoin = [] {
-        auto* cm = game::CastlesManager::instance.get();
-        return cm ? cm->maxLevelCoin : 0;
-    };
 }
 
 }  // namespace content

@@ -13,8 +13,13 @@ void BuildSettings();  // tuning settings and difficulty presets (Settings.cpp)
 void BuildCastles();   // both castles, their archers and health displays (Castles.cpp)
 void BuildShooting();  // input, aim marker, arrows, camera control (Shooting.cpp)
 void BuildMatch();     // level manager, match controller, panels (Match.cpp)
-void BuildHud();       // before-game screen, match HUD, end panels (Hud.cpp)
-void BuildFeel();      // brick dust and the camera shake of hits (Feel.cpp)
-void BuildPause();     // pause button and panel, settings panel (Pause.cpp)
+
+// Connects every seam of the match controller, the placeholders of what is not built yet
+// included (MatchWiring.cpp). BuildMatch calls it before the match controller is created; a
+// test scene that builds only some pieces calls it too and then replaces single seams.
+void WireMatch();
+void BuildHud();    // before-game screen, match HUD, end panels (Hud.cpp)
+void BuildFeel();   // brick dust and the camera shake of hits (Feel.cpp)
+void BuildPause();  // pause button and panel, settings panel (Pause.cpp)
 
 }  // namespace content

@@ -56,6 +56,32 @@ KeyCode KeyFromName(const std::string& raw) {
     return it == named.end() ? KeyCode::None : it->second;
 }
 
+std::string KeyName(KeyCode key) {
+    const int k = static_cast<int>(key);
+    if ((k >= 'a' && k <= 'z') || (k >= '0' && k <= '9'))
+        return std::string(1, static_cast<char>(k));
+    const int pad = k - static_cast<int>(KeyCode::Keypad0);
+    if (pad >= 0 && pad <= 9) return "keypad" + std::to_string(pad);
+    switch (key) {
+        case KeyCode::Space:
+            return "space";
+        case KeyCode::Escape:
+            return "escape";
+        case KeyCode::Return:
+            return "return";
+        case KeyCode::LeftArrow:
+            return "left";
+        case KeyCode::RightArrow:
+            return "right";
+        case KeyCode::UpArrow:
+            return "up";
+        case KeyCode::DownArrow:
+            return "down";
+        default:
+            return {};
+    }
+}
+
 bool Input::GetMouseButtonDown(int b) {
     return b >= 0 && b < kButtons && S().down[b];
 }
@@ -83,6 +109,10 @@ bool Input::GetKey(KeyCode k) {
 }
 bool Input::GetKeyUp(KeyCode k) {
     return S().keysUp.count(static_cast<int>(k)) > 0;
+}
+
+const std::vector<InputEvent>& Input::queued() {
+    return S().queue;
 }
 
 void Input::Queue(const InputEvent& e) {

@@ -80,6 +80,8 @@ enum class KeyCode : int {
 // Name of a key as scripts and settings write it ("a", "1", "keypad1", "space", "escape",
 // "f11").
 KeyCode KeyFromName(const std::string& name);
+// The name KeyFromName takes for `key`; empty for a key scripts have no name for.
+std::string KeyName(KeyCode key);
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -128,6 +130,8 @@ class Input {
     static void Queue(const InputEvent& e);
     static void BeginFrame();
     static void Reset();
+    // What the next BeginFrame will apply (a recorder reads it just before the frame).
+    static const std::vector<InputEvent>& queued();
 
     // Convenience for scripts, bots and tests (queued like backend events).
     static void PointerDown(Vector2 p) { Queue({InputEvent::Kind::PointerDown, p}); }

@@ -17,7 +17,7 @@ Result<ScriptedInput> ScriptedInput::Parse(const std::string& text) {
         ++number;
         if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
         std::istringstream ls(line);
-        float t;
+        double t;
         std::string verb;
         if (!(ls >> t)) {
             if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
@@ -60,15 +60,16 @@ Result<ScriptedInput> ScriptedInput::Load(const std::string& file) {
     return Parse(*text);
 }
 
-void ScriptedInput::Add(float time, const InputEvent& e) {
+void ScriptedInput::Add(double time, const InputEvent& e) {
     // Keep time order; events at the same time stay in the order given.
     auto it = std::upper_bound(events_.begin() + static_cast<long>(next_), events_.end(), time,
-                               [](float t, const Timed& x) { return t < x.time; });
+                               [](double t, const Timed& x) { return t < x.time; });
     events_.insert(it, {time, e});
 }
 
-void ScriptedInput::Feed(float now) {
-    while (next_ < events_.size() && events_[next_].time <= now + 1e-6f)
+void ScriptedInput::Feed(double now) {
+    // The slack covers a recorded time printed to six decimals; frames are 1/60 s apart.
+    while (next_ < events_.size() && events_[next_].time <= now + 1e-5)
         Input::Queue(events_[next_++].event);
 }
 

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-// Timed input for headless runs: events are queued when the run's real time reaches them.
+// Timed input for headless runs: events are queued when the run's clock reaches them. Times are
+// kept in double so that a recorded script of a long run still tells its frames apart.
 // Text form, one event a line, '#' starts a comment:
 //   0.50 down 270 480      pointer press at (270, 480), origin bottom left
 //   0.60 move 270 400
@@ -17,15 +18,15 @@ namespace engine {
 class ScriptedInput {
   public:
     struct Timed {
-        float time;
+        double time;
         InputEvent event;
     };
     static Result<ScriptedInput> Parse(const std::string& text);
     static Result<ScriptedInput> Load(const std::string& file);
 
-    void Add(float time, const InputEvent& e);
+    void Add(double time, const InputEvent& e);
     // Queues every event whose time is <= now; call before each frame.
-    void Feed(float now);
+    void Feed(double now);
     bool finished() const { return next_ >= events_.size(); }
     const std::vector<Timed>& events() const { return events_; }
 

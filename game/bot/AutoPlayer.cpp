@@ -3,17 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
-#include "engine/random/Random.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "game/bot/StateHash.h"
 #include "game/castles/CastleBlock.h"
 #include "game/castles/CastleBrick.h"
 #include "game/castles/CastlesManager.h"
@@ -23,6 +24,7 @@
 #include "game/hud/UIManager.h"
 #include "game/shooting/InputManager.h"
 #include "game/shooting/Settings.h"
+#include "game/units/Player.h"
 
 namespace game {
 
@@ -45,20 +47,29 @@ engine::ui::RectTransform* FindShownControl(const std::string& name) {
     return nullptr;
 }
 
-}  // namespace
-
-bool AutoPlayer::TapButton(const std::vector<std::string>& names) {
+// The first of `names` that is shown; a button that pops in counts once it has its full size.
+engine::ui::RectTransform* TappableControl(const std::vector<std::string>& names) {
     for (const std::string& n : names) {
         engine::ui::RectTransform* rect = FindShownControl(n);
         if (!rect) continue;
-        // A button that pops in is tapped once it has its full size.
-        if (rect->transform().lossyScale().x < 0.98f) return false;
-        tapPoint_ = rect->screenPosition();
-        Input::PointerDown(tapPoint_);
-        tapPending_ = true;
-        return true;
+        return rect->transform().lossyScale().x < 0.98f ? nullptr : rect;
     }
-    return false;
+    return nullptr;
+}
+
+}  // namespace
+
+bool AutoPlayer::ButtonShown(const std::vector<std::string>& names) const {
+    return TappableControl(names) != nullptr;
+}
+
+bool AutoPlayer::TapButton(const std::vector<std::string>& names) {
+    engine::ui::RectTransform* rect = TappableControl(names);
+    if (!rect) return false;
+    tapPoint_ = rect->screenPosition();
+    Input::PointerDown(tapPoint_);
+    tapPending_ = true;
+    return true;
 }
 
 bool AutoPlayer::Shop() {
@@ -100,7 +111,7 @@ bool AutoPlayer::FindPressPoint(Vector2& out) const {
 
 void AutoPlayer::ChooseTarget() {
     CastlesManager* cm = CastlesManager::instance.get();
-    if (!cm) return;
+    if (!KF_CHECK(cm != nullptr, "the bot aims at the CastlesManager's castles")) return;
     // Archers are what a good player goes for; a weaker one aims at the walls.
     std::vector<CastleBlock*> shown;
     std::vector<CastleBlock*> manned;
@@ -110,19 +121,29 @@ void AutoPlayer::ChooseTarget() {
         if (b->IsThereActivePlayers()) manned.push_back(b);
     }
     if (shown.empty()) return;
-    bool goForArcher = !manned.empty() && engine::Random::value() < 0.4f + 0.6f * skill;
+    bool goForArcher = !manned.empty() && random.value() < 0.4f + 0.6f * skill;
     if (goForArcher) {
-        CastleBlock* b = manned[engine::Random::Range(0, static_cast<int>(manned.size()))];
-        aimTarget_ = b->GetArcherTargetToHit();
+        // The bot picks the archer itself: the block's own pick draws from the game's Random.
+        CastleBlock* b = manned[random.Range(0, static_cast<int>(manned.size()))];
+        std::vector<Player*> archers;
+        const size_t count =
+            std::min(b->players.size(), static_cast<size_t>(std::max(b->maxCapacity, 0)));
+        for (size_t i = 0; i < count; ++i)
+            if (Player* p = b->players[i]; p && p->gameObject().activeInHierarchy())
+                archers.push_back(p);
+        aimTarget_ = archers.empty() ? b->transform().position()
+                                     : archers[random.Range(0, static_cast<int>(archers.size()))]
+                                           ->transform()
+                                           .position();
     } else {
-        CastleBlock* b = shown[engine::Random::Range(0, static_cast<int>(shown.size()))];
+        CastleBlock* b = shown[random.Range(0, static_cast<int>(shown.size()))];
         aimTarget_ = b->transform().position();
     }
     // Arrows land a little beyond the aim: aim short of the target, then add the thumb's error.
     aimTarget_.z -= 2.f;
     const float spread = (1.f - skill) * 2.5f;
-    aimTarget_.x += engine::Random::Range(-spread, spread);
-    aimTarget_.z += engine::Random::Range(-spread, spread);
+    aimTarget_.x += random.Range(-spread, spread);
+    aimTarget_.z += random.Range(-spread, spread);
 }
 
 int AutoPlayer::FallenBricks(const std::vector<CastleBlock*>& blocks) const {
@@ -144,7 +165,8 @@ int AutoPlayer::FallenBricks(const std::vector<CastleBlock*>& blocks) const {
 void AutoPlayer::BeginMatch() {
     GameManager* gm = GameManager::instance.get();
     startTime_ = engine::Time::time;
-    startCoins_ = gm ? gm->coins : 0;
+    if (!KF_CHECK(gm != nullptr, "the bot plays a match the GameManager runs")) return;
+    startCoins_ = gm->coins;
     spent_ = menuCoins_ >= 0 ? menuCoins_ - startCoins_ : 0;
     menuCoins_ = -1;
     level_ = framework::SA::saveData().level + 1;
@@ -160,9 +182,11 @@ void AutoPlayer::EndMatch(bool timedOut) {
     r.level = level_;
     r.timedOut = timedOut;
     CastlesManager* cm = CastlesManager::instance.get();
+    KF_CHECK(cm != nullptr, "a match report reads the castles from the CastlesManager");
     r.win = !timedOut && cm && cm->enemyHealth <= 0.f;
     r.seconds = engine::Time::time - startTime_;
     r.shots = shots_;
+    r.used = MatchStats::current;
     r.coinsSpent = spent_;
     r.levelCoinsBeforeEnd = levelCoinsRunning_;
     if (cm) {
@@ -174,6 +198,11 @@ void AutoPlayer::EndMatch(bool timedOut) {
     reports_.push_back(r);
     phase_ = Phase::Ended;
     waitClock_ = 0.f;
+}
+
+void AutoPlayer::Report() {
+    reports_.back().stateHash = MatchStateHash();
+    if (onMatchEnd) onMatchEnd(reports_.back());
 }
 
 void AutoPlayer::Update() {
@@ -190,7 +219,7 @@ void AutoPlayer::Update() {
     if (phase_ == Phase::Ended) {
         // The end panel opens once the match is paid; tap on to the next match from it.
         waitClock_ += engine::Time::unscaledDeltaTime;
-        if (waitClock_ > 0.6f && TapButton(nextButtons)) {
+        if (waitClock_ > 0.6f && (drives ? TapButton(nextButtons) : ButtonShown(nextButtons))) {
             if (gm) {
                 reports_.back().coins = gm->coins;
                 reports_.back().coinsEarned = gm->coins - startCoins_;
@@ -198,7 +227,7 @@ void AutoPlayer::Update() {
             }
             if (CastlesManager* castles = CastlesManager::instance.get())
                 reports_.back().maxLevelCoin = castles->maxLevelCoin;
-            if (onMatchEnd) onMatchEnd(reports_.back());
+            Report();
             phase_ = Phase::Menu;
         }
         return;
@@ -212,13 +241,14 @@ void AutoPlayer::Update() {
             return;
         }
         waitClock_ += engine::Time::unscaledDeltaTime;
-        if (waitClock_ <= 0.5f) return;
+        if (waitClock_ <= 0.5f || !drives) return;
         // Spend the coins first, as a player would, then start.
         if (Shop() || TapButton(startButtons)) waitClock_ = 0.f;
         return;
     }
 
-    // In a match.
+    // In a match. A shot is a release seen by the game, so a watched replay counts the same.
+    if (Input::GetMouseButtonUp(0)) ++shots_;
     if (gm->isGameStarted) levelCoinsRunning_ = gm->levelCoins;
     if (!gm->isGameStarted) {
         if (pressed_) {
@@ -234,12 +264,12 @@ void AutoPlayer::Update() {
         pressed_ = false;
         EndMatch(true);
         if (gm) reports_.back().coins = gm->coins;
-        if (onMatchEnd) onMatchEnd(reports_.back());
+        Report();
         phase_ = Phase::Menu;
         engine::SceneManager::LoadScene(1);
         return;
     }
-    if (!im || !cm) return;
+    if (!im || !cm || !drives) return;
 
     switch (phase_) {
         case Phase::Ready: {
@@ -276,7 +306,6 @@ void AutoPlayer::Update() {
             if ((onTarget && longEnough) || aimClock_ > im->standardAimDuration + 3.f) {
                 Input::PointerUp(finger_);
                 pressed_ = false;
-                ++shots_;
                 phase_ = Phase::Reloading;
             }
             return;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
+#include "engine/random/RandomStream.h"
+#include "game/core/MatchStats.h"
 
 namespace game {
 
@@ -29,6 +32,8 @@ struct MatchReport {
     int levelCoins = 0;           // the match controller's kill and win coins of the match
     int levelCoinsBeforeEnd = 0;  // the kill coins earned while the match ran
     int maxLevelCoin = 0;         // the castles' figure a lost match pays a third of
+    uint64_t stateHash = 0;       // MatchStateHash when the match was reported
+    MatchStats used;              // abilities used and units lost, per side
 };
 
 // Plays the player's side the way a finger would, through engine::Input only: taps the play
@@ -46,6 +51,12 @@ class AutoPlayer : public engine::Component {
     bool shops = true;
     // A match that has run this long (simulated seconds) is reported as timed out.
     float matchTimeLimit = 900.f;
+    // Off: the bot only watches and reports the matches that someone else (a replayed input
+    // script) plays, at the same moments it would report its own.
+    bool drives = true;
+    // The bot's own choices; apart from the game's Random so that a replay without the bot
+    // draws the same game sequence.
+    engine::RandomStream random;
 
     std::function<void(const MatchReport&)> onMatchEnd;
     const std::vector<MatchReport>& reports() const { return reports_; }
@@ -58,11 +69,13 @@ class AutoPlayer : public engine::Component {
     enum class Phase { Menu, Ready, Aiming, Reloading, Ended };
 
     bool TapButton(const std::vector<std::string>& names);
+    bool ButtonShown(const std::vector<std::string>& names) const;
     bool Shop();
     void ChooseTarget();
     bool FindPressPoint(engine::Vector2& out) const;
     void BeginMatch();
     void EndMatch(bool timedOut);
+    void Report();
     int FallenBricks(const std::vector<CastleBlock*>& blocks) const;
 
     Phase phase_ = Phase::Menu;

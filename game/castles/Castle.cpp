@@ -1,5 +1,6 @@
 #include "game/castles/Castle.h"
 
+#include "engine/base/Check.h"
 #include "engine/core/GameObject.h"
 #include "game/castles/CastlesManager.h"
 #include "game/core/GlobalSettings.h"
@@ -13,10 +14,11 @@ void Castle::Start() {
     int alive = 0;
     for (Player* p : players)
         if (p->isActiveAndEnabled()) ++alive;
-    GlobalSettings* gs = GlobalSettings::instance.get();
+    const GlobalSettings& gs = GlobalSettings::Get();
     CastlesManager* cm = CastlesManager::instance.get();
+    if (!KF_CHECK(cm != nullptr, "a castle belongs to a match with a CastlesManager")) return;
     // Each castle writes the value; the one that starts last sets it.
-    if (gs && cm) cm->maxLevelCoin = gs->coinsPerKill * alive + gs->coinsPerWin;
+    cm->maxLevelCoin = gs.coinsPerKill * alive + gs.coinsPerWin;
 }
 
 }  // namespace game

@@ -18,9 +18,9 @@ namespace game {
 using engine::Vector3;
 
 void CastleBrick::OnEnable() {
-    GlobalSettings* gs = GlobalSettings::instance.get();
+    const GlobalSettings& gs = GlobalSettings::Get();
     // A brick laid below the minimum height takes no part in the match.
-    if (gs && transform().position().y < gs->minimunBrickHeight) {
+    if (transform().position().y < gs.minimunBrickHeight) {
         SetEnabled(false);
         return;
     }
@@ -30,7 +30,7 @@ void CastleBrick::OnEnable() {
     tr = &transform();
     rb = GetComponent<engine::Rigidbody>();
     col = GetComponent<engine::Collider>();
-    if (gs) minVelocityToInteractWithPlayer = gs->minVeloctiyToDamagePlayer;
+    minVelocityToInteractWithPlayer = gs.minVeloctiyToDamagePlayer;
     myLayer = gameObject().layer;
     originalScale = transform().localScale();
 }
@@ -135,9 +135,9 @@ void CastleBrick::Reset() {
 }
 
 engine::Routine CastleBrick::Poper() {
-    GlobalSettings* gs = GlobalSettings::instance.get();
-    const float popUpValue = gs ? gs->popUpValue : 1.2f;
-    const float s = gs ? gs->popUpSpeed : 6.f;
+    const GlobalSettings& gs = GlobalSettings::Get();
+    const float popUpValue = gs.popUpValue;
+    const float s = gs.popUpSpeed;
     const Vector3 u = originalScale * popUpValue;
     auto lerp = [](Vector3 a, Vector3 b, float k) { return a + (b - a) * k; };
     while (glm::length(transform().localScale()) < glm::length(u)) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/audio/AudioSystem.h"
+#include "engine/base/Check.h"
 #include "engine/core/Layers.h"
 #include "engine/fx/LineRenderer.h"
 #include "engine/fx/ParticleSystem.h"
@@ -15,7 +15,6 @@
 #include "engine/ui/Text.h"
 #include "game/castles/Castle.h"
 #include "game/castles/CastleBlock.h"
-#include "game/core/Cues.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/hud/CustomPopUp.h"
@@ -86,13 +85,15 @@ void CastlesManager::CreateDots() {
 // --- Set-up ----------------------------------------------------------------------------------
 
 void CastlesManager::SetCastles(bool isUp) {
+    const GlobalSettings* gs = &GlobalSettings::Get();
+    GameManager* gm = GameManager::instance.get();
+    // The difficulty is read before the archers are armed: it sets how many arrows each of the
+    // opponent's archers holds (AIArcherArrowCount), which the set-up below hands them.
+    const AISettings* ai = !isUp && gm ? &gm->GetAIDifficulty() : nullptr;
     StopRoutine(castleSetterNumerator);
     castleSetterNumerator = StartRoutine(CastlesSetter(isUp));
     if (isUp) return;  // an upgrade changes neither health nor timers
-
-    GlobalSettings* gs = GlobalSettings::instance.get();
-    GameManager* gm = GameManager::instance.get();
-    if (!gs || !gm) return;
+    if (!KF_CHECK(gm != nullptr, "castle health follows the GameManager's castle levels")) return;
     // A level beyond the table (a hand-edited save) takes the nearest row instead of failing.
     auto row = [](const auto& table, int level) {
         size_t i =
@@ -109,11 +110,10 @@ void CastlesManager::SetCastles(bool isUp) {
     heightPlayer = LHeight = gs->arrowHeight;
     aimFollowSpeed = gs->aimFollowSpeed;
     healthDecreaseSpeed = gs->castleHealthDecreaseSpeed;
-    const AISettings& ai = gm->GetAIDifficulty();
-    timeToSendArmy = sendArmyTimer = ai.timeToSendArmy;
-    timeToSetExplosives = setExplosivesTimer = ai.timeToSetExplosives;
-    explosivesCount = ai.explosivesCount;
-    useShieldProbability = ai.useShieldProbability;
+    timeToSendArmy = sendArmyTimer = ai->timeToSendArmy;
+    timeToSetExplosives = setExplosivesTimer = ai->timeToSetExplosives;
+    explosivesCount = ai->explosivesCount;
+    useShieldProbability = ai->useShieldProbability;
 }
 
 engine::Routine CastlesManager::CastlesSetter(bool isUp) {
@@ -136,7 +136,7 @@ engine::Routine CastlesManager::CastlesSetter(bool isUp) {
 }
 
 float CastlesManager::BrickValue(PlayerType side) const {
-    GlobalSettings* gs = GlobalSettings::instance.get();
+    const GlobalSettings* gs = &GlobalSettings::Get();
     GameManager* gm = GameManager::instance.get();
     const bool player = side == PlayerType::Player;
     const auto& blocks = player ? playerCastleBlocks : enemyCastleBlocks;
@@ -209,53 +209,59 @@ void CastlesManager::DisableExplosives() {
 void CastlesManager::SetCastleHealth(PlayerType source, float amount) {
     if (source == PlayerType::AI) {
         Show(playerCanvas);
-        SetPlayerHealth(-(PlayerCastleBrickValue * amount));
+        SetHealth(PlayerType::Player, -(PlayerCastleBrickValue * amount));
     } else {
         Show(enemyCanvas);
-        SetEnemyHealth(-(enemyCastleBrickValue * amount));
+        SetHealth(PlayerType::AI, -(enemyCastleBrickValue * amount));
     }
 }
 
-void CastlesManager::SetPlayerHealth(float value) {
-    if (playerHealth <= 0.f) return;  // a destroyed castle takes no more changes
+CastlesManager::CastleSide CastlesManager::Side(PlayerType castle) {
+    if (castle == PlayerType::Player)
+        return {.health = playerHealth,
+                .startHealth = playerStartHP,
+                .bar = playerHealthBar,
+                .whiteBlink = playerWhiteBlink,
+                .alphaColor = playerAlphaColor,
+                .popUp = playerPopUp,
+                .canvas = playerCanvas,
+                .blocks = playerCastleBlocks,
+                .barRoutine = playerHealthNumerator,
+                .fallIsWin = false,
+                .canBeHealed = true};
+    return {.health = enemyHealth,
+            .startHealth = enemyStartHp,
+            .bar = enemyHealthBar,
+            .whiteBlink = enemyWhiteBlink,
+            .alphaColor = enemyAlphaColor,
+            .popUp = enemyPopUp,
+            .canvas = enemyCanvas,
+            .blocks = enemyCastleBlocks,
+            .barRoutine = enemyHealthNumerator,
+            .fallIsWin = true,
+            .canBeHealed = false};
+}
+
+void CastlesManager::SetHealth(PlayerType castle, float value) {
+    CastleSide s = Side(castle);
+    if (s.health <= 0.f) return;  // a destroyed castle takes no more changes
     if (GlobalSettings* gs = GlobalSettings::instance.get()) gs->PlayHaptic();
-    ShakeFor(-value, playerStartHP);
-    playerHealth += value;
-    Show(playerCanvas);
-    if (playerHealth <= 0.f) {
-        playerHealth = 0.f;
-        EndGame(false);
-        if (lineRenderer) Hide(&lineRenderer->gameObject());
-        for (CastleBlock* b : playerCastleBlocks) {
+    ShakeFor(-value, s.startHealth);
+    s.health += value;
+    Show(s.canvas);
+    if (s.health <= 0.f) {
+        s.health = 0.f;
+        EndGame(s.fallIsWin);  // also hides the aim preview
+        for (CastleBlock* b : s.blocks) {
             if (!b || !b->gameObject().activeSelf()) continue;
             b->KillPlayers();
             // Every shown block is released once per entry of the block array.
-            for (CastleBlock* other : playerCastleBlocks)
+            for (CastleBlock* other : s.blocks)
                 if (other && other->gameObject().activeSelf()) other->EnableBricks();
         }
     }
-    StopRoutine(playerHealthNumerator);
-    playerHealthNumerator = StartRoutine(PlayerHealthAdjuster());
-}
-
-void CastlesManager::SetEnemyHealth(float value) {
-    if (enemyHealth <= 0.f) return;
-    if (GlobalSettings* gs = GlobalSettings::instance.get()) gs->PlayHaptic();
-    ShakeFor(-value, enemyStartHp);
-    enemyHealth += value;
-    Show(enemyCanvas);
-    if (enemyHealth <= 0.f) {
-        enemyHealth = 0.f;
-        EndGame(true);
-        for (CastleBlock* b : enemyCastleBlocks) {
-            if (!b || !b->gameObject().activeSelf()) continue;
-            b->KillPlayers();
-            for (CastleBlock* other : enemyCastleBlocks)
-                if (other && other->gameObject().activeSelf()) other->EnableBricks();
-        }
-    }
-    StopRoutine(enemyHealthNumerator);
-    enemyHealthNumerator = StartRoutine(EnemyHealthAdjuster());
+    StopRoutine(s.barRoutine);
+    s.barRoutine = StartRoutine(HealthAdjuster(castle));
 }
 
 namespace {
@@ -268,36 +274,22 @@ void SetAlpha(engine::ui::Image* img, engine::Vector4 color, float alpha) {
 
 }  // namespace
 
-engine::Routine CastlesManager::PlayerHealthAdjuster() {
-    if (playerPopUp) playerPopUp->StartPopUP();
-    const float t = playerStartHP > 0.f ? playerHealth / playerStartHP : 0.f;
-    while (playerHealthBar && playerHealthBar->fillAmount != t) {
-        SetAlpha(playerWhiteBlink, playerAlphaColor, 0.5f);
-        playerHealthBar->fillAmount = engine::math::MoveTowards(
-            playerHealthBar->fillAmount, t, healthDecreaseSpeed * engine::Time::deltaTime);
+engine::Routine CastlesManager::HealthAdjuster(PlayerType castle) {
+    const CastleSide s = Side(castle);
+    if (s.popUp) s.popUp->StartPopUP();
+    const float t = s.startHealth > 0.f ? s.health / s.startHealth : 0.f;
+    while (s.bar && s.bar->fillAmount != t) {
+        SetAlpha(s.whiteBlink, s.alphaColor, 0.5f);
+        s.bar->fillAmount = engine::math::MoveTowards(
+            s.bar->fillAmount, t, healthDecreaseSpeed * engine::Time::deltaTime);
         SetHPText();
+        if (s.bar->fillAmount == t) break;
         // A healed castle can aim above a full bar; the bar stops at full.
-        if (playerHealthBar->fillAmount == t || playerHealthBar->fillAmount >= 1.f) break;
+        if (s.canBeHealed && s.bar->fillAmount >= 1.f) break;
         co_await engine::NextFrame{};
     }
-    if (playerHealthBar && playerHealthBar->fillAmount > 1.f) playerHealthBar->fillAmount = 1.f;
-    SetAlpha(playerWhiteBlink, playerAlphaColor, 0.f);
-    co_await engine::NextFrame{};
-    SetHPText();
-}
-
-engine::Routine CastlesManager::EnemyHealthAdjuster() {
-    if (enemyPopUp) enemyPopUp->StartPopUP();
-    const float t = enemyStartHp > 0.f ? enemyHealth / enemyStartHp : 0.f;
-    while (enemyHealthBar && enemyHealthBar->fillAmount != t) {
-        SetAlpha(enemyWhiteBlink, enemyAlphaColor, 0.5f);
-        enemyHealthBar->fillAmount = engine::math::MoveTowards(
-            enemyHealthBar->fillAmount, t, healthDecreaseSpeed * engine::Time::deltaTime);
-        SetHPText();
-        if (enemyHealthBar->fillAmount == t) break;
-        co_await engine::NextFrame{};
-    }
-    SetAlpha(enemyWhiteBlink, enemyAlphaColor, 0.f);
+    if (s.canBeHealed && s.bar && s.bar->fillAmount > 1.f) s.bar->fillAmount = 1.f;
+    SetAlpha(s.whiteBlink, s.alphaColor, 0.f);
     co_await engine::NextFrame{};
     SetHPText();
 }

@@ -33,7 +33,7 @@ class Indicator;
 //
 // Files: CastlesManager.cpp (creation, set-up, health, bars, end), CastlesManagerAim.cpp (the
 // player's aim and preview, the opponent's aim, the per-frame ability clocks). Shields,
-// explosives and healing add their operations in files of their own.
+// explosives and healing will add their operations in files of their own.
 class CastlesManager : public engine::Component {
   public:
     static inline engine::Ref<CastlesManager> instance;
@@ -133,9 +133,11 @@ class CastlesManager : public engine::Component {
 
     // Damage the castle of the side opposite to `source` by `amount` bricks.
     void SetCastleHealth(PlayerType source, float amount);
-    // Signed changes of a castle's health; a castle at 0 takes no more changes.
-    void SetPlayerHealth(float value);
-    void SetEnemyHealth(float value);
+    // A signed change of the health of `castle`'s castle; a castle at 0 takes no more changes.
+    // Its fall ends the match and releases its bricks; its bar runs to the new figure.
+    void SetHealth(PlayerType castle, float value);
+    void SetPlayerHealth(float value) { SetHealth(PlayerType::Player, value); }
+    void SetEnemyHealth(float value) { SetHealth(PlayerType::AI, value); }
     // The match is over (isWin: the opponent's castle fell).
     void EndGame(bool isWin);
     // Writes both health figures (truncated toward zero).
@@ -179,16 +181,9 @@ class CastlesManager : public engine::Component {
     engine::Vector3 GetTargetFromCastle(PlayerType source);
     engine::Transform* GetAttackerTarget(PlayerType source);
 
-    // --- Shields, explosives, healing (files of their own) ---
-    void PlayerCastleShieldEnabled(bool IsEnabled);
-    void EnemyCastleShieldEnabled(bool IsEnabled);
-    void CheckForEnemyShield();
-    void ControlExplosive();
-    void SetExplosives(PlayerType source);
-    bool CanActivateExplosives(PlayerType source) const;
-    void CheckExplosivesBooster();
-    void CheckSendArmyBooster();
-    void Heal(PlayerType source);
+    // Shields, explosives, healing and the army dispatch are abilities: the clocks and the aim
+    // reach them through GameManager::seams.abilities (game/core/MatchSeams.h), connected in
+    // content/MatchWiring.cpp. Their operations join this class when they are built.
 
   protected:
     void Awake() override;
@@ -197,8 +192,25 @@ class CastlesManager : public engine::Component {
 
   private:
     engine::Routine CastlesSetter(bool isUp);
-    engine::Routine PlayerHealthAdjuster();
-    engine::Routine EnemyHealthAdjuster();
+    // The fields of one side's castle health and display. The sides differ only in the two
+    // flags: which result the castle's fall means, and whether the castle can be healed above
+    // its start health (the player's only), in which case the bar stops at full.
+    struct CastleSide {
+        float& health;
+        float& startHealth;
+        engine::ui::Image* bar;
+        engine::ui::Image* whiteBlink;
+        engine::Vector4 alphaColor;
+        CustomPopUp* popUp;
+        engine::Transform* canvas;
+        std::vector<CastleBlock*>& blocks;
+        engine::RoutineHandle& barRoutine;
+        bool fallIsWin;
+        bool canBeHealed;
+    };
+    CastleSide Side(PlayerType castle);
+    // Runs the bar of `castle`'s castle to its health, blinking meanwhile.
+    engine::Routine HealthAdjuster(PlayerType castle);
     void SetCastlesCanvases();
     void CreateDots();
     float BrickValue(PlayerType side) const;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/base/Check.h"
 #include "engine/fx/LineRenderer.h"
 #include "engine/physics/Physics.h"
 #include "engine/random/Random.h"
@@ -14,7 +15,6 @@
 #include "game/core/Cues.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
-#include "game/shooting/AbilityCalls.h"
 #include "game/shooting/AttackerTargets.h"
 #include "game/shooting/Indicator.h"
 #include "game/shooting/InputManager.h"
@@ -67,6 +67,12 @@ void DepthHeight(float z, float origin, float span, float lHeight, float& normal
     height = std::clamp(normalized * lHeight, 0.01f, std::max(lHeight, 0.01f));
 }
 
+// One of the abilities' operations without a side (connected in content/MatchWiring.cpp; an
+// empty one is reported by the match start and skipped here).
+void Ability(std::function<void()> AbilitySeams::*entry) {
+    if (const auto& fn = GameManager::seams.abilities.*entry) fn();
+}
+
 bool IsTutorialLevel() {
     Level* level = Level::instance.get();
     return level && level->isTutorialLevel;
@@ -78,7 +84,7 @@ bool IsTutorialLevel() {
 
 void CastlesManager::SetSubscribers() {
     InputManager* im = InputManager::instance.get();
-    if (!im) return;
+    if (!KF_CHECK(im != nullptr, "aiming listens to the InputManager")) return;
     // Component subscriptions leave when this component is disabled.
     Subscribe(im->OnDownPlayer, [this](float x, float y) { InputDownPlayer(x, y); });
     Subscribe(im->OnDragPlayer, [this](float x, float y) { InputDragPlayer(x, y); });
@@ -257,8 +263,7 @@ void CastlesManager::InputDownAI(float, float) {
     if (!IsTutorialLevel()) {
         // A castle aim tries explosives half of the time, an attacker aim always.
         const bool coin = engine::Random::Range(0, 2) == 0;
-        if ((coin || attackerChosen) && castleAbilityCalls.checkExplosivesBooster)
-            castleAbilityCalls.checkExplosivesBooster();
+        if (coin || attackerChosen) Ability(&AbilitySeams::checkExplosivesBooster);
     }
 }
 
@@ -301,17 +306,17 @@ void CastlesManager::InputUpAI(float, float) {
 
 void CastlesManager::Update() {
     InputManager* im = InputManager::instance.get();
+    // Optional: without an InputManager (castles alone) no match runs, so the clocks stay still.
     if (!im || !im->isEnded) return;
     const float dt = Dt();
     if (sendArmyTimer > 0.f) {
         sendArmyTimer -= dt;
-        if (sendArmyTimer <= 0.f && castleAbilityCalls.checkSendArmyBooster)
-            castleAbilityCalls.checkSendArmyBooster();
+        if (sendArmyTimer <= 0.f) Ability(&AbilitySeams::checkSendArmyBooster);
     }
     // The player's explosive request waits for the marker of the previous shot to go.
     if (explosivePressed && !(indicator && indicator->showing())) {
         explosivePressed = false;
-        if (castleAbilityCalls.controlExplosive) castleAbilityCalls.controlExplosive();
+        Ability(&AbilitySeams::controlExplosive);
     }
     if (setExplosivesTimer > 0.f) setExplosivesTimer -= dt;
     if (charactersEnableShieldTimer > 0.f) charactersEnableShieldTimer -= dt;

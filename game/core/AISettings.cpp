@@ -1,7 +1,7 @@
 #include "game/core/AISettings.h"
 
-#include "engine/platform/Assets.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Assets.h"
 #include "game/core/SettingsReader.h"
 
 namespace game {
@@ -26,6 +26,7 @@ AISettings AISettings::FromJson(const nlohmann::json& doc, const std::string& fi
     return s;
 }
 
+// A damaged preset is logged and the opponent plays the declared one, so a match still starts.
 AISettings AISettings::Load(const std::string& assetPath) {
     auto doc = engine::Assets::LoadJson(assetPath);
     if (!doc) {

@@ -5,8 +5,7 @@
 namespace game {
 
 void EndMechanic::StartEndMechanic(bool isWin) {
-    if (GlobalSettings* gs = GlobalSettings::instance.get())
-        stickmenMoveSpeed = gs->endMechanicCharacterWalkSpeed;
+    stickmenMoveSpeed = GlobalSettings::Get().endMechanicCharacterWalkSpeed;
     if (isWin) {
         if (stickMen) stickMen->SetActive(true);
         if (musicalNotesPs) musicalNotesPs();

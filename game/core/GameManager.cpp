@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/base/Check.h"
 #include "engine/base/Log.h"
 #include "game/core/Cues.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
+#include "game/core/MatchStats.h"
+#include "game/core/PhysicsLayers.h"
 #include "game/framework/EventScript.h"
 #include "game/framework/SA.h"
 #include "game/framework/SaveSystem.h"
@@ -19,11 +22,17 @@ using framework::EventScript;
 using framework::SA;
 
 namespace {
+// Every seam is checked at StartGame; an empty one is still skipped so that a release build
+// carries on after logging the check.
 template <class F, class... A>
 void Call(const F& fn, A&&... args) {
     if (fn) fn(std::forward<A>(args)...);
 }
 }  // namespace
+
+void NotBuiltYet::Report(const char* what) {
+    engine::Log::Info(std::string(what) + " is not built yet");
+}
 
 void GameManager::Awake() {
     if (!instance) instance = this;
@@ -52,12 +61,12 @@ void GameManager::FillArcherSlots(std::vector<PositionsContainer>& slots) {
 }
 
 engine::Routine GameManager::GameStartManager() {
+    MatchStats::current = {};
     LoadData();
     co_await engine::NextFrame{};
-    if (LevelManager* lm = LevelManager::instance.get())
+    LevelManager* lm = LevelManager::instance.get();
+    if (KF_CHECK(lm != nullptr, "a match places its level through the LevelManager"))
         lm->SetLevel();
-    else
-        engine::Log::Warning("GameManager: no LevelManager in the scene; no level is placed");
     Call(seams.setUpUIs);
     Call(seams.initializeAttackers);
     prepared_ = true;
@@ -68,14 +77,18 @@ int GameManager::SavedLevelNumber() const {
 }
 
 void GameManager::StartGame() {
+    const std::string missing = seams.Missing();
+    KF_CHECK(missing.empty(), "GameManager: match seams not connected: " + missing +
+                                  " (connect them in content/MatchWiring.cpp)");
     if (EventScript* es = EventScript::eventScript.get())
         es->LevelStart({{"level_number", SavedLevelNumber()}});
     SA::Save();
     isGameStarted = true;
     Level* level = Level::instance.get();
-    // A build without the tutorial plays its level as an ordinary match, so a new player is
-    // never left on a field where nothing opens the input.
-    if (level && level->isTutorialLevel && seams.startTutorial && seams.tutorialEnableInput) {
+    // While the tutorial is a placeholder its level is played as an ordinary match, so a new
+    // player is never left on a field where nothing opens the input.
+    const bool tutorialBuilt = !IsNotBuiltYet(seams.startTutorial) && seams.startTutorial;
+    if (level && level->isTutorialLevel && tutorialBuilt) {
         Call(seams.setInputEnded, false);
         Call(seams.setInputGameStarted, true);
         Call(seams.startTutorial);
@@ -99,9 +112,8 @@ void GameManager::EndGame(bool win) {
         IncreaseCoins(CoinsResource::Win);
         Call(seams.updateCoins);
     }
-    GlobalSettings* gs = GlobalSettings::instance.get();
-    if (gs) gs->PlayHaptic();
-    StartRoutine(End(win, gs ? gs->endGameDuration : 0.f));
+    if (GlobalSettings* gs = GlobalSettings::instance.get()) gs->PlayHaptic();
+    StartRoutine(End(win, GlobalSettings::Get().endGameDuration));
 }
 
 void GameManager::SettleField(bool win) {
@@ -133,21 +145,14 @@ void GameManager::OnApplicationQuit() {
 }
 
 void GameManager::DamagesFromLevel() {
-    GlobalSettings* gs = GlobalSettings::instance.get();
-    if (!gs) return;
-    float c = gs->damageCurveForUI.Evaluate(static_cast<float>(arrowsLevel) / 10.f);
+    float c =
+        GlobalSettings::Get().damageCurveForUI.Evaluate(static_cast<float>(arrowsLevel) / 10.f);
     arrowDamageGame = 10.f * c;
     arrowDamageUI = c;
 }
 
 void GameManager::LoadData() {
-    GlobalSettings* gs = GlobalSettings::instance.get();
-    if (!gs) {
-        engine::Log::Error(
-            "GameManager: no GlobalSettings in the scene; the progression is not "
-            "loaded");
-        return;
-    }
+    const GlobalSettings* gs = &GlobalSettings::Get();
     if (std::optional<Data> data = SaveSystem::Load()) {
         castleLevel = data->castleLevel;
         healthLevel = data->healthLevel;
@@ -189,8 +194,7 @@ void GameManager::SaveData() {
 }
 
 void GameManager::IncreaseCoins(CoinsResource resource) {
-    GlobalSettings* gs = GlobalSettings::instance.get();
-    if (!gs) return;
+    const GlobalSettings* gs = &GlobalSettings::Get();
     if (resource == CoinsResource::Kill) {
         levelCoins += gs->coinsPerKill;
         coins += gs->coinsPerKill;
@@ -224,8 +228,8 @@ void GameManager::UpgradeHealth() {
     if (coins - healthUpgradePrice < 0 || healthLevel >= healthMaxLevel) return;
     coins -= healthUpgradePrice;
     healthLevel += 1;
-    GlobalSettings* gs = GlobalSettings::instance.get();
-    charactersHealth = (gs ? gs->healthIncreaseValue : 0.f) * static_cast<float>(healthLevel) + 1.f;
+    charactersHealth =
+        GlobalSettings::Get().healthIncreaseValue * static_cast<float>(healthLevel) + 1.f;
     healthUpgradePrice += healthPriceIncreaseValue;
 }
 
@@ -250,13 +254,11 @@ int GameManager::GetCastleLevel(PlayerType side) const {
 }
 
 int GameManager::GetPlayerLayer() const {
-    GlobalSettings* gs = GlobalSettings::instance.get();
-    return gs ? gs->playerWeaponsLayerID : 7;
+    return layer::PlayerWeapons;
 }
 
 int GameManager::GetEnemyLayer() const {
-    GlobalSettings* gs = GlobalSettings::instance.get();
-    return gs ? gs->enemyWeaponsLayerID : 8;
+    return layer::EnemyWeapons;
 }
 
 int GameManager::GetMyIndex(const Player* unit, PlayerType side) const {
@@ -266,11 +268,11 @@ int GameManager::GetMyIndex(const Player* unit, PlayerType side) const {
 }
 
 const AISettings& GameManager::GetAIDifficulty() const {
-    static const AISettings fallback;
-    GlobalSettings* gs = GlobalSettings::instance.get();
-    if (!gs) return fallback;
+    const GlobalSettings* gs = &GlobalSettings::Get();
     LevelManager* lm = LevelManager::instance.get();
-    Difficulty d = lm ? lm->GetDifficulty() : Difficulty::Beginner;
+    if (!KF_CHECK(lm != nullptr, "the opponent's difficulty comes from the LevelManager"))
+        return gs->beginner;
+    const Difficulty d = lm->GetDifficulty();
     switch (d) {
         case Difficulty::Easy:
             return gs->easy;

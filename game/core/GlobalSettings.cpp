@@ -1,8 +1,8 @@
 #include "game/core/GlobalSettings.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/Input.h"
-#include "engine/base/Log.h"
 #include "engine/time/Time.h"
 #include "game/core/GameManager.h"
 #include "game/core/SettingsReader.h"
@@ -42,6 +42,17 @@ void ReadPreset(SettingsReader& r, const char* key, AISettings& out) {
 
 }  // namespace
 
+const GlobalSettings& GlobalSettings::Get() {
+    if (const GlobalSettings* gs = instance.get()) return *gs;
+    return Defaults();
+}
+
+const GlobalSettings& GlobalSettings::Defaults() {
+    static const GlobalSettings declared("");
+    return declared;
+}
+
+// Logged and defaulted rather than failed: a damaged tuning file plays with the declared values.
 void GlobalSettings::LoadAsset(const std::string& assetPath) {
     auto doc = engine::Assets::LoadJson(assetPath);
     if (!doc) {
@@ -150,12 +161,32 @@ void GlobalSettings::ApplyJson(const nlohmann::json& doc, const std::string& fil
     r.Read("endMechanicCharacterWalkSpeed", endMechanicCharacterWalkSpeed);
     r.Read("lookSpeed", lookSpeed);
     r.Read("followSpeed", followSpeed);
-    r.Read("playerWeaponsLayerID", playerWeaponsLayerID);
-    r.Read("enemyWeaponsLayerID", enemyWeaponsLayerID);
-    r.Read("playerObjectsLayerID", playerObjectsLayerID);
-    r.Read("enemyObjectsLayerID", enemyObjectsLayerID);
-    r.ReadLayerMask("playerobjectsLayer", playerobjectsLayer);
-    r.ReadLayerMask("enemyobjectsLayer", enemyobjectsLayer);
+    // The layers are the table's: the file may restate them, but a different number would
+    // make one side's arrows miss, so it is reported and the table's number kept.
+    auto differs = [&](const char* key, long long value, long long fixed) {
+        if (value == fixed) return;
+        engine::Log::Error("GlobalSettings: " + file + ": " + key + " is " + std::to_string(value) +
+                           ", but the physics layer table fixes it at " + std::to_string(fixed) +
+                           "; the table's value is kept");
+    };
+    auto fixedLayer = [&](const char* key, int& field, int fixed) {
+        int value = fixed;
+        r.Read(key, value);
+        differs(key, value, fixed);
+        field = fixed;
+    };
+    auto fixedMask = [&](const char* key, uint32_t& field, uint32_t fixed) {
+        uint32_t value = fixed;
+        r.ReadLayerMask(key, value);
+        differs(key, value, fixed);
+        field = fixed;
+    };
+    fixedLayer("playerWeaponsLayerID", playerWeaponsLayerID, layer::PlayerWeapons);
+    fixedLayer("enemyWeaponsLayerID", enemyWeaponsLayerID, layer::EnemyWeapons);
+    fixedLayer("playerObjectsLayerID", playerObjectsLayerID, layer::PlayerObjects);
+    fixedLayer("enemyObjectsLayerID", enemyObjectsLayerID, layer::EnemyObjects);
+    fixedMask("playerobjectsLayer", playerobjectsLayer, layer::Mask(layer::PlayerObjects));
+    fixedMask("enemyobjectsLayer", enemyobjectsLayer, layer::Mask(layer::EnemyObjects));
     ReadPreset(r, "beginner", beginner);
     ReadPreset(r, "easy", easy);
     ReadPreset(r, "normal", normal);

@@ -10,6 +10,7 @@
 #include "engine/math/Math.h"
 #include "game/core/AISettings.h"
 #include "game/core/Curve.h"
+#include "game/core/PhysicsLayers.h"
 
 namespace engine {
 class Material;  // the renderer's material; only held here
@@ -29,6 +30,13 @@ class GlobalSettings : public engine::Component {
   public:
     static constexpr const char* kAssetPath = "settings/GlobalSettings";
     static inline engine::Ref<GlobalSettings> instance;
+
+    // The one way to read a tuning value: the scene's settings, or the values declared below
+    // when the scene has none (a partial test scene), so a read never falls back to a number
+    // of its own. Writes and the haptic throttle go to `instance`, which must exist for them.
+    static const GlobalSettings& Get();
+    // The declared values, untouched by any asset.
+    static const GlobalSettings& Defaults();
 
     // `assetPath` empty: keep the built-in values (tests set fields by hand).
     explicit GlobalSettings(std::string assetPath = kAssetPath)
@@ -146,12 +154,14 @@ class GlobalSettings : public engine::Component {
     float endMechanicCharacterWalkSpeed = 1.f;
     float lookSpeed = 1.f;
     float followSpeed = 1.f;
-    int playerWeaponsLayerID = 7;
-    int enemyWeaponsLayerID = 8;
-    int playerObjectsLayerID = 12;  // met only by the opponent's weapons (8)
-    int enemyObjectsLayerID = 6;    // met only by the player's weapons (7)
-    uint32_t playerobjectsLayer = 1u << 12;
-    uint32_t enemyobjectsLayer = 1u << 6;
+    // The layer table's numbers (game/core/PhysicsLayers.h); a settings file restates them,
+    // and a file that differs is reported and not taken.
+    int playerWeaponsLayerID = layer::PlayerWeapons;
+    int enemyWeaponsLayerID = layer::EnemyWeapons;
+    int playerObjectsLayerID = layer::PlayerObjects;
+    int enemyObjectsLayerID = layer::EnemyObjects;
+    uint32_t playerobjectsLayer = layer::Mask(layer::PlayerObjects);
+    uint32_t enemyobjectsLayer = layer::Mask(layer::EnemyObjects);
     AISettings beginner, easy, normal, hard;
 
     // Haptic throttle.

@@ -1,7 +1,7 @@
 #include "game/core/LevelManager.h"
 
-#include "engine/platform/Assets.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Assets.h"
 #include "engine/platform/Preferences.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
@@ -28,9 +28,7 @@ void LevelManager::SetLevel() {
         int playedTimes = engine::Preferences::GetInt("PlayedTimes", 0);
         int count = 0;
         if (lastLevel == level) {
-            GlobalSettings* gs = GlobalSettings::instance.get();
-            int repeat = gs ? gs->timesToRepeatLevel : 2;
-            if (playedTimes > repeat) {
+            if (playedTimes > GlobalSettings::Get().timesToRepeatLevel) {
                 count = 0;
                 // Played this level too often: the opponent eases off one step.
                 if (difficulty == static_cast<int>(Difficulty::Normal))
@@ -79,10 +77,13 @@ void LevelManager::AdjustArrowCount() {
 }
 
 void LevelManager::AdjustAITurnTime() {
+    const GlobalSettings& tuning = GlobalSettings::Get();
+    const AISettings* presets[4] = {&tuning.beginner, &tuning.easy, &tuning.normal, &tuning.hard};
+    if (difficulty >= 0 && difficulty <= 3) aiTurnTime = presets[difficulty]->arrowShootDelay;
+    // The opponent's input reads its turn time from the scene's settings; without them there
+    // is no one to tell.
     GlobalSettings* gs = GlobalSettings::instance.get();
     if (!gs) return;
-    const AISettings* presets[4] = {&gs->beginner, &gs->easy, &gs->normal, &gs->hard};
-    if (difficulty >= 0 && difficulty <= 3) aiTurnTime = presets[difficulty]->arrowShootDelay;
     gs->AIChangeTurnDuration = aiTurnTime;
     gs->standartAIChangeTurnDuration = aiTurnTime;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <type_traits>
 
 #include "game/core/Types.h"
 
@@ -8,10 +10,59 @@ namespace game {
 
 class Player;
 
-// Where the match controller reaches subsystems that are built elsewhere: the boot loader,
-// castles, HUD, input, tutorial, camera and units. Each one fills its entries when it comes up
-// (or the scene builder does); an empty entry is skipped, so a scene without that subsystem
-// still prepares, plays and ends a match.
+// The castle abilities, one operation each, named after the operation it stands for. Every
+// operation that acts for one side takes that side: the opponent's clocks and aim pass AI, the
+// HUD's buttons pass Player. Until an ability is built its entry is a NotBuiltYet placeholder
+// (connected in content/MatchWiring.cpp).
+struct AbilitySeams {
+    // Army: GameManager.SendAttackers(side); the opponent's army clock when
+    // sendArmyTimer runs out: CheckSendArmyBooster.
+    std::function<void(PlayerType side)> sendAttackers;
+    std::function<void()> checkSendArmyBooster;
+    // Giant, middle archers, log, cannoneers.
+    std::function<void(PlayerType side)> sendGiant;
+    std::function<void(PlayerType side)> sendArchers;
+    std::function<void(PlayerType side)> launchLog;
+    std::function<void(PlayerType side)> sendCannoneers;
+    // Castle shield: PlayerCastleShieldEnabled / EnemyCastleShieldEnabled by side,
+    // and the opponent's CheckForEnemyShield.
+    std::function<void(PlayerType side, bool isEnabled)> castleShieldEnabled;
+    std::function<void()> checkForEnemyShield;
+    // Character shields: GameManager.SetShield(side, enable).
+    std::function<void(PlayerType side, bool enable)> setShield;
+    // Explosives: the player's request (ControlExplosive, also served by the
+    // per-frame clock), arming a side (SetExplosives) and the opponent's try at each aim
+    // (CheckExplosivesBooster).
+    std::function<void()> controlExplosive;
+    std::function<void(PlayerType side)> setExplosives;
+    std::function<void()> checkExplosivesBooster;
+    // Heal: GameManager.Heal(side) then CastlesManager.Heal(side).
+    std::function<void(PlayerType side)> heal;
+
+    // Calls f(name, entry) for every entry, in declaration order.
+    template <class F>
+    void ForEach(F&& f) {
+        f("abilities.sendAttackers", sendAttackers);
+        f("abilities.checkSendArmyBooster", checkSendArmyBooster);
+        f("abilities.sendGiant", sendGiant);
+        f("abilities.sendArchers", sendArchers);
+        f("abilities.launchLog", launchLog);
+        f("abilities.sendCannoneers", sendCannoneers);
+        f("abilities.castleShieldEnabled", castleShieldEnabled);
+        f("abilities.checkForEnemyShield", checkForEnemyShield);
+        f("abilities.setShield", setShield);
+        f("abilities.controlExplosive", controlExplosive);
+        f("abilities.setExplosives", setExplosives);
+        f("abilities.checkExplosivesBooster", checkExplosivesBooster);
+        f("abilities.heal", heal);
+    }
+};
+
+// Where the match controller and the castles controller reach subsystems that are built
+// elsewhere: the boot loader, castles, HUD, input, tutorial, camera, units and the abilities.
+// Every entry is connected in one place, content/MatchWiring.cpp; `GameManager::StartGame`
+// checks that none is empty (a test fails, a debug build aborts, a release build logs once).
+// Entries whose subsystem is not built yet hold a NotBuiltYet placeholder.
 struct MatchSeams {
     // Boot: the loader's class-wide load progress; preparation starts only when it is exactly 1.
     std::function<float()> loadProgress;
@@ -32,7 +83,8 @@ struct MatchSeams {
     std::function<void(bool)> setInputGameStarted;
     std::function<void(bool)> setInputEnded;
 
-    // Tutorial: Tutorial.StartTutorial, and its EnableInput routine with a delay.
+    // Tutorial: Tutorial.StartTutorial, and its EnableInput routine with a delay. While the
+    // tutorial is a placeholder, the tutorial level is played as an ordinary match.
     std::function<void()> startTutorial;
     std::function<void(float seconds)> tutorialEnableInput;
 
@@ -44,6 +96,61 @@ struct MatchSeams {
     // dies = true is Player.Die(true), false is Player.DisableCharacter.
     std::function<void()> initializeAttackers;
     std::function<void(Player* unit, bool dies)> settleUnit;
+
+    AbilitySeams abilities;
+
+    // Calls f(name, entry) for every entry, the abilities' included.
+    template <class F>
+    void ForEach(F&& f) {
+        f("loadProgress", loadProgress);
+        f("setCastles", setCastles);
+        f("upgradeArchersGear", upgradeArchersGear);
+        f("maxLevelCoin", maxLevelCoin);
+        f("setUpUIs", setUpUIs);
+        f("updateCoins", updateCoins);
+        f("endGameBefore", endGameBefore);
+        f("endGameAfter", endGameAfter);
+        f("startGetInput", startGetInput);
+        f("setInputGameStarted", setInputGameStarted);
+        f("setInputEnded", setInputEnded);
+        f("startTutorial", startTutorial);
+        f("tutorialEnableInput", tutorialEnableInput);
+        f("cameraInGame", cameraInGame);
+        f("cameraEndGame", cameraEndGame);
+        f("initializeAttackers", initializeAttackers);
+        f("settleUnit", settleUnit);
+        abilities.ForEach(f);
+    }
+
+    // The names of the entries left empty, comma-separated; empty when all are connected.
+    std::string Missing() {
+        std::string out;
+        ForEach([&out](const char* name, const auto& entry) {
+            if (entry) return;
+            if (!out.empty()) out += ", ";
+            out += name;
+        });
+        return out;
+    }
 };
+
+// The placeholder of an operation whose subsystem is not built yet: each call writes
+// "<what> is not built yet" to the log and does nothing else (no energy, no state). Fits
+// any entry that returns nothing. Replace it by connecting the real operation in
+// content/MatchWiring.cpp.
+struct NotBuiltYet {
+    const char* what;
+    template <class... A>
+    void operator()(A&&...) const {
+        Report(what);
+    }
+    static void Report(const char* what);
+};
+
+// True when `entry` holds a NotBuiltYet placeholder.
+template <class Sig>
+bool IsNotBuiltYet(const std::function<Sig>& entry) {
+    return entry.template target<NotBuiltYet>() != nullptr;
+}
 
 }  // namespace game

@@ -13,7 +13,8 @@ namespace game {
 
 // Reads tuning fields out of a settings asset. Each field is written either as its value or as
 // {"value": ..., "_doc": "what it is for"}; keys starting with "_" are notes. Every problem is
-// logged with the file and the field, and the field keeps the value it had (its default).
+// logged with the file and the field, and the field keeps the value it had (its default):
+// a mistyped tuning value should cost that value, never the match.
 class SettingsReader {
   public:
     SettingsReader(const nlohmann::json& doc, std::string file);

@@ -2,32 +2,22 @@
 
 #include <filesystem>
 
+#include "engine/base/Log.h"
 #include "engine/io/Nrbf.h"
 #include "engine/platform/Files.h"
-#include "engine/base/Log.h"
 
 namespace game::framework {
 
 namespace fs = std::filesystem;
 
-RecordRead ReadRecordFile(const std::string& path) {
-    RecordRead out;
-    if (!engine::FileExists(path)) return out;
+engine::Result<std::optional<engine::nrbf::ClassRecord>> ReadRecordFile(const std::string& path) {
+    using Read = engine::Result<std::optional<engine::nrbf::ClassRecord>>;
+    if (!engine::FileExists(path)) return Read(std::nullopt);
     auto bytes = engine::ReadFileBytes(path);
-    if (!bytes) {
-        out.status = RecordStatus::Unreadable;
-        out.error = "the file cannot be opened";
-        return out;
-    }
+    if (!bytes) return Read::Fail("the file cannot be opened");
     auto parsed = engine::nrbf::Read(*bytes);
-    if (!parsed) {
-        out.status = RecordStatus::Unreadable;
-        out.error = parsed.error();
-        return out;
-    }
-    out.status = RecordStatus::Ok;
-    out.record = std::move(parsed).value();
-    return out;
+    if (!parsed) return Read::Fail(parsed.error());
+    return Read(std::optional(std::move(parsed).value()));
 }
 
 namespace {
@@ -51,8 +41,8 @@ bool KeepAside(const std::string& path) {
 bool WriteRecordFile(const std::string& path, const engine::nrbf::ClassRecord& record,
                      const RecordCheck& isOurs) {
     if (engine::FileExists(path)) {
-        RecordRead old = ReadRecordFile(path);
-        bool replaceable = old.status == RecordStatus::Ok && (!isOurs || isOurs(old.record));
+        auto old = ReadRecordFile(path);
+        bool replaceable = old && old.value() && (!isOurs || isOurs(*old.value()));
         if (!replaceable && !KeepAside(path)) return false;
     }
     std::vector<uint8_t> bytes = engine::nrbf::Write(record);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "engine/base/Result.h"
 #include "engine/io/NrbfRecord.h"
 
 namespace game::framework {
@@ -11,16 +13,9 @@ namespace game::framework {
 inline constexpr const char* kLibraryName =
     "Keepfall, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
-enum class RecordStatus { Missing, Ok, Unreadable };
-
-struct RecordRead {
-    RecordStatus status = RecordStatus::Missing;
-    engine::nrbf::ClassRecord record;
-    std::string error;  // why it is unreadable
-};
-
-// Reads the one record stored in a save file.
-RecordRead ReadRecordFile(const std::string& path);
+// Reads the one record stored in a save file: nothing when the file does not exist (a first
+// run), an error saying why when it exists but cannot be read.
+engine::Result<std::optional<engine::nrbf::ClassRecord>> ReadRecordFile(const std::string& path);
 
 // Whether a record read from a file is one this save may replace.
 using RecordCheck = std::function<bool(const engine::nrbf::ClassRecord&)>;

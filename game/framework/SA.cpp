@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/base/Log.h"
 #include "engine/services/Haptics.h"
 #include "game/framework/Manager.h"
 #include "game/framework/RecordFile.h"
@@ -49,17 +49,19 @@ void SA::LoadScene() {
 
 void SA::LoadData() {
     std::string path = savePath();
-    RecordRead read = ReadRecordFile(path);
-    if (read.status == RecordStatus::Missing) {
+    auto read = ReadRecordFile(path);
+    if (read && !read.value()) {
         SaveData = framework::SaveData{};
         return;
     }
-    std::string why = read.error;
-    if (read.status == RecordStatus::Ok) {
-        if (auto d = framework::SaveData::FromRecord(read.record, &why)) {
-            SaveData = *d;
+    std::string why = read ? "" : read.error();
+    if (read) {
+        auto d = framework::SaveData::FromRecord(*read.value());
+        if (d) {
+            SaveData = d.value();
             return;
         }
+        why = d.error();
     }
     // Play on with a new record; the file is kept aside before anything saves over it.
     engine::Log::Warning("SA: cannot read the save \"" + path + "\": " + why +
@@ -70,7 +72,7 @@ void SA::LoadData() {
 void SA::Save() {
     if (!Settings.loadSettings.loadSaveData) return;
     WriteRecordFile(savePath(), saveData().ToRecord(),
-                    [](const auto& r) { return framework::SaveData::FromRecord(r).has_value(); });
+                    [](const auto& r) { return framework::SaveData::FromRecord(r).ok(); });
 }
 
 framework::SaveData& SA::saveData() {

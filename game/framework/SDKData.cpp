@@ -1,14 +1,14 @@
 #include "game/framework/SDKData.h"
 
+#include "engine/platform/Assets.h"
 #include "game/core/SettingsReader.h"
 #include "game/framework/SettingsData.h"
 
 namespace game::framework {
 
 SDKData SDKData::Load(const std::string& assetPath) {
-    std::string file;
-    auto doc = LoadSettingsAsset(assetPath, "SDK settings", &file);
-    return doc ? FromJson(*doc, file) : SDKData{};
+    auto doc = LoadSettingsAsset(assetPath, "SDK settings");
+    return doc ? FromJson(*doc, engine::Assets::FilePath(assetPath)) : SDKData{};
 }
 
 SDKData SDKData::FromJson(const nlohmann::json& doc, const std::string& file) {

@@ -12,10 +12,9 @@ engine::nrbf::ClassRecord SaveData::ToRecord() const {
     return r;
 }
 
-std::optional<SaveData> SaveData::FromRecord(const engine::nrbf::ClassRecord& r, std::string* why) {
-    auto fail = [&](std::string reason) -> std::optional<SaveData> {
-        if (why) *why = std::move(reason);
-        return std::nullopt;
+engine::Result<SaveData> SaveData::FromRecord(const engine::nrbf::ClassRecord& r) {
+    auto fail = [](std::string reason) {
+        return engine::Result<SaveData>::Fail(std::move(reason));
     };
     if (r.className != kClassName)
         return fail("it holds a \"" + r.className + "\", not a " + kClassName);

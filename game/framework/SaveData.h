@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
+#include "engine/base/Result.h"
 #include "engine/io/NrbfRecord.h"
 
 namespace game::framework {
@@ -18,9 +18,8 @@ struct SaveData {
     bool secondTutorialShowed = false;
 
     engine::nrbf::ClassRecord ToRecord() const;
-    // The record's values, or nothing (with the reason in `why`) when it is not a SaveData.
-    static std::optional<SaveData> FromRecord(const engine::nrbf::ClassRecord& record,
-                                              std::string* why = nullptr);
+    // The record's values, or why it is not a SaveData.
+    static engine::Result<SaveData> FromRecord(const engine::nrbf::ClassRecord& record);
     bool operator==(const SaveData&) const = default;
 };
 

@@ -9,19 +9,17 @@ namespace {
 
 // 0 shown, 1 unreadable, 2 missing.
 int Show(const std::string& path, std::ostream& out, std::ostream& err) {
-    RecordRead read = ReadRecordFile(path);
-    switch (read.status) {
-        case RecordStatus::Missing:
-            err << "keepfall: \"" << path << "\": no such file\n";
-            return 2;
-        case RecordStatus::Unreadable:
-            err << "keepfall: \"" << path << "\" cannot be read: " << read.error << "\n";
-            return 1;
-        case RecordStatus::Ok:
-            out << engine::nrbf::ToJsonText(read.record) << "\n";
-            return 0;
+    auto read = ReadRecordFile(path);
+    if (!read) {
+        err << "keepfall: \"" << path << "\" cannot be read: " << read.error() << "\n";
+        return 1;
     }
-    return 1;
+    if (!read.value()) {
+        err << "keepfall: \"" << path << "\": no such file\n";
+        return 2;
+    }
+    out << engine::nrbf::ToJsonText(*read.value()) << "\n";
+    return 0;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "game/framework/SaveSystem.h"
 
-#include "engine/platform/DataFolder.h"
 #include "engine/base/Log.h"
+#include "engine/platform/DataFolder.h"
 #include "game/framework/RecordFile.h"
 
 namespace game {
@@ -18,11 +18,8 @@ engine::nrbf::ClassRecord Data::ToRecord() const {
     return r;
 }
 
-std::optional<Data> Data::FromRecord(const engine::nrbf::ClassRecord& r, std::string* why) {
-    auto fail = [&](std::string reason) -> std::optional<Data> {
-        if (why) *why = std::move(reason);
-        return std::nullopt;
-    };
+engine::Result<Data> Data::FromRecord(const engine::nrbf::ClassRecord& r) {
+    auto fail = [](std::string reason) { return engine::Result<Data>::Fail(std::move(reason)); };
     if (r.className != kClassName)
         return fail("it holds a \"" + r.className + "\", not a " + kClassName);
     Data d;
@@ -55,20 +52,22 @@ std::string SaveSystem::path() {
 }
 
 bool SaveSystem::Save(const Data& data) {
-    return framework::WriteRecordFile(
-        path(), data.ToRecord(), [](const auto& r) { return Data::FromRecord(r).has_value(); });
+    return framework::WriteRecordFile(path(), data.ToRecord(),
+                                      [](const auto& r) { return Data::FromRecord(r).ok(); });
 }
 
 std::optional<Data> SaveSystem::Load() {
     std::string p = path();
-    framework::RecordRead read = framework::ReadRecordFile(p);
-    if (read.status == framework::RecordStatus::Missing) {
+    auto read = framework::ReadRecordFile(p);
+    if (read && !read.value()) {
         engine::Log::Warning("Could not reload the data");
         return std::nullopt;
     }
-    std::string why = read.error;
-    if (read.status == framework::RecordStatus::Ok) {
-        if (auto d = Data::FromRecord(read.record, &why)) return d;
+    std::string why = read ? "" : read.error();
+    if (read) {
+        auto d = Data::FromRecord(*read.value());
+        if (d) return std::move(d).value();
+        why = d.error();
     }
     engine::Log::Warning("Could not reload the data: \"" + p + "\" is unusable (" + why +
                          "); playing from first-run values, and the file is kept aside "

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/base/Result.h"
 #include "engine/io/NrbfRecord.h"
 
 namespace game {
@@ -32,9 +33,8 @@ struct Data {
     int32_t coins = 0;
 
     engine::nrbf::ClassRecord ToRecord() const;
-    // The record's values, or nothing (with the reason in `why`) when it is not a usable Data.
-    static std::optional<Data> FromRecord(const engine::nrbf::ClassRecord& record,
-                                          std::string* why = nullptr);
+    // The record's values, or why it is not a usable Data.
+    static engine::Result<Data> FromRecord(const engine::nrbf::ClassRecord& record);
     bool operator==(const Data&) const = default;
 };
 

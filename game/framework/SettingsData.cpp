@@ -1,15 +1,14 @@
 #include "game/framework/SettingsData.h"
 
-#include "engine/platform/Assets.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Assets.h"
 #include "game/core/SettingsReader.h"
 
 namespace game::framework {
 
 std::optional<nlohmann::json> LoadSettingsAsset(const std::string& assetPath,
-                                                const std::string& what, std::string* file) {
+                                                const std::string& what) {
     if (!engine::Assets::Exists(assetPath)) return std::nullopt;
-    if (file) *file = engine::Assets::FilePath(assetPath);
     auto doc = engine::Assets::LoadJson(assetPath);
     if (!doc) {
         engine::Log::Warning("SA: " + doc.error() + "; using the default " + what);
@@ -25,9 +24,8 @@ std::optional<nlohmann::json> LoadSettingsAsset(const std::string& assetPath,
 }
 
 SettingsData SettingsData::Load(const std::string& assetPath) {
-    std::string file;
-    auto doc = LoadSettingsAsset(assetPath, "app settings", &file);
-    return doc ? FromJson(*doc, file) : SettingsData{};
+    auto doc = LoadSettingsAsset(assetPath, "app settings");
+    return doc ? FromJson(*doc, engine::Assets::FilePath(assetPath)) : SettingsData{};
 }
 
 namespace {

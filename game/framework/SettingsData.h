@@ -36,8 +36,9 @@ struct SettingsData {
 
 // The JSON object of an app settings asset, or nothing when the asset is absent (silently) or
 // unusable (with a warning naming the file, what is wrong, and that `what` falls back to its
-// defaults). `file` receives the asset's file path for the field messages.
+// defaults). Settings are logged and defaulted, not failed: a bad tuning file must never stop
+// the game from starting.
 std::optional<nlohmann::json> LoadSettingsAsset(const std::string& assetPath,
-                                                const std::string& what, std::string* file);
+                                                const std::string& what);
 
 }  // namespace game::framework

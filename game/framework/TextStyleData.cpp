@@ -1,15 +1,15 @@
 #include "game/framework/TextStyleData.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/Assets.h"
 #include "game/core/SettingsReader.h"
 #include "game/framework/SettingsData.h"
 
 namespace game::framework {
 
 TextStyleData TextStyleData::Load(const std::string& assetPath) {
-    std::string file;
-    auto doc = LoadSettingsAsset(assetPath, "text styles", &file);
-    return doc ? FromJson(*doc, file) : TextStyleData{};
+    auto doc = LoadSettingsAsset(assetPath, "text styles");
+    return doc ? FromJson(*doc, engine::Assets::FilePath(assetPath)) : TextStyleData{};
 }
 
 TextStyleData TextStyleData::FromJson(const nlohmann::json& doc, const std::string& file) {

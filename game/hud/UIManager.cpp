@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/base/Check.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Input.h"
 #include "game/core/Cues.h"
@@ -64,12 +65,11 @@ void UIManager::Start() {
 }
 
 void UIManager::SetUpUIs() {
-    if (GlobalSettings* gs = GlobalSettings::instance.get())
-        playerEnergyIncreaseSpeed = gs->energyIncreaseSpeed;
+    playerEnergyIncreaseSpeed = GlobalSettings::Get().energyIncreaseSpeed;
     FillShopTexts();
-    int level = 1;
-    if (LevelManager* lm = LevelManager::instance.get()) level = lm->level;
-    SetText(level_T, "LEVEL " + std::to_string(level));
+    LevelManager* lm = LevelManager::instance.get();
+    if (KF_CHECK(lm != nullptr, "the level title needs the match's LevelManager"))
+        SetText(level_T, "LEVEL " + std::to_string(lm->level));
     CheckUpgradables();
     playerEnergy = 0.f;
     engine::audio::PlayMusic(cues::kMusicMenu);
@@ -77,7 +77,7 @@ void UIManager::SetUpUIs() {
 
 void UIManager::FillShopTexts() {
     GameManager* gm = GameManager::instance.get();
-    if (!gm) return;
+    if (!KF_CHECK(gm != nullptr, "the shop reads and spends through the GameManager")) return;
     SetText(castleLevel_T, std::to_string(gm->castleLevel));
     SetText(castleCurLevel_T, std::to_string(gm->castleLevel));
     SetText(arrowsLevel_T, std::to_string(gm->arrowsLevel));
@@ -114,7 +114,8 @@ void UIManager::EndGameAfter() {
     int maxLevelCoin = GameManager::seams.maxLevelCoin ? GameManager::seams.maxLevelCoin() : 0;
     SetText(levelLoseCoins_T, std::to_string(maxLevelCoin / 3));
     GameManager* gm = GameManager::instance.get();
-    SetText(levelWinCoins_T, std::to_string(gm ? gm->levelCoins : 0));
+    if (!KF_CHECK(gm != nullptr, "the end panel shows the GameManager's match coins")) return;
+    SetText(levelWinCoins_T, std::to_string(gm->levelCoins));
 }
 
 void UIManager::Update() {
@@ -174,8 +175,8 @@ void UIManager::SetPrice(engine::ui::Text* price, engine::GameObject* coinIcon,
 
 void UIManager::CheckUpgradables() {
     GameManager* gm = GameManager::instance.get();
-    GlobalSettings* gs = GlobalSettings::instance.get();
-    if (!gm || !gs) return;
+    const GlobalSettings* gs = &GlobalSettings::Get();
+    if (!KF_CHECK(gm != nullptr, "the shop reads and spends through the GameManager")) return;
     SetRow(castle_activeShadow, castle_deactiveShadow, castle_BC, gm->CanUpgradeCastle());
     SetRow(archers_activeShadow, archers_deactiveShadow, archers_BC, gm->CanUpgradeHealth());
     SetRow(arrows_activeShadow, arrows_deactiveShadow, arrows_BC, gm->CanUpgradeArrows());
@@ -198,7 +199,9 @@ void UIManager::SendUpgradeEvent(const char* type, int level) {
 
 void UIManager::UpgradeCastle() {
     GameManager* gm = GameManager::instance.get();
-    if (!gm || !gm->CanUpgradeCastle()) return;
+    if (!KF_CHECK(gm != nullptr, "the shop reads and spends through the GameManager") ||
+        !gm->CanUpgradeCastle())
+        return;
     engine::Log::Info("0");
     SendUpgradeEvent("castle", gm->castleLevel + 1);
     coins = gm->coins;
@@ -211,7 +214,9 @@ void UIManager::UpgradeCastle() {
 
 void UIManager::UpgradeArrows() {
     GameManager* gm = GameManager::instance.get();
-    if (!gm || !gm->CanUpgradeArrows()) return;
+    if (!KF_CHECK(gm != nullptr, "the shop reads and spends through the GameManager") ||
+        !gm->CanUpgradeArrows())
+        return;
     SendUpgradeEvent("arrows", gm->arrowsLevel + 1);
     coins = gm->coins;
     gm->UpgradeArrows();
@@ -225,7 +230,7 @@ void UIManager::UpgradeArrows() {
 
 void UIManager::UpgradeCharactersHealth() {
     GameManager* gm = GameManager::instance.get();
-    if (!gm) return;
+    if (!KF_CHECK(gm != nullptr, "the shop reads and spends through the GameManager")) return;
     coins = gm->coins;
     gm->UpgradeHealth();  // refuses by itself when it cannot pay or is at the maximum
     SetText(archersLevel_T, std::to_string(gm->healthLevel));
@@ -236,7 +241,9 @@ void UIManager::UpgradeCharactersHealth() {
 
 void UIManager::UpgradeArchersCount() {
     GameManager* gm = GameManager::instance.get();
-    if (!gm || !gm->CanUpgradeArchersCount()) return;
+    if (!KF_CHECK(gm != nullptr, "the shop reads and spends through the GameManager") ||
+        !gm->CanUpgradeArchersCount())
+        return;
     engine::Log::Info("1");
     coins = gm->coins;
     gm->UpgradeArchersCount();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/base/Check.h"
 #include "engine/core/Layers.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
@@ -14,6 +15,7 @@
 #include "game/core/Cues.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
+#include "game/core/PhysicsLayers.h"
 #include "game/shooting/Indicator.h"
 #include "game/units/Player.h"
 
@@ -45,21 +47,19 @@ void Arrow::Awake() {
 
 void Arrow::Initilize(PlayerType t) {
     GameManager* gm = GameManager::instance.get();
-    GlobalSettings* gs = GlobalSettings::instance.get();
-    if (gm) {
+    const GlobalSettings& gs = GlobalSettings::Get();
+    if (KF_CHECK(gm != nullptr, "an arrow's damage comes from the GameManager's arrows level")) {
         playerFirstStartLevel = gm->playerLevelStartCastleLevel;
         enemyFirstStartLevel = gm->enemyLevelStartCastleLevel;
         damage = gm->arrowDamageGame;
     }
     if (!arrowCollider) arrowCollider = GetComponent<engine::Collider>();
     source = t;
-    if (gs) {
-        xAccurecy = 1.f - gs->xAccuracy / 100.f;
-        zAccurecy = 1.f - gs->zAccuracy / 100.f;
-        int level = 1;
-        if (gm) level = t == PlayerType::Player ? gm->castleLevel : gm->enemyCastleLevel;
-        explosionForce = gs->explosionForce / static_cast<float>(std::max(level, 1));
-    }
+    xAccurecy = 1.f - gs.xAccuracy / 100.f;
+    zAccurecy = 1.f - gs.zAccuracy / 100.f;
+    int level = 1;
+    if (gm) level = t == PlayerType::Player ? gm->castleLevel : gm->enemyCastleLevel;
+    explosionForce = gs.explosionForce / static_cast<float>(std::max(level, 1));
 }
 
 void Arrow::Shot(const Vector3& t, const Vector3& start, bool hitTarget, bool /*isOther*/) {
@@ -140,12 +140,12 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
     if (!isShooted) return;
     engine::GameObject& o = other.gameObject();
     const int mine = gameObject().layer;
-    const bool layerPair =
-        (mine == kWeaponsA && o.layer == kObjectsA) || (mine == kWeaponsB && o.layer == kObjectsB);
+    // A hit counts only between one side's weapon and the other side's object.
+    const bool layerPair = layer::ArrowMeets(mine, o.layer);
     // The arming at the moment of the hit decides the row, even once StopArrow has disarmed.
     const bool armed = IsExplosive;
     CastlesManager* cm = Castles();
-    GlobalSettings* gs = GlobalSettings::instance.get();
+    const GlobalSettings& gs = GlobalSettings::Get();
     const PlayerType hit = sideHit();
     auto loseBricks = [&](float units) {
         if (cm) cm->SetCastleHealth(source, units);
@@ -153,7 +153,7 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
     auto wakeArchers = [&] {
         if (cm) cm->EnablePlayersRigidBody(hit, true);
     };
-    const float characterDamage = (gs ? gs->characterDamageValue : 1.f) / 3.f;
+    const float characterDamage = gs.characterDamageValue / 3.f;
 
     if (o.CompareTag("Player")) {
         if (!layerPair) return;
@@ -187,7 +187,7 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
         AttachTo(&o.transform(), false);
     } else if (o.CompareTag("Roof")) {
         if (armed) {
-            if (gs) gs->PlayHaptic();
+            if (GlobalSettings* scene = GlobalSettings::instance.get()) scene->PlayHaptic();
             PlayExplosionEffect();
             SetArrow(false);
             StopArrow();
@@ -213,13 +213,12 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
             ExplodeArmed(true);
             if (brick)
                 brick->GetExplosionDamage(explosionForce * 3.f, transform().position(),
-                                          gs ? gs->explosionRadius : 1.f);
+                                          gs.explosionRadius);
         } else if (brick) {
             brick->EnableBrick(2.f);
         }
         // A brick knocked loose leaves the arrows' layers and cannot be hit again.
-        const int ground = engine::Layers::NameToLayer("Ground");
-        if (ground >= 0) o.layer = ground;
+        o.layer = layer::Ground;
         loseBricks(static_cast<float>(FindDamageValue(source)));
         wakeArchers();
     } else if (o.CompareTag("CastleShield")) {

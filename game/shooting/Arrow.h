@@ -51,8 +51,6 @@ class Arrow : public engine::Component {
     float dmgVal = 0.f;
     int playerFirstStartLevel = 1, enemyFirstStartLevel = 1;
 
-    // Layers of a hit that counts: an arrow on 7 meets an object on 6, one on 8 an object on 12.
-    static constexpr int kWeaponsA = 7, kObjectsA = 6, kWeaponsB = 8, kObjectsB = 12;
     // Share of the flight after which a player's arrow tints the landing marker.
     static constexpr float kMarkerWarnShare = 0.8f;
 

@@ -1,5 +1,6 @@
 #include "game/shooting/AttackerTargets.h"
 
+#include "engine/base/Check.h"
 #include "engine/nav/NavAgent.h"
 #include "game/castles/CastlesManager.h"
 #include "game/core/GameManager.h"
@@ -10,7 +11,9 @@ namespace game {
 std::optional<TargetInfos> GetAttackerPosition(PlayerType source) {
     GameManager* gm = GameManager::instance.get();
     CastlesManager* cm = CastlesManager::instance.get();
-    if (!gm || !cm) return std::nullopt;
+    if (!KF_CHECK(gm != nullptr && cm != nullptr,
+                  "attackers are listed by the GameManager, castles by the CastlesManager"))
+        return std::nullopt;
     // The opponent looks at the player's attackers near its own castle, and the other way.
     const bool ai = source == PlayerType::AI;
     const std::vector<Player*>& list = ai ? gm->playerAttackers : gm->enemyAttackers;

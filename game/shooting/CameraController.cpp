@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/time/Time.h"
-#include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 
 namespace game {
@@ -19,15 +18,7 @@ engine::Quaternion LookAlong(const Vector3& d, const engine::Quaternion& fallbac
 }  // namespace
 
 void CameraController::Awake() {
-    if (!instance) {
-        instance = this;
-        GameManager::seams.cameraInGame = [] {
-            if (instance) instance->SetMode(CameraMode::InGame);
-        };
-        GameManager::seams.cameraEndGame = [] {
-            if (instance) instance->EndGame();
-        };
-    }
+    if (!instance) instance = this;
     tr = &transform();
     if (beforGamePosition) tr->SetPosition(beforGamePosition->transform().position());
     if (beforGameLookAt) {
@@ -37,17 +28,9 @@ void CameraController::Awake() {
     }
 }
 
-void CameraController::OnDestroy() {
-    if (instance.get() != this) return;
-    GameManager::seams.cameraInGame = nullptr;
-    GameManager::seams.cameraEndGame = nullptr;
-}
-
 void CameraController::Start() {
-    if (GlobalSettings* gs = GlobalSettings::instance.get()) {
-        lookSpeed = gs->lookSpeed;
-        followSpeed = gs->followSpeed;
-    }
+    lookSpeed = GlobalSettings::Get().lookSpeed;
+    followSpeed = GlobalSettings::Get().followSpeed;
 }
 
 void CameraController::SetMode(CameraMode mode) {

@@ -38,7 +38,6 @@ class CameraController : public engine::Component {
     void Awake() override;
     void Start() override;
     void LateUpdate() override;
-    void OnDestroy() override;
 };
 
 }  // namespace game

@@ -1,11 +1,10 @@
 #include "game/shooting/InputManager.h"
 
-#include "engine/platform/Input.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Input.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "game/castles/CastlesManager.h"
-#include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/shooting/DeltaScript.h"
 
@@ -19,31 +18,10 @@ void InputManager::Awake() {
     if (instance) return;
     instance = this;
     IsGameStarted = false;  // a new scene starts with input closed
-    // The match controller opens and closes input through these.
-    auto& seams = GameManager::seams;
-    seams.startGetInput = [](bool v) {
-        if (instance) instance->StartGetInput(v);
-    };
-    seams.setInputGameStarted = [](bool v) { IsGameStarted = v; };
-    seams.setInputEnded = [](bool v) {
-        if (instance) instance->isEnded = v;
-    };
-}
-
-void InputManager::OnDestroy() {
-    if (instance.get() != this) return;
-    auto& seams = GameManager::seams;
-    seams.startGetInput = nullptr;
-    seams.setInputGameStarted = nullptr;
-    seams.setInputEnded = nullptr;
 }
 
 void InputManager::Start() {
-    GlobalSettings* gs = GlobalSettings::instance.get();
-    if (!gs) {
-        engine::Log::Warning("InputManager: no GlobalSettings in the scene; default timings kept");
-        return;
-    }
+    const GlobalSettings* gs = &GlobalSettings::Get();
     aiAimDuration = gs->aiAimDuration;
     standardAimDuration = gs->standartAimDuration;
     playerReleaseDuration = 0.f;
@@ -162,8 +140,7 @@ void InputManager::ReleasePlayer() {
     isAlreadyDown = false;
     isFinishedAim = true;
     playerAimDuration = 0.f;
-    GlobalSettings* gs = GlobalSettings::instance.get();
-    playerReleaseDuration = gs ? gs->playerChangeTurnDuration : standardPlayerReleaseDuration;
+    playerReleaseDuration = GlobalSettings::Get().playerChangeTurnDuration;
 }
 
 void InputManager::ManageAlternativeInput() {

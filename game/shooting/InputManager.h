@@ -65,7 +65,6 @@ class InputManager : public engine::Component {
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
   private:
     engine::Routine AIStartInputTimer(float t);

@@ -28,8 +28,7 @@ void HealthBar::Initialize(float maxH) {
 }
 
 void HealthBar::SetHealth(float value) {
-    if (GlobalSettings* gs = GlobalSettings::instance.get())
-        healthBarControllingSpeed = gs->characterHealthBarDecreaseSpeed;
+    healthBarControllingSpeed = GlobalSettings::Get().characterHealthBarDecreaseSpeed;
     if (!gameObject().activeSelf()) gameObject().SetActive(true);
     health -= value;
     if (health <= 0.02f) health = 0.f;

@@ -22,9 +22,6 @@ using engine::Vector3;
 
 namespace {
 
-GlobalSettings* Settings() {
-    return GlobalSettings::instance.get();
-}
 GameManager* Match() {
     return GameManager::instance.get();
 }
@@ -58,10 +55,10 @@ void Player::Start() {
 
 void Player::Initialize() {
     StopRoutine(dieRoutine);
-    GlobalSettings* gs = Settings();
+    const GlobalSettings* gs = &GlobalSettings::Get();
     const bool player = character.playerType == PlayerType::Player;
     if (!myObject) myObject = &gameObject();
-    if (gs) myObject->layer = player ? gs->playerObjectsLayerID : gs->enemyObjectsLayerID;
+    myObject->layer = layer::ObjectsOf(character.playerType);
 
     if (isCastleArcher()) {
         if (CastlesManager* cm = CastlesManager::instance.get()) {
@@ -82,27 +79,25 @@ void Player::Initialize() {
         an->Rebind();
     }
 
-    if (gs) {
-        switch (character.characterType) {
-            case CharacterType::Attacker:
-                character.runSpeed = gs->runSpeed;
-                character.turnSpeed = gs->turnSpeed;
-                break;
-            case CharacterType::Giant:
-                character.runSpeed = gs->giantRunSpeed;
-                character.turnSpeed = gs->giantTurnSpeed;
-                break;
-            case CharacterType::MiddleArcher:
-                character.runSpeed = gs->MiddleArcherRunSpeed;
-                character.turnSpeed = gs->MiddleArcherTurnSpeed;
-                break;
-            case CharacterType::Cannonier:
-                character.flySpeed = gs->flySpeed;
-                character.bompSpeed = gs->bompSpeed;
-                break;
-            case CharacterType::Archer:
-                break;
-        }
+    switch (character.characterType) {
+        case CharacterType::Attacker:
+            character.runSpeed = gs->runSpeed;
+            character.turnSpeed = gs->turnSpeed;
+            break;
+        case CharacterType::Giant:
+            character.runSpeed = gs->giantRunSpeed;
+            character.turnSpeed = gs->giantTurnSpeed;
+            break;
+        case CharacterType::MiddleArcher:
+            character.runSpeed = gs->MiddleArcherRunSpeed;
+            character.turnSpeed = gs->MiddleArcherTurnSpeed;
+            break;
+        case CharacterType::Cannonier:
+            character.flySpeed = gs->flySpeed;
+            character.bompSpeed = gs->bompSpeed;
+            break;
+        case CharacterType::Archer:
+            break;
     }
 
     if (character.skinnedMesh && myMaterial) character.skinnedMesh->SetSharedMaterial(myMaterial);
@@ -114,10 +109,8 @@ void Player::Initialize() {
             character.health = 1.f;
             myBlock = transform().GetSiblingIndex();
             SetAimSettings();
-            if (gs) {
-                maxForceToDieWithFall = gs->maxForceToDieWithFall;
-                maxForceToDamageWithFall = gs->maxForceToDamagewithFall;
-            }
+            maxForceToDieWithFall = gs->maxForceToDieWithFall;
+            maxForceToDamageWithFall = gs->maxForceToDamagewithFall;
             InitializeProjectiles();
             break;
         case CharacterType::Attacker:
@@ -126,7 +119,7 @@ void Player::Initialize() {
             if (character.animator && character.navAgent)
                 character.animator->SetFloat("RunSpeed", character.navAgent->speed() * 0.5f);
             target = nullptr;
-            if (gs) fieldWaitDuration = gs->fieldWaitDuration;
+            fieldWaitDuration = gs->fieldWaitDuration;
             if (character.healthBar) {
                 character.healthBar->Initialize(character.health);
                 character.healthBar->gameObject().SetActive(false);  // until the first hit
@@ -160,7 +153,7 @@ void Player::NavigationSetUp() {
     if (engine::NavAgent* agent = character.navAgent) {
         agent->SetSpeed(character.runSpeed);
         agent->SetAngularSpeed(character.turnSpeed);
-        if (GlobalSettings* gs = Settings()) agent->SetAcceleration(gs->acceleration);
+        agent->SetAcceleration(GlobalSettings::Get().acceleration);
     }
 }
 
@@ -215,10 +208,8 @@ void Player::OnEnable() {
     isDead = false;
     if (character.characterType != CharacterType::Cannonier) SetAnimation(AttackerState::Idle);
     if (character.characterType == CharacterType::MiddleArcher) {
-        if (GlobalSettings* gs = Settings()) {
-            aimDuration = gs->middleArcherAimDuration;
-            releaseDuration = gs->middleArcherWaitDuration;
-        }
+        aimDuration = GlobalSettings::Get().middleArcherAimDuration;
+        releaseDuration = GlobalSettings::Get().middleArcherWaitDuration;
         UpdateMiddleCharacterTarget();
         stopPlayer = false;
     }
@@ -308,7 +299,7 @@ engine::Transform* Player::GetHit(float damage, bool IgnoreShield) {
     // During a match castle archers die only by falling or with their block.
     if (isCastleArcher() && MatchRunning()) return anchor;
     if (MatchRunning() && IsShield && !IgnoreShield) return shield ? &shield->transform() : anchor;
-    if (GlobalSettings* gs = Settings()) gs->PlayHaptic();
+    if (GlobalSettings* gs = GlobalSettings::instance.get()) gs->PlayHaptic();
 
     if (character.characterType == CharacterType::Giant) damage *= 3.f;
     character.health -= damage;
@@ -358,8 +349,8 @@ void Player::GetBrickDamage(const Vector3& pos) {
     if (!enabled() || character.health <= 0.f) return;
     if (engine::Rigidbody* rb = character.rigidbody) {
         rb->SetKinematic(false);
-        if (GlobalSettings* gs = Settings())
-            rb->AddExplosionForce(gs->explosionForce, pos, gs->explosionRadius);
+        const GlobalSettings& gs = GlobalSettings::Get();
+        rb->AddExplosionForce(gs.explosionForce, pos, gs.explosionRadius);
     }
     GetHit(1.f, false);
 }
@@ -396,23 +387,22 @@ void Player::Die(bool isEnd) {
         wait = 0.f;
         EnableRigidbody(true);
     }
-    GlobalSettings* gs = Settings();
-    if (gs) gs->disappearDuration = wait;
+    if (GlobalSettings* gs = GlobalSettings::instance.get()) gs->disappearDuration = wait;
     SetAnimation(AttackerState::Die);
-    if (character.skinnedMesh && gs && gs->deathStickmenMaterial)
-        character.skinnedMesh->SetSharedMaterial(gs->deathStickmenMaterial);
+    if (character.skinnedMesh && GlobalSettings::Get().deathStickmenMaterial)
+        character.skinnedMesh->SetSharedMaterial(GlobalSettings::Get().deathStickmenMaterial);
     isDead = true;
     StopAllRoutines();
     dieRoutine = StartRoutine(DieRoutine());
 }
 
 engine::Routine Player::DieRoutine() {
-    GlobalSettings* gs = Settings();
-    co_await engine::WaitForSeconds{gs ? gs->disappearDuration : 2.f};
+    const GlobalSettings& gs = GlobalSettings::Get();
+    co_await engine::WaitForSeconds{gs.disappearDuration};
     if (character.capsuleCollider) character.capsuleCollider->SetEnabled(false);
     if (character.rigidbody) character.rigidbody->SetKinematic(true);
     if (character.characterType == CharacterType::Cannonier) {
-        const float speed = gs ? gs->disappearSpeed : 1.f;
+        const float speed = gs.disappearSpeed;
         while (transform().position().y > 0.f) {
             transform().Translate(Vector3(0.f, -speed * engine::Time::deltaTime, 0.f));
             co_await engine::NextFrame{};

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Constraints.h"
+#include "engine/base/Check.h"
 #include "engine/time/Time.h"
 #include "game/castles/CastlesManager.h"
 #include "game/shooting/Arrow.h"
@@ -47,8 +48,9 @@ void Player::InputDrag(float, float) {
 
 void Player::InputEnded(float, float) {
     CastlesManager* cm = CastlesManager::instance.get();
+    if (!KF_CHECK(cm != nullptr, "a castle archer shoots at the CastlesManager's target")) return;
     const bool mine = character.playerType == PlayerType::Player;
-    engine::GameObject* aim = cm ? (mine ? cm->targetPlayer : cm->targetEnemy) : nullptr;
+    engine::GameObject* aim = mine ? cm->targetPlayer : cm->targetEnemy;
     if (aim) {
         const Vector3 t = aim->transform().position();
         const Vector3 start = transform().position();

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Constraints.h"
+#include "engine/base/Check.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameManager.h"
@@ -22,7 +23,8 @@ namespace {
 // Model index of bows, shields and arrows: the player's arrows level, capped at the third model.
 int GearLevelIndex() {
     GameManager* gm = GameManager::instance.get();
-    int level = gm ? gm->arrowsLevel : 1;
+    if (!KF_CHECK(gm != nullptr, "gear follows the GameManager's arrows level")) return 0;
+    const int level = gm->arrowsLevel;
     return level < 4 ? std::max(level - 1, 0) : 2;
 }
 
@@ -35,7 +37,7 @@ void SetLayerRecursive(engine::GameObject& o, int layer) {
 }  // namespace
 
 void Player::SetCharacterWeapons() {
-    GlobalSettings* gs = GlobalSettings::instance.get();
+    const GlobalSettings& gs = GlobalSettings::Get();
     GameManager* gm = GameManager::instance.get();
     const int level = GearLevelIndex();
     const bool player = character.playerType == PlayerType::Player;
@@ -45,7 +47,7 @@ void Player::SetCharacterWeapons() {
         case CharacterType::Attacker:
         case CharacterType::Giant: {
             if (an) an->SetBool("IsArcher", false);
-            if (!sword && gs && gs->sword) sword = engine::Instantiate(gs->sword, weaponParent);
+            if (!sword && gs.sword) sword = engine::Instantiate(gs.sword, weaponParent);
             if (sword && weaponParent) {
                 sword->transform().SetParent(weaponParent, false);
                 if (player) {
@@ -55,13 +57,11 @@ void Player::SetCharacterWeapons() {
                     sword->transform().SetLocalPosition(Vector3(-0.05f, 0.f, -0.01f));
                     sword->transform().SetLocalRotation(engine::math::Euler(67.f, 6.f, -72.f));
                 }
-                if (gs) sword->transform().SetLocalScale(gs->swordLocalScale);
+                sword->transform().SetLocalScale(gs.swordLocalScale);
             }
             if (shield) shield->gameObject().SetActive(true);
-            if (gs) {
-                swordCharacterDamage = gs->characterDamageValue;
-                swordCastleDamage = static_cast<float>(gs->castleDamageValue);
-            }
+            swordCharacterDamage = gs.characterDamageValue;
+            swordCastleDamage = static_cast<float>(gs.castleDamageValue);
             break;
         }
         case CharacterType::Cannonier:
@@ -102,10 +102,10 @@ void Player::SetAimSettings() {
 }
 
 void Player::BuildProjectiles(int level) {
-    GlobalSettings* gs = GlobalSettings::instance.get();
+    const GlobalSettings& gs = GlobalSettings::Get();
     const PlayerType side = character.playerType;
     const int count =
-        gs ? (side == PlayerType::Player ? gs->playerArcherArrowCount : gs->AIArcherArrowCount) : 1;
+        side == PlayerType::Player ? gs.playerArcherArrowCount : gs.AIArcherArrowCount;
     test.clear();
     if (!weaponArrowParent) return;
     auto* pool = weaponArrowParent->gameObject().GetComponent<ArrowsParent>();
@@ -145,6 +145,7 @@ void Player::InitializeProjectiles() {
 
 void Player::SubscribeInput() {
     InputManager* im = InputManager::instance.get();
+    // Optional: castles built without the shooting part (castles alone) have no input to hear.
     if (!im) return;
     if (character.playerType == PlayerType::Player) {
         Subscribe(im->OnDownPlayer, [this](float x, float y) { InputDown(x, y); });

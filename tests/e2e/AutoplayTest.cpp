@@ -6,14 +6,15 @@
 #include <string>
 
 #include "content/Autoplay.h"
+#include "engine/base/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/base/Log.h"
 #include "engine/platform/Preferences.h"
 #include "game/core/GameManager.h"
 #include "game/framework/SA.h"
 #include "game/framework/SaveSystem.h"
+#include "support/ResetStatics.h"
 
 namespace {
 
@@ -28,13 +29,10 @@ class AutoplayRun : public ::testing::Test {
         std::filesystem::remove_all(dir);
         engine::DataFolder::Init(dir);
         engine::Preferences::Unload();
-        game::framework::SA::Reset();
-        game::GameManager::seams = {};
-        engine::SceneManager::Reset();
+        ResetClassStatics();
     }
     void TearDown() override {
-        game::GameManager::seams = {};
-        game::framework::SA::Reset();
+        ResetClassStatics();
         engine::Preferences::Unload();
         std::filesystem::remove_all(dir);
     }

@@ -14,19 +14,12 @@ class GameScene : public TestWorld {
   protected:
     void SetUp() override {
         TestWorld::SetUp();
-        game::framework::SA::Reset();
-        game::GameManager::seams = {};
         content::InstallSystems(*world, false);
         content::RegisterScenes();
         engine::SceneManager::LoadScene(content::kLoaderScene);
         for (int i = 0; i < 600 && engine::SceneManager::activeSceneIndex() != content::kGameScene;
              ++i)
             Step(1);
-    }
-    void TearDown() override {
-        game::GameManager::seams = {};
-        game::framework::SA::Reset();
-        TestWorld::TearDown();
     }
 };
 

@@ -29,20 +29,6 @@ struct Line {
 
 class SoundAndPause : public TestWorld {
   protected:
-    void SetUp() override {
-        TestWorld::SetUp();
-        game::framework::SA::Reset();
-        game::GameManager::seams = {};
-        engine::SceneManager::Reset();
-        engine::Time::timeScale = 1.f;
-    }
-    void TearDown() override {
-        engine::audio::AudioSystem::Configure({});
-        game::GameManager::seams = {};
-        game::framework::SA::Reset();
-        engine::Time::timeScale = 1.f;
-        TestWorld::TearDown();
-    }
     std::vector<Line> ReadLog(const std::string& path) {
         std::vector<Line> lines;
         std::ifstream in(path);

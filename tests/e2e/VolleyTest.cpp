@@ -15,6 +15,7 @@
 #include "game/castles/CastlesManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
+#include "game/core/LevelManager.h"
 #include "game/framework/SA.h"
 #include "game/shooting/Arrow.h"
 #include "game/shooting/InputManager.h"
@@ -45,17 +46,18 @@ class Volley : public TestWorld {
         world.reset();  // the old world lets go of being current first
         world = std::make_unique<engine::World>();
         engine::Random::InitState(seed);
-        Input::Reset();
+        ResetClassStatics();
         engine::Screen::Reset();
-        game::Settings::once = false;
-        game::GameManager::seams = {};
-        game::GameManager::seams.loadProgress = [] { return 1.f; };
+        content::WireMatch();
+        game::GameManager::seams.loadProgress = [] { return 1.f; };  // no loader scene
         content::InstallSystems(*world, false);
         game::framework::SA::LoadAll();
         content::BuildField();
         world->Create("GlobalSettings")->AddComponent<game::GlobalSettings>();
         content::BuildCastles();
         content::BuildShooting();
+        // The opponent's difficulty comes from the level controller, as in the game.
+        world->Create("LevelManager")->AddComponent<game::LevelManager>();
         auto* gm = world->Create("GameManager")->AddComponent<game::GameManager>();
         Step(3);
         EXPECT_TRUE(gm->prepared());

@@ -11,7 +11,6 @@
 // has a limit unless the test sets one, so a test sees every cue its events play.
 inline engine::audio::AudioSystem* InstallTestAudio(engine::World& world,
                                                     const std::vector<std::string>& names) {
-    engine::audio::AudioSystem::Configure({});
     auto* audio = world.AddSystem<engine::audio::AudioSystem>();
     engine::audio::SoundTable table;
     for (const std::string& n : names) {

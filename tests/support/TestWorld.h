@@ -12,24 +12,29 @@
 #include "engine/platform/Preferences.h"
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
+#include "support/ResetStatics.h"
 
-// A fresh world with its own empty data folder, stepped with a fixed frame time.
+// A fresh world with its own empty data folder, stepped with a fixed frame time. Class-wide
+// statics are reset before and after each test (ResetClassStatics); fixtures add none of
+// their own resets.
 class TestWorld : public ::testing::Test {
   protected:
     void SetUp() override {
+        world.reset();  // a test that sets up again ends its old world first
         auto base =
             std::filesystem::temp_directory_path() /
             ("keepfall-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
         std::filesystem::remove_all(base);
         dataDir = base.string();
+        ResetClassStatics();
         engine::DataFolder::Init(dataDir);
         engine::Preferences::Unload();
         engine::Random::InitState(1);
-        world.reset();  // a test that sets up again ends its old world first
         world = std::make_unique<engine::World>();
     }
     void TearDown() override {
         world.reset();
+        ResetClassStatics();
         engine::Preferences::Unload();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/TestWorld.h"
@@ -54,6 +56,40 @@ TEST_F(AppTest, ScreenshotNeedsTheWindow) {
     int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+TEST_F(AppTest, BadReplayFilesAndOptionsAreNamedNotPlayed) {
+    if (!std::filesystem::exists(Keepfall())) GTEST_SKIP() << "no game binary";
+    std::filesystem::create_directories(dataDir);
+    const std::string badScript = dataDir + "/bad.input";
+    { std::ofstream(badScript) << "0.5 down 10 10\n0.6 wiggle 1 2\n"; }
+    const struct {
+        std::string args;
+        std::string message;
+    } cases[] = {
+        {"--record-input '" + dataDir + "/no/folder/x.input' --autoplay --matches 1",
+         "cannot write the input record"},
+        {"--input-script '" + dataDir + "/missing.input' --matches 1", "cannot read input script"},
+        {"--input-script '" + badScript + "' --matches 1", "line 2: unknown event \"wiggle\""},
+        {"--autoplay --input-script '" + badScript + "'", "give one of them"},
+        {"--record-input", "--record-input needs a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const std::string err = dataDir + "/err.txt";
+        // Appended piece by piece: GCC 12 warns (falsely) on "'" + std::string.
+        std::string cmd = Keepfall();
+        cmd.insert(0, 1, '\'');
+        cmd += "' --headless --data-dir '" + dataDir + "/d' " + c.args + " > /dev/null 2> '";
+        cmd += err;
+        cmd += '\'';
+        int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        std::ifstream in(err);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(c.message), std::string::npos) << text;
+    }
 }
 
 }  // namespace

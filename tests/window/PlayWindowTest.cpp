@@ -64,8 +64,6 @@ class PlayWindow : public TestWorld {
         auto w = engine::Window::Open(o);
         if (!w) GTEST_SKIP() << w.error();
         window = std::move(w).value();
-        game::framework::SA::Reset();
-        game::GameManager::seams = {};
         content::InstallSystems(*world, true);
         renderer = world->GetSystem<engine::Renderer>();
         content::RegisterScenes();
@@ -74,9 +72,6 @@ class PlayWindow : public TestWorld {
     void TearDown() override {
         world.reset();
         window.reset();
-        Input::Reset();
-        game::GameManager::seams = {};
-        game::framework::SA::Reset();
         TestWorld::TearDown();
     }
     engine::ui::RectTransform* Control(const std::string& name) {

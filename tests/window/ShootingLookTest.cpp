@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
+#include "game/core/LevelManager.h"
 #include "game/framework/SA.h"
 #include "game/shooting/Settings.h"
 #include "support/TestWorld.h"
@@ -54,10 +55,8 @@ class ShootingLook : public TestWorld {
         auto w = engine::Window::Open(o);
         if (!w) GTEST_SKIP() << w.error();
         window = std::move(w).value();
-        Input::Reset();
-        game::Settings::once = false;
-        game::GameManager::seams = {};
-        game::GameManager::seams.loadProgress = [] { return 1.f; };
+        content::WireMatch();
+        game::GameManager::seams.loadProgress = [] { return 1.f; };  // no loader scene
         content::InstallSystems(*world, true);
         renderer = world->GetSystem<engine::Renderer>();
         game::framework::SA::LoadAll();
@@ -65,13 +64,14 @@ class ShootingLook : public TestWorld {
         world->Create("GlobalSettings")->AddComponent<game::GlobalSettings>();
         content::BuildCastles();
         content::BuildShooting();
+        // The opponent's difficulty comes from the level controller, as in the game.
+        world->Create("LevelManager")->AddComponent<game::LevelManager>();
         gm = world->Create("GameManager")->AddComponent<game::GameManager>();
         Step(3);
     }
     void TearDown() override {
         world.reset();
         window.reset();
-        Input::Reset();
         TestWorld::TearDown();
     }
     const engine::Image& Shot(const std::string& name) {

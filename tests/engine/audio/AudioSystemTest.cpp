@@ -18,12 +18,7 @@ class CuePlayer : public TestWorld {
   protected:
     void SetUp() override {
         TestWorld::SetUp();
-        AudioSystem::Configure({});
         Start();
-    }
-    void TearDown() override {
-        AudioSystem::Configure({});
-        TestWorld::TearDown();
     }
     // A fresh system with a cue "thud" (0.3 s, two voices), "tap" (at most every 0.1 s), a
     // stinger "win" (0.5 s, ducks the music) and a music loop "loop".

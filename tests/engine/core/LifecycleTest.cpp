@@ -87,6 +87,20 @@ TEST_F(Lifecycle, DisabledInAwakeGetsNoEnableOrUpdate) {
               std::find(log.begin(), log.end(), "b:Update"));
 }
 
+TEST_F(Lifecycle, DisabledBeforeItsFirstFrameStartsOnlyOnceEnabledAgain) {
+    auto* a = Make("a")->AddComponent<Recorder>("a");
+    EXPECT_EQ(Take(), (Log{"a:Awake", "a:OnEnable"}));
+    a->SetEnabled(false);
+    Step(2);
+    EXPECT_EQ(Take(), (Log{"a:OnDisable"}));
+    a->SetEnabled(true);
+    Step(2);
+    auto log = Take();
+    std::erase(log, "a:FixedUpdate");
+    EXPECT_EQ(log, (Log{"a:OnEnable", "a:Start", "a:Update", "a:LateUpdate", "a:Update",
+                        "a:LateUpdate"}));
+}
+
 TEST_F(Lifecycle, InactiveObjectWakesOnActivationAndCascadesToChildren) {
     auto* parent = Make("p");
     parent->SetActive(false);

@@ -51,6 +51,32 @@ class Host : public Component {
         co_await WaitForEndOfFrame{};
         log.push_back("eof");
     }
+    Routine Until(const bool* flag) {
+        co_await WaitUntil([flag] { return *flag; });
+        log.push_back("until");
+    }
+    Routine While(const bool* flag) {
+        co_await WaitWhile([flag] { return *flag; });
+        log.push_back("while");
+    }
+};
+
+// Starts a zero-second wait from its first Update and notes the frame it began and ended in.
+class ZeroWaitInUpdate : public Component {
+  public:
+    int began = -1, ended = -1;
+
+  protected:
+    void Update() override {
+        if (began < 0) StartRoutine(Wait());
+    }
+
+  private:
+    Routine Wait() {
+        began = Time::frameCount;
+        co_await WaitForSeconds(0.f);
+        ended = Time::frameCount;
+    }
 };
 
 class Routines : public TestWorld {
@@ -145,6 +171,36 @@ TEST_F(Routines, EndOfFrameRunsInTheSameFrame) {
     host->StartRoutine(host->EndOfFrame());
     Step(1);
     EXPECT_EQ(host->log, (std::vector<std::string>{"eof"}));
+}
+
+TEST_F(Routines, ZeroSecondWaitStartedInUpdateResumesInTheNextFrame) {
+    auto* z = Make("zero")->AddComponent<ZeroWaitInUpdate>();
+    Step(1);
+    ASSERT_GE(z->began, 0);
+    EXPECT_EQ(z->ended, -1) << "resumed in the frame that started it";
+    Step(1);
+    EXPECT_EQ(z->ended, z->began + 1);
+}
+
+TEST_F(Routines, PredicateWaitsEndOnTheRightTruthValue) {
+    // WaitUntil waits while the flag is false, WaitWhile while it is true.
+    bool until = false, whileFlag = true;
+    host->StartRoutine(host->Until(&until));
+    host->StartRoutine(host->While(&whileFlag));
+    Step(3);
+    EXPECT_TRUE(host->log.empty());
+    until = true;
+    Step(1);
+    EXPECT_EQ(host->log, (std::vector<std::string>{"until"}));
+    whileFlag = false;
+    Step(1);
+    EXPECT_EQ(host->log, (std::vector<std::string>{"until", "while"}));
+    // A routine whose condition is met from the start does not wait for a change.
+    host->log.clear();
+    host->StartRoutine(host->Until(&until));
+    host->StartRoutine(host->While(&whileFlag));
+    Step(1);
+    EXPECT_EQ(host->log, (std::vector<std::string>{"until", "while"}));
 }
 
 TEST_F(Routines, ScheduledCallsRepeatWhileInactiveAndEndWithTheComponent) {

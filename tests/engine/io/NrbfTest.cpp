@@ -281,6 +281,28 @@ TEST(NrbfRoundTrip, EveryPrimitiveTypeAndExtremeValues) {
     EXPECT_EQ(back->Get<DateTime>("ambiguous")->kind, DateTimeKind::LocalAmbiguousDst);
 }
 
+TEST(NrbfRoundTrip, StringsAtEachLengthPrefixSize) {
+    // The length prefix takes one more byte at each power of 128.
+    const auto sizeOf = [](size_t n) {
+        return Write(ClassRecord{"C", "L"}.Add("s", std::string(n, 'x'))).size();
+    };
+    const size_t empty = sizeOf(0);  // a one-byte prefix
+    const struct {
+        size_t length;
+        size_t prefixBytes;
+    } cases[] = {{127, 1}, {128, 2}, {16383, 2}, {16384, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("length " + std::to_string(c.length));
+        const std::string text(c.length, 'x');
+        const Bytes bytes = Write(ClassRecord{"C", "L"}.Add("s", text));
+        EXPECT_EQ(bytes.size(), empty + c.length + c.prefixBytes - 1);
+        const auto back = Read(bytes);
+        ASSERT_TRUE(back.ok()) << back.error();
+        ASSERT_TRUE(back->Get<std::string>("s"));
+        EXPECT_EQ(*back->Get<std::string>("s"), text);
+    }
+}
+
 TEST(NrbfRecord, GettersNeedTheNameAndTheType) {
     const ClassRecord record = SaveDataRecord();
     EXPECT_EQ(record.GetInt32("level"), 7);

@@ -3,11 +3,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/base/Log.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Input.h"
-#include "engine/base/Log.h"
+#include "engine/platform/InputRecorder.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/ScriptedInput.h"
 #include "support/TestWorld.h"
@@ -103,6 +104,70 @@ TEST_F(Platform, ScriptedPointerDrivesTheInputLikeAFinger) {
     EXPECT_FALSE(ScriptedInput::Parse("0.1 jump 3 4"));
     EXPECT_FALSE(ScriptedInput::Parse("0.1 down 3"));
     EXPECT_FALSE(ScriptedInput::Parse("0.1 key nosuchkey"));
+}
+
+TEST_F(Platform, RecordedInputReadsBackAsTheSameScript) {
+    const std::string file = dataDir + "/input.txt";
+    std::filesystem::create_directories(dataDir);
+    auto opened = InputRecorder::Open(file);
+    ASSERT_TRUE(opened) << opened.error();
+    InputRecorder rec = std::move(opened).value();
+    using K = InputEvent::Kind;
+    const auto finger = [](K kind, int id, Vector2 p) {
+        InputEvent e;
+        e.kind = kind;
+        e.fingerId = id;
+        e.position = p;
+        return e;
+    };
+    // Frame 1: a press at a position no short decimal holds, and a key.
+    Input::PointerDown({270.123456f, 1.f / 3.f});
+    Input::KeyDown(KeyCode::Keypad1);
+    rec.Capture(1.0 / 60.0);
+    Step(1);
+    // Frame 2000: a second pointer button (no form in a script), then a finger and a second
+    // finger; the first finger is written as the pointer it drives.
+    Input::Queue({K::PointerDown, {5.f, 5.f}, 1});
+    Input::Queue(finger(K::FingerDown, 7, {10.f, 20.f}));
+    Input::Queue(finger(K::FingerDown, 8, {99.f, 99.f}));
+    Input::Queue(finger(K::FingerUp, 7, {11.f, 21.f}));
+    rec.Capture(2000.0 / 60.0);
+    ASSERT_TRUE(rec.Close()) << rec.error();
+    EXPECT_EQ(rec.recorded(), 4);
+
+    auto loaded = ScriptedInput::Load(file);
+    ASSERT_TRUE(loaded) << loaded.error();
+    const auto& events = loaded->events();
+    ASSERT_EQ(events.size(), 4u);
+    const struct {
+        double time;
+        K kind;
+        Vector2 at;
+    } want[] = {{1.0 / 60.0, K::PointerDown, {270.123456f, 1.f / 3.f}},
+                {1.0 / 60.0, K::KeyDown, {0.f, 0.f}},
+                {2000.0 / 60.0, K::PointerDown, {10.f, 20.f}},
+                {2000.0 / 60.0, K::PointerUp, {11.f, 21.f}}};
+    for (size_t i = 0; i < events.size(); ++i) {
+        SCOPED_TRACE("event " + std::to_string(i));
+        EXPECT_NEAR(events[i].time, want[i].time, 1e-6);
+        EXPECT_EQ(events[i].event.kind, want[i].kind);
+        EXPECT_EQ(events[i].event.position, want[i].at);  // exactly: the replay must aim alike
+    }
+    EXPECT_EQ(events[1].event.key, KeyCode::Keypad1);
+    // Fed by the frame clock, each event lands in the frame it was recorded before, however
+    // long the run.
+    ScriptedInput script = std::move(loaded).value();
+    Step(1);  // applies what the test queued above
+    script.Feed(1999.0 / 60.0);
+    EXPECT_EQ(Input::queued().size(), 2u);
+    script.Feed(2000.0 / 60.0);
+    EXPECT_TRUE(script.finished());
+}
+
+TEST_F(Platform, AnUnwritableInputRecordIsAnErrorNamingTheFile) {
+    auto opened = InputRecorder::Open(dataDir + "/no/such/folder/input.txt");
+    ASSERT_FALSE(opened);
+    EXPECT_NE(opened.error().find("no/such/folder/input.txt"), std::string::npos) << opened.error();
 }
 
 TEST_F(Platform, FirstFingerActsAsTheMouse) {

@@ -31,8 +31,6 @@ class CastleFeel : public CastleWorld {
   protected:
     void SetUp() override {
         CastleWorld::SetUp();
-        engine::RenderQuality::Reset();
-        engine::audio::AudioSystem::Configure({});
         audio = world->AddSystem<engine::audio::AudioSystem>();
         content::LoadSounds(*audio);
         ASSERT_TRUE(audio->table().problems.empty()) << audio->table().problems[0];
@@ -45,10 +43,6 @@ class CastleFeel : public CastleWorld {
         drawn = camera->AddComponent<DrawnAt>();
         BuildCastles();
         gm->isGameStarted = true;
-    }
-    void TearDown() override {
-        engine::RenderQuality::Reset();
-        CastleWorld::TearDown();
     }
     int DustParticles() const {
         int n = 0;

@@ -16,6 +16,7 @@
 #include "game/castles/CastlesManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
+#include "game/core/LevelManager.h"
 #include "game/units/Player.h"
 #include "support/TestWorld.h"
 
@@ -28,7 +29,6 @@ class CastleWorld : public TestWorld {
     void SetUp() override {
         TestWorld::SetUp();
         world->AddSystem<engine::PhysicsWorld>();
-        game::GameManager::seams = {};
         game::GameManager::seams.endGameBefore = [this](bool win) {
             ends.push_back(win ? "win" : "loss");
         };
@@ -37,6 +37,8 @@ class CastleWorld : public TestWorld {
         settings->enemyObjectsLayerID = 6;
         settings->endGameDuration = 0.5f;
         content::DeclareLayers();
+        // The opponent's difficulty comes from the level controller, as in the game.
+        Make("LevelManager")->AddComponent<game::LevelManager>();
         gm = Make("GameManager")->AddComponent<game::GameManager>();
         gm->castleLevel = 8;
         gm->enemyCastleLevel = 8;
@@ -48,10 +50,6 @@ class CastleWorld : public TestWorld {
         ground->transform().SetPosition(engine::Vector3(0.f, -0.5f, 15.f));
         ground->transform().SetLocalScale(engine::Vector3(40.f, 1.f, 60.f));
         ground->AddComponent<engine::BoxCollider>();
-    }
-    void TearDown() override {
-        game::GameManager::seams = {};
-        TestWorld::TearDown();
     }
 
     // Both castles from the shipped layout, raised to the match controller's levels.

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/LevelManager.h"
 #include "tests/game/castles/CastleFixture.h"
 
 using engine::Vector3;
@@ -32,6 +33,38 @@ TEST_F(CastleSetupTest, ShippedCastlesStandWithArchersOnEveryBlock) {
     EXPECT_EQ(cm->PlayerCastleBrickValue,
               settings->playerHealthSettings[7].castleHealth /
                   static_cast<float>(ShownBricks(cm->playerCastleBlocks)));
+}
+
+// The difficulty follows the opponent's castle level (1..3 beginner, 6..7 normal, 8 hard) and
+// gives each opponent archer 1, 2 or 3 arrows; the castles must read it before they arm the
+// archers. Counted on the arrows each archer holds after set-up.
+TEST_F(CastleSetupTest, EveryOpponentArcherHoldsTheArrowsOfTheDifficulty) {
+    const struct {
+        int enemyCastleLevel;
+        size_t arrows;
+    } cases[] = {{1, 1}, {6, 2}, {8, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.enemyCastleLevel);
+        TearDown();  // a fresh scene: the first set-up of a match
+        SetUp();
+        Make("LevelManager")->AddComponent<game::LevelManager>();
+        gm->enemyCastleLevel = c.enemyCastleLevel;
+        BuildCastles();
+        int archers = 0;
+        for (game::CastleBlock* b : cm->enemyCastleBlocks)
+            for (game::Player* p : b->players) {
+                if (!p->gameObject().activeInHierarchy()) continue;
+                ++archers;
+                EXPECT_EQ(p->test.size(), c.arrows);
+            }
+        EXPECT_GE(archers, c.enemyCastleLevel);  // at least one archer per shown block
+        // The player's archers keep their own count.
+        for (game::CastleBlock* b : cm->playerCastleBlocks)
+            for (game::Player* p : b->players) {
+                if (!p->gameObject().activeInHierarchy()) continue;
+                EXPECT_EQ(p->test.size(), static_cast<size_t>(settings->playerArcherArrowCount));
+            }
+    }
 }
 
 TEST_F(CastleSetupTest, UpgradeShowsOnlyNewBlocksAndRecomputesBrickValue) {
@@ -147,6 +180,24 @@ TEST_F(CastleHealthTest, DestroyingCastleClampsAtZeroEndsMatchOnceAndBlowsBricks
             standing += brick->gameObject().activeSelf();
     EXPECT_EQ(standing, 0u);
 }
+
+// Whole-number brick values let a castle land on 0 exactly; the parameter: the opponent's falls.
+class CastleAtZero : public CastleHealthTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CastleAtZero, HealthReachingExactlyZeroEndsTheMatch) {
+    const bool enemyFalls = GetParam();
+    BuildCastles();
+    AddBars();
+    gm->isGameStarted = true;
+    cm->enemyHealth = cm->playerHealth = 3.f;
+    cm->enemyCastleBrickValue = cm->PlayerCastleBrickValue = 1.f;
+    cm->SetCastleHealth(enemyFalls ? PlayerType::Player : PlayerType::AI, 3.f);
+    EXPECT_EQ(enemyFalls ? cm->enemyHealth : cm->playerHealth, 0.f);
+    EXPECT_FALSE(gm->isGameStarted);
+    Simulate(2.f);
+    EXPECT_EQ(ends, (std::vector<std::string>{enemyFalls ? "win" : "loss"}));
+}
+INSTANTIATE_TEST_SUITE_P(EitherCastle, CastleAtZero, ::testing::Bool());
 
 TEST_F(CastleHealthTest, HealingAboveStartLeavesBarFullAndFigureAbove) {
     BuildCastles();

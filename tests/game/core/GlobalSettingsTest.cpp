@@ -61,6 +61,24 @@ TEST_F(GlobalSettingsAsset, BadFieldsAreNamedAndKeepTheirDefaults) {
     EXPECT_EQ(gs->enemyHealthSettings.size(), 10u);
 }
 
+// The layer numbers are the physics layer table's: a file that moves one is reported and the
+// table's number stays, so the arrows, the bricks and the collision matrix keep agreeing.
+TEST_F(GlobalSettingsAsset, ALayerThatDiffersFromTheTableIsReportedAndNotTaken) {
+    auto* gs = Make("GlobalSettings")->AddComponent<game::GlobalSettings>("");
+    engine::LogCapture log;
+    gs->ApplyJson(
+        {{"playerWeaponsLayerID", 3}, {"enemyObjectsLayerID", 6}, {"enemyobjectsLayer", {5}}},
+        "GS.json");
+    EXPECT_EQ(gs->playerWeaponsLayerID, game::layer::PlayerWeapons);
+    EXPECT_EQ(gs->enemyObjectsLayerID, game::layer::EnemyObjects);
+    EXPECT_EQ(gs->enemyobjectsLayer, game::layer::Mask(game::layer::EnemyObjects));
+    EXPECT_TRUE(
+        log.Contains("GS.json: playerWeaponsLayerID is 3, but the physics layer table "
+                     "fixes it at 7"));
+    EXPECT_TRUE(log.Contains("GS.json: enemyobjectsLayer is 32"));
+    EXPECT_FALSE(log.Contains("enemyObjectsLayerID is"));
+}
+
 TEST_F(GlobalSettingsAsset, MissingOrMalformedAssetLeavesTheBuiltInValues) {
     engine::LogCapture log;
     auto* gs = Make("A")->AddComponent<game::GlobalSettings>("settings/NoSuchSettings");

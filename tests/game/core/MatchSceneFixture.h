@@ -12,19 +12,17 @@
 #include "game/framework/EventScript.h"
 #include "game/framework/Manager.h"
 #include "game/framework/SA.h"
+#include "support/SeamRecorders.h"
 #include "support/TestWorld.h"
 
 // A headless game scene with the match spine: loader object with EventScript, GlobalSettings
 // from the shipped asset, LevelManager, the panels and their Manager. The match controller is
 // made by MakeGameManager, after the others, as the scene builder does. Every seam records
-// its calls in `calls`.
+// its calls in `calls` (the abilities' by their names, e.g. "abilities.heal").
 class MatchScene : public TestWorld {
   protected:
     void SetUp() override {
         TestWorld::SetUp();
-        game::framework::SA::Reset();
-        game::framework::EventScript::debug_ = true;
-        game::GameManager::seams = {};
         auto& s = game::GameManager::seams;
         s.loadProgress = [this] { return loadProgress; };
         s.setCastles = [this](bool up) {
@@ -51,6 +49,7 @@ class MatchScene : public TestWorld {
         s.cameraEndGame = [this] { calls.push_back("cameraEndGame"); };
         s.initializeAttackers = [this] { calls.push_back("initializeAttackers"); };
         s.settleUnit = [this](game::Player* p, bool dies) { settled.push_back({p, dies}); };
+        FillEmptySeamsWithRecorders(s.abilities, calls);
 
         loader = Make("Loader");
         events = loader->AddComponent<game::framework::EventScript>();
@@ -64,11 +63,6 @@ class MatchScene : public TestWorld {
             auto* p = Make(game::PanelTypeName(type), &ui->transform());
             panels->allPanels.push_back(p->AddComponent<game::framework::PanelTypeHolder>(type));
         }
-    }
-    void TearDown() override {
-        game::GameManager::seams = {};
-        game::framework::SA::Reset();
-        TestWorld::TearDown();
     }
 
     game::GameManager* MakeGameManager() {

@@ -25,29 +25,11 @@ class BootTest : public TestWorld {
   protected:
     void SetUp() override {
         TestWorld::SetUp();
-        ResetStatics();
+        engine::Screen::Reset();
         content::InstallSystems(*world, false);
         content::RegisterScenes();
     }
-    void TearDown() override {
-        world.reset();
-        ResetStatics();
-        TestWorld::TearDown();
-    }
-    static void ResetStatics() {
-        namespace fw = game::framework;
-        fw::SA::Reset();
-        fw::LoadScript::Reset();
-        game::GameManager::seams = {};
-        game::UIManager::seams = {};
-        fw::UIGradientScript::gradientTextures.clear();
-        fw::AnimationPopupList::breakPoints.clear();
-        engine::services::Social::Reset();
-        engine::SceneManager::Reset();
-        engine::Input::Reset();
-        engine::Screen::Reset();
-        engine::Time::timeScale = 1.f;
-    }
+    void TearDown() override { TestWorld::TearDown(); }
     // Steps frames until `done` holds; false when `seconds` pass first.
     bool StepUntil(const std::function<bool()>& done, float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.f) + 1; ++i) {

@@ -16,12 +16,7 @@ class Panels : public TestWorld {
   protected:
     void SetUp() override {
         TestWorld::SetUp();
-        SA::Reset();
         manager = Make("Canvas")->AddComponent<Manager>();
-    }
-    void TearDown() override {
-        SA::Reset();
-        TestWorld::TearDown();
     }
     engine::GameObject* Panel(PanelType t) {
         auto* o = Make(game::PanelTypeName(t), &manager->transform());

@@ -31,13 +31,9 @@ class Settings : public TestWorld {
     void SetUp() override {
         TestWorld::SetUp();
         std::filesystem::create_directories(dataDir);
-        PlayerSettings::Unload();
     }
     void TearDown() override {
-        PlayerSettings::Unload();
-        PlayerSettings::Apply();  // the defaults for whatever runs next
         engine::services::Haptics::SetBackend(nullptr);
-        engine::RenderQuality::Reset();
         TestWorld::TearDown();
     }
     // A new launch: nothing in memory, everything from prefs.json.

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Input.h"
-#include "engine/base/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/services/Haptics.h"
@@ -33,19 +33,9 @@ class Widgets : public TestWorld {
   protected:
     void SetUp() override {
         TestWorld::SetUp();
-        SA::Reset();
-        engine::Screen::Reset();
-        engine::Input::Reset();
-        engine::Time::timeScale = 1.f;
-        UIGradientScript::gradientTextures.clear();
-        AnimationPopupList::breakPoints.clear();
+        engine::Screen::Reset();  // the safe-area tests size the screen
         world->AddSystem<engine::ui::UISystem>(world.get());
         canvas = engine::ui::CreateCanvas("Canvas");
-    }
-    void TearDown() override {
-        engine::Time::timeScale = 1.f;
-        engine::Screen::Reset();
-        TestWorld::TearDown();
     }
     // A 200 x 200 button in the middle of the screen counting its clicks.
     ButtonClick* MakeButton() {

@@ -31,9 +31,7 @@ class Pause : public TestWorld {
   protected:
     void SetUp() override {
         TestWorld::SetUp();
-        engine::Time::timeScale = 1.f;
-        engine::Input::Reset();
-        engine::Screen::Reset();
+        engine::Screen::Reset();  // the focus is the screen's
         gm = Make("GameManager")->AddComponent<game::GameManager>();
         GameObject* canvas = Make("Pause Canvas");
         button = Make("Pause Button", &canvas->transform());
@@ -51,10 +49,8 @@ class Pause : public TestWorld {
         Step();
     }
     void TearDown() override {
-        engine::Input::Reset();
         engine::Screen::Reset();
         TestWorld::TearDown();
-        engine::Time::timeScale = 1.f;
     }
     game::GameManager* gm = nullptr;
     game::PauseMenu* menu = nullptr;

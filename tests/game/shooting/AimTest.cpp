@@ -219,7 +219,7 @@ TEST_F(Aim, OpponentPicksAnyButTheTopBlockUniformlyElseTheCastlePoint) {
 TEST_F(Aim, OpponentAimGlidesToTheChosenArcherAndRaisesWithDepth) {
     PlayerCastle(2);
     int explosiveTries = 0;
-    game::castleAbilityCalls.checkExplosivesBooster = [&] { ++explosiveTries; };
+    game::GameManager::seams.abilities.checkExplosivesBooster = [&] { ++explosiveTries; };
     cm->targetEnemy->transform().SetPosition(Vector3(0.f, 0.f, 25.f));
     cm->InputDownAI(0.f, 0.f);
     // The source is the auxiliary point under the archer of block 0, one unit up.
@@ -252,8 +252,8 @@ TEST_F(Aim, OpponentAimGlidesToTheChosenArcherAndRaisesWithDepth) {
 TEST_F(Aim, AbilityClocksRunOnlyWhileInputRuns) {
     MakeInput();
     int armyChecks = 0, explosiveServes = 0;
-    game::castleAbilityCalls.checkSendArmyBooster = [&] { ++armyChecks; };
-    game::castleAbilityCalls.controlExplosive = [&] { ++explosiveServes; };
+    game::GameManager::seams.abilities.checkSendArmyBooster = [&] { ++armyChecks; };
+    game::GameManager::seams.abilities.controlExplosive = [&] { ++explosiveServes; };
     cm->sendArmyTimer = 1.f;
     cm->setExplosivesTimer = 1.f;
     cm->charactersEnableShieldTimer = 1.f;

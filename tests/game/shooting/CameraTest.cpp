@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "content/GameScene.h"
 #include "game/shooting/CameraController.h"
 #include "tests/game/shooting/ShootingFixture.h"
 
@@ -32,6 +33,7 @@ class Camera : public ShootingWorld {
         c->UICamera = ui;
         cam->SetActive(true);
         Step(1);
+        content::WireMatch();  // the match controller reaches the camera through its seams
         return c;
     }
     GameObject* ui = nullptr;
@@ -47,7 +49,6 @@ TEST_F(Camera, StartsOnTheFramingGlidesToTheMatchViewAndStopsWithinHalfAUnit) {
     EXPECT_FLOAT_EQ(c->followSpeed, 2.f);
     EXPECT_TRUE(c->stop) << "already at the pre-match framing";
 
-    ASSERT_TRUE(game::GameManager::seams.cameraInGame);
     game::GameManager::seams.cameraInGame();  // the match starts
     EXPECT_EQ(c->cameraMode, CameraMode::InGame);
     const Vector3 goal(0.f, 14.f, -12.f);

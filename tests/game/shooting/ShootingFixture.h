@@ -10,7 +10,6 @@
 #include "game/castles/CastlesManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
-#include "game/shooting/AbilityCalls.h"
 #include "game/shooting/Arrow.h"
 #include "game/shooting/DeltaScript.h"
 #include "game/shooting/InputManager.h"
@@ -23,22 +22,13 @@ class ShootingWorld : public TestWorld {
   protected:
     void SetUp() override {
         TestWorld::SetUp();
-        engine::Input::Reset();
-        engine::Screen::Reset();
-        game::Settings::once = false;
-        game::castleAbilityCalls = {};
-        game::Arrow::activateRoof = nullptr;
-        game::InputManager::debugKeys = {};
+        engine::Screen::Reset();  // the input tests size the screen
         world->AddSystem<engine::PhysicsWorld>();
         settings = Make("GlobalSettings")->AddComponent<game::GlobalSettings>(std::string());
         gm = Make("GameManager")->AddComponent<game::GameManager>();
         gm->castleLevel = gm->enemyCastleLevel = 1;
         gm->playerLevelStartCastleLevel = gm->enemyLevelStartCastleLevel = 1;
         gm->arrowDamageGame = 30.f;
-    }
-    void TearDown() override {
-        engine::Input::Reset();
-        TestWorld::TearDown();
     }
 
     // The castles controller with the aim limits and heights of the settings.

@@ -1,0 +1,120 @@
+// The wiring of a match: every seam of the match controller (game/core/MatchSeams.h) is
+// connected here and nowhere else, so reading this file is reading who calls whom in a match.
+//
+// An operation whose subsystem is not built yet is connected to a placeholder,
+//     a.sendGiant = NotBuiltYet{"Giant (GameManager.SendGiant)"};
+// which writes "... is not built yet" to the log and does nothing else. When the subsystem
+// arrives, replace that one line with the real operation, e.g.
+//     a.sendGiant = [](PlayerType side) { Match()->SendGiant(side); };
+// and nothing else changes. Leaving a seam out is an error at GameManager::StartGame (a failed
+// test, an abort in a debug build, one logged error in a release build).
+#include "content/GameScene.h"
+#include "game/castles/CastlesManager.h"
+#include "game/core/GameManager.h"
+#include "game/framework/LoadScript.h"
+#include "game/hud/UIManager.h"
+#include "game/shooting/CameraController.h"
+#include "game/shooting/InputManager.h"
+#include "game/units/Player.h"
+
+namespace content {
+
+using game::NotBuiltYet;
+using game::PlayerType;
+
+namespace {
+game::CastlesManager* Castles() {
+    return game::CastlesManager::instance.get();
+}
+game::UIManager* Ui() {
+    return game::UIManager::instance.get();
+}
+game::InputManager* Inputs() {
+    return game::InputManager::instance.get();
+}
+game::CameraController* Camera() {
+    return game::CameraController::instance.get();
+}
+}  // namespace
+
+void WireMatch() {
+    game::MatchSeams& s = game::GameManager::seams;
+
+    // Boot.
+    s.loadProgress = [] { return game::framework::LoadScript::GetLoadProgress(); };
+
+    // Castles.
+    s.setCastles = [](bool isUp) {
+        if (auto* cm = Castles()) cm->SetCastles(isUp);
+    };
+    s.upgradeArchersGear = [](PlayerType side) {
+        if (auto* cm = Castles()) cm->UpgradeArchersGear(side);
+    };
+    s.maxLevelCoin = [] {
+        auto* cm = Castles();
+        return cm ? cm->maxLevelCoin : 0;
+    };
+
+    // HUD.
+    s.setUpUIs = [] {
+        if (auto* ui = Ui()) ui->SetUpUIs();
+    };
+    s.updateCoins = [] {
+        if (auto* ui = Ui()) ui->UpdateCoins();
+    };
+    s.endGameBefore = [](bool win) {
+        if (auto* ui = Ui()) ui->EndGameBefore(win);
+    };
+    s.endGameAfter = [] {
+        if (auto* ui = Ui()) ui->EndGameAfter();
+    };
+
+    // Input.
+    s.startGetInput = [](bool v) {
+        if (auto* im = Inputs()) im->StartGetInput(v);
+    };
+    s.setInputGameStarted = [](bool v) { game::InputManager::IsGameStarted = v; };
+    s.setInputEnded = [](bool v) {
+        if (auto* im = Inputs()) im->isEnded = v;
+    };
+
+    // Tutorial: not built yet; its level is played as an ordinary match meanwhile.
+    s.startTutorial = NotBuiltYet{"Tutorial (Tutorial.StartTutorial)"};
+    s.tutorialEnableInput = NotBuiltYet{"Tutorial (Tutorial.EnableInput)"};
+
+    // Camera.
+    s.cameraInGame = [] {
+        if (auto* c = Camera()) c->SetMode(game::CameraMode::InGame);
+    };
+    s.cameraEndGame = [] {
+        if (auto* c = Camera()) c->EndGame();
+    };
+
+    // Units: the pools are not built yet; settling a unit is the character's own.
+    s.initializeAttackers = NotBuiltYet{"Units (GameManager.InitializeAttackers)"};
+    s.settleUnit = [](game::Player* unit, bool dies) {
+        if (!unit) return;
+        if (dies)
+            unit->Die(true);
+        else
+            unit->DisableCharacter();
+    };
+
+    // Abilities: none is built yet.
+    game::AbilitySeams& a = s.abilities;
+    a.sendAttackers = NotBuiltYet{"Army (GameManager.SendAttackers)"};
+    a.checkSendArmyBooster = NotBuiltYet{"Army (CastlesManager.CheckSendArmyBooster)"};
+    a.sendGiant = NotBuiltYet{"Giant (GameManager.SendGiant)"};
+    a.sendArchers = NotBuiltYet{"Middle archers (GameManager.SendArchers)"};
+    a.launchLog = NotBuiltYet{"Log (GameManager.LaunchLog)"};
+    a.sendCannoneers = NotBuiltYet{"Cannoneers (GameManager.SendCannoneers)"};
+    a.castleShieldEnabled = NotBuiltYet{"Castle shield (CastlesManager.CastleShieldEnabled)"};
+    a.checkForEnemyShield = NotBuiltYet{"Castle shield (CastlesManager.CheckForEnemyShield)"};
+    a.setShield = NotBuiltYet{"Character shield (GameManager.SetShield)"};
+    a.controlExplosive = NotBuiltYet{"Explosives (CastlesManager.ControlExplosive)"};
+    a.setExplosives = NotBuiltYet{"Explosives (CastlesManager.SetExplosives)"};
+    a.checkExplosivesBooster = NotBuiltYet{"Explosives (CastlesManager.CheckExplosivesBooster)"};
+    a.heal = NotBuiltYet{"Heal (GameManager.Heal, CastlesManager.Heal)"};
+}
+
+}  // namespace content

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/GameScene.h"
+#include "engine/base/Check.h"
+#include "engine/base/Log.h"
+#include "game/core/Level.h"
+#include "game/core/MatchSceneFixture.h"
+
+using game::GameManager;
+using game::NotBuiltYet;
+using game::PlayerType;
+
+namespace {
+
+class MatchWiring : public MatchScene {};
+
+TEST_F(MatchWiring, TheWiringFileConnectsEverySeam) {
+    GameManager::seams = {};
+    EXPECT_FALSE(GameManager::seams.Missing().empty());
+    content::WireMatch();
+    EXPECT_EQ(GameManager::seams.Missing(), "");
+}
+
+// A seam left out is a failed check at the start of the match, naming the seam; the match
+// still starts (a release build carries on after logging).
+TEST_F(MatchWiring, AMissingSeamIsACheckFailureAtStartGame) {
+    Boot();
+    MakeGameManager();
+    Step(2);
+    GameManager::seams.cameraInGame = nullptr;
+    GameManager::seams.abilities.heal = nullptr;
+    std::vector<std::string> reports;
+    {
+        engine::ScopedCheckHandler scoped(
+            [&](const char*, int, const char*, const std::string& message) {
+                reports.push_back(message);
+            });
+        gm->StartGame();
+    }
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("cameraInGame"), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find("abilities.heal"), std::string::npos) << reports[0];
+    EXPECT_TRUE(gm->isGameStarted);
+}
+
+// Every placeholder of the wiring only logs that its subsystem is not built yet.
+TEST_F(MatchWiring, PlaceholdersOnlySayTheyAreNotBuiltYet) {
+    content::WireMatch();
+    auto& a = GameManager::seams.abilities;
+    int placeholders = 0;
+    GameManager::seams.ForEach(
+        [&](const char*, const auto& entry) { placeholders += game::IsNotBuiltYet(entry); });
+    EXPECT_EQ(placeholders, 2 + 1 + 13);  // tutorial, unit pools, every ability
+    engine::LogCapture log;
+    a.sendGiant(PlayerType::Player);
+    a.heal(PlayerType::AI);
+    a.castleShieldEnabled(PlayerType::Player, true);
+    a.checkSendArmyBooster();
+    EXPECT_EQ(log.Count("is not built yet"), 4);
+    EXPECT_TRUE(log.Contains("Giant (GameManager.SendGiant) is not built yet"));
+}
+
+// While the tutorial is a placeholder, its level opens input as an ordinary match does.
+TEST_F(MatchWiring, ThePlaceholderTutorialLevelIsPlayedAsAnOrdinaryMatch) {
+    Boot();
+    MakeGameManager();
+    Step(2);
+    ASSERT_TRUE(game::Level::instance && game::Level::instance->isTutorialLevel);
+    GameManager::seams.startTutorial = NotBuiltYet{"Tutorial"};
+    GameManager::seams.tutorialEnableInput = NotBuiltYet{"Tutorial"};
+    calls.clear();
+    gm->StartGame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"startGetInput", "cameraInGame"}));
+}
+
+}  // namespace

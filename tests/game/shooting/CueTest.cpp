@@ -145,6 +145,28 @@ TEST_F(Cues, ABrickLandingIsLouderForABiggerFallAndATapAndTheEndOfAMatchAreHeard
     EXPECT_GT(hard, soft * 2.f);
     EXPECT_FLOAT_EQ(hard, 1.f);
 
+    // On its castle's base a brick is heard too, once however it bounces; a brick that only
+    // settles where it was released, or is still in its wall, is not.
+    auto contacts = [&](const char* tag, float speed, bool loose, int times) {
+        GameObject* o = Make("Brick");
+        o->AddComponent<engine::BoxCollider>();
+        o->AddComponent<engine::Rigidbody>()->SetKinematic(!loose);
+        auto* brick = o->AddComponent<game::CastleBrick>();
+        engine::Collision c;
+        c.gameObject = Target(tag, 0);
+        c.relativeVelocity = Vector3(0.f, speed, 0.f);
+        const int before = audio->recorder()->Count(cues::kBrickLand);
+        for (int i = 0; i < times; ++i) {
+            Simulate(0.5f);
+            static_cast<engine::Component*>(brick)->OnCollisionEnter(c);
+        }
+        return audio->recorder()->Count(cues::kBrickLand) - before;
+    };
+    EXPECT_EQ(contacts("Base", 4.f, true, 3), 1);
+    EXPECT_EQ(contacts("Base", 0.2f, true, 1), 0);
+    EXPECT_EQ(contacts("Base", 4.f, false, 1), 0);
+    EXPECT_EQ(contacts("Untagged", 4.f, true, 1), 0);
+
     auto* button = Make("Button")->AddComponent<game::framework::ButtonClick>();
     button->CallFunction();
     EXPECT_EQ(Heard(*audio).back(), cues::kButtonTap);

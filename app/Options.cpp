@@ -50,10 +50,12 @@ const char* UsageText() {
            "  --frames N           stop after N frames\n"
            "  --seed N             seed the random generator (a seed replays a run)\n"
            "  --data-dir DIR       where progress, preferences and the analytics log live\n"
-           "  --input-script FILE  timed pointer and key events (headless)\n"
+           "  --input-script FILE  timed pointer and key events\n"
            "  --window WxH         window size (default 540x960)\n"
            "  --fps N              frame cap (default 60)\n"
            "  --screenshot FILE    after --frames N, write the frame as a PNG and quit\n"
+           "  --audio-log FILE     write a line per sound cue played (seconds, cue, gain)\n"
+           "  --mute               play no sound, whatever the settings say\n"
            "  --autoplay           a bot plays the player's side\n"
            "  --test-scene         open a small lit scene that shows the renderer at work\n"
            "  --matches N          with --headless and --autoplay or --input-script: matches\n"
@@ -85,6 +87,11 @@ engine::Result<Options> ParseOptions(int argc, char** argv) {
             o.profile = true;
         } else if (a == "--test-scene") {
             o.testScene = true;
+        } else if (a == "--mute") {
+            o.mute = true;
+        } else if (a == "--audio-log") {
+            if (!value(o.audioLog) || o.audioLog.empty())
+                return R::Fail("--audio-log needs a file");
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--frames") {

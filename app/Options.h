@@ -15,6 +15,8 @@ struct Options {
     std::string dataDir;
     std::string inputScript;
     std::string screenshot;
+    std::string audioLog;  // one line per sound cue played
+    bool mute = false;
     int width = 540;
     int height = 960;
     int fps = 60;

@@ -11,6 +11,7 @@
 #include "content/Scenes.h"
 #include "content/Systems.h"
 #include "content/TestScene.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
 #include "engine/core/Profiler.h"
 #include "engine/core/SceneManager.h"
@@ -251,6 +252,8 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     engine::ApplySafeAreaFromEnvironment();
+    // Only the window plays through the sound device; headless runs record what they play.
+    engine::audio::AudioSystem::Configure({!o.headless, o.mute, o.audioLog});
     if (o.headless && !o.screenshot.empty()) {
         std::fprintf(stderr, "keepfall: --screenshot needs the window; leave out --headless\n");
         return 2;

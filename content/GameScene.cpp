@@ -7,8 +7,10 @@ void BuildGameScene() {
     BuildSettings();
     BuildCastles();
     BuildShooting();
+    BuildFeel();
     BuildMatch();
     BuildHud();
+    BuildPause();
 }
 
 }  // namespace content

@@ -26,5 +26,7 @@ void BuildHud();  // before-game screen, match HUD, end panels (Hud.cpp)
 // The unit templates, the sword, the death look and the army and giant spawn anchors of the
 // match controller (Units.cpp); BuildMatch calls it right after creating the controller.
 void BuildUnits(game::GameManager& gm);
+void BuildFeel();   // brick dust and the camera shake of hits (Feel.cpp)
+void BuildPause();  // pause button and panel, settings panel (Pause.cpp)
 
 }  // namespace content

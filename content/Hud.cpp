@@ -1,10 +1,10 @@
 #include "content/GameScene.h"
 #include "content/Loader.h"
 #include "content/UiKit.h"
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
-#include "engine/base/Log.h"
 #include "game/framework/AnimationPopup.h"
 #include "game/framework/AnimationPopupList.h"
 #include "game/framework/CanvasModifier.h"
@@ -12,6 +12,7 @@
 #include "game/framework/Manager.h"
 #include "game/framework/PanelSafeArea.h"
 #include "game/framework/PanelTypeHolder.h"
+#include "game/hud/HandedSide.h"
 #include "game/hud/UIManager.h"
 
 namespace content {
@@ -173,6 +174,7 @@ void BuildInGame(Transform* game, game::UIManager* ui) {
     t->raycastTarget = false;
     ui->dragToMove = &hint->gameObject();
     // The energy gauge and ability cards go along the bottom.
+    // Each ability button carries a HandedSide, so a left hand finds them mirrored.
     CreateRect(game, "Boosters")->Place({0.5f, 0.f}, {0.f, 20.f}, {700.f, 260.f});
 }
 
@@ -233,6 +235,7 @@ void BuildLevelPill(Transform* level, game::UIManager* ui) {
     // opponent's keep, whose tower reaches up there at the higher castle levels.
     Image* pill = ui::Panel(level, "Level Pill", {0.f, 1.f}, {18.f, -116.f}, {252.f, 76.f},
                             pal::kPanel, 38.f);
+    pill->gameObject().AddComponent<game::HandedSide>();  // swaps corners for a left hand
     ui->level_T = ui::Label(&pill->transform(), "Level Text", "LEVEL 1", 38.f, {0.5f, 0.5f},
                             {0.f, 0.f}, {252.f, 72.f});
 }
@@ -240,6 +243,7 @@ void BuildLevelPill(Transform* level, game::UIManager* ui) {
 void BuildCoinCounter(Transform* coins, game::UIManager* ui) {
     Image* pill = ui::Panel(coins, "Coin Pill", {1.f, 1.f}, {-18.f, -116.f}, {176.f, 76.f},
                             pal::kPanel, 38.f);
+    pill->gameObject().AddComponent<game::HandedSide>();
     GameObject* coin = ui::Coin(&pill->transform(), "Coin Icon", {0.f, 0.5f}, {-10.f, 0.f}, 80.f);
     ui->coinIcon = coin->GetComponent<RectTransform>();
     ui->coins_T = ui::Label(&pill->transform(), "Coins Text", "0", 40.f, {0.5f, 0.5f}, {24.f, 0.f},

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Quality.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -60,6 +61,7 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::EmitOne() {
     if (static_cast<int>(particles_.size()) >= maxParticles) return;
+    if (!essential && !RenderQuality::decorations()) return;
     Particle p;
     Vector3 dir, pos;
     if (shape == ParticleShape::Sphere) {

@@ -62,6 +62,9 @@ class ParticleSystem : public Component, public PlanSource {
     float maxSpinSpeed = 180.f;
     SimulationSpace simulationSpace = SimulationSpace::Local;
     int maxParticles = 1000;
+    // Decoration (dust) emits nothing at low graphics quality; gameplay feedback (explosions)
+    // is essential and always shows.
+    bool essential = true;
 
     // Emission.
     float rateOverTime = 10.f;  // particles per second while emitting

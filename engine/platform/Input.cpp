@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <map>
 #include <set>
 
@@ -43,6 +44,11 @@ KeyCode KeyFromName(const std::string& raw) {
         return static_cast<KeyCode>(n[0]);
     if (n.size() == 7 && n.rfind("keypad", 0) == 0 && n[6] >= '0' && n[6] <= '9')
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Keypad0) + (n[6] - '0'));
+    if (n.size() >= 2 && n.size() <= 3 && n[0] == 'f' && std::isdigit(static_cast<unsigned char>(n[1]))) {
+        const int f = std::stoi(n.substr(1));
+        if (f >= 1 && f <= 12 && (n.size() == 2 || std::isdigit(static_cast<unsigned char>(n[2]))))
+            return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + f - 1);
+    }
     static const std::map<std::string, KeyCode> named = {
         {"space", KeyCode::Space},    {"escape", KeyCode::Escape},    {"return", KeyCode::Return},
         {"left", KeyCode::LeftArrow}, {"right", KeyCode::RightArrow}, {"up", KeyCode::UpArrow},

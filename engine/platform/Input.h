@@ -77,7 +77,8 @@ enum class KeyCode : int {
     F12,
 };
 
-// Name of a key as scripts and settings write it ("a", "1", "keypad1", "space", "escape").
+// Name of a key as scripts and settings write it ("a", "1", "keypad1", "space", "escape",
+// "f11").
 KeyCode KeyFromName(const std::string& name);
 // The name KeyFromName takes for `key`; empty for a key scripts have no name for.
 std::string KeyName(KeyCode key);

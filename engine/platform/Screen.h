@@ -18,6 +18,11 @@ struct Screen {
     static inline int width = 540;
     static inline int height = 960;
     static inline Rect safeAreaInset{0, 0, 0, 0};  // left, bottom, right, top insets in pixels
+    // Whether the window has the focus; a click elsewhere clears it (the game pauses).
+    static inline bool hasFocus = true;
+    // Asked-for full screen; a desktop window (canFullScreen) follows it at its next events.
+    static inline bool fullScreen = false;
+    static inline bool canFullScreen = false;
     static Rect safeArea() {
         return {safeAreaInset.x, safeAreaInset.y, width - safeAreaInset.x - safeAreaInset.width,
                 height - safeAreaInset.y - safeAreaInset.height};
@@ -26,6 +31,9 @@ struct Screen {
         width = 540;
         height = 960;
         safeAreaInset = {};
+        hasFocus = true;
+        fullScreen = false;
+        canFullScreen = false;
     }
 };
 

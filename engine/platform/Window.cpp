@@ -12,6 +12,7 @@ struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     SdlInput input;
+    bool fullScreen = false;  // what the window is now
 };
 
 namespace {
@@ -69,6 +70,8 @@ Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& o) {
     w->es_ = es;
     w->RefreshSize();
     gWindowOpen = true;
+    Screen::canFullScreen = true;
+    Screen::hasFocus = true;
     return R(std::move(w));
 }
 
@@ -78,6 +81,7 @@ Window::~Window() {
     SDL_DestroyWindow(impl_->window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     gWindowOpen = false;
+    Screen::canFullScreen = false;
 }
 
 void Window::RefreshSize() {
@@ -108,8 +112,23 @@ void Window::PollEvents() {
             else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                      e.window.event == SDL_WINDOWEVENT_RESIZED)
                 RefreshSize();
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                Screen::hasFocus = false;
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                Screen::hasFocus = true;
         } else {
             impl_->input.Handle(e);
+        }
+    }
+    if (Screen::fullScreen != impl_->fullScreen) {
+        // The desktop's own mode: no mode switch, the window covers the screen.
+        const Uint32 mode = Screen::fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+        if (SDL_SetWindowFullscreen(impl_->window, mode) == 0) {
+            impl_->fullScreen = Screen::fullScreen;
+            RefreshSize();
+        } else {
+            Log::Warning(std::string("cannot switch full screen: ") + SDL_GetError());
+            Screen::fullScreen = impl_->fullScreen;
         }
     }
 }

@@ -8,6 +8,7 @@ namespace {
 struct HapticsState {
     std::shared_ptr<HapticsBackend> backend;
     std::vector<HapticsRecorder*> recorders;
+    bool enabled = true;
 };
 HapticsState& S() {
     static HapticsState s;
@@ -27,13 +28,21 @@ void Haptics::SetBackend(std::shared_ptr<HapticsBackend> backend) {
     S().backend = std::move(backend);
 }
 
+void Haptics::SetEnabled(bool enabled) {
+    S().enabled = enabled;
+}
+
+bool Haptics::enabled() {
+    return S().enabled;
+}
+
 bool Haptics::supported() {
     return S().backend && S().backend->supported();
 }
 
 void Haptics::Play(HapticPattern pattern) {
     HapticRequest r{pattern, false};
-    if (pattern != HapticPattern::None && supported()) {
+    if (pattern != HapticPattern::None && S().enabled && supported()) {
         S().backend->Play(pattern);
         r.played = true;
     }

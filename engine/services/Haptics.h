@@ -33,12 +33,15 @@ struct HapticRequest {
     bool played = false;  // a supporting backend was asked to play it
 };
 
-// Every request is recorded; it is played when a backend reports support and the pattern is
-// not None.
+// Every request is recorded; it is played when a backend reports support, the pattern is not
+// None and vibration is on.
 class Haptics {
   public:
     static void SetBackend(std::shared_ptr<HapticsBackend> backend);
     static bool supported();
+    // The player's vibration setting: off, requests are recorded but never reach the device.
+    static void SetEnabled(bool enabled);
+    static bool enabled();
     static void Play(HapticPattern pattern);
 };
 

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
+#include "game/castles/BrickDust.h"
+#include "game/core/Cues.h"
 #include "game/core/GlobalSettings.h"
 #include "game/units/Player.h"
 
@@ -33,6 +36,8 @@ void CastleBrick::OnEnable() {
 }
 
 void CastleBrick::Release() {
+    // Only the first release of a brick is heard; a loose brick pushed again stays quiet.
+    if (rb->isKinematic()) engine::audio::PlayCueAt(cues::kBrickLoose, transform().position());
     rb->SetKinematic(false);
     col->SetTrigger(false);
 }
@@ -100,7 +105,19 @@ void CastleBrick::OnTriggerEnter(engine::Collider& other) {
 }
 
 void CastleBrick::OnCollisionEnter(const engine::Collision& collision) {
-    if (!collision.gameObject || !collision.gameObject->CompareTag("Ground")) return;
+    if (!collision.gameObject) return;
+    const bool ground = collision.gameObject->CompareTag("Ground");
+    // A loose brick coming down on the field or on its castle's base is heard and puffs dust,
+    // once; a bigger fall lands harder. Only the field clears it away.
+    const float speed = glm::length(collision.relativeVelocity);
+    if ((ground || collision.gameObject->CompareTag("Base")) && !landed_ && rb &&
+        !rb->isKinematic() && speed > kSoftestLanding) {
+        landed_ = true;
+        const float impact = std::clamp(speed / kHardLanding, 0.f, 1.f);
+        engine::audio::PlayCueAt(cues::kBrickLand, transform().position(), 0.25f + 0.75f * impact);
+        if (BrickDust* dust = BrickDust::instance.get()) dust->Puff(transform().position(), impact);
+    }
+    if (!ground) return;
     SetEnabled(false);
     StartClearing();
 }
@@ -111,6 +128,7 @@ void CastleBrick::Reset() {
     StopRoutine(clearRoutine_);
     StopRoutine(clearRoutine2_);
     StopRoutine(popRoutine_);
+    landed_ = false;
     rb->SetKinematic(true);
     transform().SetPosition(startPosition);
     checkForEnemyHitting = false;

@@ -40,6 +40,11 @@ class CastleBrick : public engine::Component {
     void Reset();
 
     bool initialised() const { return tr != nullptr; }
+
+    // A landing at this speed (m/s) or more sounds and puffs at full strength; one slower
+    // than kSoftestLanding (a released brick settling where it sat) is no landing.
+    static constexpr float kHardLanding = 8.f;
+    static constexpr float kSoftestLanding = 0.5f;
     bool clearing() const { return clearRoutine_.running(); }
 
   protected:
@@ -58,6 +63,7 @@ class CastleBrick : public engine::Component {
     engine::RoutineHandle clearRoutine_;
     engine::RoutineHandle clearRoutine2_;  // a second clearing may run (ground and check end)
     engine::RoutineHandle popRoutine_;
+    bool landed_ = false;  // heard landing since its last release
 };
 
 }  // namespace game

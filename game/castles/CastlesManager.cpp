@@ -18,6 +18,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/hud/CustomPopUp.h"
+#include "game/shooting/CameraShake.h"
 #include "game/units/Player.h"
 
 namespace game {
@@ -31,6 +32,12 @@ void Show(engine::Transform* t) {
 }
 void Hide(engine::GameObject* o) {
     if (o) o->SetActive(false);
+}
+
+// The feel of a castle hit: the camera shakes by the share of the castle's health it took.
+void ShakeFor(float damage, float startHealth) {
+    if (damage <= 0.f || startHealth <= 0.f) return;
+    if (CameraShake* shake = CameraShake::instance.get()) shake->Shake(damage / startHealth);
 }
 
 }  // namespace
@@ -239,6 +246,7 @@ void CastlesManager::SetHealth(PlayerType castle, float value) {
     CastleSide s = Side(castle);
     if (s.health <= 0.f) return;  // a destroyed castle takes no more changes
     if (GlobalSettings* gs = GlobalSettings::instance.get()) gs->PlayHaptic();
+    ShakeFor(-value, s.startHealth);
     s.health += value;
     Show(s.canvas);
     if (s.health <= 0.f) {

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/base/Check.h"
 #include "engine/fx/LineRenderer.h"
 #include "engine/physics/Physics.h"
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
+#include "game/castles/Castle.h"
 #include "game/castles/CastleBlock.h"
 #include "game/castles/CastlesManager.h"
+#include "game/core/Cues.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/shooting/AttackerTargets.h"
@@ -41,6 +44,16 @@ void Show(engine::GameObject* o, bool on) {
 
 Vector3 PositionOf(const engine::GameObject* o) {
     return o ? o->transform().position() : Vector3(0.f);
+}
+
+// The sound of a whole volley at the side's castle: one cue for all its archers.
+void VolleyCue(const CastlesManager& cm, PlayerType side, const char* cue) {
+    if (!cm.IsThereActivePlayers(side)) return;
+    const Castle* castle = side == PlayerType::Player ? cm.playerCastle : cm.enemyCastle;
+    if (castle)
+        engine::audio::PlayCueAt(cue, castle->transform().position());
+    else
+        engine::audio::PlayCue(cue);
 }
 
 void Place(engine::GameObject* o, const Vector3& p) {
@@ -89,6 +102,7 @@ void CastlesManager::DisableIndicator() {
 
 void CastlesManager::InputDownPlayer(float, float) {
     settedToTrueRP = false;
+    VolleyCue(*this, PlayerType::Player, cues::kBowDraw);
     mousePos = kPressStart;
     if (camTransform) {
         const Vector3 from = camTransform->position();
@@ -183,6 +197,8 @@ Vector3 CastlesManager::MaxHeight() const {
 
 void CastlesManager::InputUpPlayer(float, float) {
     mousePos = kPressStart;
+    VolleyCue(*this, PlayerType::Player, cues::kBowRelease);
+    VolleyCue(*this, PlayerType::Player, cues::kArrowsFlight);
     DepthHeight(PositionOf(targetPlayer).z, minZ, maxZ - minZ, LHeight, normalizedHeightPlayer,
                 heightPlayer);
     maxHeight = MaxHeight();
@@ -226,6 +242,7 @@ engine::Transform* CastlesManager::GetAttackerTarget(PlayerType source) {
 
 void CastlesManager::InputDownAI(float, float) {
     settedToTrueRE = false;
+    VolleyCue(*this, PlayerType::AI, cues::kBowDraw);
     GameManager* gm = GameManager::instance.get();
     bool attackerChosen = false;
     enemyAimSource = nullptr;
@@ -281,6 +298,8 @@ void CastlesManager::InputUpAI(float, float) {
     Place(enemyAimPoint, p + Vector3(0.f, heightAI, 0.f));
     Place(targetEnemy, p);
     hasEnemyActivatedExplosives = false;
+    VolleyCue(*this, PlayerType::AI, cues::kBowRelease);
+    VolleyCue(*this, PlayerType::AI, cues::kArrowsFlight);
 }
 
 // --- Ability clocks -------------------------------------------------------------------------

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/base/Check.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileTransaction.h"
+#include "game/core/Cues.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
@@ -108,6 +110,7 @@ void GameManager::EndGame(bool win) {
     if (!isGameStarted) return;  // a match ends once
     isGameStarted = false;
     Call(seams.cameraEndGame);
+    engine::audio::PlayCue(win ? cues::kVictory : cues::kDefeat);
     if (win) {
         IncreaseCoins(CoinsResource::Win);
         Call(seams.updateCoins);

@@ -2,8 +2,10 @@
 
 #include <glm/gtx/norm.hpp>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
+#include "game/core/Cues.h"
 #include "game/framework/SA.h"
 
 namespace game::framework {
@@ -59,6 +61,7 @@ void ButtonClick::CallFunction() {
         }
     }
     SA::PlayHaptic(SA::HapticTypes::LightImpact);
+    engine::audio::PlayCue(cues::kButtonTap);
 }
 
 void ButtonClick::CallFunction(std::function<void()> extra) {

@@ -1,12 +1,15 @@
 #include "game/hud/UIManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/base/Check.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Input.h"
+#include "game/core/Cues.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/LevelManager.h"
@@ -69,6 +72,7 @@ void UIManager::SetUpUIs() {
         SetText(level_T, "LEVEL " + std::to_string(lm->level));
     CheckUpgradables();
     playerEnergy = 0.f;
+    engine::audio::PlayMusic(cues::kMusicMenu);
 }
 
 void UIManager::FillShopTexts() {
@@ -94,6 +98,7 @@ void UIManager::ShowCoins() {
 }
 
 void UIManager::StartGame() {
+    engine::audio::PlayMusic(cues::kMusicMatch);
     StartRoutine(StartGameController());
 }
 
@@ -105,6 +110,7 @@ void UIManager::EndGameBefore(bool win) {
 }
 
 void UIManager::EndGameAfter() {
+    engine::audio::PlayMusic(cues::kMusicMenu);
     int maxLevelCoin = GameManager::seams.maxLevelCoin ? GameManager::seams.maxLevelCoin() : 0;
     SetText(levelLoseCoins_T, std::to_string(maxLevelCoin / 3));
     GameManager* gm = GameManager::instance.get();
@@ -119,11 +125,18 @@ void UIManager::Update() {
     if (changeMoney && coins != newCoins) {
         int d = std::abs(newCoins - coins);
         int step = d > 9 ? d / 10 : 1;
+        if (newCoins > coins) {
+            // Each rise of the counter rings a coin, a little higher each time.
+            engine::audio::PlayCue(cues::kCoinLand, 1.f,
+                                   1.f + std::min(0.6f, 0.04f * static_cast<float>(coinTicks_)));
+            ++coinTicks_;
+        }
         coins += newCoins > coins ? step : -step;
         ShowCoins();
         CheckUpgradables();
     } else {
         changeMoney = false;
+        coinTicks_ = 0;
     }
 }
 

@@ -104,6 +104,7 @@ class UIManager : public engine::Component {
     void SendUpgradeEvent(const char* type, int level);
     void FillShopTexts();
     void ShowCoins();
+    int coinTicks_ = 0;  // rises of the counter in the current run
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/base/Check.h"
 #include "engine/core/Layers.h"
 #include "engine/fx/ParticleSystem.h"
@@ -11,6 +12,7 @@
 #include "engine/time/Time.h"
 #include "game/castles/CastleBrick.h"
 #include "game/castles/CastlesManager.h"
+#include "game/core/Cues.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/PhysicsLayers.h"
@@ -156,6 +158,9 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
     if (o.CompareTag("Player")) {
         if (!layerPair) return;
         Player* victim = o.GetComponentInParent<Player>();
+        engine::audio::PlayCueAt(
+            victim && victim->IsShield ? cues::kArrowHitShield : cues::kArrowHitFigure,
+            transform().position());
         SetArrow(false);
         StopArrow();
         if (armed) {
@@ -170,6 +175,7 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
         }
         wakeArchers();
     } else if (o.CompareTag("Base")) {
+        engine::audio::PlayCueAt(cues::kArrowHitBrick, transform().position());
         SetArrow(false);
         if (armed) {
             ExplodeArmed(true);
@@ -199,6 +205,7 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
     } else if (o.CompareTag("Brick")) {
         if (!layerPair) return;
         CastleBrick* brick = o.GetComponent<CastleBrick>();
+        engine::audio::PlayCueAt(cues::kArrowHitBrick, transform().position());
         AttachTo(&o.transform(), false);
         SetArrow(false);
         StopArrow();
@@ -215,6 +222,7 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
         loseBricks(static_cast<float>(FindDamageValue(source)));
         wakeArchers();
     } else if (o.CompareTag("CastleShield")) {
+        engine::audio::PlayCueAt(cues::kShieldHit, transform().position());
         if (armed) {
             // The shield takes the blast; the arrow flies on as a plain one.
             ActivateExplosive(false);
@@ -328,6 +336,7 @@ engine::Routine Arrow::EnableDisableParticeEffect() {
 }
 
 void Arrow::PlayExplosionEffect() {
+    engine::audio::PlayCueAt(cues::kExplosion, transform().position());
     if (!explosionPs) return;
     explosionPs->transform().SetParent(nullptr, true);
     explosionPs->transform().SetLocalScale(Vector3(1.f));

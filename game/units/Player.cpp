@@ -4,12 +4,14 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Constraints.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
 #include "game/castles/CastlesManager.h"
+#include "game/core/Cues.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/MatchStats.h"
@@ -238,6 +240,7 @@ void Player::Update() {
         // A fall costs the character's own castle two bricks' worth of health.
         if (CastlesManager* cm = CastlesManager::instance.get())
             cm->SetCastleHealth(otherSide(), 2.f);
+        engine::audio::PlayCueAt(cues::kFigureFall, transform().position());
         Die(false);
         controlVelocity = false;
         return;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Input.h"
+#include "engine/render/Quality.h"
+#include "engine/services/Haptics.h"
 #include "engine/services/Social.h"
 #include "engine/time/Time.h"
 #include "game/core/GameManager.h"
@@ -9,6 +12,7 @@
 #include "game/framework/AnimationPopupList.h"
 #include "game/framework/EventScript.h"
 #include "game/framework/LoadScript.h"
+#include "game/framework/PlayerSettings.h"
 #include "game/framework/SA.h"
 #include "game/framework/UIGradientScript.h"
 #include "game/hud/UIManager.h"
@@ -18,9 +22,10 @@
 
 // Puts every class-wide static that a test can change back to its value at program start:
 // the app save record, the loader's progress, the match and HUD seams (empty: a test connects
-// what it needs, or calls content::WireMatch), the platform's input, the time scale and the
-// game's class-wide flags. The screen size is left alone: in a windowed suite it is the open
-// window's, so a headless fixture that sizes the screen resets it (engine::Screen::Reset).
+// what it needs, or calls content::WireMatch), the platform's input, the time scale, the sound
+// configuration, the player's settings and the game's class-wide flags. The screen size is left
+// alone: in a windowed suite it is the open window's, so a headless fixture that sizes the screen
+// resets it (engine::Screen::Reset).
 // TestWorld calls it before each test and after it; a fixture that does not derive from TestWorld
 // calls it in its own SetUp and TearDown. A new static that tests touch gets its reset here, not in
 // a fixture.
@@ -42,4 +47,9 @@ inline void ResetClassStatics() {
     engine::SceneManager::Reset();
     engine::Input::Reset();
     engine::Time::timeScale = 1.f;
+    // Sound, the player's settings and what they set: as a first launch without options.
+    engine::audio::AudioSystem::Configure({});
+    fw::PlayerSettings::Unload();
+    engine::RenderQuality::Reset();
+    engine::services::Haptics::SetEnabled(true);
 }

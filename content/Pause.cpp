@@ -1,0 +1,187 @@
+#include <string>
+
+#include "content/GameScene.h"
+#include "content/UiKit.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "game/framework/CanvasModifier.h"
+#include "game/framework/PanelSafeArea.h"
+#include "game/framework/SettingsPanel.h"
+#include "game/hud/HandedSide.h"
+#include "game/hud/PauseMenu.h"
+#include "game/hud/UIManager.h"
+
+namespace content {
+
+using namespace engine;
+using namespace engine::ui;
+namespace fw = game::framework;
+namespace pal = ui::palette;
+
+namespace {
+
+template <class F>
+void OnTap(fw::ButtonClick* b, Ref<game::PauseMenu> menu, F f) {
+    b->AddListener([menu, f] {
+        if (menu) f(*menu);
+    });
+}
+
+// A dimmed screen under a card with a title; returns the card.
+Transform* Card(Transform* panel, const char* title, Vector2 size) {
+    Image* dim = CreateImage(panel, "Dim", nullptr, HexColor(0x05070D, 0.72f));
+    dim->rectTransform().Stretch();  // takes every press: nothing under it aims or shoots
+    Image* card = ui::Panel(panel, "Card", {0.5f, 0.5f}, {0.f, 0.f}, size, pal::kPanel, 40.f);
+    card->rectTransform().pivot = {0.5f, 0.5f};
+    ui::Label(&card->transform(), "Title", title, 60.f, {0.5f, 1.f}, {0.f, -70.f}, {size.x, 80.f},
+              pal::kGold);
+    return &card->transform();
+}
+
+void BuildPausePanel(Transform* panel, game::PauseMenu* pm) {
+    Transform* card = Card(panel, "PAUSED", {560.f, 720.f});
+    Ref<game::PauseMenu> m(pm);
+    struct Entry {
+        const char* name;
+        const char* label;
+        Color face, shade;
+        void (*action)(game::PauseMenu&);
+    };
+    const Entry entries[] = {
+        {"Resume", "RESUME", pal::kGreen, pal::kGreenShade, [](game::PauseMenu& p) { p.Resume(); }},
+        {"Restart", "RESTART", pal::kBlue, pal::kBlueShade,
+         [](game::PauseMenu& p) { p.Restart(); }},
+        {"Settings", "SETTINGS", pal::kBlue, pal::kBlueShade,
+         [](game::PauseMenu& p) { p.OpenSettings(); }},
+        {"Quit", "QUIT", pal::kRed, pal::kRedShade, [](game::PauseMenu& p) { p.QuitToMenu(); }},
+    };
+    float y = 140.f;
+    for (const Entry& e : entries) {
+        ui::Button b = ui::BigButton(card, e.name, e.label, {0.5f, 0.5f}, {0.f, y}, {420.f, 110.f},
+                                     e.face, e.shade, 52.f);
+        OnTap(b.click, m, e.action);
+        y -= 130.f;
+    }
+}
+
+// A switch showing its value ("ON" / "OFF", "HIGH" / "LOW") at the right end of a row.
+Text* Switch(Transform* row, Ref<fw::SettingsPanel> sp, void (fw::SettingsPanel::*toggle)()) {
+    ui::Button b = ui::BigButton(row, "Switch", "ON", {1.f, 0.5f}, {-84.f, 0.f}, {136.f, 68.f},
+                                 pal::kBlue, pal::kBlueShade, 30.f);
+    b.click->AddListener([sp, toggle] {
+        if (sp) (sp.get()->*toggle)();
+    });
+    return b.label;
+}
+
+Transform* Row(Transform* card, const char* name, const char* caption, int index) {
+    Image* bg =
+        ui::Panel(card, std::string(name) + " Row", {0.5f, 1.f},
+                  {0.f, -150.f - 96.f * static_cast<float>(index)}, {600.f, 84.f}, pal::kRow, 22.f);
+    bg->rectTransform().pivot = {0.5f, 1.f};
+    ui::Label(&bg->transform(), "Caption", caption, 30.f, {0.f, 0.5f}, {22.f, 0.f}, {230.f, 60.f},
+              colors::white, TextAnchor::MiddleLeft);
+    return &bg->transform();
+}
+
+// The volume: quieter and louder buttons about a bar whose fill shows the level.
+Image* Volume(Transform* row, Ref<fw::SettingsPanel> sp, void (fw::SettingsPanel::*step)(int)) {
+    // From the right: the switch (to -152), louder, the bar, quieter.
+    ui::Button down = ui::BigButton(row, "Quieter", "-", {1.f, 0.5f}, {-346.f, 0.f}, {56.f, 56.f},
+                                    pal::kGrey, pal::kGreyShade, 40.f);
+    ui::Button up = ui::BigButton(row, "Louder", "+", {1.f, 0.5f}, {-186.f, 0.f}, {56.f, 56.f},
+                                  pal::kGrey, pal::kGreyShade, 40.f);
+    down.click->AddListener([sp, step] {
+        if (sp) (sp.get()->*step)(-1);
+    });
+    up.click->AddListener([sp, step] {
+        if (sp) (sp.get()->*step)(1);
+    });
+    Image* track = ui::Panel(row, "Track", {1.f, 0.5f}, {-222.f, 0.f}, {88.f, 24.f},
+                             HexColor(0x000000, 0.45f), 12.f);  // placed by its right end
+    track->raycastTarget = false;
+    Image* fill = CreateImage(&track->transform(), "Level", Sprite::RoundedRect(10.f), pal::kGold);
+    fill->rectTransform().Stretch({3.f, 3.f, 3.f, 3.f});
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    fill->raycastTarget = false;
+    return fill;
+}
+
+void BuildSettingsPanel(Transform* panel, game::PauseMenu* pm) {
+    Transform* card = Card(panel, "SETTINGS", {640.f, 860.f});
+    auto* sp = panel->gameObject().AddComponent<fw::SettingsPanel>();
+    Ref<fw::SettingsPanel> s(sp);
+    using SP = fw::SettingsPanel;
+    Transform* sound = Row(card, "Sound", "SOUND", 0);
+    sp->sound_T = Switch(sound, s, &SP::ToggleSound);
+    sp->soundVolume_I = Volume(sound, s, &SP::StepSoundVolume);
+    Transform* music = Row(card, "Music", "MUSIC", 1);
+    sp->music_T = Switch(music, s, &SP::ToggleMusic);
+    sp->musicVolume_I = Volume(music, s, &SP::StepMusicVolume);
+    sp->vibration_T = Switch(Row(card, "Vibration", "VIBRATION", 2), s, &SP::ToggleVibration);
+    sp->quality_T = Switch(Row(card, "Graphics", "GRAPHICS", 3), s, &SP::ToggleQuality);
+    sp->leftHanded_T = Switch(Row(card, "Left Handed", "LEFT-HANDED", 4), s, &SP::ToggleLeftHanded);
+    Transform* full = Row(card, "Full Screen", "FULL SCREEN", 5);
+    sp->fullScreen_T = Switch(full, s, &SP::ToggleFullScreen);
+    sp->fullScreenRow = &full->gameObject();
+
+    ui::Button done = ui::BigButton(card, "Done", "DONE", {0.5f, 0.f}, {0.f, 80.f}, {360.f, 110.f},
+                                    pal::kGreen, pal::kGreenShade, 52.f);
+    OnTap(done.click, Ref<game::PauseMenu>(pm), [](game::PauseMenu& p) { p.CloseSettings(); });
+}
+
+// Two upright bars on a round plate, in the corner beside the level counter.
+GameObject* PauseButton(Transform* parent, game::PauseMenu* pm) {
+    Image* plate = ui::Panel(parent, "Pause Button", {0.f, 1.f}, {284.f, -116.f}, {76.f, 76.f},
+                             pal::kPanel, 38.f);
+    plate->gameObject().AddComponent<game::HandedSide>();
+    auto* click = plate->gameObject().AddComponent<fw::ButtonClick>();
+    OnTap(click, Ref<game::PauseMenu>(pm), [](game::PauseMenu& p) { p.Pause(); });
+    for (float x : {-11.f, 11.f}) {
+        Image* bar = ui::Panel(&plate->transform(), "Bar", {0.5f, 0.5f}, {x, 0.f}, {12.f, 36.f},
+                               colors::white, 4.f);
+        bar->rectTransform().pivot = {0.5f, 0.5f};
+        bar->raycastTarget = false;
+    }
+    return &plate->gameObject();
+}
+
+}  // namespace
+
+void BuildPause() {
+    // Over every other screen, so a pause or the settings cover the HUD and its counters.
+    Canvas* canvas = CreateCanvas("Pause Canvas", 20);
+    canvas->gameObject().AddComponent<fw::CanvasModifier>();
+    RectTransform* safe = CreateRect(&canvas->transform(), "Safe Area");
+    safe->Stretch();
+    safe->gameObject().AddComponent<fw::PanelSafeArea>();
+    auto* pm = canvas->gameObject().AddComponent<game::PauseMenu>();
+
+    pm->pauseButton = PauseButton(&safe->transform(), pm);
+    pm->pauseButton->SetActive(false);
+
+    RectTransform* pause = CreateRect(&safe->transform(), "Pause Panel");
+    pause->Stretch();
+    BuildPausePanel(&pause->transform(), pm);
+    pm->pausePanel = &pause->gameObject();
+
+    RectTransform* settings = CreateRect(&safe->transform(), "Settings Panel");
+    settings->Stretch();
+    BuildSettingsPanel(&settings->transform(), pm);
+    pm->settingsPanel = &settings->gameObject();
+
+    // The way in from the before-game screen, under the play control.
+    if (auto* ui = FindObjectOfType<game::UIManager>(); ui && ui->beforeGameCanvas) {
+        ui::Button open =
+            ui::BigButton(&ui->beforeGameCanvas->transform(), "Settings", "SETTINGS", {0.5f, 0.f},
+                          {0.f, 110.f}, {300.f, 84.f}, pal::kBlue, pal::kBlueShade, 40.f);
+        OnTap(open.click, Ref<game::PauseMenu>(pm), [](game::PauseMenu& p) { p.OpenSettings(); });
+    }
+    // The play control, pressed for the player when a restart brings the level back.
+    for (auto* b : FindObjectsOfType<fw::ButtonClick>())
+        if (b->transform().parent() && b->transform().parent()->gameObject().name == "Play")
+            pm->playButton = b;
+}
+
+}  // namespace content

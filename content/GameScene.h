@@ -1,5 +1,12 @@
 #pragma once
 
+namespace engine {
+class Transform;
+}
+namespace game {
+class UIManager;
+}
+
 namespace content {
 
 // The game scene, assembled piece by piece in the order its start-up needs: the tuning
@@ -19,5 +26,9 @@ void BuildMatch();     // level manager, match controller, panels (Match.cpp)
 // test scene that builds only some pieces calls it too and then replaces single seams.
 void WireMatch();
 void BuildHud();  // before-game screen, match HUD, end panels (Hud.cpp)
+// The energy gauge, ability cards and feedback texts of the match HUD, and the pool of coins of
+// the end panels' flight (HudBoosters.cpp).
+void BuildBoosters(engine::Transform* gamePanel, game::UIManager* ui);
+void BuildCoinFlight(engine::Transform* parent);
 
 }  // namespace content

@@ -1,10 +1,10 @@
 #include "content/GameScene.h"
 #include "content/Loader.h"
 #include "content/UiKit.h"
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
-#include "engine/base/Log.h"
 #include "game/framework/AnimationPopup.h"
 #include "game/framework/AnimationPopupList.h"
 #include "game/framework/CanvasModifier.h"
@@ -172,8 +172,8 @@ void BuildInGame(Transform* game, game::UIManager* ui) {
                         {0.5f, 0.5f}, {0.f, 0.f}, {580.f, 70.f});
     t->raycastTarget = false;
     ui->dragToMove = &hint->gameObject();
-    // The energy gauge and ability cards go along the bottom.
-    CreateRect(game, "Boosters")->Place({0.5f, 0.f}, {0.f, 20.f}, {700.f, 260.f});
+    // The energy gauge and ability cards go along the bottom (HudBoosters.cpp).
+    BuildBoosters(game, ui);
 }
 
 void BuildEndPanel(Transform* panel, bool win, game::UIManager* ui, fw::Manager* panels) {
@@ -285,6 +285,8 @@ void BuildHud() {
     BuildCoinCounter(&coins->transform(), ui);
     ui->beforeGameCanvas = &menu->gameObject();
     ui->InGameCanvas = &game->gameObject();
+    // Over every panel, so the coins fly over the counter they land on.
+    BuildCoinFlight(&safe->transform());
 
     BuildFade();
 }

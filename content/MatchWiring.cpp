@@ -104,6 +104,9 @@ void WireMatch() {
     game::AbilitySeams& a = s.abilities;
     a.sendAttackers = NotBuiltYet{"Army (GameManager.SendAttackers)"};
     a.checkSendArmyBooster = NotBuiltYet{"Army (CastlesManager.CheckSendArmyBooster)"};
+    a.canUseAttackers = NotBuiltYet{"Army (GameManager.CanUseAttackers)"};
+    a.canSendGiants = NotBuiltYet{"Giant (GameManager.CanSendGiants)"};
+    a.canSendArchers = NotBuiltYet{"Middle archers (GameManager.CanSendArchers)"};
     a.sendGiant = NotBuiltYet{"Giant (GameManager.SendGiant)"};
     a.sendArchers = NotBuiltYet{"Middle archers (GameManager.SendArchers)"};
     a.launchLog = NotBuiltYet{"Log (GameManager.LaunchLog)"};
@@ -112,6 +115,7 @@ void WireMatch() {
     a.checkForEnemyShield = NotBuiltYet{"Castle shield (CastlesManager.CheckForEnemyShield)"};
     a.setShield = NotBuiltYet{"Character shield (GameManager.SetShield)"};
     a.controlExplosive = NotBuiltYet{"Explosives (CastlesManager.ControlExplosive)"};
+    a.canActivateExplosives = NotBuiltYet{"Explosives (CastlesManager.CanActivateExplosives)"};
     a.setExplosives = NotBuiltYet{"Explosives (CastlesManager.SetExplosives)"};
     a.checkExplosivesBooster = NotBuiltYet{"Explosives (CastlesManager.CheckExplosivesBooster)"};
     a.heal = NotBuiltYet{"Heal (GameManager.Heal, CastlesManager.Heal)"};

@@ -53,7 +53,7 @@ TEST_F(MatchWiring, PlaceholdersOnlySayTheyAreNotBuiltYet) {
     int placeholders = 0;
     GameManager::seams.ForEach(
         [&](const char*, const auto& entry) { placeholders += game::IsNotBuiltYet(entry); });
-    EXPECT_EQ(placeholders, 2 + 1 + 13);  // tutorial, unit pools, every ability
+    EXPECT_EQ(placeholders, 2 + 1 + 17);  // tutorial, unit pools, every ability and its query
     engine::LogCapture log;
     a.sendGiant(PlayerType::Player);
     a.heal(PlayerType::AI);

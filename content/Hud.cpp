@@ -165,7 +165,7 @@ void BuildMenu(Transform* menu, game::UIManager* ui, fw::Manager* panels) {
 
 void BuildInGame(Transform* game, game::UIManager* ui) {
     Image* hint =
-        ui::Panel(game, "Drag Hint", {0.5f, 0.f}, {0.f, 300.f}, {600.f, 80.f}, pal::kPanel, 40.f);
+        ui::Panel(game, "Drag Hint", {0.5f, 0.f}, {0.f, 440.f}, {600.f, 80.f}, pal::kPanel, 40.f);
     hint->raycastTarget = false;  // the press that hides it is an aim press
     hint->gameObject().AddComponent<fw::ImageFadeIn>();
     Text* t = ui::Label(&hint->transform(), "Text", "DRAG TO AIM, LIFT TO SHOOT", 32.f,

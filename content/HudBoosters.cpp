@@ -102,7 +102,7 @@ const CardSpec kCards[] = {
     {game::CardType::Archers, "ARCHERS", HexColor(0x2FA58C), HexColor(0x1D6B5B)},
     {game::CardType::Heal, "HEAL", HexColor(0x3FAE5A), HexColor(0x256B37)},
     {game::CardType::Log, "LOG", HexColor(0xB5793A), HexColor(0x734A21)},
-    {game::CardType::Cannoneer, "CANNON", HexColor(0x5D6B82), HexColor(0x3A4354)},
+    {game::CardType::Cannoneer, "CANNON", HexColor(0xC2487F), HexColor(0x7E2A50)},
     {game::CardType::Shield, "SHIELD", HexColor(0x2FA3D6), HexColor(0x1C6889)},
 };
 

@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/services/Haptics.h"
+#include "game/bot/AutoPlayer.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/Level.h"
 #include "game/framework/BootFixture.h"
@@ -298,6 +299,27 @@ TEST_F(Boosters, FeedbackTextsTakeTheSlotsInTurn) {
     Simulate(1.3f);
     for (auto* t : ui->feedBacks)
         EXPECT_FALSE(t->gameObject().activeSelf());
+}
+
+// The bot spends its energy by tapping usable cards through the input layer, and reports the
+// presses; each press reaches the operation once, for the player's side.
+TEST_F(Boosters, TheBotPressesUsableCards) {
+    RecordAbilities();
+    ui->playerEnergyIncreaseSpeed = 3.f;
+    auto* bot = Make("Bot")->AddComponent<AutoPlayer>();
+    bot->skill = 1.f;
+    Simulate(12.f);
+    ASSERT_TRUE(gm()->isGameStarted);
+    ASSERT_FALSE(calls.empty());
+    gm()->EndGame(true);
+    Step(2);
+    ASSERT_EQ(bot->matchesEnded(), 1);
+    const SideStats& pressed = bot->reports()[0].presses;
+    int total = 0;
+    pressed.ForEachAbility([&](const char*, int n) { total += n; });
+    EXPECT_EQ(total, static_cast<int>(calls.size()));
+    for (const Call& c : calls)
+        EXPECT_EQ(c.side, PlayerType::Player);
 }
 
 }  // namespace

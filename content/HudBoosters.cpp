@@ -6,6 +6,7 @@
 #include "content/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
+#include "game/framework/AnimationPopup.h"
 #include "game/framework/ButtonClick.h"
 #include "game/hud/Cards.h"
 #include "game/hud/CustomPopUp.h"
@@ -190,6 +191,7 @@ RectTransform* BuildCard(Transform* hand, const CardSpec& spec, game::UIManager*
     Slots slots = SlotsOf(ui, spec.type);
     RectTransform* root = CreateRect(hand, std::string("Card ") + spec.title);
     root->Place({0.5f, 0.f}, {0.f, kHandY}, {kCardW, kCardH});
+    root->gameObject().AddComponent<fw::AnimationPopup>();  // a dealt card pops in
     // The whole card takes the press, greyed or not, so a press on it never aims on the field.
     Image* hit = CreateImage(&root->transform(), "Button", nullptr, colors::clear);
     hit->rectTransform().Stretch();

@@ -16,6 +16,8 @@
 #include "game/hud/Cards.h"
 #include "game/hud/PopUpAnimator.h"
 #include "game/hud/UIManager.h"
+#include "game/hud/UIMoveManager.h"
+#include "game/hud/UIMover.h"
 #include "support/TestWorld.h"
 
 using engine::Input;
@@ -61,6 +63,18 @@ class HudWindow : public TestWorld {
         }
         return renderer->captured();
     }
+    void StartMatch() {
+        engine::GameObject* play = nullptr;
+        for (int i = 0; i < 600 && !(play = engine::GameObject::Find("Play")); ++i)
+            Step(1);
+        ASSERT_NE(play, nullptr);
+        Simulate(1.f);
+        auto* click = play->GetComponentInChildren<game::framework::ButtonClick>();
+        Tap(click->GetComponent<engine::ui::RectTransform>()->screenPosition());
+        for (int i = 0; i < 120 && !game::GameManager::instance->isGameStarted; ++i)
+            Step(1);
+        ASSERT_TRUE(game::GameManager::instance->isGameStarted);
+    }
     static bool Grey(const uint8_t* p) {
         return std::abs(p[0] - 0x7D) < 14 && std::abs(p[1] - 0x85) < 14 &&
                std::abs(p[2] - 0x96) < 14;
@@ -71,16 +85,7 @@ class HudWindow : public TestWorld {
 };
 
 TEST_F(HudWindow, AFullGaugeLightsTheCardsAndAPressSpendsIt) {
-    engine::GameObject* play = nullptr;
-    for (int i = 0; i < 600 && !(play = engine::GameObject::Find("Play")); ++i)
-        Step(1);
-    ASSERT_NE(play, nullptr);
-    Simulate(1.f);
-    auto* click = play->GetComponentInChildren<game::framework::ButtonClick>();
-    Tap(click->GetComponent<engine::ui::RectTransform>()->screenPosition());
-    for (int i = 0; i < 120 && !game::GameManager::instance->isGameStarted; ++i)
-        Step(1);
-    ASSERT_TRUE(game::GameManager::instance->isGameStarted);
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
 
     int used = 0;
     game::AbilitySeams& a = game::GameManager::seams.abilities;
@@ -93,7 +98,7 @@ TEST_F(HudWindow, AFullGaugeLightsTheCardsAndAPressSpendsIt) {
 
     game::UIManager* ui = game::UIManager::instance.get();
     ASSERT_NE(ui, nullptr);
-    Step(2);
+    Simulate(0.6f);  // the dealt cards have popped in
     game::CardInfos* card = nullptr;
     for (game::CardInfos& c : ui->cards->cards)
         if (c.cardTranform->gameObject().activeSelf() && !card) card = &c;
@@ -133,6 +138,35 @@ TEST_F(HudWindow, AFullGaugeLightsTheCardsAndAPressSpendsIt) {
         std::abs(before[0] - now[0]) + std::abs(before[1] - now[1]) + std::abs(before[2] - now[2]),
         30)
         << "another card (another colour) shows in the pressed card's place";
+}
+
+// A won match: the victory panel opens and its coins fly, gold over the field, to the counter.
+TEST_F(HudWindow, TheVictoryCoinsFlyToTheCounter) {
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    game::GameManager::instance->levelCoins = 40;
+    game::GameManager::instance->EndGame(true);
+    game::UIMoveManager* mm = game::UIMoveManager::scr.get();
+    ASSERT_NE(mm, nullptr);
+    game::UIMover* last = mm->movers.back();
+    for (int i = 0; i < 600 && !last->active; ++i)
+        Step(1);
+    ASSERT_TRUE(last->active);
+    Step(8);
+    const engine::Image flight = Shot("coin-flight");
+    int gold = 0;
+    for (game::UIMover* m : mm->movers) {
+        if (!m->active) continue;
+        const Vector2 p = m->tr->screenPosition();
+        // Beside the coin's middle slot, on its face.
+        const float off = m->tr->screenRect().width * 0.22f;
+        const uint8_t* c = flight.At(static_cast<int>(p.x - off), static_cast<int>(p.y));
+        gold += c[0] > 200 && c[1] > 140 && c[2] < 110;
+    }
+    EXPECT_GE(gold, 3) << "flying coins show gold where they are";
+    Simulate(1.5f);
+    game::UIManager* ui = game::UIManager::instance.get();
+    EXPECT_EQ(ui->coins, game::GameManager::instance->coins);
+    Shot("coins-landed");
 }
 
 }  // namespace

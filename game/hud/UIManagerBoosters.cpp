@@ -2,6 +2,7 @@
 // texts.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/base/Check.h"
 #include "engine/base/Log.h"
@@ -25,9 +26,13 @@ void Show(engine::GameObject* go, bool on) {
     if (go) go->SetActive(on);
 }
 
+// Whether `entry` is a real operation; otherwise `missing` names what stands in for it.
 template <class Sig>
-bool Built(const std::function<Sig>& entry) {
-    return entry && !IsNotBuiltYet(entry);
+bool Built(const std::function<Sig>& entry, std::string& missing) {
+    if (entry && !IsNotBuiltYet(entry)) return true;
+    if (missing.empty())
+        missing = entry ? entry.template target<NotBuiltYet>()->what : "an empty seam";
+    return false;
 }
 
 AbilitySeams& Abilities() {
@@ -145,41 +150,42 @@ bool UIManager::Possible(Booster b) {
     AbilitySeams& a = Abilities();
     bool built = false;
     bool possible = false;
+    std::string missing;
     switch (b) {
         case Booster::Attackers:
-            built = Built(a.sendAttackers) && Built(a.canUseAttackers);
+            built = Built(a.sendAttackers, missing) && Built(a.canUseAttackers, missing);
             possible = built && a.canUseAttackers(PlayerType::Player);
             break;
         case Booster::Explosives:
-            built = Built(a.controlExplosive) && Built(a.canActivateExplosives);
+            built = Built(a.controlExplosive, missing) && Built(a.canActivateExplosives, missing);
             possible = built && a.canActivateExplosives(PlayerType::Player);
             break;
         case Booster::Giant:
-            built = Built(a.sendGiant) && Built(a.canSendGiants);
+            built = Built(a.sendGiant, missing) && Built(a.canSendGiants, missing);
             possible = built && a.canSendGiants(PlayerType::Player);
             break;
         case Booster::Archers:
-            built = Built(a.sendArchers) && Built(a.canSendArchers);
+            built = Built(a.sendArchers, missing) && Built(a.canSendArchers, missing);
             possible = built && a.canSendArchers(PlayerType::Player);
             break;
         case Booster::Heal:
-            possible = built = Built(a.heal);
+            possible = built = Built(a.heal, missing);
             break;
         case Booster::Log:
-            possible = built = Built(a.launchLog);
+            possible = built = Built(a.launchLog, missing);
             break;
         case Booster::Cannonier:
-            possible = built = Built(a.sendCannoneers);
+            possible = built = Built(a.sendCannoneers, missing);
             break;
         case Booster::Shield:
-            possible = built = Built(a.setShield);
+            possible = built = Built(a.setShield, missing);
             break;
     }
     bool& reported = reportedUnbuilt_[static_cast<size_t>(b)];
     if (!built && !reported) {
         reported = true;
         engine::Log::Info(std::string(View(b).name) +
-                          " button stays inactive: its ability is not built yet");
+                          " button stays inactive: its ability is not built yet (" + missing + ")");
     }
     return possible;
 }

@@ -165,8 +165,10 @@ TEST_F(Boosters, AnUnbuiltAbilityStaysInactive) {
     EXPECT_TRUE(ui->cards->InHand(CardType::Log));
     // Said once in the match (the deal at the start judged it first), the placeholder never
     // called.
-    EXPECT_EQ(log->Count("Log button stays inactive: its ability is not built yet") +
-                  startLog->Count("Log button stays inactive: its ability is not built yet"),
+    EXPECT_EQ(log->Count("Log button stays inactive: its ability is not built yet (Log "
+                         "(GameManager.LaunchLog))") +
+                  startLog->Count("Log button stays inactive: its ability is not built yet (Log "
+                                  "(GameManager.LaunchLog))"),
               1);
     EXPECT_EQ(log->Count("Log (GameManager.LaunchLog) is not built yet"), 0);
 }

@@ -80,28 +80,30 @@ struct AbilityCase {
     int cost;
     bool* (*opened)(UIManager*);  // null: always offered
     bool hasCondition;            // "possible" asks the match controller
-    void (UIManager::*press)();
+    void (*press)(UIManager*);
     bool (*ready)(UIManager*);
     bool haptic;
 };
 
 const AbilityCase kAbilities[] = {
     {"army", CardType::Army, 7, [](UIManager* u) { return &u->isSendArmyOpened; }, true,
-     &UIManager::SendArmy, [](UIManager* u) { return u->attackersOnce; }, true},
+     [](UIManager* u) { u->SendArmy(); }, [](UIManager* u) { return u->attackersOnce; }, true},
     {"explosives", CardType::Explosives, 4,
-     [](UIManager* u) { return &u->isExplosiveArrowsOpened; }, true, &UIManager::SetExplosiveArrow,
-     [](UIManager* u) { return u->explosivesOnce; }, true},
+     [](UIManager* u) { return &u->isExplosiveArrowsOpened; }, true,
+     [](UIManager* u) { u->SetExplosiveArrow(); }, [](UIManager* u) { return u->explosivesOnce; },
+     true},
     {"giant", CardType::Giant, 6, [](UIManager* u) { return &u->isGiantOpened; }, true,
-     &UIManager::SendGiant, [](UIManager* u) { return u->giantOnce; }, true},
+     [](UIManager* u) { u->SendGiant(); }, [](UIManager* u) { return u->giantOnce; }, true},
     {"archers", CardType::Archers, 6, [](UIManager* u) { return &u->isSendArchersOpened; }, true,
-     &UIManager::SendArchers, [](UIManager* u) { return u->archersOnce; }, true},
+     [](UIManager* u) { u->SendArchers(); }, [](UIManager* u) { return u->archersOnce; }, true},
     {"heal", CardType::Heal, 3, [](UIManager* u) { return &u->isHealOpened; }, false,
-     &UIManager::IncreaseHealth, [](UIManager* u) { return u->healOnce; }, true},
-    {"log", CardType::Log, 5, nullptr, false, &UIManager::LaunchLog,
+     [](UIManager* u) { u->IncreaseHealth(); }, [](UIManager* u) { return u->healOnce; }, true},
+    {"log", CardType::Log, 5, nullptr, false, [](UIManager* u) { u->LaunchLog(); },
      [](UIManager* u) { return u->logOnce; }, false},
-    {"cannoneers", CardType::Cannoneer, 6, nullptr, false, &UIManager::SendCannoneers,
-     [](UIManager* u) { return u->cannonierOnce; }, true},
-    {"shield", CardType::Shield, 4, nullptr, false, &UIManager::SetShields,
+    {"cannoneers", CardType::Cannoneer, 6, nullptr, false,
+     [](UIManager* u) { u->SendCannoneers(); }, [](UIManager* u) { return u->cannonierOnce; },
+     true},
+    {"shield", CardType::Shield, 4, nullptr, false, [](UIManager* u) { u->SetShields(); },
      [](UIManager* u) { return u->shieldOnce; }, true},
 };
 
@@ -138,7 +140,7 @@ TEST_F(Boosters, EveryAbilityFollowsItsRow) {
         engine::services::HapticsRecorder haptics;
         gs->hapticPlayed = false;
         ui->playerEnergy = 9.5f;
-        (ui->*c.press)();
+        c.press(ui);
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].what, c.name);
         EXPECT_EQ(calls[0].side, PlayerType::Player);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <string>
 
 #include "content/Scenes.h"
 #include "content/Systems.h"
@@ -54,6 +55,13 @@ nlohmann::json ToJson(const game::MatchReport& r) {
         st.ForEachAbility([&counts](const char* ability, int count) { counts[ability] = count; });
         lost[name] = st.unitsLost;
     }
+    // The bot's policy: which usable ability buttons it pressed (what the operations then did
+    // is counted under "abilities").
+    nlohmann::json& pressed = j["ability_presses"];
+    pressed = nlohmann::json::object();
+    r.presses.ForEachAbility([&](const char* ability, int count) {
+        if (std::string(ability) != "castle_shield") pressed[ability] = count;
+    });
     j["hash"] = HashText(r.stateHash);
     return j;
 }

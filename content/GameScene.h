@@ -1,8 +1,12 @@
 #pragma once
 
+namespace engine {
+class Transform;
+}
 namespace game {
 class GameManager;
-}
+class UIManager;
+}  // namespace game
 
 namespace content {
 
@@ -28,5 +32,9 @@ void BuildHud();  // before-game screen, match HUD, end panels (Hud.cpp)
 void BuildUnits(game::GameManager& gm);
 void BuildFeel();   // brick dust and the camera shake of hits (Feel.cpp)
 void BuildPause();  // pause button and panel, settings panel (Pause.cpp)
+// The energy gauge, ability cards and feedback texts of the match HUD, and the pool of coins of
+// the end panels' flight (HudBoosters.cpp).
+void BuildBoosters(engine::Transform* gamePanel, game::UIManager* ui);
+void BuildCoinFlight(engine::Transform* parent);
 
 }  // namespace content

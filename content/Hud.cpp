@@ -166,16 +166,16 @@ void BuildMenu(Transform* menu, game::UIManager* ui, fw::Manager* panels) {
 
 void BuildInGame(Transform* game, game::UIManager* ui) {
     Image* hint =
-        ui::Panel(game, "Drag Hint", {0.5f, 0.f}, {0.f, 300.f}, {600.f, 80.f}, pal::kPanel, 40.f);
+        ui::Panel(game, "Drag Hint", {0.5f, 0.f}, {0.f, 440.f}, {600.f, 80.f}, pal::kPanel, 40.f);
     hint->raycastTarget = false;  // the press that hides it is an aim press
     hint->gameObject().AddComponent<fw::ImageFadeIn>();
     Text* t = ui::Label(&hint->transform(), "Text", "DRAG TO AIM, LIFT TO SHOOT", 32.f,
                         {0.5f, 0.5f}, {0.f, 0.f}, {580.f, 70.f});
     t->raycastTarget = false;
     ui->dragToMove = &hint->gameObject();
-    // The energy gauge and ability cards go along the bottom.
-    // Each ability button carries a HandedSide, so a left hand finds them mirrored.
-    CreateRect(game, "Boosters")->Place({0.5f, 0.f}, {0.f, 20.f}, {700.f, 260.f});
+    // The energy gauge and ability cards go along the bottom (HudBoosters.cpp); a left hand
+    // finds them mirrored.
+    BuildBoosters(game, ui);
 }
 
 void BuildEndPanel(Transform* panel, bool win, game::UIManager* ui, fw::Manager* panels) {
@@ -289,6 +289,8 @@ void BuildHud() {
     BuildCoinCounter(&coins->transform(), ui);
     ui->beforeGameCanvas = &menu->gameObject();
     ui->InGameCanvas = &game->gameObject();
+    // Over every panel, so the coins fly over the counter they land on.
+    BuildCoinFlight(&safe->transform());
 
     BuildFade();
 }

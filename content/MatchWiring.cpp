@@ -128,6 +128,15 @@ void WireMatch() {
     a.sendGiant = [](PlayerType side) {
         if (auto* gm = Match()) gm->SendGiant(side);
     };
+    a.canUseAttackers = [](PlayerType side) {
+        auto* gm = Match();
+        return gm && gm->CanUseAttackersBooster() && gm->CanUseAttackers(side);
+    };
+    a.canSendGiants = [](PlayerType side) {
+        auto* gm = Match();
+        return gm && gm->CanSendGiants(side);
+    };
+    a.canSendArchers = NotBuiltYet{"Middle archers (GameManager.CanSendArchers)"};
     a.sendArchers = NotBuiltYet{"Middle archers (GameManager.SendArchers)"};
     a.launchLog = NotBuiltYet{"Log (GameManager.LaunchLog)"};
     a.sendCannoneers = NotBuiltYet{"Cannoneers (GameManager.SendCannoneers)"};
@@ -135,6 +144,7 @@ void WireMatch() {
     a.checkForEnemyShield = NotBuiltYet{"Castle shield (CastlesManager.CheckForEnemyShield)"};
     a.setShield = NotBuiltYet{"Character shield (GameManager.SetShield)"};
     a.controlExplosive = NotBuiltYet{"Explosives (CastlesManager.ControlExplosive)"};
+    a.canActivateExplosives = NotBuiltYet{"Explosives (CastlesManager.CanActivateExplosives)"};
     a.setExplosives = NotBuiltYet{"Explosives (CastlesManager.SetExplosives)"};
     a.checkExplosivesBooster = NotBuiltYet{"Explosives (CastlesManager.CheckExplosivesBooster)"};
     a.heal = NotBuiltYet{"Heal (GameManager.Heal, CastlesManager.Heal)"};

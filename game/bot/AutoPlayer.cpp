@@ -61,7 +61,60 @@ engine::ui::RectTransform* TappableControl(const std::vector<std::string>& names
     return nullptr;
 }
 
+// The ability buttons as the report names them, with whether each is usable now.
+struct AbilityButton {
+    const char* name;
+    framework::ButtonClick* button;
+    bool ready;
+    int SideStats::*count;
+};
+
+std::vector<AbilityButton> AbilityButtons(const UIManager& ui) {
+    return {{"army", ui.attackers_BC, ui.attackersOnce, &SideStats::army},
+            {"explosives", ui.explosives_BC, ui.explosivesOnce, &SideStats::explosives},
+            {"giant", ui.sendGiant_BC, ui.giantOnce, &SideStats::giant},
+            {"archers", ui.sendArchers_BC, ui.archersOnce, &SideStats::archers},
+            {"heal", ui.heal_BC, ui.healOnce, &SideStats::heal},
+            {"log", ui.log_BC, ui.logOnce, &SideStats::log},
+            {"cannoneers", ui.cannonier_BC, ui.cannonierOnce, &SideStats::cannoneers},
+            {"shield", ui.shield_BC, ui.shieldOnce, &SideStats::shield}};
+}
+
 }  // namespace
+
+bool AutoPlayer::UseAbility() {
+    UIManager* ui = UIManager::instance.get();
+    if (!ui || !usesAbilities) return false;
+    // A thumb between shots: a moment after the last ability, longer for a weaker player.
+    if (abilityClock_ < 1.f + (1.f - skill) * 2.f) return false;
+    const std::vector<AbilityButton> buttons = AbilityButtons(*ui);
+    for (const std::string& want : abilityPreference) {
+        for (const AbilityButton& b : buttons) {
+            if (want != b.name || !b.ready || !b.button ||
+                !b.button->gameObject().activeInHierarchy())
+                continue;
+            auto* rect = b.button->GetComponent<engine::ui::RectTransform>();
+            if (!rect || rect->transform().lossyScale().x < 0.98f) continue;
+            tapPoint_ = rect->screenPosition();
+            Input::PointerDown(tapPoint_);
+            tapPending_ = true;
+            abilityClock_ = 0.f;
+            return true;
+        }
+    }
+    return false;
+}
+
+void AutoPlayer::CountAbilityPress() {
+    // A press the game sees on a usable ability button, the bot's own or a replayed one.
+    UIManager* ui = UIManager::instance.get();
+    auto* uis = engine::World::current()->GetSystem<engine::ui::UISystem>();
+    if (!ui || !uis || !Input::GetMouseButtonDown(0)) return;
+    engine::GameObject* hit = uis->Raycast(Input::mousePosition());
+    if (!hit) return;
+    for (const AbilityButton& b : AbilityButtons(*ui))
+        if (b.ready && b.button && &b.button->gameObject() == hit) ++(presses_.*b.count);
+}
 
 bool AutoPlayer::ButtonShown(const std::vector<std::string>& names) const {
     return TappableControl(names) != nullptr;
@@ -176,6 +229,8 @@ void AutoPlayer::BeginMatch() {
     level_ = framework::SA::saveData().level + 1;
     shots_ = 0;
     levelCoinsRunning_ = 0;
+    abilityClock_ = 0.f;
+    presses_ = {};
     phase_ = Phase::Ready;
     waitClock_ = 0.f;
 }
@@ -191,6 +246,7 @@ void AutoPlayer::EndMatch(bool timedOut) {
     r.seconds = engine::Time::time - startTime_;
     r.shots = shots_;
     r.used = MatchStats::current;
+    r.presses = presses_;
     r.coinsSpent = spent_;
     r.levelCoinsBeforeEnd = levelCoinsRunning_;
     if (cm) {
@@ -211,6 +267,7 @@ void AutoPlayer::Report() {
 
 void AutoPlayer::Update() {
     const float dt = engine::Time::deltaTime;
+    if (phase_ != Phase::Menu && phase_ != Phase::Ended) CountAbilityPress();
     if (tapPending_) {
         Input::PointerUp(tapPoint_);
         tapPending_ = false;
@@ -253,6 +310,7 @@ void AutoPlayer::Update() {
 
     // In a match. A shot is a release seen by the game, so a watched replay counts the same.
     if (Input::GetMouseButtonUp(0)) ++shots_;
+    abilityClock_ += dt;
     if (gm->isGameStarted) levelCoinsRunning_ = gm->levelCoins;
     if (!gm->isGameStarted) {
         if (pressed_) {
@@ -282,6 +340,7 @@ void AutoPlayer::Update() {
                             im->isFinishedAim && !im->usePlayerAlternativeInput;
             waitClock_ += dt;
             // A thumb needs a moment before the next shot; a weaker player takes longer.
+            if (!pressed_ && UseAbility()) return;
             if (!canShoot || waitClock_ < 0.15f + (1.f - skill) * 0.6f) return;
             if (!FindPressPoint(finger_)) return;
             ChooseTarget();

@@ -34,6 +34,7 @@ struct MatchReport {
     int maxLevelCoin = 0;         // the castles' figure a lost match pays a third of
     uint64_t stateHash = 0;       // MatchStateHash when the match was reported
     MatchStats used;              // abilities used and units lost, per side
+    SideStats presses;            // presses on usable ability buttons (the bot's choices)
 };
 
 // Plays the player's side the way a finger would, through engine::Input only: taps the play
@@ -49,6 +50,10 @@ class AutoPlayer : public engine::Component {
     std::vector<std::string> nextButtons{"Next", "Retry"};
     // Buys the upgrades it can afford on the before-game screen.
     bool shops = true;
+    // Spends energy on abilities: between shots, the first usable button of this order.
+    bool usesAbilities = true;
+    std::vector<std::string> abilityPreference{"army",       "giant", "cannoneers", "archers",
+                                               "explosives", "log",   "shield",     "heal"};
     // A match that has run this long (simulated seconds) is reported as timed out.
     float matchTimeLimit = 900.f;
     // Off: the bot only watches and reports the matches that someone else (a replayed input
@@ -73,6 +78,8 @@ class AutoPlayer : public engine::Component {
     bool Shop();
     void ChooseTarget();
     bool FindPressPoint(engine::Vector2& out) const;
+    bool UseAbility();
+    void CountAbilityPress();
     void BeginMatch();
     void EndMatch(bool timedOut);
     void Report();
@@ -93,6 +100,8 @@ class AutoPlayer : public engine::Component {
     int level_ = 0;
     int shots_ = 0;
     int levelCoinsRunning_ = 0;
+    float abilityClock_ = 0.f;
+    SideStats presses_;
     int menuCoins_ = -1;  // the balance when the before-game screen came up
     std::vector<MatchReport> reports_;
 };

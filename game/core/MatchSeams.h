@@ -19,6 +19,12 @@ struct AbilitySeams {
     // sendArmyTimer runs out: CheckSendArmyBooster.
     std::function<void(PlayerType side)> sendAttackers;
     std::function<void()> checkSendArmyBooster;
+    // Whether the side may send now: GameManager.CanUseAttackers (fewer than 10 attackers
+    // active), CanSendGiants (fewer than 2 giants), CanSendArchers (fewer than 5 middle
+    // archers). The HUD greys a button whose query answers false.
+    std::function<bool(PlayerType side)> canUseAttackers;
+    std::function<bool(PlayerType side)> canSendGiants;
+    std::function<bool(PlayerType side)> canSendArchers;
     // Giant, middle archers, log, cannoneers.
     std::function<void(PlayerType side)> sendGiant;
     std::function<void(PlayerType side)> sendArchers;
@@ -34,6 +40,8 @@ struct AbilitySeams {
     // per-frame clock), arming a side (SetExplosives) and the opponent's try at each aim
     // (CheckExplosivesBooster).
     std::function<void()> controlExplosive;
+    // CastlesManager.CanActivateExplosives(side): the side has no explosive arrows armed.
+    std::function<bool(PlayerType side)> canActivateExplosives;
     std::function<void(PlayerType side)> setExplosives;
     std::function<void()> checkExplosivesBooster;
     // Heal: GameManager.Heal(side) then CastlesManager.Heal(side).
@@ -44,6 +52,9 @@ struct AbilitySeams {
     void ForEach(F&& f) {
         f("abilities.sendAttackers", sendAttackers);
         f("abilities.checkSendArmyBooster", checkSendArmyBooster);
+        f("abilities.canUseAttackers", canUseAttackers);
+        f("abilities.canSendGiants", canSendGiants);
+        f("abilities.canSendArchers", canSendArchers);
         f("abilities.sendGiant", sendGiant);
         f("abilities.sendArchers", sendArchers);
         f("abilities.launchLog", launchLog);
@@ -52,6 +63,7 @@ struct AbilitySeams {
         f("abilities.checkForEnemyShield", checkForEnemyShield);
         f("abilities.setShield", setShield);
         f("abilities.controlExplosive", controlExplosive);
+        f("abilities.canActivateExplosives", canActivateExplosives);
         f("abilities.setExplosives", setExplosives);
         f("abilities.checkExplosivesBooster", checkExplosivesBooster);
         f("abilities.heal", heal);
@@ -136,13 +148,20 @@ struct MatchSeams {
 
 // The placeholder of an operation whose subsystem is not built yet: each call writes
 // "<what> is not built yet" to the log and does nothing else (no energy, no state). Fits
-// any entry that returns nothing. Replace it by connecting the real operation in
-// content/MatchWiring.cpp.
+// any entry; a query answers with its type's default (false for "may the side do this?").
+// Replace it by connecting the real operation in content/MatchWiring.cpp.
 struct NotBuiltYet {
     const char* what;
+    struct Nothing {
+        template <class T>
+        operator T() const {
+            return T{};
+        }
+    };
     template <class... A>
-    void operator()(A&&...) const {
+    Nothing operator()(A&&...) const {
         Report(what);
+        return {};
     }
     static void Report(const char* what);
 };

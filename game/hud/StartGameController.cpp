@@ -17,6 +17,7 @@ engine::Routine UIManager::StartGameController() {
         if (dragToMove) dragToMove->SetActive(false);
         seams.startFirstMatchHint();
     }
+    CheckBoosters();
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/base/Check.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Input.h"
+#include "engine/time/Time.h"
 #include "game/core/Cues.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
@@ -16,6 +17,7 @@
 #include "game/framework/ButtonClick.h"
 #include "game/framework/EventScript.h"
 #include "game/framework/SA.h"
+#include "game/hud/UIMoveManager.h"
 
 namespace game {
 
@@ -50,6 +52,17 @@ bool UIManager::FirstHintDone() {
 void UIManager::Awake() {
     // Touch is single-pointer throughout (the UI and the aim read the first finger only).
     instance = this;
+    HookFlightEvents();
+}
+
+void UIManager::HookFlightEvents() {
+    // What the scene binds to the landings: the counter grows, and with the last coin it
+    // settles on the true balance (kill coins already paid included).
+    flightBindings_.push_back(OnReached.Connect([this] { ChangeMoneyText(); }));
+    flightBindings_.push_back(OnCompleted.Connect([this] {
+        ChangeMoneyText();
+        UpdateCoins();
+    }));
 }
 
 void UIManager::Start() {
@@ -73,6 +86,11 @@ void UIManager::SetUpUIs() {
     CheckUpgradables();
     playerEnergy = 0.f;
     engine::audio::PlayMusic(cues::kMusicMenu);
+    oldPlayerEnergy = 0;
+    CheckBoosters();
+    WriteCosts();
+    SetText(energy_T, "0");
+    if (energy_I) energy_I->fillAmount = 0.f;
 }
 
 void UIManager::FillShopTexts() {
@@ -107,6 +125,7 @@ void UIManager::EndGameBefore(bool win) {
     IsGameStarted = false;
     Show(afterGameCanvas, false);
     Show(InGameCanvas, false);
+    CheckBoosters();
 }
 
 void UIManager::EndGameAfter() {
@@ -116,9 +135,72 @@ void UIManager::EndGameAfter() {
     GameManager* gm = GameManager::instance.get();
     if (!KF_CHECK(gm != nullptr, "the end panel shows the GameManager's match coins")) return;
     SetText(levelWinCoins_T, std::to_string(gm->levelCoins));
+    // The match controller saves the paid balance right after this, before the panel opens:
+    // the flight only shows coins that are already kept.
+    flightPending_ = true;
+    flightWait_ = 0.f;
+}
+
+int UIManager::MatchPayout() const {
+    if (isWin) {
+        GameManager* gm = GameManager::instance.get();
+        return gm ? gm->levelCoins : 0;
+    }
+    return (GameManager::seams.maxLevelCoin ? GameManager::seams.maxLevelCoin() : 0) / 3;
+}
+
+void UIManager::MoveMoneys() {
+    flightPending_ = false;
+    UIMoveManager* mm = UIMoveManager::scr.get();
+    if (!KF_CHECK(mm != nullptr, "the coin flight needs the scene's UIMoveManager")) {
+        UpdateCoins();
+        return;
+    }
+    moneyCount = mm->count;
+    // Each landing adds its whole share; the shares add up to the payout exactly.
+    payoutShares_ = UIMoveManager::SplitValue(moneyCount, MatchPayout());
+    landed_ = 0;
+    changeMoney = false;
+    if (moneyCount <= 0 || !coinIcon) {
+        UpdateCoins();
+        return;
+    }
+    engine::ui::RectTransform* from =
+        winCoinsStartPos && winCoinsStartPos->gameObject().activeInHierarchy() ? winCoinsStartPos
+                                                                               : loseCoinsStartPos;
+    if (!from) from = coinIcon;
+    const engine::Vector2 a = from->screenPosition();
+    const engine::Vector2 b = coinIcon->screenPosition();
+    engine::Ref<UIManager> self(this);
+    for (int i = 0; i < moneyCount; ++i) {
+        const bool last = i == moneyCount - 1;
+        mm->StartMove({a.x, a.y, 0.f}, {b.x, b.y, 0.f}, 0.5f, static_cast<float>(i) / 10.f,
+                      [self, last] {
+                          if (!self) return;
+                          if (last)
+                              self->OnCompleted.Invoke();
+                          else
+                              self->OnReached.Invoke();
+                      });
+    }
+}
+
+void UIManager::ChangeMoneyText() {
+    if (moneyCount <= 0) return;
+    if (landed_ < static_cast<int>(payoutShares_.size()))
+        coins += payoutShares_[static_cast<size_t>(landed_)];
+    ++landed_;
+    ShowCoins();
 }
 
 void UIManager::Update() {
+    ApplyLayout();
+    if (flightPending_ &&
+        ((winCoinsStartPos && winCoinsStartPos->gameObject().activeInHierarchy()) ||
+         (loseCoinsStartPos && loseCoinsStartPos->gameObject().activeInHierarchy()))) {
+        flightWait_ += engine::Time::unscaledDeltaTime;
+        if (flightWait_ >= coinFlightDelay) MoveMoneys();
+    }
     if (dragToMove && dragToMove->activeSelf() && engine::Input::GetMouseButtonDown(0))
         dragToMove->SetActive(false);
     // The coin counter closes a tenth of the gap a frame, the last nine coins one by one.
@@ -138,6 +220,7 @@ void UIManager::Update() {
         changeMoney = false;
         coinTicks_ = 0;
     }
+    if (IsGameStarted) EnergyStep();
 }
 
 void UIManager::UpdateCoins() {

@@ -1,24 +1,33 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/Types.h"
 
 namespace game {
 
 namespace framework {
 class ButtonClick;
 }
+class Cards;
+class PopUpAnimator;
 
 // The match interface: the before-game screen (level number, coin counter, upgrade shop, play
-// control), the in-match frame, and the coin figures of the end panels. The scene builder sets
-// the element fields; empty ones are skipped.
+// control), the in-match HUD (energy gauge, the eight ability buttons on their cards, feedback
+// texts), and the coin figures and coin flight of the end panels. The scene builder sets the
+// element fields; empty ones are skipped. The abilities act through GameManager::seams: a
+// button whose operation is still a placeholder stays greyed and says so once in the log.
 class UIManager : public engine::Component {
   public:
     static inline engine::Ref<UIManager> instance;
@@ -59,13 +68,69 @@ class UIManager : public engine::Component {
     engine::ui::RectTransform *winCoinsStartPos = nullptr, *loseCoinsStartPos = nullptr,
                               *coinIcon = nullptr;
     int moneyCount = 0;
+    // Seconds between the end panel showing and the coins taking off (the reveal of its figure).
+    float coinFlightDelay = 0.5f;
     bool isWin = false;
     int oldUpgradeLevel = 0;
 
-    // Match state of the HUD.
+    // The end-panel coin flight: OnReached fires as each coin but the last lands, OnCompleted
+    // as the last lands (both add the coin's share to the counter, see ChangeMoneyText).
+    engine::Event<> OnReached, OnCompleted;
+
+    // The in-match HUD.
+    Cards* cards = nullptr;
+    std::vector<PopUpAnimator*> energyParts;  // the gauge's segments, one per energy point
+    engine::ui::Image* energy_I = nullptr;
+    engine::ui::Text* energy_T = nullptr;
+    std::array<engine::ui::Text*, 4> feedBacks{};
+    int lastFeed = 0;
+
+    // The eight ability buttons: backs shown when usable / not usable, the button, and the
+    // cost texts.
+    engine::GameObject *attackers_activeBack = nullptr, *attackers_deactiveBack = nullptr;
+    engine::GameObject *explosives_activeBack = nullptr, *explosives_deactiveBack = nullptr;
+    engine::GameObject *sendArchers_activeBack = nullptr, *sendArchers_deactiveBack = nullptr;
+    engine::GameObject *sendGiant_activeBack = nullptr, *sendGiant_deactiveBack = nullptr;
+    engine::GameObject *heal_activeBack = nullptr, *heal_deactiveBack = nullptr;
+    engine::GameObject *log_activeBack = nullptr, *log_deactiveBack = nullptr;
+    engine::GameObject *cannonier_activeBack = nullptr, *cannonier_deactiveBack = nullptr;
+    engine::GameObject *shield_activeBack = nullptr, *shield_deactiveBack = nullptr;
+    framework::ButtonClick *attackers_BC = nullptr, *explosives_BC = nullptr,
+                           *sendArchers_BC = nullptr, *sendGiant_BC = nullptr, *heal_BC = nullptr,
+                           *log_BC = nullptr, *cannonier_BC = nullptr, *shield_BC = nullptr;
+    engine::ui::Text *attackers_T = nullptr, *attackers_next_T = nullptr;
+    engine::ui::Text *explosives_T = nullptr, *explosives_next_T = nullptr;
+    engine::ui::Text *sendArchers_T = nullptr, *sendArchers_next_T = nullptr;
+    engine::ui::Text *sendGiant_T = nullptr, *sendGiant_next_T = nullptr;
+    engine::ui::Text *heal_T = nullptr, *heal_next_T = nullptr;
+    engine::ui::Text *log_T = nullptr, *log_next_T = nullptr;
+    engine::ui::Text *cannonier_T = nullptr, *cannonier_next_T = nullptr;
+    engine::ui::Text *shield_T = nullptr, *shield_next_T = nullptr;
+
+    // Costs in whole energy points.
+    int attackersUseValue = 7, explosivesUseValue = 4, giantUseValue = 6, archersUseValue = 6,
+        healValue = 3, logUseValue = 5, cannonierUseValue = 6, shieldUseValue = 4;
+
+    // Energy, 0 to 10 points.
     float playerEnergy = 0.f;
+    int oldPlayerEnergy = 0;  // whole points last shown
     float playerEnergyIncreaseSpeed = 0.f;
+    bool pauseTimer = false;  // filling waits while the gauge is redrawn after spending
+    engine::RoutineHandle energyPartsNumerator;
+
     bool IsGameStarted = false;
+    // Which abilities this scene offers (the log, cannoneers and shields always are).
+    bool isExplosiveArrowsOpened = true, isSendArmyOpened = true, isGiantOpened = true,
+         isSendArchersOpened = true, isHealOpened = true;
+    // Ready flags: the button is usable now. A press clears its flag first, so a second press
+    // in the same frame does nothing.
+    bool attackersOnce = false, giantOnce = false, archersOnce = false, explosivesOnce = false,
+         healOnce = false, logOnce = false, cannonierOnce = false, shieldOnce = false;
+
+    // The left-handed layout: the hand of cards and the next-card icon change sides. The
+    // settings set it; the HUD applies it on its next frame.
+    bool leftHandedLayout = false;
+    std::vector<engine::ui::RectTransform*> mirroredNodes;  // nodes whose x flips with the layout
 
     // Called by the match preparation: level text, shop texts and prices, energy 0.
     void SetUpUIs();
@@ -85,6 +150,28 @@ class UIManager : public engine::Component {
     // Starts counting the shown balance towards the match controller's.
     void UpdateCoins();
 
+    // Energy and abilities.
+    void CheckBoosters();
+    void SendArmy();
+    void SetExplosiveArrow();
+    void SendGiant();
+    void SendArchers();
+    void IncreaseHealth();
+    void LaunchLog();
+    void SendCannoneers();
+    void SetShields();
+    void SetFeedBack(FeedBacks type);
+    // Called by the character-shield code when a side's shield timer restarts.
+    void ResetShieldTimer(PlayerType side);
+    void SetInput(bool value);
+
+    // The end-panel coin flight: coins fly from the shown panel's figure to the counter, and
+    // each landing adds its share of the match payout to the counter.
+    void MoveMoneys();
+    void ChangeMoneyText();
+    // What the match paid: the win's level coins, or a third of the castles' figure.
+    int MatchPayout() const;
+
     // Whether the first-match hint has been shown (or this build has none).
     static bool FirstHintDone();
     // "1.1", "2", "0.75": a value with at most `decimals` decimals and no trailing zeros.
@@ -96,6 +183,29 @@ class UIManager : public engine::Component {
     void Update() override;
 
   private:
+    enum class Booster { Attackers, Explosives, Giant, Archers, Heal, Log, Cannonier, Shield };
+    static constexpr int kBoosters = 8;
+    struct BoosterView;
+    BoosterView View(Booster b);
+    bool Possible(Booster b);
+    void UseBooster(Booster b);
+    void EnergyStep();
+    engine::Routine EnergyPartsController();
+    engine::Routine FeedBack(engine::ui::Text* slot, std::string text);
+    void ApplyLayout();
+    void WriteCosts();
+    void HookFlightEvents();
+    std::array<engine::Vector2, 4> feedRest_{};
+    std::array<bool, 4> feedRestKnown_{};
+
+    std::array<bool, kBoosters> reportedUnbuilt_{};  // placeholder operations logged once
+    std::vector<int> payoutShares_;                  // what each landing coin of the flight adds
+    int landed_ = 0;
+    bool flightPending_ = false;  // the end panel will fly the payout once it is shown
+    float flightWait_ = 0.f;
+    std::vector<engine::Connection> flightBindings_;
+    bool mirrored_ = false;
+
     void SetRow(engine::GameObject* activeShadow, engine::GameObject* deactiveShadow,
                 framework::ButtonClick* button, bool buyable);
     void SetPrice(engine::ui::Text* price, engine::GameObject* coinIcon,

@@ -15,7 +15,9 @@
 #include "game/framework/PlayerSettings.h"
 #include "game/framework/SA.h"
 #include "game/framework/UIGradientScript.h"
+#include "game/hud/Cards.h"
 #include "game/hud/UIManager.h"
+#include "game/hud/UIMoveManager.h"
 #include "game/shooting/Arrow.h"
 #include "game/shooting/InputManager.h"
 #include "game/shooting/Settings.h"
@@ -39,6 +41,8 @@ inline void ResetClassStatics() {
     game::GameManager::seams = {};
     game::MatchStats::current = {};
     game::UIManager::seams = {};
+    game::Cards::scr = nullptr;
+    game::UIMoveManager::scr = nullptr;
     game::Settings::once = false;
     game::Arrow::activateRoof = nullptr;
     game::InputManager::debugKeys = {};

@@ -53,7 +53,8 @@ TEST_F(MatchWiring, PlaceholdersOnlySayTheyAreNotBuiltYet) {
     int placeholders = 0;
     GameManager::seams.ForEach(
         [&](const char*, const auto& entry) { placeholders += game::IsNotBuiltYet(entry); });
-    EXPECT_EQ(placeholders, 2 + 10);  // tutorial, every ability but the army and the giant
+    // The tutorial's two, and every ability and query but the army's and the giant's.
+    EXPECT_EQ(placeholders, 2 + 12);
     engine::LogCapture log;
     a.sendArchers(PlayerType::Player);
     a.heal(PlayerType::AI);

@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/services/Haptics.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/core/GlobalSettings.h"
+#include "game/core/Level.h"
+#include "game/framework/BootFixture.h"
+#include "game/framework/ButtonClick.h"
+#include "game/hud/Cards.h"
+#include "game/hud/PopUpAnimator.h"
+
+namespace {
+
+using namespace game;
+using engine::services::HapticPattern;
+
+// The game scene with a match running, every ability operation replaced by a recorder that
+// answers "possible" as `possible` says.
+class Boosters : public BootTest {
+  protected:
+    void SetUp() override {
+        BootTest::SetUp();
+        startLog = std::make_unique<engine::LogCapture>();
+        engine::SceneManager::LoadScene(content::kLoaderScene);
+        ASSERT_TRUE(StepUntil([] { return InGameScene() && gm() && gm()->prepared(); }, 5.f));
+        ui = UIManager::instance.get();
+        ASSERT_NE(ui, nullptr);
+        ASSERT_NE(ui->cards, nullptr);
+        ui->StartGame();
+        ASSERT_TRUE(StepUntil([this] { return ui->IsGameStarted; }, 1.f));
+        Step();  // the hand is dealt on its first shown frame
+        ASSERT_TRUE(ui->cards->dealt());
+        log = std::make_unique<engine::LogCapture>();
+    }
+    void RecordAbilities() {
+        AbilitySeams& a = GameManager::seams.abilities;
+        auto rec = [this](const char* what) {
+            return [this, what](PlayerType side) { calls.push_back(Call{what, side}); };
+        };
+        a.sendAttackers = rec("army");
+        a.sendGiant = rec("giant");
+        a.sendArchers = rec("archers");
+        a.launchLog = rec("log");
+        a.sendCannoneers = rec("cannoneers");
+        a.heal = rec("heal");
+        a.controlExplosive = [this] { calls.push_back(Call{"explosives", PlayerType::Player}); };
+        a.setShield = [this](PlayerType side, bool on) {
+            if (on) calls.push_back(Call{"shield", side});
+        };
+        auto can = [this](PlayerType side) { return side == PlayerType::Player && possible; };
+        a.canUseAttackers = can;
+        a.canSendGiants = can;
+        a.canSendArchers = can;
+        a.canActivateExplosives = can;
+    }
+    // Puts the card of `type` into the hand, whatever the deal gave.
+    void ShowCard(CardType type) {
+        for (CardInfos& c : ui->cards->cards)
+            if (c.type == type) c.cardTranform->gameObject().SetActive(true);
+    }
+    struct Call {
+        std::string what;
+        PlayerType side;
+    };
+    std::vector<Call> calls;
+    bool possible = true;
+    std::unique_ptr<engine::LogCapture> startLog;  // from the scene load on
+    std::unique_ptr<engine::LogCapture> log;       // from the match start on
+    UIManager* ui = nullptr;
+};
+
+struct AbilityCase {
+    const char* name;
+    CardType card;
+    int cost;
+    bool* (*opened)(UIManager*);  // null: always offered
+    bool hasCondition;            // "possible" asks the match controller
+    void (*press)(UIManager*);
+    bool (*ready)(UIManager*);
+    bool haptic;
+};
+
+const AbilityCase kAbilities[] = {
+    {"army", CardType::Army, 7, [](UIManager* u) { return &u->isSendArmyOpened; }, true,
+     [](UIManager* u) { u->SendArmy(); }, [](UIManager* u) { return u->attackersOnce; }, true},
+    {"explosives", CardType::Explosives, 4,
+     [](UIManager* u) { return &u->isExplosiveArrowsOpened; }, true,
+     [](UIManager* u) { u->SetExplosiveArrow(); }, [](UIManager* u) { return u->explosivesOnce; },
+     true},
+    {"giant", CardType::Giant, 6, [](UIManager* u) { return &u->isGiantOpened; }, true,
+     [](UIManager* u) { u->SendGiant(); }, [](UIManager* u) { return u->giantOnce; }, true},
+    {"archers", CardType::Archers, 6, [](UIManager* u) { return &u->isSendArchersOpened; }, true,
+     [](UIManager* u) { u->SendArchers(); }, [](UIManager* u) { return u->archersOnce; }, true},
+    {"heal", CardType::Heal, 3, [](UIManager* u) { return &u->isHealOpened; }, false,
+     [](UIManager* u) { u->IncreaseHealth(); }, [](UIManager* u) { return u->healOnce; }, true},
+    {"log", CardType::Log, 5, nullptr, false, [](UIManager* u) { u->LaunchLog(); },
+     [](UIManager* u) { return u->logOnce; }, false},
+    {"cannoneers", CardType::Cannoneer, 6, nullptr, false,
+     [](UIManager* u) { u->SendCannoneers(); }, [](UIManager* u) { return u->cannonierOnce; },
+     true},
+    {"shield", CardType::Shield, 4, nullptr, false, [](UIManager* u) { u->SetShields(); },
+     [](UIManager* u) { return u->shieldOnce; }, true},
+};
+
+// Each ability: its cost, its opened flag, its condition, its action for the player's side,
+// its haptic, and its card leaving the hand.
+TEST_F(Boosters, EveryAbilityFollowsItsRow) {
+    RecordAbilities();
+    GlobalSettings* gs = GlobalSettings::instance.get();
+    ASSERT_NE(gs, nullptr);
+    for (const AbilityCase& c : kAbilities) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        ShowCard(c.card);
+        possible = true;
+        // Just short of the cost: greyed.
+        ui->playerEnergy = static_cast<float>(c.cost) - 0.1f;
+        ui->CheckBoosters();
+        EXPECT_FALSE(c.ready(ui));
+        ui->playerEnergy = static_cast<float>(c.cost);
+        ui->CheckBoosters();
+        EXPECT_TRUE(c.ready(ui));
+        if (c.opened) {
+            *c.opened(ui) = false;
+            ui->CheckBoosters();
+            EXPECT_FALSE(c.ready(ui)) << "offered while closed";
+            *c.opened(ui) = true;
+        }
+        possible = false;
+        ui->CheckBoosters();
+        EXPECT_EQ(c.ready(ui), !c.hasCondition);
+        possible = true;
+        ui->CheckBoosters();
+
+        engine::services::HapticsRecorder haptics;
+        gs->hapticPlayed = false;
+        ui->playerEnergy = 9.5f;
+        c.press(ui);
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].what, c.name);
+        EXPECT_EQ(calls[0].side, PlayerType::Player);
+        EXPECT_FLOAT_EQ(ui->playerEnergy, 9.5f - static_cast<float>(c.cost));
+        EXPECT_EQ(haptics.Count(HapticPattern::LightImpact), c.haptic ? 1 : 0);
+        EXPECT_FALSE(ui->cards->InHand(c.card));
+        EXPECT_FALSE(c.ready(ui));
+        Simulate(0.3f);  // the next card is dealt
+    }
+}
+
+// While an operation is a placeholder its button stays greyed, says so once, and takes nothing.
+TEST_F(Boosters, AnUnbuiltAbilityStaysInactive) {
+    ShowCard(CardType::Log);
+    ui->playerEnergy = 10.f;
+    ui->CheckBoosters();
+    ui->CheckBoosters();
+    EXPECT_FALSE(ui->logOnce);
+    EXPECT_TRUE(ui->log_deactiveBack->activeSelf());
+    EXPECT_FALSE(ui->log_activeBack->activeSelf());
+    EXPECT_EQ(ui->log_T->text, "5");
+    ui->LaunchLog();
+    EXPECT_FLOAT_EQ(ui->playerEnergy, 10.f);
+    EXPECT_TRUE(ui->cards->InHand(CardType::Log));
+    // Said once in the match (the deal at the start judged it first), the placeholder never
+    // called.
+    EXPECT_EQ(log->Count("Log button stays inactive: its ability is not built yet (Log "
+                         "(GameManager.LaunchLog))") +
+                  startLog->Count("Log button stays inactive: its ability is not built yet (Log "
+                                  "(GameManager.LaunchLog))"),
+              1);
+    EXPECT_EQ(log->Count("Log (GameManager.LaunchLog) is not built yet"), 0);
+}
+
+// 6.9 does not buy a 7; the frame the energy passes 7 does, and fills the seventh segment.
+TEST_F(Boosters, EnergyBuysFromTheFrameItCoversTheCost) {
+    RecordAbilities();
+    ShowCard(CardType::Army);
+    ui->playerEnergy = 6.9f;
+    Step();
+    EXPECT_FALSE(ui->attackersOnce);
+    EXPECT_EQ(ui->energy_T->text, "6");
+    ui->SendArmy();
+    EXPECT_TRUE(calls.empty());
+    while (ui->playerEnergy < 7.f) {
+        EXPECT_FALSE(ui->attackersOnce);
+        Step();
+    }
+    EXPECT_TRUE(ui->attackersOnce);
+    EXPECT_EQ(ui->energy_T->text, "7");
+    EXPECT_TRUE(ui->energyParts[6]->gameObject().activeSelf());
+    EXPECT_NEAR(ui->energy_I->fillAmount, ui->playerEnergy / 10.f, 1e-6f);
+    // Two presses in one frame spend once.
+    ui->SendArmy();
+    ui->SendArmy();
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_LT(ui->playerEnergy, 1.f);
+}
+
+// Full energy stops filling; spending 4 of 10 redraws the gauge from the top and holds the
+// filling until half a second after the last segment.
+TEST_F(Boosters, TheGaugeStopsAtTheCapAndRedrawsAfterSpending) {
+    RecordAbilities();
+    ShowCard(CardType::Shield);
+    ui->playerEnergyIncreaseSpeed = 10.f;
+    Simulate(1.5f);
+    EXPECT_FLOAT_EQ(ui->playerEnergy, 10.f);
+    for (PopUpAnimator* p : ui->energyParts)
+        EXPECT_TRUE(p->gameObject().activeSelf());
+    ui->SetShields();
+    Step();
+    EXPECT_TRUE(ui->pauseTimer);
+    const float spent = ui->playerEnergy;
+    EXPECT_NEAR(spent, 6.f, 0.2f);  // the frame that noticed the spending filled once
+    Simulate(0.4f);                 // ten segments 0.01 s apart, then the pause
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(ui->energyParts[static_cast<size_t>(i)]->gameObject().activeSelf(), i < 6) << i;
+    EXPECT_FLOAT_EQ(ui->playerEnergy, spent);  // no filling while redrawn
+    Simulate(0.5f);
+    EXPECT_FALSE(ui->pauseTimer);
+    EXPECT_GT(ui->playerEnergy, spent);
+}
+
+// A press on the frame the match has ended buys nothing.
+TEST_F(Boosters, APressAfterTheEndBuysNothing) {
+    RecordAbilities();
+    ShowCard(CardType::Heal);
+    ui->playerEnergy = 5.f;
+    ui->CheckBoosters();
+    ASSERT_TRUE(ui->healOnce);
+    gm()->EndGame(true);
+    ui->IncreaseHealth();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FLOAT_EQ(ui->playerEnergy, 5.f);
+    EXPECT_FALSE(ui->healOnce);
+}
+
+// A finger on a greyed card is the HUD's: it starts no aim on the field behind it.
+TEST_F(Boosters, APressOnACardNeverAims) {
+    Simulate(1.f);
+    engine::ui::RectTransform* card = nullptr;
+    for (CardInfos& c : ui->cards->cards)
+        if (c.cardTranform->gameObject().activeSelf()) card = c.cardTranform;
+    ASSERT_NE(card, nullptr);
+    engine::Rect r = card->screenRect();
+    engine::Vector2 p{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    auto* im = InputManager::instance.get();
+    ASSERT_NE(im, nullptr);
+    engine::Input::Queue({engine::InputEvent::Kind::FingerDown, p, 0, 0});
+    Step(3);
+    EXPECT_FALSE(im->isAlreadyDown);
+    engine::Input::Queue({engine::InputEvent::Kind::FingerUp, p, 0, 0});
+    Step();
+}
+
+// The hand fits the reference canvas and its buttons are thumb-sized, in both layouts, and the
+// left-handed flag mirrors it.
+TEST_F(Boosters, TheHandFitsAndMirrors) {
+    Simulate(0.5f);
+    const float w = static_cast<float>(engine::Screen::width);
+    const float scale = std::min(w / 720.f, static_cast<float>(engine::Screen::height) / 1280.f);
+    std::vector<float> xs;
+    for (CardInfos& c : ui->cards->cards) {
+        if (!c.cardTranform->gameObject().activeSelf()) continue;
+        engine::Rect r = c.cardTranform->screenRect();
+        EXPECT_GE(r.x, 0.f);
+        EXPECT_LE(r.x + r.width, w);
+        EXPECT_GE(r.height / scale, 110.f);
+        EXPECT_GE(r.width / scale, 110.f);
+        xs.push_back(r.x + r.width * 0.5f);
+    }
+    ASSERT_EQ(xs.size(), 3u);
+    ui->leftHandedLayout = true;
+    Step();
+    size_t i = 0;
+    for (CardInfos& c : ui->cards->cards) {
+        if (!c.cardTranform->gameObject().activeSelf()) continue;
+        engine::Rect r = c.cardTranform->screenRect();
+        EXPECT_NEAR(r.x + r.width * 0.5f, w - xs[i++], 1.f);
+    }
+}
+
+// Feedback texts take the slots in turn, starting with the second, and hide after 1.2 s.
+TEST_F(Boosters, FeedbackTextsTakeTheSlotsInTurn) {
+    ASSERT_NE(Level::instance.get(), nullptr);
+    Level::instance->isTutorialLevel = true;
+    ui->SetFeedBack(FeedBacks::SendArmy);
+    EXPECT_EQ(ui->lastFeed, 0) << "no feedback on the tutorial level";
+    Level::instance->isTutorialLevel = false;
+    ui->SetFeedBack(FeedBacks::SendArmy);
+    EXPECT_EQ(ui->lastFeed, 1);
+    EXPECT_TRUE(ui->feedBacks[1]->gameObject().activeSelf());
+    EXPECT_EQ(ui->feedBacks[1]->text, GlobalSettings::Get().sendArmy);
+    for (int i = 0; i < 3; ++i)
+        ui->SetFeedBack(FeedBacks::SetCastleShield);
+    EXPECT_EQ(ui->lastFeed, 0);
+    EXPECT_EQ(ui->feedBacks[0]->text, GlobalSettings::Get().castleShieldUp);
+    ui->SetFeedBack(static_cast<FeedBacks>(7));
+    EXPECT_EQ(ui->lastFeed, 0);
+    Simulate(1.3f);
+    for (auto* t : ui->feedBacks)
+        EXPECT_FALSE(t->gameObject().activeSelf());
+}
+
+// The bot spends its energy by tapping usable cards through the input layer, and reports the
+// presses; each press reaches the operation once, for the player's side.
+TEST_F(Boosters, TheBotPressesUsableCards) {
+    RecordAbilities();
+    ui->playerEnergyIncreaseSpeed = 3.f;
+    auto* bot = Make("Bot")->AddComponent<AutoPlayer>();
+    bot->skill = 1.f;
+    Simulate(12.f);
+    ASSERT_TRUE(gm()->isGameStarted);
+    ASSERT_FALSE(calls.empty());
+    gm()->EndGame(true);
+    Step(2);
+    ASSERT_EQ(bot->matchesEnded(), 1);
+    const SideStats& pressed = bot->reports()[0].presses;
+    int total = 0;
+    pressed.ForEachAbility([&](const char*, int n) { total += n; });
+    EXPECT_EQ(total, static_cast<int>(calls.size()));
+    for (const Call& c : calls)
+        EXPECT_EQ(c.side, PlayerType::Player);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -25,6 +26,7 @@ const char* UsageText() {
            "  --screenshot FILE    after --frames N, write the frame as a PNG and quit\n"
            "  --autoplay           a bot plays the player's side\n"
            "  --test-scene         open a small lit scene that shows the renderer at work\n"
+           "  --quality low|high   graphics quality (default high): low draws no shadows\n"
            "  --matches N          with --headless --autoplay: matches to play in a row\n"
            "  --skill X            the bot's skill, from 0 (clumsy) to 1 (sharp); default 0.7\n"
            "  --help               this text\n";
@@ -81,6 +83,11 @@ engine::Result<Options> ParseOptions(int argc, char** argv) {
                 return R::Fail("--window needs WIDTHxHEIGHT, each from 64 to 8192");
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
+        } else if (a == "--quality") {
+            std::optional<engine::Quality> q;
+            if (!value(v) || !(q = engine::ParseQuality(v)))
+                return R::Fail("--quality needs low or high");
+            o.quality = *q;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir) || o.dataDir.empty()) return R::Fail("--data-dir needs a folder");
         } else if (a == "--input-script") {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Result.h"
+#include "engine/render/Quality.h"
 
 // What the command line asks of one run of the game.
 struct Options {
@@ -22,6 +23,7 @@ struct Options {
     bool testScene = false;  // open the renderer's test scene instead of the game
     int matches = 1;
     float skill = 0.7f;                // the bot's, from 0 to 1
+    engine::Quality quality = engine::Quality::High;
     std::vector<std::string> command;  // a subcommand and its arguments ("save show FILE")
 };
 

@@ -79,6 +79,7 @@ int RunWindowed(const Options& o) {
     engine::World world;
     content::InstallSystems(world, true);
     auto* renderer = world.GetSystem<engine::Renderer>();
+    engine::RenderQuality::current = o.quality;
     engine::Random::InitState(
         o.seedGiven ? o.seed : static_cast<uint64_t>(Clock::now().time_since_epoch().count()));
     content::RegisterScenes();

@@ -12,6 +12,11 @@ namespace content {
 using engine::GameObject;
 using engine::Vector3;
 
+namespace {
+// Wide enough that its edge lies where the haze is all but complete, in any window.
+constexpr float kMeadowSize = 1400.f;
+}  // namespace
+
 void BuildField() {
     Palette& pal = GetPalette();
     // The field: 40 wide, 60 long, its top at y = 0, both castles on the middle line.
@@ -30,6 +35,25 @@ void BuildField() {
     lane->transform().SetLocalScale(Vector3(3.f, 1.f, 26.f));
     lane->AddComponent<engine::MeshRenderer>(engine::GetPrimitiveMesh(engine::PrimitiveType::Plane),
                                              &pal.dirt);
+    // The meadow around the field, just under its top, far enough that the haze has swallowed
+    // its edge; beyond it the sky draws the hazed ground up to the horizon.
+    GameObject* meadow = GameObject::Create("Meadow");
+    meadow->transform().SetPosition(Vector3(0.f, -0.03f, 15.f));
+    meadow->transform().SetLocalScale(Vector3(kMeadowSize, 1.f, kMeadowSize));
+    meadow->AddComponent<engine::MeshRenderer>(
+        engine::GetPrimitiveMesh(engine::PrimitiveType::Plane), &pal.meadow);
+
+    // The distance haze fades into the sky's horizon colour (the camera's), the ground at the
+    // horizon is the meadow's, and the shadow map covers the field and what stands on it.
+    using engine::RenderSettings;
+    RenderSettings::Reset();
+    RenderSettings::hazeStart = 90.f;
+    RenderSettings::hazeDistance = 160.f;
+    RenderSettings::hazeMax = 0.88f;
+    RenderSettings::horizonGround = pal.meadow.color;
+    RenderSettings::shadowMin = Vector3(-22.f, -0.5f, -17.f);
+    RenderSettings::shadowMax = Vector3(22.f, 16.f, 47.f);
+    RenderSettings::shadowStrength = 0.55f;
 
     // Warm light from the upper left, soft ambient.
     GameObject* sun = GameObject::Create("Sun");

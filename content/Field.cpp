@@ -1,11 +1,13 @@
 #include "content/Figures.h"
 #include "content/GameScene.h"
 #include "content/Layers.h"
+#include "content/Scenery.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/Level.h"
 
 namespace content {
 
@@ -54,6 +56,8 @@ void BuildField() {
     RenderSettings::shadowMin = Vector3(-22.f, -0.5f, -17.f);
     RenderSettings::shadowMax = Vector3(22.f, 16.f, 47.f);
     RenderSettings::shadowStrength = 0.55f;
+    // Each level grows its own landscape from its scenery seed when it is placed.
+    game::Level::dressScenery = DressScenery;
 
     // Warm light from the upper left, soft ambient.
     GameObject* sun = GameObject::Create("Sun");

@@ -1,3 +1,4 @@
+#include "content/Arrows.h"
 #include "content/GameScene.h"
 #include "content/Layers.h"
 #include "content/Parts.h"
@@ -122,8 +123,7 @@ void BuildAimLooks(game::CastlesManager& cm) {
 }
 
 // The camera's two framings: before the match high and to the side with both castles in
-// view and a band of sky over the far field; in the match behind and above the player's
-// castle (where the field set it).
+// view; in the match behind and above the player's castle (where the field set it).
 void BuildCameraControl() {
     // The scene is still being built: nothing has woken yet, so look the camera up directly.
     engine::Camera* cam = engine::FindObjectOfType<engine::Camera>();
@@ -131,8 +131,8 @@ void BuildCameraControl() {
     Transform& t = cam->transform();
     GameObject* inPos = Point("InGamePosition", t.position());
     GameObject* inLook = Point("InGameLookAt", t.position() + t.forward() * 30.f);
-    GameObject* beforePos = Point("BeforeGamePosition", Vector3(8.f, 16.f, -24.f));
-    GameObject* beforeLook = Point("BeforeGameLookAt", Vector3(0.f, 3.f, 13.f));
+    GameObject* beforePos = Point("BeforeGamePosition", Vector3(11.f, 40.f, -17.f));
+    GameObject* beforeLook = Point("BeforeGameLookAt", Vector3(0.f, 3.f, 11.f));
     // Built on the camera while it is hidden, so the framings are in place when it wakes.
     GameObject& o = cam->gameObject();
     o.SetActive(false);
@@ -156,6 +156,7 @@ void BuildShooting() {
     // Found by type: during the scene build the controller has not registered its instance yet.
     if (auto* cm = engine::FindObjectOfType<game::CastlesManager>()) BuildAimLooks(*cm);
     BuildCameraControl();
+    BuildSplinters();
 }
 
 }  // namespace content

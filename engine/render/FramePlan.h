@@ -77,7 +77,8 @@ struct FramePlan {
                (lineIndices.empty() ? 0 : 1) + (skyGradient ? 1 : 0);
     }
     bool CastsShadows(const DrawGroup& g) const {
-        return shadows && !g.transparent && g.material->castsShadows;
+        // Unlit surfaces are effects and markers: light passes them.
+        return shadows && !g.transparent && !g.material->unlit && g.material->castsShadows;
     }
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
 #include "game/core/GlobalSettings.h"
@@ -35,6 +36,7 @@ void CastleBrick::OnEnable() {
 void CastleBrick::Release() {
     rb->SetKinematic(false);
     col->SetTrigger(false);
+    if (look && brokenMaterial) look->material = brokenMaterial;
 }
 
 void CastleBrick::EnableBrick(float force) {
@@ -112,6 +114,7 @@ void CastleBrick::Reset() {
     StopRoutine(clearRoutine2_);
     StopRoutine(popRoutine_);
     rb->SetKinematic(true);
+    if (look && intactMaterial) look->material = intactMaterial;
     transform().SetPosition(startPosition);
     checkForEnemyHitting = false;
     col->SetTrigger(false);

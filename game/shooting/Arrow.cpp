@@ -207,8 +207,9 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
             if (brick)
                 brick->GetExplosionDamage(explosionForce * 3.f, transform().position(),
                                           gs ? gs->explosionRadius : 1.f);
-        } else if (brick) {
-            brick->EnableBrick(2.f);
+        } else {
+            if (brick) brick->EnableBrick(2.f);
+            ThrowSplinters();
         }
         // A brick knocked loose leaves the arrows' layers and cannot be hit again.
         const int ground = engine::Layers::NameToLayer("Ground");
@@ -222,6 +223,15 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
             PlayExplosionEffect();
         }
     }
+}
+
+void Arrow::ThrowSplinters() {
+    engine::ParticleSystem* ps = splinters.get();
+    if (!ps) return;
+    constexpr int kSplinters = 10;
+    ps->transform().SetPosition(transform().position());
+    ps->transform().SetRotation(engine::math::LookRotation(-transform().forward()));
+    ps->Emit(kSplinters);
 }
 
 void Arrow::ExplodeArmed(bool armed) {

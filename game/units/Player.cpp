@@ -20,6 +20,9 @@ using engine::Vector3;
 
 namespace {
 
+// Long enough to catch the eye, short enough that a volley's hits read one by one.
+constexpr float kHitFlashSeconds = 0.15f;
+
 GlobalSettings* Settings() {
     return GlobalSettings::instance.get();
 }
@@ -306,6 +309,7 @@ engine::Transform* Player::GetHit(float damage, bool IgnoreShield) {
     if (isCastleArcher() && MatchRunning()) return anchor;
     if (MatchRunning() && IsShield && !IgnoreShield) return shield ? &shield->transform() : anchor;
     if (GlobalSettings* gs = Settings()) gs->PlayHaptic();
+    if (character.skinnedMesh) character.skinnedMesh->Flash(kHitFlashSeconds);
 
     if (character.characterType == CharacterType::Giant) damage *= 3.f;
     character.health -= damage;

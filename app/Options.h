@@ -22,7 +22,7 @@ struct Options {
     bool autoplay = false;
     bool testScene = false;  // open the renderer's test scene instead of the game
     int matches = 1;
-    float skill = 0.7f;                // the bot's, from 0 to 1
+    float skill = 0.7f;  // the bot's, from 0 to 1
     engine::Quality quality = engine::Quality::High;
     std::vector<std::string> command;  // a subcommand and its arguments ("save show FILE")
 };

@@ -13,10 +13,10 @@
 #include "content/Autoplay.h"
 #include "content/Scenes.h"
 #include "content/Systems.h"
+#include "engine/base/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/base/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Quality.h"
@@ -111,8 +111,7 @@ int main() {
                     window->PollEvents();
                     world.Frame(1.f / 60.f);
                     window->SwapBuffers();
-                    if (game::GameManager::instance &&
-                        game::GameManager::instance->isGameStarted) {
+                    if (game::GameManager::instance && game::GameManager::instance->isGameStarted) {
                         draws.push_back(renderer->stats().drawCalls);
                         frameMs.push_back(
                             std::chrono::duration<double, std::milli>(Clock::now() - t0).count());

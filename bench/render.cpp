@@ -167,10 +167,11 @@ int main() {
             auto* renderer = world.AddSystem<Renderer>(Renderer::Backend::OpenGL);
             BuildScene();
             Measure(world, *renderer, window.get(), 30);
-            Print(quality == Quality::High
-                      ? "OpenGL 540x960, high quality (Mesa llvmpipe; swap includes the rasterising):"
-                      : "OpenGL 540x960, low quality:",
-                  Measure(world, *renderer, window.get(), 300));
+            Print(
+                quality == Quality::High
+                    ? "OpenGL 540x960, high quality (Mesa llvmpipe; swap includes the rasterising):"
+                    : "OpenGL 540x960, low quality:",
+                Measure(world, *renderer, window.get(), 300));
         }
     }
     return 0;

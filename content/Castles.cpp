@@ -5,11 +5,11 @@
 #include "content/Figures.h"
 #include "content/GameScene.h"
 #include "content/Layers.h"
+#include "engine/base/Log.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/base/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/castles/Castle.h"
 #include "game/castles/CastleBlock.h"
@@ -77,8 +77,8 @@ engine::Color BrickTint(size_t block, size_t brick, bool playerSide) {
 void AddFlag(GameObject& pole, engine::Material* cloth) {
     const Vector3 poleSize = pole.transform().localScale();
     const Vector3 size(0.9f, 0.55f, 0.04f);
-    const Vector3 offset(size.x * 0.5f + poleSize.x * 0.5f, poleSize.y * 0.5f - size.y * 0.5f - 0.05f,
-                         0.f);
+    const Vector3 offset(size.x * 0.5f + poleSize.x * 0.5f,
+                         poleSize.y * 0.5f - size.y * 0.5f - 0.05f, 0.f);
     GameObject* flag = GameObject::Create("Flag", &pole.transform());
     // The pole's scale is undone so that the cloth keeps its own size.
     flag->transform().SetLocalPosition(offset / poleSize);

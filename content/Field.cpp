@@ -15,8 +15,30 @@ using engine::GameObject;
 using engine::Vector3;
 
 namespace {
+
 // Wide enough that its edge lies where the haze is all but complete, in any window.
 constexpr float kMeadowSize = 1400.f;
+
+// The meadow's unit square, divided into cells so that the haze, worked out at the corners,
+// follows the distance across it.
+const engine::Mesh* MeadowMesh() {
+    static const engine::Mesh mesh = [] {
+        engine::Mesh m("Meadow");
+        constexpr int kCells = 48;
+        const float step = 1.f / kCells;
+        for (int i = 0; i < kCells; ++i)
+            for (int j = 0; j < kCells; ++j) {
+                const float x0 = -0.5f + step * static_cast<float>(i), x1 = x0 + step;
+                const float z0 = -0.5f + step * static_cast<float>(j), z1 = z0 + step;
+                m.AddQuadAround(Vector3(x0, 0.f, z0), Vector3(x1, 0.f, z0), Vector3(x1, 0.f, z1),
+                                Vector3(x0, 0.f, z1), Vector3(x0, -1.f, z0));
+            }
+        m.RecalculateBounds();
+        return m;
+    }();
+    return &mesh;
+}
+
 }  // namespace
 
 void BuildField() {
@@ -42,8 +64,7 @@ void BuildField() {
     GameObject* meadow = GameObject::Create("Meadow");
     meadow->transform().SetPosition(Vector3(0.f, -0.03f, 15.f));
     meadow->transform().SetLocalScale(Vector3(kMeadowSize, 1.f, kMeadowSize));
-    meadow->AddComponent<engine::MeshRenderer>(
-        engine::GetPrimitiveMesh(engine::PrimitiveType::Plane), &pal.meadow);
+    meadow->AddComponent<engine::MeshRenderer>(MeadowMesh(), &pal.meadow);
 
     // The distance haze fades into the sky's horizon colour (the camera's), the ground at the
     // horizon is the meadow's, and the shadow map covers the field and what stands on it.

@@ -43,7 +43,9 @@ class SceneryRandom {
 
 // A repeatable number from -1 to 1 for a point, so that corners shared by faces move alike.
 float Hash(const Vector3& p, uint32_t salt) {
-    auto q = [](float v) { return static_cast<uint32_t>(static_cast<int32_t>(std::lround(v * 1000.f))); };
+    auto q = [](float v) {
+        return static_cast<uint32_t>(static_cast<int32_t>(std::lround(v * 1000.f)));
+    };
     uint32_t h = q(p.x) * 73856093u ^ q(p.y) * 19349663u ^ q(p.z) * 83492791u ^ salt * 2654435761u;
     h ^= h >> 13;
     h *= 0x5bd1e995u;
@@ -53,8 +55,7 @@ float Hash(const Vector3& p, uint32_t salt) {
 
 // Adds `part`'s triangles to `into` moved by `m`, each corner pushed out or in by up to
 // `jitter` of its distance from the part's centre: flat faces that read as hand-cut.
-void Append(Mesh& into, const Mesh& part, const Matrix4& m, float jitter = 0.f,
-            uint32_t salt = 0) {
+void Append(Mesh& into, const Mesh& part, const Matrix4& m, float jitter = 0.f, uint32_t salt = 0) {
     auto place = [&](const Vector3& p) {
         Vector3 q = p * (1.f + jitter * Hash(p, salt));
         return Vector3(m * engine::Vector4(q, 1.f));
@@ -71,10 +72,10 @@ Matrix4 At(Vector3 position, Vector3 scale = Vector3(1.f)) {
 
 // The meshes, built once: origins at the foot, sizes of a tree of scale 1.
 struct SceneryMeshes {
-    Mesh trunk{"Trunk"}, pine{"Pine"}, leaves{"Leaves"}, bush{"Bush"}, rock{"Rock"},
-        cloud{"Cloud"};
+    Mesh trunk{"Trunk"}, pine{"Pine"}, leaves{"Leaves"}, bush{"Bush"}, rock{"Rock"}, cloud{"Cloud"};
     SceneryMeshes() {
-        Append(trunk, engine::MakeCylinder(0.5f, 1.f, 6), At({0.f, 0.8f, 0.f}, {0.36f, 1.6f, 0.36f}));
+        Append(trunk, engine::MakeCylinder(0.5f, 1.f, 6),
+               At({0.f, 0.8f, 0.f}, {0.36f, 1.6f, 0.36f}));
         // Three cones stacked, each narrower: a fir.
         const Mesh cone = engine::MakeCone(0.5f, 1.f, 7);
         Append(pine, cone, At({0.f, 2.0f, 0.f}, {2.6f, 1.8f, 2.6f}));
@@ -84,11 +85,14 @@ struct SceneryMeshes {
         const Mesh ball = engine::MakeSphere(0.5f, 7, 5);
         Append(leaves, ball, At({0.f, 2.9f, 0.f}, {2.8f, 2.5f, 2.8f}), 0.18f, 1);
         Append(bush, ball, At({0.f, 0.35f, 0.f}, {1.5f, 1.0f, 1.5f}), 0.2f, 2);
-        Append(rock, engine::MakeSphere(0.5f, 6, 4), At({0.f, 0.2f, 0.f}, {1.3f, 0.8f, 1.0f}),
-               0.3f, 3);
+        Append(rock, engine::MakeSphere(0.5f, 6, 4), At({0.f, 0.2f, 0.f}, {1.3f, 0.8f, 1.0f}), 0.3f,
+               3);
         // Puffs along a flat bottom.
-        const Vector3 puffs[5] = {{0.f, 0.f, 0.f}, {0.9f, -0.1f, 0.2f}, {-0.9f, -0.1f, -0.1f},
-                                  {0.4f, 0.35f, -0.1f}, {-0.35f, 0.3f, 0.15f}};
+        const Vector3 puffs[5] = {{0.f, 0.f, 0.f},
+                                  {0.9f, -0.1f, 0.2f},
+                                  {-0.9f, -0.1f, -0.1f},
+                                  {0.4f, 0.35f, -0.1f},
+                                  {-0.35f, 0.3f, 0.15f}};
         const float sizes[5] = {1.4f, 1.0f, 1.1f, 1.0f, 0.9f};
         for (int i = 0; i < 5; ++i)
             Append(cloud, ball, At(puffs[i], Vector3(sizes[i], sizes[i] * 0.6f, sizes[i] * 0.8f)),
@@ -227,7 +231,8 @@ void DressScenery(uint32_t seed, engine::Transform& parent) {
     for (int i = 0; i < kClouds; ++i) {
         float a = rng.Range(0.f, kTau);
         float r = rng.Range(170.f, 420.f);
-        Vector3 at = kFieldCentre + Vector3(std::cos(a) * r, rng.Range(55.f, 95.f), std::sin(a) * r);
+        Vector3 at =
+            kFieldCentre + Vector3(std::cos(a) * r, rng.Range(55.f, 95.f), std::sin(a) * r);
         float size = rng.Range(9.f, 18.f);
         engine::MeshRenderer* c = Prop(&sky->transform(), "Cloud", m.cloud, looks.cloud, at,
                                        rng.Range(-20.f, 20.f), Vector3(size), Shade(rng, 0.03f));

@@ -13,8 +13,10 @@ namespace {
 
 // Shader bodies in the common subset of GLSL 3.30 and GLSL ES 3.00; the version line is
 // prepended at load.
-// The mesh program is built twice: plain for the low quality setting, and with HIGH_QUALITY
-// defined for the shadow map and the extra looks.
+// The mesh program comes in builds: plain for the low quality setting; with SHADOWS for the
+// high one, adding RIM (figures) or STONE (mortar edges and fresh faces) for the materials
+// that have them. A software rasteriser runs both sides of every branch, so each surface
+// runs only the code of its own looks.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -24,14 +26,20 @@ layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProjection;
+uniform vec3 uEye;
+uniform vec3 uHazeShape;  // start, distance, most
 out vec3 vNormal;
 out vec4 vColor;
-out vec3 vWorld;
-#ifdef HIGH_QUALITY
+out float vHaze;
+#ifdef SHADOWS
 uniform mat4 uLightViewProjection;
 out vec4 vShadow;
+#endif
+#ifdef RIM
+out vec3 vToEye;
+#endif
+#ifdef STONE
 out vec3 vLocal;
-out vec3 vObjectNormal;
 out vec3 vScale;
 #endif
 void main() {
@@ -42,12 +50,19 @@ void main() {
     vNormal = m * (aNormal / max(s2, vec3(1e-12)));
     vColor = aColor;
     vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-#ifdef HIGH_QUALITY
+    // The haze changes slowly with distance: worked out per vertex (large surfaces are
+    // divided finely enough for it).
+    float dist = length(uEye - world.xyz);
+    vHaze = uHazeShape.z * (1.0 - exp(-max(dist - uHazeShape.x, 0.0) / uHazeShape.y));
+#ifdef SHADOWS
     // Looking the map up a little off the surface keeps lit faces from shadowing themselves.
     vShadow = uLightViewProjection * vec4(world.xyz + normalize(vNormal) * 0.05, 1.0);
+#endif
+#ifdef RIM
+    vToEye = uEye - world.xyz;
+#endif
+#ifdef STONE
     vLocal = aPosition;
-    vObjectNormal = aNormal;
     vScale = sqrt(s2);
 #endif
     gl_Position = uViewProjection * world;
@@ -57,72 +72,66 @@ void main() {
 const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
-in vec3 vWorld;
+in float vHaze;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uEmission;
 uniform float uUnlit;
-uniform vec3 uEye;
 uniform vec3 uHaze;
-uniform vec3 uHazeShape;  // start, distance, most
-#ifdef HIGH_QUALITY
+#ifdef SHADOWS
 precision highp sampler2DShadow;
 in vec4 vShadow;
-in vec3 vLocal;
-in vec3 vObjectNormal;
-in vec3 vScale;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 uniform float uShadowStrength;
-uniform float uRim;
-uniform float uMortar;
-uniform float uFresh;
 
-// The share of sunlight that reaches the point: four filtered taps of the map, so shadow
-// edges come out soft. Outside the map everything is lit.
+// The share of sunlight that reaches the point: two filtered taps of the map (each a 2 x 2
+// blend of comparisons), so shadow edges come out soft. Outside the map everything is lit.
 float Sunlit() {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float d = 0.75 * uShadowTexel;
-    float s = texture(uShadowMap, vec3(p.xy + vec2(-d, -d), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(d, -d), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-d, d), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(d, d), p.z));
-    return s * 0.25;
+    float s = texture(uShadowMap, p);
+    bool inside = p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0;
+    return inside ? s : 1.0;
 }
+#endif
+#ifdef RIM
+in vec3 vToEye;
+uniform float uRim;
+#endif
+#ifdef STONE
+in vec3 vLocal;
+in vec3 vScale;
+uniform float uMortar;
+uniform float uFresh;
 #endif
 layout(location = 0) out vec4 oColor;
 void main() {
     vec3 n = normalize(vNormal);
     vec3 base = vColor.rgb;
     float sun = max(dot(n, -uLightDirection), 0.0);
-#ifdef HIGH_QUALITY
-    if (uMortar > 0.0) {
-        // Distance to the nearest edge of the face: of the three distances to the box's
-        // faces, the smallest is the face itself, the middle one its nearest edge.
-        vec3 e = (0.5 - abs(vLocal)) * vScale;
-        float edge = e.x + e.y + e.z - min(e.x, min(e.y, e.z)) - max(e.x, max(e.y, e.z));
-        float aa = fwidth(edge);
-        base *= 1.0 - 0.3 * (1.0 - smoothstep(uMortar - aa, uMortar + aa, edge));
-    }
-    if (uFresh > 0.0) base = mix(base, vec3(1.0, 0.97, 0.9), uFresh * step(0.5, abs(vObjectNormal.x)));
+#ifdef STONE
+    // Distance to the nearest edge of the face: of the three distances to the box's faces,
+    // the smallest is the face itself, the middle one its nearest edge.
+    vec3 e = (0.5 - abs(vLocal)) * vScale;
+    float edge = e.x + e.y + e.z - min(e.x, min(e.y, e.z)) - max(e.x, max(e.y, e.z));
+    float aa = fwidth(edge);
+    base *= 1.0 - 0.3 * (1.0 - smoothstep(uMortar - aa, uMortar + aa, edge));
+    // The faces across x are where the local x reaches the side.
+    base = mix(base, vec3(1.0, 0.97, 0.9), uFresh * step(0.499, abs(vLocal.x)));
+#endif
+#ifdef SHADOWS
     sun *= 1.0 - uShadowStrength * (1.0 - Sunlit());
 #endif
     // A little more ambient from above keeps the unlit faces of flat shapes apart.
     vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
     vec3 lit = base * (ambient + uLightColor * sun);
-    vec3 toEye = uEye - vWorld;
-    float dist = length(toEye);
-#ifdef HIGH_QUALITY
-    if (uRim > 0.0) {
-        float rim = 1.0 - max(dot(n, toEye / max(dist, 1e-4)), 0.0);
-        lit += uRim * rim * rim * rim * mix(base, vec3(1.0), 0.6);
-    }
+#ifdef RIM
+    float rim = 1.0 - max(dot(n, normalize(vToEye)), 0.0);
+    lit += uRim * rim * rim * rim * mix(base, vec3(1.0), 0.6);
 #endif
     vec3 c = mix(lit, base, uUnlit) + uEmission;
-    float haze = uHazeShape.z * (1.0 - exp(-max(dist - uHazeShape.x, 0.0) / uHazeShape.y));
-    oColor = vec4(mix(c, uHaze, haze), vColor.w);
+    oColor = vec4(mix(c, uHaze, vHaze), vColor.w);
 }
 )";
 
@@ -170,7 +179,8 @@ void main() {
     // One triangle that covers the screen.
     vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
     vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    // On the far plane: drawn after the opaque scene, it fills only what nothing covers.
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -269,8 +279,9 @@ void* Offset(size_t bytes) {
     return reinterpret_cast<void*>(bytes);
 }
 
-// Square, fitted to the field: about 30 texels a unit, sharp enough for a figure's shadow.
-constexpr int kShadowMapSize = 2048;
+// Square, fitted to the field: about 14 texels a unit, enough for a figure's shadow once
+// filtered, and cheap to clear and fill on a software rasteriser.
+constexpr int kShadowMapSize = 1024;
 
 }  // namespace
 
@@ -292,8 +303,9 @@ GlRenderer::~GlRenderer() {
     glDeleteRenderbuffers(2, rbos);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
-    for (GLuint p : {lowProgram_.id, highProgram_.id, lineProgram_, skyProgram_, overlayProgram_,
-                     shadowProgram_})
+    for (const MeshProgram& p : meshPrograms_)
+        if (p.id) glDeleteProgram(p.id);
+    for (GLuint p : {lineProgram_, skyProgram_, overlayProgram_, shadowProgram_})
         if (p) glDeleteProgram(p);
 }
 
@@ -306,8 +318,11 @@ bool GlRenderer::Init(std::string* error) {
         return false;
     }
     const char* v = es_ ? "#version 300 es\n" : "#version 330 core\n";
-    if (!BuildMeshProgram(v, false, lowProgram_, error)) return false;
-    if (!BuildMeshProgram(v, true, highProgram_, error)) return false;
+    const char* builds[kMeshBuilds] = {"", "#define SHADOWS 1\n",
+                                       "#define SHADOWS 1\n#define RIM 1\n",
+                                       "#define SHADOWS 1\n#define STONE 1\n"};
+    for (int i = 0; i < kMeshBuilds; ++i)
+        if (!BuildMeshProgram(v, builds[i], meshPrograms_[i], error)) return false;
     if (!(shadowProgram_ = Link(v, kShadowVertex, kShadowFragment, error))) return false;
     if (!(lineProgram_ = Link(v, kLineVertex, kColorFragment, error))) return false;
     if (!(skyProgram_ = Link(v, kSkyVertex, kSkyFragment, error))) return false;
@@ -371,9 +386,9 @@ bool GlRenderer::Init(std::string* error) {
     return true;
 }
 
-bool GlRenderer::BuildMeshProgram(const char* version, bool high, MeshProgram& p,
+bool GlRenderer::BuildMeshProgram(const char* version, const char* defines, MeshProgram& p,
                                   std::string* error) {
-    p.id = Link(version, kMeshVertex, kMeshFragment, error, high ? "#define HIGH_QUALITY 1\n" : "");
+    p.id = Link(version, kMeshVertex, kMeshFragment, error, defines);
     if (!p.id) return false;
     auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.viewProj = at("uViewProjection");
@@ -437,7 +452,7 @@ int GlRenderer::DrawShadowMap(const FramePlan& plan) {
     for (size_t i = 0; i < plan.firstTransparentGroup; ++i) {
         const DrawGroup& g = plan.groups[i];
         if (!plan.CastsShadows(g)) continue;
-        GpuMesh& m = MeshFor(*g.mesh);
+        GpuMesh& m = MeshFor(g.mesh->shadowProxy ? *g.mesh->shadowProxy : *g.mesh);
         if (m.indexCount == 0 || g.instanceCount == 0) continue;
         glBindVertexArray(m.vao);
         BindInstances(g);
@@ -575,23 +590,53 @@ void GlRenderer::BindInstances(const DrawGroup& g) {
                           Offset(base + offsetof(InstanceData, color)));
 }
 
-int GlRenderer::DrawGroups(const FramePlan& plan, const MeshProgram& p, size_t begin,
-                           size_t end) {
+const GlRenderer::MeshProgram& GlRenderer::ProgramFor(const FramePlan& plan, const Material& mat) {
+    int build = 0;
+    if (plan.quality == Quality::High)
+        build = mat.mortar > 0.f || mat.freshFaces > 0.f ? 3 : (mat.rim > 0.f ? 2 : 1);
+    MeshProgram& p = meshPrograms_[build];
+    if (p.frame == frame_) return p;
+    // First use this frame: the frame's uniforms.
+    p.frame = frame_;
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &plan.viewProjection[0][0]);
+    glUniform3f(p.lightDir, plan.lightDirection.x, plan.lightDirection.y, plan.lightDirection.z);
+    glUniform3f(p.lightColor, plan.lightColor.x, plan.lightColor.y, plan.lightColor.z);
+    glUniform3f(p.ambient, plan.ambient.x, plan.ambient.y, plan.ambient.z);
+    glUniform3f(p.eye, plan.cameraPosition.x, plan.cameraPosition.y, plan.cameraPosition.z);
+    // The haze colour is the sky's at the horizon, so far things fade into it.
+    Color haze = plan.skyGradient ? plan.skyHorizon : plan.clearColor;
+    glUniform3f(p.haze, haze.x, haze.y, haze.z);
+    glUniform3f(p.hazeShape, plan.hazeStart, plan.hazeDistance, plan.hazeMax);
+    if (build > 0) {
+        glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, &plan.lightViewProjection[0][0]);
+        glUniform1f(p.shadowTexel, 1.f / static_cast<float>(kShadowMapSize));
+        glUniform1f(p.shadowStrength, plan.shadows ? plan.shadowStrength : 0.f);
+        glUniform1i(p.shadowMap, 1);
+    }
+    return p;
+}
+
+int GlRenderer::DrawGroups(const FramePlan& plan, size_t begin, size_t end) {
     int calls = 0;
+    unsigned current = 0;
     for (size_t i = begin; i < end; ++i) {
         const DrawGroup& g = plan.groups[i];
         GpuMesh& m = MeshFor(*g.mesh);
         if (m.indexCount == 0 || g.instanceCount == 0) continue;
+        const Material& mat = *g.material;
+        const MeshProgram& p = ProgramFor(plan, mat);
+        if (p.id != current) {
+            glUseProgram(p.id);
+            current = p.id;
+        }
         glBindVertexArray(m.vao);
         BindInstances(g);
-        const Material& mat = *g.material;
         glUniform3f(p.emission, mat.emission.x, mat.emission.y, mat.emission.z);
         glUniform1f(p.unlit, mat.unlit ? 1.f : 0.f);
-        if (&p == &highProgram_) {
-            glUniform1f(p.rim, mat.rim);
-            glUniform1f(p.mortar, mat.mortar);
-            glUniform1f(p.fresh, mat.freshFaces);
-        }
+        if (p.rim >= 0) glUniform1f(p.rim, mat.rim);
+        if (p.mortar >= 0) glUniform1f(p.mortar, mat.mortar);
+        if (p.fresh >= 0) glUniform1f(p.fresh, mat.freshFaces);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(g.instanceCount));
         ++calls;
@@ -661,6 +706,25 @@ int GlRenderer::DrawOverlays(const std::vector<OverlaySource*>& overlays, int wi
     return calls;
 }
 
+int GlRenderer::DrawSky(const FramePlan& plan) {
+    Matrix4 inv = glm::inverse(plan.viewProjection);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(skyProgram_);
+    glUniformMatrix4fv(uSkyInverse_, 1, GL_FALSE, &inv[0][0]);
+    glUniform3f(uSkyTop_, plan.skyTop.x, plan.skyTop.y, plan.skyTop.z);
+    glUniform3f(uSkyHorizon_, plan.skyHorizon.x, plan.skyHorizon.y, plan.skyHorizon.z);
+    glUniform3f(uSkyGround_, plan.horizonGround.x, plan.horizonGround.y, plan.horizonGround.z);
+    glUniform1f(uSkyHazeMost_, plan.hazeMax);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    return 1;
+}
+
 GlFrameResult GlRenderer::DrawFrame(const FramePlan* plan,
                                     const std::vector<OverlaySource*>& overlays, int width,
                                     int height, Image* capture) {
@@ -702,21 +766,6 @@ GlFrameResult GlRenderer::DrawFrame(const FramePlan* plan,
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (plan) {
-        if (plan->skyGradient) {
-            Matrix4 inv = glm::inverse(plan->viewProjection);
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_CULL_FACE);
-            glUseProgram(skyProgram_);
-            glUniformMatrix4fv(uSkyInverse_, 1, GL_FALSE, &inv[0][0]);
-            glUniform3f(uSkyTop_, plan->skyTop.x, plan->skyTop.y, plan->skyTop.z);
-            glUniform3f(uSkyHorizon_, plan->skyHorizon.x, plan->skyHorizon.y, plan->skyHorizon.z);
-            glUniform3f(uSkyGround_, plan->horizonGround.x, plan->horizonGround.y,
-                        plan->horizonGround.z);
-            glUniform1f(uSkyHazeMost_, plan->hazeMax);
-            glBindVertexArray(emptyVao_);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            ++r.drawCalls;
-        }
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         // Meshes are wound counter-clockwise seen from outside in a right-handed sense; the
@@ -725,36 +774,18 @@ GlFrameResult GlRenderer::DrawFrame(const FramePlan* plan,
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);
 
-        const MeshProgram& p = plan->quality == Quality::High ? highProgram_ : lowProgram_;
-        glUseProgram(p.id);
-        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &plan->viewProjection[0][0]);
-        glUniform3f(p.lightDir, plan->lightDirection.x, plan->lightDirection.y,
-                    plan->lightDirection.z);
-        glUniform3f(p.lightColor, plan->lightColor.x, plan->lightColor.y, plan->lightColor.z);
-        glUniform3f(p.ambient, plan->ambient.x, plan->ambient.y, plan->ambient.z);
-        glUniform3f(p.eye, plan->cameraPosition.x, plan->cameraPosition.y, plan->cameraPosition.z);
-        // The haze colour is the sky's at the horizon, so far things fade into it.
-        Color haze = plan->skyGradient ? plan->skyHorizon : plan->clearColor;
-        glUniform3f(p.haze, haze.x, haze.y, haze.z);
-        glUniform3f(p.hazeShape, plan->hazeStart, plan->hazeDistance, plan->hazeMax);
-        if (&p == &highProgram_) {
-            glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, &plan->lightViewProjection[0][0]);
-            glUniform1f(p.shadowTexel, 1.f / static_cast<float>(kShadowMapSize));
-            glUniform1f(p.shadowStrength, plan->shadows ? plan->shadowStrength : 0.f);
-            glUniform1i(p.shadowMap, 1);
-            glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-            glActiveTexture(GL_TEXTURE0);
-        }
-        r.drawCalls += DrawGroups(*plan, p, 0, plan->firstTransparentGroup);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+        glActiveTexture(GL_TEXTURE0);
+        r.drawCalls += DrawGroups(*plan, 0, plan->firstTransparentGroup);
+        if (plan->skyGradient) r.drawCalls += DrawSky(*plan);
 
         // See-through things: blended, tested against the depth of the opaque scene, not
         // writing depth so that what lies behind them still shows.
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         r.drawCalls += DrawLines(*plan);
-        glUseProgram(p.id);
-        r.drawCalls += DrawGroups(*plan, p, plan->firstTransparentGroup, plan->groups.size());
+        r.drawCalls += DrawGroups(*plan, plan->firstTransparentGroup, plan->groups.size());
         glDepthMask(GL_TRUE);
     }
 

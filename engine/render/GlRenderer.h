@@ -51,13 +51,18 @@ class GlRenderer {
     // One build of the mesh shader and its uniform locations.
     struct MeshProgram {
         unsigned id = 0;
-        int viewProj = -1, lightDir = -1, lightColor = -1, ambient = -1, emission = -1,
-            unlit = -1, eye = -1, haze = -1, hazeShape = -1;
-        // The high quality build only.
+        int viewProj = -1, lightDir = -1, lightColor = -1, ambient = -1, emission = -1, unlit = -1,
+            eye = -1, haze = -1, hazeShape = -1;
+        // Only in the builds that have them (else -1).
         int lightViewProj = -1, shadowMap = -1, shadowTexel = -1, shadowStrength = -1, rim = -1,
             mortar = -1, fresh = -1;
+        uint64_t frame = 0;  // the frame whose uniforms it holds
     };
-    bool BuildMeshProgram(const char* version, bool high, MeshProgram& out, std::string* error);
+    // Plain (low quality), shadows, shadows and rim, shadows and stone.
+    static constexpr int kMeshBuilds = 4;
+    bool BuildMeshProgram(const char* version, const char* defines, MeshProgram& out,
+                          std::string* error);
+    const MeshProgram& ProgramFor(const FramePlan& plan, const Material& material);
     void EnsureShadowMap();
     int DrawShadowMap(const FramePlan& plan);
     GpuMesh& MeshFor(const Mesh& mesh);
@@ -65,12 +70,13 @@ class GlRenderer {
     void EnsureTarget(int width, int height);
     void EvictUnused();
     void BindInstances(const DrawGroup& g);
-    int DrawGroups(const FramePlan& plan, const MeshProgram& program, size_t begin, size_t end);
+    int DrawGroups(const FramePlan& plan, size_t begin, size_t end);
     int DrawLines(const FramePlan& plan);
+    int DrawSky(const FramePlan& plan);
     int DrawOverlays(const std::vector<OverlaySource*>& overlays, int width, int height);
 
     bool es_ = false;
-    MeshProgram lowProgram_, highProgram_;
+    MeshProgram meshPrograms_[kMeshBuilds];
     unsigned lineProgram_ = 0, skyProgram_ = 0, overlayProgram_ = 0, shadowProgram_ = 0;
     unsigned shadowFbo_ = 0, shadowTexture_ = 0;
     unsigned instanceBuffer_ = 0;

@@ -211,7 +211,8 @@ TEST_F(Look, CastleShadowDarkensTheGroundBesideIt) {
     const Vector3 toLight = -sun->transform().forward();
     auto shaded = [&](Vector3 p, float grow) {
         for (auto [lo, hi] : boxes)
-            if (RayHitsBox(p, toLight, lo - Vector3(grow, 0.f, grow), hi + Vector3(grow))) return true;
+            if (RayHitsBox(p, toLight, lo - Vector3(grow, 0.f, grow), hi + Vector3(grow)))
+                return true;
         return false;
     };
     const Vector3 eye = camera->transform().position();

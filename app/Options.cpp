@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/platform/Files.h"
 
@@ -58,6 +59,7 @@ const char* UsageText() {
            "  --mute               play no sound, whatever the settings say\n"
            "  --autoplay           a bot plays the player's side\n"
            "  --test-scene         open a small lit scene that shows the renderer at work\n"
+           "  --quality low|high   graphics quality (default high): low draws no shadows\n"
            "  --matches N          with --headless and --autoplay or --input-script: matches\n"
            "                       to play (or replay) in a row\n"
            "  --skill X            the bot's skill, from 0 (clumsy) to 1 (sharp); default 0.7\n"
@@ -126,6 +128,12 @@ engine::Result<Options> ParseOptions(int argc, char** argv) {
                 return R::Fail("--window needs WIDTHxHEIGHT, each from 64 to 8192");
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
+        } else if (a == "--quality") {
+            std::optional<engine::Quality> q;
+            if (!value(v) || !(q = engine::ParseQuality(v)))
+                return R::Fail("--quality needs low or high");
+            o.quality = *q;
+            o.qualityGiven = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir) || o.dataDir.empty()) return R::Fail("--data-dir needs a folder");
         } else if (a == "--input-script") {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Result.h"
+#include "engine/render/Quality.h"
 
 // What the command line asks of one run of the game.
 struct Options {
@@ -24,8 +25,10 @@ struct Options {
     bool profile = false;    // print per-system frame times at the end
     bool testScene = false;  // open the renderer's test scene instead of the game
     int matches = 1;
-    bool noSave = false;               // play without writing to the data folder
-    float skill = 0.7f;                // the bot's, from 0 to 1
+    bool noSave = false;  // play without writing to the data folder
+    float skill = 0.7f;   // the bot's, from 0 to 1
+    engine::Quality quality = engine::Quality::High;
+    bool qualityGiven = false;         // --quality holds over the player's saved setting
     std::vector<std::string> command;  // a subcommand and its arguments ("save show FILE")
 
     // Replays.

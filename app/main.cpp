@@ -153,6 +153,10 @@ int RunWindowed(const Options& o) {
     engine::World world;
     content::InstallSystems(world, true);
     auto* renderer = world.GetSystem<engine::Renderer>();
+    if (o.qualityGiven) {
+        engine::RenderQuality::current = o.quality;
+        engine::RenderQuality::pinned = true;
+    }
     const uint64_t seed =
         o.seedGiven ? o.seed : static_cast<uint64_t>(Clock::now().time_since_epoch().count());
     engine::Random::InitState(seed);

@@ -15,13 +15,14 @@
 #include "content/Autoplay.h"
 #include "content/Scenes.h"
 #include "content/Systems.h"
+#include "engine/base/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/base/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Window.h"
 #include "engine/random/Random.h"
+#include "engine/render/Quality.h"
 #include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
 #include "game/core/GameManager.h"
@@ -128,34 +129,50 @@ int main() {
         std::filesystem::remove_all(dir);
     }
 
-    // 4. Draw calls of a whole match as a window shows it (when there is a display).
+    // 4. Draw calls and frame time of a whole match as a 540 x 960 window shows it (when there
+    // is a display), on each graphics quality. The frame time is World::Frame plus the swap,
+    // which on a software rasteriser is where the drawing happens.
     if (std::getenv("DISPLAY")) {
         engine::WindowOptions wo;
         wo.hidden = true;
         auto opened = engine::Window::Open(wo);
         if (opened) {
             auto window = std::move(opened).value();
-            dir = FreshDataFolder("draws");
-            engine::World world;
-            content::InstallSystems(world, true);
-            auto* renderer = world.GetSystem<engine::Renderer>();
-            content::RegisterScenes();
-            game::AutoPlayer* bot = content::AttachAutoPlayer(0.7f);
-            engine::SceneManager::LoadScene(content::kLoaderScene);
-            std::vector<int> draws;
-            for (int f = 0; f < 60 * 240 && bot->matchesEnded() < 1; ++f) {
-                window->PollEvents();
-                world.Frame(1.f / 60.f);
-                window->SwapBuffers();
-                if (game::GameManager::instance && game::GameManager::instance->isGameStarted)
-                    draws.push_back(renderer->stats().drawCalls);
+            for (engine::Quality quality : {engine::Quality::High, engine::Quality::Low}) {
+                engine::RenderQuality::current = quality;
+                dir = FreshDataFolder("draws");
+                engine::World world;
+                content::InstallSystems(world, true);
+                auto* renderer = world.GetSystem<engine::Renderer>();
+                content::RegisterScenes();
+                game::AutoPlayer* bot = content::AttachAutoPlayer(0.7f);
+                engine::SceneManager::LoadScene(content::kLoaderScene);
+                std::vector<int> draws;
+                std::vector<double> frameMs;
+                for (int f = 0; f < 60 * 240 && bot->matchesEnded() < 1; ++f) {
+                    auto t0 = Clock::now();
+                    window->PollEvents();
+                    world.Frame(1.f / 60.f);
+                    window->SwapBuffers();
+                    if (game::GameManager::instance && game::GameManager::instance->isGameStarted) {
+                        draws.push_back(renderer->stats().drawCalls);
+                        frameMs.push_back(
+                            std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+                    }
+                }
+                std::sort(draws.begin(), draws.end());
+                std::sort(frameMs.begin(), frameMs.end());
+                if (!draws.empty())
+                    std::printf(
+                        "%s quality, a match in the window (%zu frames): draw calls median %d, "
+                        "max %d; frame %.1f ms median, %.1f ms 90th percentile\n",
+                        quality == engine::Quality::High ? "high" : "low", draws.size(),
+                        draws[draws.size() / 2], draws.back(), frameMs[frameMs.size() / 2],
+                        frameMs[frameMs.size() * 9 / 10]);
+                world.Quit();
+                std::filesystem::remove_all(dir);
             }
-            std::sort(draws.begin(), draws.end());
-            if (!draws.empty())
-                std::printf("draw calls in a match (%zu frames): median %d, max %d\n", draws.size(),
-                            draws[draws.size() / 2], draws.back());
-            world.Quit();
-            std::filesystem::remove_all(dir);
+            engine::RenderQuality::current = engine::Quality::High;
         }
     }
     return 0;

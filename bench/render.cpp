@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Quality.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Builders.h"
 #include "engine/ui/RectTransform.h"
@@ -39,6 +40,13 @@ void BuildScene() {
     GameObject* sun = GameObject::Create("Sun");
     sun->transform().SetRotation(math::Euler(50, 35, 0));
     sun->AddComponent<Light>();
+    // The game's looks: haze toward the horizon and a shadow map over both castles.
+    RenderSettings::Reset();
+    RenderSettings::hazeStart = 90.f;
+    RenderSettings::hazeMax = 0.88f;
+    RenderSettings::horizonGround = HexColor(0x64A443);
+    RenderSettings::shadowMin = Vector3(-15.f, -0.5f, -2.f);
+    RenderSettings::shadowMax = Vector3(15.f, 16.f, 30.f);
     // Two castles of 750 bricks each, as the game's walls are laid.
     const Mesh* cube = GetPrimitiveMesh(PrimitiveType::Cube);
     for (int i = 0; i < 1500; ++i) {
@@ -152,13 +160,19 @@ int main() {
         Print("headless, plan built, no GL:", Measure(world, *renderer, nullptr, 300));
     }
     if (window) {
-        World world;
-        AddUI(world);
-        auto* renderer = world.AddSystem<Renderer>(Renderer::Backend::OpenGL);
-        BuildScene();
-        Measure(world, *renderer, window.get(), 30);
-        Print("OpenGL 540x960 (Mesa llvmpipe; swap includes the rasterising):",
-              Measure(world, *renderer, window.get(), 300));
+        for (Quality quality : {Quality::High, Quality::Low}) {
+            RenderQuality::current = quality;
+            World world;
+            AddUI(world);
+            auto* renderer = world.AddSystem<Renderer>(Renderer::Backend::OpenGL);
+            BuildScene();
+            Measure(world, *renderer, window.get(), 30);
+            Print(
+                quality == Quality::High
+                    ? "OpenGL 540x960, high quality (Mesa llvmpipe; swap includes the rasterising):"
+                    : "OpenGL 540x960, low quality:",
+                Measure(world, *renderer, window.get(), 300));
+        }
     }
     return 0;
 }

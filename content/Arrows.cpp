@@ -148,6 +148,35 @@ game::Arrow* MakeArrow(Transform* hand, int level, bool playerSide, bool ball) {
 
 }  // namespace
 
+void BuildSplinters() {
+    static Material wood = [] {
+        Material m;
+        m.name = "Splinters";
+        m.color = HexColor(0xC89A5C);
+        m.castsShadows = false;  // too small to matter, not worth a shadow draw
+        return m;
+    }();
+    GameObject* o = GameObject::Create("Splinters");
+    o->layer = layer::TransparentFX;
+    auto* ps = o->AddComponent<engine::ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->loop = false;
+    ps->rateOverTime = 0.f;
+    ps->maxParticles = 80;  // a volley's worth at once
+    ps->shape = engine::ParticleShape::Cone;
+    ps->angle = 45.f;
+    ps->radius = 0.05f;
+    ps->startSpeed = {2.f, 5.f};
+    ps->startLifetime = {0.4f, 0.7f};
+    ps->startSize = {0.06f, 0.12f};
+    ps->endSizeMultiplier = 0.6f;
+    ps->gravityModifier = 1.f;
+    ps->maxSpinSpeed = 720.f;
+    ps->simulationSpace = engine::SimulationSpace::World;
+    ps->material = &wood;
+    game::Arrow::splinters = ps;
+}
+
 void AddArrowPool(Transform* hand, game::PlayerType side, bool cannonBalls) {
     if (!hand) return;
     auto* pool = hand->gameObject().AddComponent<game::ArrowsParent>();

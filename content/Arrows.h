@@ -10,4 +10,7 @@ namespace content {
 // its flame. `cannonBalls` makes the pool of a cannoneer instead.
 void AddArrowPool(engine::Transform* hand, game::PlayerType side, bool cannonBalls);
 
+// The scene's one pool of wood splinters that plain arrows throw where they stick in a brick.
+void BuildSplinters();
+
 }  // namespace content

@@ -58,6 +58,33 @@ engine::ParticleSystem* Dust(Transform* parent, Vector3 at, engine::Color color,
     return ps;
 }
 
+// A brick's own shade: a few percent lighter or darker and a touch warmer or cooler, fixed by
+// its place in the castle so that every build of a castle looks the same.
+engine::Color BrickTint(size_t block, size_t brick, bool playerSide) {
+    uint32_t h = static_cast<uint32_t>(block * 7919u + brick * 104729u + (playerSide ? 1u : 2u));
+    h ^= h >> 16;
+    h *= 0x7feb352du;
+    h ^= h >> 15;
+    h *= 0x846ca68bu;
+    h ^= h >> 16;
+    const float v = 0.9f + 0.16f * static_cast<float>(h & 0xFF) / 255.f;
+    const float warm = 0.04f * (static_cast<float>((h >> 8) & 0xFF) / 255.f - 0.5f);
+    return engine::Color(v + warm, v, v - warm, 1.f);
+}
+
+// The side's flag on the top storey's pole, a child of the pole so it falls with it.
+void AddFlag(GameObject& pole, engine::Material* cloth) {
+    const Vector3 poleSize = pole.transform().localScale();
+    const Vector3 size(0.9f, 0.55f, 0.04f);
+    const Vector3 offset(size.x * 0.5f + poleSize.x * 0.5f,
+                         poleSize.y * 0.5f - size.y * 0.5f - 0.05f, 0.f);
+    GameObject* flag = GameObject::Create("Flag", &pole.transform());
+    // The pole's scale is undone so that the cloth keeps its own size.
+    flag->transform().SetLocalPosition(offset / poleSize);
+    flag->transform().SetLocalScale(size / poleSize);
+    flag->AddComponent<engine::MeshRenderer>(Cube(), cloth);
+}
+
 }  // namespace
 
 game::Castle* BuildCastle(const CastleLayout& layout, bool playerSide, game::CastlesManager& cm) {
@@ -103,12 +130,18 @@ game::Castle* BuildCastle(const CastleLayout& layout, bool playerSide, game::Cas
         bo->AddComponent<game::PopUpAnimator>();
         block->upgradeArmyEffect =
             Dust(r, origin + Vector3(0.f, 0.5f, 0.f), engine::Color(0.9f, 0.85f, 0.7f, 1.f), 40);
-        for (const BrickSpec& b : blockLayout.bricks) {
+        for (size_t k = 0; k < blockLayout.bricks.size(); ++k) {
+            const BrickSpec& b = blockLayout.bricks[k];
             GameObject* o = Node("Brick", &bo->transform(), b.position - origin);
             o->tag = "Brick";
             o->layer = objects;
             o->transform().SetLocalScale(b.size);
-            o->AddComponent<engine::MeshRenderer>(Cube(), looks[static_cast<int>(b.look)]);
+            engine::Material* look = looks[static_cast<int>(b.look)];
+            auto* renderer = o->AddComponent<engine::MeshRenderer>(Cube(), look);
+            renderer->tint = BrickTint(bi, k, playerSide);
+            // The top storey's pole (the one tall thin piece) carries the side's flag.
+            if (bi + 1 == layout.blocks.size() && b.size.y > 1.5f && b.size.x < 0.2f)
+                AddFlag(*o, playerSide ? &pal.flagPlayer : &pal.flagEnemy);
             o->AddComponent<engine::BoxCollider>();
             auto* rb = o->AddComponent<engine::Rigidbody>();
             rb->SetKinematic(true);
@@ -117,6 +150,10 @@ game::Castle* BuildCastle(const CastleLayout& layout, bool playerSide, game::Cas
             rb->SetMass(2.f);
             auto* brick = o->AddComponent<game::CastleBrick>();
             brick->isConnector = b.connector;
+            brick->look = renderer;
+            brick->intactMaterial = look;
+            if (b.look != BrickLook::Floor)
+                brick->brokenMaterial = playerSide ? &pal.playerBroken : &pal.enemyBroken;
             block->bricks.push_back(brick);
             if (b.connector) connectors->bricks.push_back(brick);
         }
@@ -203,12 +240,20 @@ void BuildCastles() {
         cm->dotsParent = Node("Dots", nullptr, Vector3(0.f));
         cm->dotsParent->SetActive(false);
         Palette& pal = GetPalette();
-        cm->dotTemplate = [&pal](Transform* parent) {
+        // The aim's dots are a marker, not a thing on the field: they cast no shadow.
+        static engine::Material dotLook = [&pal] {
+            engine::Material m = pal.skin;
+            m.name = "AimDot";
+            m.castsShadows = false;
+            m.rim = 0.f;
+            return m;
+        }();
+        cm->dotTemplate = [](Transform* parent) {
             GameObject* d = GameObject::Create("Dot", parent);
             d->layer = layer::TransparentFX;
             d->transform().SetLocalScale(Vector3(0.15f));
             d->AddComponent<engine::MeshRenderer>(
-                engine::GetPrimitiveMesh(engine::PrimitiveType::Sphere), &pal.skin);
+                engine::GetPrimitiveMesh(engine::PrimitiveType::Sphere), &dotLook);
             return d;
         };
         cm->dot = cm->dotTemplate(nullptr);

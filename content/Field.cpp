@@ -1,16 +1,45 @@
 #include "content/Figures.h"
 #include "content/GameScene.h"
 #include "content/Layers.h"
+#include "content/Scenery.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/Level.h"
 
 namespace content {
 
 using engine::GameObject;
 using engine::Vector3;
+
+namespace {
+
+// Wide enough that its edge lies where the haze is all but complete, in any window.
+constexpr float kMeadowSize = 1400.f;
+
+// The meadow's unit square, divided into cells so that the haze, worked out at the corners,
+// follows the distance across it.
+const engine::Mesh* MeadowMesh() {
+    static const engine::Mesh mesh = [] {
+        engine::Mesh m("Meadow");
+        constexpr int kCells = 48;
+        const float step = 1.f / kCells;
+        for (int i = 0; i < kCells; ++i)
+            for (int j = 0; j < kCells; ++j) {
+                const float x0 = -0.5f + step * static_cast<float>(i), x1 = x0 + step;
+                const float z0 = -0.5f + step * static_cast<float>(j), z1 = z0 + step;
+                m.AddQuadAround(Vector3(x0, 0.f, z0), Vector3(x1, 0.f, z0), Vector3(x1, 0.f, z1),
+                                Vector3(x0, 0.f, z1), Vector3(x0, -1.f, z0));
+            }
+        m.RecalculateBounds();
+        return m;
+    }();
+    return &mesh;
+}
+
+}  // namespace
 
 void BuildField() {
     Palette& pal = GetPalette();
@@ -30,6 +59,26 @@ void BuildField() {
     lane->transform().SetLocalScale(Vector3(3.f, 1.f, 26.f));
     lane->AddComponent<engine::MeshRenderer>(engine::GetPrimitiveMesh(engine::PrimitiveType::Plane),
                                              &pal.dirt);
+    // The meadow around the field, just under its top, far enough that the haze has swallowed
+    // its edge; beyond it the sky draws the hazed ground up to the horizon.
+    GameObject* meadow = GameObject::Create("Meadow");
+    meadow->transform().SetPosition(Vector3(0.f, -0.03f, 15.f));
+    meadow->transform().SetLocalScale(Vector3(kMeadowSize, 1.f, kMeadowSize));
+    meadow->AddComponent<engine::MeshRenderer>(MeadowMesh(), &pal.meadow);
+
+    // The distance haze fades into the sky's horizon colour (the camera's), the ground at the
+    // horizon is the meadow's, and the shadow map covers the field and what stands on it.
+    using engine::RenderSettings;
+    RenderSettings::Reset();
+    RenderSettings::hazeStart = 90.f;
+    RenderSettings::hazeDistance = 160.f;
+    RenderSettings::hazeMax = 0.88f;
+    RenderSettings::horizonGround = pal.meadow.color;
+    RenderSettings::shadowMin = Vector3(-22.f, -0.5f, -17.f);
+    RenderSettings::shadowMax = Vector3(22.f, 16.f, 47.f);
+    RenderSettings::shadowStrength = 0.55f;
+    // Each level grows its own landscape from its scenery seed when it is placed.
+    game::Level::dressScenery = DressScenery;
 
     // Warm light from the upper left, soft ambient.
     GameObject* sun = GameObject::Create("Sun");

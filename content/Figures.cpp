@@ -54,6 +54,25 @@ Palette& GetPalette() {
         q.enemyFloor = Make("EnemyFloor", HexColor(0x8B6B4A));
         q.grass = Make("Grass", HexColor(0x6DAA45));
         q.dirt = Make("Dirt", HexColor(0xB59468));
+        q.meadow = Make("Meadow", HexColor(0x64A443));
+        // The ground takes shadows but casts none.
+        for (Material* m : {&q.grass, &q.dirt, &q.meadow})
+            m->castsShadows = false;
+        // Figures keep a light rim so that they stand out against stone and grass.
+        for (Material* m : {&q.playerBody, &q.enemyBody})
+            m->rim = 0.55f;
+        for (Material* m : {&q.playerTrim, &q.enemyTrim, &q.skin})
+            m->rim = 0.35f;
+        // Stone shows its mortar; a knocked-out brick shows the lighter stone it broke from.
+        q.playerBroken = q.playerStone;
+        q.playerBroken.name = "PlayerStoneBroken";
+        q.enemyBroken = q.enemyStone;
+        q.enemyBroken.name = "EnemyStoneBroken";
+        for (Material* m : {&q.playerStone, &q.playerStoneTrim, &q.enemyStone, &q.enemyStoneTrim,
+                            &q.playerBroken, &q.enemyBroken})
+            m->mortar = 0.035f;
+        q.playerBroken.freshFaces = 0.45f;
+        q.enemyBroken.freshFaces = 0.45f;
         q.flagPlayer = Make("FlagPlayer", HexColor(0x3B7DD8));
         q.flagEnemy = Make("FlagEnemy", HexColor(0xE8772E));
         return q;

@@ -17,7 +17,8 @@ struct Palette {
     engine::Material wood, iron, gold;       // bows by arrows level
     engine::Material playerStone, playerStoneTrim, playerFloor;  // cool grey
     engine::Material enemyStone, enemyStoneTrim, enemyFloor;     // warm sandstone
-    engine::Material grass, dirt, flagPlayer, flagEnemy;
+    engine::Material playerBroken, enemyBroken;  // a knocked-out brick: lighter broken ends
+    engine::Material grass, dirt, meadow, flagPlayer, flagEnemy;
 };
 Palette& GetPalette();
 

@@ -1,3 +1,4 @@
+#include "content/Arrows.h"
 #include "content/GameScene.h"
 #include "content/Layers.h"
 #include "content/Parts.h"
@@ -155,6 +156,7 @@ void BuildShooting() {
     // Found by type: during the scene build the controller has not registered its instance yet.
     if (auto* cm = engine::FindObjectOfType<game::CastlesManager>()) BuildAimLooks(*cm);
     BuildCameraControl();
+    BuildSplinters();
 }
 
 }  // namespace content

@@ -1,9 +1,11 @@
 #include "engine/render/FramePlan.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include <glm/gtc/matrix_access.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -117,7 +119,33 @@ class Builder final : public PlanBuilder {
     Quaternion rotation_;
 };
 
+// A renderer's colour this frame: the material's, its tint, and a flash toward white. Colours
+// past 1 are fine here: the shader lights them and the target clamps, so a flash reads white.
+Color InstanceColor(const MeshRenderer& r, const Material& mat) {
+    Color c = mat.color * r.tint;
+    c.w = mat.color.w;
+    if (float f = r.flashAmount(); f > 0.f) c = glm::mix(c, Color(2.5f, 2.5f, 2.5f, c.w), f);
+    return c;
+}
+
 }  // namespace
+
+Matrix4 FitShadowProjection(const Vector3& lightDirection, const Vector3& lo, const Vector3& hi) {
+    const Vector3 centre = (lo + hi) * 0.5f;
+    const float radius = glm::length(hi - lo) * 0.5f + 1.f;
+    const Vector3 dir = glm::normalize(lightDirection);
+    const Vector3 up = std::abs(dir.y) > 0.99f ? Vector3(0.f, 0.f, 1.f) : Vector3(0.f, 1.f, 0.f);
+    const Matrix4 view = glm::lookAtLH(centre - dir * radius, centre, up);
+    Vector3 a(1e9f), b(-1e9f);
+    for (int i = 0; i < 8; ++i) {
+        Vector3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+        Vector3 v = Vector3(view * Vector4(corner, 1.f));
+        a = glm::min(a, v);
+        b = glm::max(b, v);
+    }
+    // A little depth to spare so casters just above the box still land in the map.
+    return glm::orthoLH_NO(a.x, b.x, a.y, b.y, a.z - 20.f, b.z + 1.f) * view;
+}
 
 Registry<PlanSource>& PlanSource::sources() {
     static Registry<PlanSource> r;
@@ -146,6 +174,21 @@ void BuildFramePlan(const Camera& camera, int width, int height, FramePlan& plan
         plan.lightColor = Color(1.f);
     }
     plan.ambient = RenderSettings::ambientLight;
+    plan.quality = RenderQuality::current;
+    plan.hazeStart = RenderSettings::hazeStart;
+    plan.hazeDistance = std::max(RenderSettings::hazeDistance, 1e-3f);
+    plan.hazeMax = std::clamp(RenderSettings::hazeMax, 0.f, 1.f);
+    {
+        // Flat ground lit as the mesh shader lights it, with no shadow.
+        const float sun = std::max(-plan.lightDirection.y, 0.f);
+        Vector3 lit = Vector3(RenderSettings::horizonGround) *
+                      (Vector3(plan.ambient) + Vector3(plan.lightColor) * sun);
+        plan.horizonGround = Color(lit, 1.f);
+    }
+    const Vector3 lo = RenderSettings::shadowMin, hi = RenderSettings::shadowMax;
+    plan.shadows = plan.quality == Quality::High && hi.x > lo.x && hi.y > lo.y && hi.z > lo.z;
+    plan.shadowStrength = std::clamp(RenderSettings::shadowStrength, 0.f, 1.f);
+    if (plan.shadows) plan.lightViewProjection = FitShadowProjection(plan.lightDirection, lo, hi);
 
     plan.instances.clear();
     plan.groups.clear();
@@ -169,7 +212,7 @@ void BuildFramePlan(const Camera& camera, int width, int height, FramePlan& plan
             continue;
         }
         s.ListFor({mesh, mat, mat->transparent()})
-            .push_back({{model, mat->color}, glm::dot(centre - eye, fwd)});
+            .push_back({{model, InstanceColor(*r, *mat)}, glm::dot(centre - eye, fwd)});
     }
 
     Builder builder(plan, s, frustum, ct.rotation());
@@ -216,6 +259,9 @@ void BuildFramePlan(const Camera& camera, int width, int height, FramePlan& plan
         plan.groups.push_back(g);
     }
     plan.firstTransparentGroup = opaqueCount;
+    plan.shadowCasterGroups = 0;
+    for (const DrawGroup& g : plan.groups)
+        if (plan.CastsShadows(g)) ++plan.shadowCasterGroups;
 }
 
 }  // namespace engine

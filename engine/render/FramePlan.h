@@ -6,6 +6,7 @@
 #include "engine/render/Color.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Quality.h"
 
 namespace engine {
 
@@ -48,6 +49,19 @@ struct FramePlan {
     Vector3 lightDirection{0.f, -1.f, 0.f};  // the way the light travels
     Color lightColor{1.f};
     Color ambient{0.4f};
+    Quality quality = Quality::High;
+
+    // Distance haze (see RenderSettings); horizonGround is already lit.
+    float hazeStart = 0.f, hazeDistance = 100.f, hazeMax = 0.f;
+    Color horizonGround{0.f};
+
+    // The shadow map: on at high quality when the scene gives a shadow box. The light's
+    // orthographic view-projection covers the box; every opaque group whose material casts
+    // draws once more into the map.
+    bool shadows = false;
+    Matrix4 lightViewProjection{1.f};
+    float shadowStrength = 0.f;
+    int shadowCasterGroups = 0;
 
     std::vector<InstanceData> instances;
     std::vector<DrawGroup> groups;
@@ -56,11 +70,15 @@ struct FramePlan {
     std::vector<uint32_t> lineIndices;
     int culledInstances = 0;
 
-    // Draw calls the 3D part of this plan needs: one per group, one for all lines, one for
-    // the sky gradient.
+    // Draw calls the 3D part of this plan needs: one per group, one per shadow caster group,
+    // one for all lines, one for the sky gradient.
     int drawCalls() const {
-        return static_cast<int>(groups.size()) + (lineIndices.empty() ? 0 : 1) +
-               (skyGradient ? 1 : 0);
+        return static_cast<int>(groups.size()) + (shadows ? shadowCasterGroups : 0) +
+               (lineIndices.empty() ? 0 : 1) + (skyGradient ? 1 : 0);
+    }
+    bool CastsShadows(const DrawGroup& g) const {
+        // Unlit surfaces are effects and markers: light passes them.
+        return shadows && !g.transparent && !g.material->unlit && g.material->castsShadows;
     }
 };
 
@@ -94,5 +112,8 @@ class PlanBuilder {
 // width x height target. Instances outside the view are culled. Reuses the plan's storage,
 // so keep one plan across frames.
 void BuildFramePlan(const Camera& camera, int width, int height, FramePlan& plan);
+
+// An orthographic view-projection along `lightDirection` that holds the box lo..hi.
+Matrix4 FitShadowProjection(const Vector3& lightDirection, const Vector3& lo, const Vector3& hi);
 
 }  // namespace engine

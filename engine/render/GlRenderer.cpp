@@ -13,6 +13,10 @@ namespace {
 
 // Shader bodies in the common subset of GLSL 3.30 and GLSL ES 3.00; the version line is
 // prepended at load.
+// The mesh program comes in builds: plain for the low quality setting; with SHADOWS for the
+// high one, adding RIM (figures) or STONE (mortar edges and fresh faces) for the materials
+// that have them. A software rasteriser runs both sides of every branch, so each surface
+// runs only the code of its own looks.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -22,8 +26,22 @@ layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProjection;
+uniform vec3 uEye;
+uniform vec3 uHazeShape;  // start, distance, most
 out vec3 vNormal;
 out vec4 vColor;
+out float vHaze;
+#ifdef SHADOWS
+uniform mat4 uLightViewProjection;
+out vec4 vShadow;
+#endif
+#ifdef RIM
+out vec3 vToEye;
+#endif
+#ifdef STONE
+out vec3 vLocal;
+out vec3 vScale;
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     mat3 m = mat3(model);
@@ -31,26 +49,108 @@ void main() {
     vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     vNormal = m * (aNormal / max(s2, vec3(1e-12)));
     vColor = aColor;
-    gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // The haze changes slowly with distance: worked out per vertex (large surfaces are
+    // divided finely enough for it).
+    float dist = length(uEye - world.xyz);
+    vHaze = uHazeShape.z * (1.0 - exp(-max(dist - uHazeShape.x, 0.0) / uHazeShape.y));
+#ifdef SHADOWS
+    // Looking the map up a little off the surface keeps lit faces from shadowing themselves.
+    vShadow = uLightViewProjection * vec4(world.xyz + normalize(vNormal) * 0.05, 1.0);
+#endif
+#ifdef RIM
+    vToEye = uEye - world.xyz;
+#endif
+#ifdef STONE
+    vLocal = aPosition;
+    vScale = sqrt(s2);
+#endif
+    gl_Position = uViewProjection * world;
 }
 )";
 
 const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
+in float vHaze;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uEmission;
 uniform float uUnlit;
+uniform vec3 uHaze;
+#ifdef SHADOWS
+precision highp sampler2DShadow;
+in vec4 vShadow;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+uniform float uShadowStrength;
+
+// The share of sunlight that reaches the point: two filtered taps of the map (each a 2 x 2
+// blend of comparisons), so shadow edges come out soft. Outside the map everything is lit.
+float Sunlit() {
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    float s = texture(uShadowMap, p);
+    bool inside = p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0;
+    return inside ? s : 1.0;
+}
+#endif
+#ifdef RIM
+in vec3 vToEye;
+uniform float uRim;
+#endif
+#ifdef STONE
+in vec3 vLocal;
+in vec3 vScale;
+uniform float uMortar;
+uniform float uFresh;
+#endif
 layout(location = 0) out vec4 oColor;
 void main() {
     vec3 n = normalize(vNormal);
+    vec3 base = vColor.rgb;
     float sun = max(dot(n, -uLightDirection), 0.0);
+#ifdef STONE
+    // Distance to the nearest edge of the face: of the three distances to the box's faces,
+    // the smallest is the face itself, the middle one its nearest edge.
+    vec3 e = (0.5 - abs(vLocal)) * vScale;
+    float edge = e.x + e.y + e.z - min(e.x, min(e.y, e.z)) - max(e.x, max(e.y, e.z));
+    float aa = fwidth(edge);
+    base *= 1.0 - 0.3 * (1.0 - smoothstep(uMortar - aa, uMortar + aa, edge));
+    // The faces across x are where the local x reaches the side.
+    base = mix(base, vec3(1.0, 0.97, 0.9), uFresh * step(0.499, abs(vLocal.x)));
+#endif
+#ifdef SHADOWS
+    sun *= 1.0 - uShadowStrength * (1.0 - Sunlit());
+#endif
     // A little more ambient from above keeps the unlit faces of flat shapes apart.
     vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
-    vec3 lit = vColor.rgb * (ambient + uLightColor * sun);
-    oColor = vec4(mix(lit, vColor.rgb, uUnlit) + uEmission, vColor.w);
+    vec3 lit = base * (ambient + uLightColor * sun);
+#ifdef RIM
+    float rim = 1.0 - max(dot(n, normalize(vToEye)), 0.0);
+    lit += uRim * rim * rim * rim * mix(base, vec3(1.0), 0.6);
+#endif
+    vec3 c = mix(lit, base, uUnlit) + uEmission;
+    oColor = vec4(mix(c, uHaze, vHaze), vColor.w);
+}
+)";
+
+// Depth only, from the light, for the shadow map.
+const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+uniform mat4 uLightViewProjection;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    gl_Position = uLightViewProjection * model * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kShadowFragment = R"(
+void main() {
 }
 )";
 
@@ -79,7 +179,8 @@ void main() {
     // One triangle that covers the screen.
     vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
     vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    // On the far plane: drawn after the opaque scene, it fills only what nothing covers.
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -88,13 +189,20 @@ in vec2 vNdc;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform float uHazeMost;
 layout(location = 0) out vec4 oColor;
 void main() {
     vec4 a = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
     vec4 b = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-    float t = sqrt(clamp(dir.y, 0.0, 1.0));
-    oColor = vec4(mix(uHorizon, uTop, t), 1.0);
+    // Most of the change happens in the first degrees above the horizon, which is the sky a
+    // camera looking down on the field sees.
+    float t = (1.0 - exp(-4.0 * max(dir.y, 0.0))) / (1.0 - exp(-4.0));
+    vec3 sky = mix(uHorizon, uTop, t);
+    // Below the horizon: the ground at the far end of the haze, where the meshes fade to.
+    vec3 far = uHazeMost > 0.0 ? mix(uGround, uHorizon, uHazeMost) : uHorizon;
+    oColor = vec4(dir.y >= 0.0 ? sky : far, 1.0);
 }
 )";
 
@@ -122,10 +230,11 @@ void main() {
 }
 )";
 
-bool Compile(GLenum type, const char* version, const char* body, GLuint* out, std::string* error) {
+bool Compile(GLenum type, const char* version, const char* defines, const char* body, GLuint* out,
+             std::string* error) {
     GLuint s = glCreateShader(type);
-    const char* parts[] = {version, "precision highp float;\n", body};
-    glShaderSource(s, 3, parts, nullptr);
+    const char* parts[] = {version, defines, "precision highp float;\n", body};
+    glShaderSource(s, 4, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -140,10 +249,11 @@ bool Compile(GLenum type, const char* version, const char* body, GLuint* out, st
     return true;
 }
 
-GLuint Link(const char* version, const char* vs, const char* fs, std::string* error) {
+GLuint Link(const char* version, const char* vs, const char* fs, std::string* error,
+            const char* defines = "") {
     GLuint v = 0, f = 0;
-    if (!Compile(GL_VERTEX_SHADER, version, vs, &v, error)) return 0;
-    if (!Compile(GL_FRAGMENT_SHADER, version, fs, &f, error)) {
+    if (!Compile(GL_VERTEX_SHADER, version, defines, vs, &v, error)) return 0;
+    if (!Compile(GL_FRAGMENT_SHADER, version, defines, fs, &f, error)) {
         glDeleteShader(v);
         return 0;
     }
@@ -169,6 +279,10 @@ void* Offset(size_t bytes) {
     return reinterpret_cast<void*>(bytes);
 }
 
+// Square, fitted to the field: about 14 texels a unit, enough for a figure's shadow once
+// filtered, and cheap to clear and fill on a software rasteriser.
+constexpr int kShadowMapSize = 1024;
+
 }  // namespace
 
 GlRenderer::~GlRenderer() {
@@ -187,7 +301,11 @@ GlRenderer::~GlRenderer() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     GLuint rbos[] = {colorRbo_, depthRbo_};
     glDeleteRenderbuffers(2, rbos);
-    for (GLuint p : {meshProgram_, lineProgram_, skyProgram_, overlayProgram_})
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    for (const MeshProgram& p : meshPrograms_)
+        if (p.id) glDeleteProgram(p.id);
+    for (GLuint p : {lineProgram_, skyProgram_, overlayProgram_, shadowProgram_})
         if (p) glDeleteProgram(p);
 }
 
@@ -200,21 +318,23 @@ bool GlRenderer::Init(std::string* error) {
         return false;
     }
     const char* v = es_ ? "#version 300 es\n" : "#version 330 core\n";
-    if (!(meshProgram_ = Link(v, kMeshVertex, kMeshFragment, error))) return false;
+    const char* builds[kMeshBuilds] = {"", "#define SHADOWS 1\n",
+                                       "#define SHADOWS 1\n#define RIM 1\n",
+                                       "#define SHADOWS 1\n#define STONE 1\n"};
+    for (int i = 0; i < kMeshBuilds; ++i)
+        if (!BuildMeshProgram(v, builds[i], meshPrograms_[i], error)) return false;
+    if (!(shadowProgram_ = Link(v, kShadowVertex, kShadowFragment, error))) return false;
     if (!(lineProgram_ = Link(v, kLineVertex, kColorFragment, error))) return false;
     if (!(skyProgram_ = Link(v, kSkyVertex, kSkyFragment, error))) return false;
     if (!(overlayProgram_ = Link(v, kOverlayVertex, kOverlayFragment, error))) return false;
 
-    uMeshViewProj_ = glGetUniformLocation(meshProgram_, "uViewProjection");
-    uLightDir_ = glGetUniformLocation(meshProgram_, "uLightDirection");
-    uLightColor_ = glGetUniformLocation(meshProgram_, "uLightColor");
-    uAmbient_ = glGetUniformLocation(meshProgram_, "uAmbient");
-    uEmission_ = glGetUniformLocation(meshProgram_, "uEmission");
-    uUnlit_ = glGetUniformLocation(meshProgram_, "uUnlit");
+    uShadowLightViewProj_ = glGetUniformLocation(shadowProgram_, "uLightViewProjection");
     uLineViewProj_ = glGetUniformLocation(lineProgram_, "uViewProjection");
     uSkyInverse_ = glGetUniformLocation(skyProgram_, "uInverseViewProjection");
     uSkyTop_ = glGetUniformLocation(skyProgram_, "uTop");
     uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
+    uSkyGround_ = glGetUniformLocation(skyProgram_, "uGround");
+    uSkyHazeMost_ = glGetUniformLocation(skyProgram_, "uHazeMost");
     uOverlayScreen_ = glGetUniformLocation(overlayProgram_, "uScreen");
     uOverlayTexture_ = glGetUniformLocation(overlayProgram_, "uTexture");
 
@@ -257,12 +377,91 @@ bool GlRenderer::Init(std::string* error) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    EnsureShadowMap();
 
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
         *error = "OpenGL error " + std::to_string(e) + " while setting up";
         return false;
     }
     return true;
+}
+
+bool GlRenderer::BuildMeshProgram(const char* version, const char* defines, MeshProgram& p,
+                                  std::string* error) {
+    p.id = Link(version, kMeshVertex, kMeshFragment, error, defines);
+    if (!p.id) return false;
+    auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.viewProj = at("uViewProjection");
+    p.lightDir = at("uLightDirection");
+    p.lightColor = at("uLightColor");
+    p.ambient = at("uAmbient");
+    p.emission = at("uEmission");
+    p.unlit = at("uUnlit");
+    p.eye = at("uEye");
+    p.haze = at("uHaze");
+    p.hazeShape = at("uHazeShape");
+    p.lightViewProj = at("uLightViewProjection");
+    p.shadowMap = at("uShadowMap");
+    p.shadowTexel = at("uShadowTexel");
+    p.shadowStrength = at("uShadowStrength");
+    p.rim = at("uRim");
+    p.mortar = at("uMortar");
+    p.fresh = at("uFresh");
+    return true;
+}
+
+// A depth texture compared in the shader (sampler2DShadow); linear filtering makes each tap a
+// 2 x 2 blend of comparisons, which softens the edges.
+void GlRenderer::EnsureShadowMap() {
+    if (shadowFbo_) return;
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+int GlRenderer::DrawShadowMap(const FramePlan& plan) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    // Slope-scaled offset: surfaces at a grazing angle to the light do not shadow themselves.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.f, 4.f);
+    glUseProgram(shadowProgram_);
+    glUniformMatrix4fv(uShadowLightViewProj_, 1, GL_FALSE, &plan.lightViewProjection[0][0]);
+    int calls = 0;
+    for (size_t i = 0; i < plan.firstTransparentGroup; ++i) {
+        const DrawGroup& g = plan.groups[i];
+        if (!plan.CastsShadows(g)) continue;
+        GpuMesh& m = MeshFor(g.mesh->shadowProxy ? *g.mesh->shadowProxy : *g.mesh);
+        if (m.indexCount == 0 || g.instanceCount == 0) continue;
+        glBindVertexArray(m.vao);
+        BindInstances(g);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(g.instanceCount));
+        ++calls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return calls;
 }
 
 GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& mesh) {
@@ -380,24 +579,64 @@ void GlRenderer::EnsureTarget(int width, int height) {
     fboHeight_ = height;
 }
 
+void GlRenderer::BindInstances(const DrawGroup& g) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    // No base instance in GL 3.3 / ES 3.0: point the instance attributes at the group.
+    size_t base = static_cast<size_t>(g.firstInstance) * sizeof(InstanceData);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              Offset(base + c * sizeof(Vector4)));
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          Offset(base + offsetof(InstanceData, color)));
+}
+
+const GlRenderer::MeshProgram& GlRenderer::ProgramFor(const FramePlan& plan, const Material& mat) {
+    int build = 0;
+    if (plan.quality == Quality::High)
+        build = mat.mortar > 0.f || mat.freshFaces > 0.f ? 3 : (mat.rim > 0.f ? 2 : 1);
+    MeshProgram& p = meshPrograms_[build];
+    if (p.frame == frame_) return p;
+    // First use this frame: the frame's uniforms.
+    p.frame = frame_;
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &plan.viewProjection[0][0]);
+    glUniform3f(p.lightDir, plan.lightDirection.x, plan.lightDirection.y, plan.lightDirection.z);
+    glUniform3f(p.lightColor, plan.lightColor.x, plan.lightColor.y, plan.lightColor.z);
+    glUniform3f(p.ambient, plan.ambient.x, plan.ambient.y, plan.ambient.z);
+    glUniform3f(p.eye, plan.cameraPosition.x, plan.cameraPosition.y, plan.cameraPosition.z);
+    // The haze colour is the sky's at the horizon, so far things fade into it.
+    Color haze = plan.skyGradient ? plan.skyHorizon : plan.clearColor;
+    glUniform3f(p.haze, haze.x, haze.y, haze.z);
+    glUniform3f(p.hazeShape, plan.hazeStart, plan.hazeDistance, plan.hazeMax);
+    if (build > 0) {
+        glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, &plan.lightViewProjection[0][0]);
+        glUniform1f(p.shadowTexel, 1.f / static_cast<float>(kShadowMapSize));
+        glUniform1f(p.shadowStrength, plan.shadows ? plan.shadowStrength : 0.f);
+        glUniform1i(p.shadowMap, 1);
+    }
+    return p;
+}
+
 int GlRenderer::DrawGroups(const FramePlan& plan, size_t begin, size_t end) {
     int calls = 0;
+    unsigned current = 0;
     for (size_t i = begin; i < end; ++i) {
         const DrawGroup& g = plan.groups[i];
         GpuMesh& m = MeshFor(*g.mesh);
         if (m.indexCount == 0 || g.instanceCount == 0) continue;
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        // No base instance in GL 3.3 / ES 3.0: point the instance attributes at the group.
-        size_t base = static_cast<size_t>(g.firstInstance) * sizeof(InstanceData);
-        for (GLuint c = 0; c < 4; ++c)
-            glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                                  Offset(base + c * sizeof(Vector4)));
-        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                              Offset(base + offsetof(InstanceData, color)));
         const Material& mat = *g.material;
-        glUniform3f(uEmission_, mat.emission.x, mat.emission.y, mat.emission.z);
-        glUniform1f(uUnlit_, mat.unlit ? 1.f : 0.f);
+        const MeshProgram& p = ProgramFor(plan, mat);
+        if (p.id != current) {
+            glUseProgram(p.id);
+            current = p.id;
+        }
+        glBindVertexArray(m.vao);
+        BindInstances(g);
+        glUniform3f(p.emission, mat.emission.x, mat.emission.y, mat.emission.z);
+        glUniform1f(p.unlit, mat.unlit ? 1.f : 0.f);
+        if (p.rim >= 0) glUniform1f(p.rim, mat.rim);
+        if (p.mortar >= 0) glUniform1f(p.mortar, mat.mortar);
+        if (p.fresh >= 0) glUniform1f(p.fresh, mat.freshFaces);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(g.instanceCount));
         ++calls;
@@ -467,6 +706,25 @@ int GlRenderer::DrawOverlays(const std::vector<OverlaySource*>& overlays, int wi
     return calls;
 }
 
+int GlRenderer::DrawSky(const FramePlan& plan) {
+    Matrix4 inv = glm::inverse(plan.viewProjection);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(skyProgram_);
+    glUniformMatrix4fv(uSkyInverse_, 1, GL_FALSE, &inv[0][0]);
+    glUniform3f(uSkyTop_, plan.skyTop.x, plan.skyTop.y, plan.skyTop.z);
+    glUniform3f(uSkyHorizon_, plan.skyHorizon.x, plan.skyHorizon.y, plan.skyHorizon.z);
+    glUniform3f(uSkyGround_, plan.horizonGround.x, plan.horizonGround.y, plan.horizonGround.z);
+    glUniform1f(uSkyHazeMost_, plan.hazeMax);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    return 1;
+}
+
 GlFrameResult GlRenderer::DrawFrame(const FramePlan* plan,
                                     const std::vector<OverlaySource*>& overlays, int width,
                                     int height, Image* capture) {
@@ -474,6 +732,25 @@ GlFrameResult GlRenderer::DrawFrame(const FramePlan* plan,
     ++frame_;
     width = std::max(width, 1);
     height = std::max(height, 1);
+
+    if (plan) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        size_t bytes = plan->instances.size() * sizeof(InstanceData);
+        if (bytes > instanceCapacity_) {
+            instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+                         GL_STREAM_DRAW);
+        } else if (bytes > 0) {
+            // Orphan the old storage so the driver need not wait for last frame's draws.
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+                         GL_STREAM_DRAW);
+        }
+        if (bytes > 0)
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
+                            plan->instances.data());
+        if (plan->shadows) r.drawCalls += DrawShadowMap(*plan);
+    }
+
     if (capture) {
         EnsureTarget(width, height);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -489,18 +766,6 @@ GlFrameResult GlRenderer::DrawFrame(const FramePlan* plan,
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (plan) {
-        if (plan->skyGradient) {
-            Matrix4 inv = glm::inverse(plan->viewProjection);
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_CULL_FACE);
-            glUseProgram(skyProgram_);
-            glUniformMatrix4fv(uSkyInverse_, 1, GL_FALSE, &inv[0][0]);
-            glUniform3f(uSkyTop_, plan->skyTop.x, plan->skyTop.y, plan->skyTop.z);
-            glUniform3f(uSkyHorizon_, plan->skyHorizon.x, plan->skyHorizon.y, plan->skyHorizon.z);
-            glBindVertexArray(emptyVao_);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            ++r.drawCalls;
-        }
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         // Meshes are wound counter-clockwise seen from outside in a right-handed sense; the
@@ -509,35 +774,17 @@ GlFrameResult GlRenderer::DrawFrame(const FramePlan* plan,
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);
 
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        size_t bytes = plan->instances.size() * sizeof(InstanceData);
-        if (bytes > instanceCapacity_) {
-            instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
-                         GL_STREAM_DRAW);
-        } else if (bytes > 0) {
-            // Orphan the old storage so the driver need not wait for last frame's draws.
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
-                         GL_STREAM_DRAW);
-        }
-        if (bytes > 0)
-            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
-                            plan->instances.data());
-
-        glUseProgram(meshProgram_);
-        glUniformMatrix4fv(uMeshViewProj_, 1, GL_FALSE, &plan->viewProjection[0][0]);
-        glUniform3f(uLightDir_, plan->lightDirection.x, plan->lightDirection.y,
-                    plan->lightDirection.z);
-        glUniform3f(uLightColor_, plan->lightColor.x, plan->lightColor.y, plan->lightColor.z);
-        glUniform3f(uAmbient_, plan->ambient.x, plan->ambient.y, plan->ambient.z);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+        glActiveTexture(GL_TEXTURE0);
         r.drawCalls += DrawGroups(*plan, 0, plan->firstTransparentGroup);
+        if (plan->skyGradient) r.drawCalls += DrawSky(*plan);
 
         // See-through things: blended, tested against the depth of the opaque scene, not
         // writing depth so that what lies behind them still shows.
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         r.drawCalls += DrawLines(*plan);
-        glUseProgram(meshProgram_);
         r.drawCalls += DrawGroups(*plan, plan->firstTransparentGroup, plan->groups.size());
         glDepthMask(GL_TRUE);
     }

@@ -48,16 +48,37 @@ class GlRenderer {
         bool linear = true;
         uint64_t lastUsed = 0;
     };
+    // One build of the mesh shader and its uniform locations.
+    struct MeshProgram {
+        unsigned id = 0;
+        int viewProj = -1, lightDir = -1, lightColor = -1, ambient = -1, emission = -1, unlit = -1,
+            eye = -1, haze = -1, hazeShape = -1;
+        // Only in the builds that have them (else -1).
+        int lightViewProj = -1, shadowMap = -1, shadowTexel = -1, shadowStrength = -1, rim = -1,
+            mortar = -1, fresh = -1;
+        uint64_t frame = 0;  // the frame whose uniforms it holds
+    };
+    // Plain (low quality), shadows, shadows and rim, shadows and stone.
+    static constexpr int kMeshBuilds = 4;
+    bool BuildMeshProgram(const char* version, const char* defines, MeshProgram& out,
+                          std::string* error);
+    const MeshProgram& ProgramFor(const FramePlan& plan, const Material& material);
+    void EnsureShadowMap();
+    int DrawShadowMap(const FramePlan& plan);
     GpuMesh& MeshFor(const Mesh& mesh);
     unsigned TextureFor(const TextureData* texture);
     void EnsureTarget(int width, int height);
     void EvictUnused();
+    void BindInstances(const DrawGroup& g);
     int DrawGroups(const FramePlan& plan, size_t begin, size_t end);
     int DrawLines(const FramePlan& plan);
+    int DrawSky(const FramePlan& plan);
     int DrawOverlays(const std::vector<OverlaySource*>& overlays, int width, int height);
 
     bool es_ = false;
-    unsigned meshProgram_ = 0, lineProgram_ = 0, skyProgram_ = 0, overlayProgram_ = 0;
+    MeshProgram meshPrograms_[kMeshBuilds];
+    unsigned lineProgram_ = 0, skyProgram_ = 0, overlayProgram_ = 0, shadowProgram_ = 0;
+    unsigned shadowFbo_ = 0, shadowTexture_ = 0;
     unsigned instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;
     unsigned lineVao_ = 0, lineVbo_ = 0, lineIbo_ = 0;
@@ -71,10 +92,9 @@ class GlRenderer {
     std::unordered_map<const TextureData*, GpuTexture> textures_;
     DrawList2D overlayList_;
     // Uniform locations.
-    int uMeshViewProj_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uEmission_ = -1,
-        uUnlit_ = -1;
     int uLineViewProj_ = -1;
-    int uSkyInverse_ = -1, uSkyTop_ = -1, uSkyHorizon_ = -1;
+    int uSkyInverse_ = -1, uSkyTop_ = -1, uSkyHorizon_ = -1, uSkyGround_ = -1, uSkyHazeMost_ = -1;
+    int uShadowLightViewProj_ = -1;
     int uOverlayScreen_ = -1, uOverlayTexture_ = -1;
 };
 

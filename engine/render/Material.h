@@ -15,6 +15,11 @@ struct Material {
     Vector3 emission{0.f};          // added after lighting (flames, sparks)
     bool unlit = false;             // colour as is, no light (effects, markers)
     bool forceTransparent = false;  // transparent pass even at full alpha (fading objects)
+    bool castsShadows = true;       // opaque lit surfaces only; ground and far scenery need not
+    // The extra looks of the high quality setting:
+    float rim = 0.f;         // a light rim on edges turned away from the camera (figures)
+    float mortar = 0.f;      // darker edge lines this wide (world units) on box meshes (bricks)
+    float freshFaces = 0.f;  // lightens the faces across the mesh's x (a broken brick's ends)
 
     bool transparent() const { return forceTransparent || color.w < 0.999f; }
 };

@@ -37,6 +37,10 @@ class Mesh {
     void AddTriangleAround(Vector3 a, Vector3 b, Vector3 c, const Vector3& inside);
     void AddQuadAround(Vector3 a, Vector3 b, Vector3 c, Vector3 d, const Vector3& inside);
 
+    // A coarser stand-in the shadow pass may draw instead (shared, not owned): a shadow's
+    // soft edge hides the difference, and the light's view costs far fewer triangles.
+    const Mesh* shadowProxy = nullptr;
+
     // Centre and radius of a sphere around every position (call after editing positions).
     void RecalculateBounds();
     Vector3 boundsCenter{0.f};
@@ -50,7 +54,8 @@ class Mesh {
 
 enum class PrimitiveType { Cube, Sphere, Capsule, Cylinder, Cone, Plane, Quad };
 
-// Shared primitive meshes, built once, centred on the origin:
+// Shared primitive meshes, built once, centred on the origin (the round ones with a coarse
+// shadow proxy):
 //   Cube 1 x 1 x 1; Sphere diameter 1; Capsule radius 0.5, height 2 along y; Cylinder radius
 //   0.5, height 2; Cone base radius 0.5 at y = -0.5, apex at y = 0.5; Plane 1 x 1 in the xz
 //   plane facing +y; Quad 1 x 1 in the xy plane facing -z (toward a camera looking along +z).

@@ -20,6 +20,14 @@ class MeshRenderer : public Component {
 
     const Mesh* mesh = nullptr;
     Material* material = nullptr;
+    // Multiplies the material's colour for this renderer alone (a brick's own shade), without
+    // leaving the material's batch.
+    Color tint{1.f};
+
+    // Whitens the renderer for `seconds`, fading out (a figure that is hit).
+    void Flash(float seconds);
+    // How white it is now, from 0 to 1.
+    float flashAmount() const;
 
     // Every renderer that is enabled and active in hierarchy.
     static const std::vector<MeshRenderer*>& all() { return registry().items(); }
@@ -32,6 +40,7 @@ class MeshRenderer : public Component {
     friend class Registry<MeshRenderer>;
     static Registry<MeshRenderer>& registry();
     size_t registrySlot_ = static_cast<size_t>(-1);
+    float flashEnd_ = 0.f, flashLength_ = 0.f;
 };
 
 }  // namespace engine

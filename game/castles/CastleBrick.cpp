@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/random/Random.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/time/Time.h"
 #include "game/castles/BrickDust.h"
 #include "game/core/Cues.h"
@@ -40,6 +41,7 @@ void CastleBrick::Release() {
     if (rb->isKinematic()) engine::audio::PlayCueAt(cues::kBrickLoose, transform().position());
     rb->SetKinematic(false);
     col->SetTrigger(false);
+    if (look && brokenMaterial) look->material = brokenMaterial;
 }
 
 void CastleBrick::EnableBrick(float force) {
@@ -130,6 +132,7 @@ void CastleBrick::Reset() {
     StopRoutine(popRoutine_);
     landed_ = false;
     rb->SetKinematic(true);
+    if (look && intactMaterial) look->material = intactMaterial;
     transform().SetPosition(startPosition);
     checkForEnemyHitting = false;
     col->SetTrigger(false);

@@ -5,6 +5,8 @@
 #include "engine/routine/Routine.h"
 
 namespace engine {
+class MeshRenderer;
+struct Material;
 class Rigidbody;
 class Collider;
 class Transform;
@@ -31,6 +33,10 @@ class CastleBrick : public engine::Component {
     engine::Quaternion rotation{1, 0, 0, 0};
     engine::Transform* tr = nullptr;  // set by the first initialisation
     engine::Vector3 originalScale{0.f};
+    // The brick's looks: a released brick shows `brokenMaterial` (when set) until a reset.
+    engine::MeshRenderer* look = nullptr;
+    engine::Material* intactMaterial = nullptr;
+    engine::Material* brokenMaterial = nullptr;
 
     // Releases the brick with a random push of strength `force` (none for a connector).
     void EnableBrick(float force);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -26,6 +28,10 @@ class Level : public engine::Component {
     void StartEndMechanic(bool isWin);
 
     std::string assetPath;  // where the level object came from
+
+    // The look's hook: fills a level's "Scenery" object from the level's scenery seed. Set by
+    // the content layer; unset (tests, headless tools) a level has no generated scenery.
+    static inline std::function<void(uint32_t seed, engine::Transform& scenery)> dressScenery;
 
   protected:
     void Awake() override;

@@ -73,6 +73,12 @@ engine::Result<LevelDescription> ParseLevel(const json& doc, const std::string& 
             d.scenery.push_back(prop);
         }
     }
+    if (doc.contains("scenerySeed")) {
+        const json& seed = doc["scenerySeed"];
+        if (!seed.is_number_unsigned() || seed.get<uint64_t>() > UINT32_MAX)
+            return bad("scenerySeed", "should be a whole number from 0 to 4294967295");
+        d.scenerySeed = static_cast<uint32_t>(seed.get<uint64_t>());
+    }
     return d;
 }
 
@@ -104,6 +110,7 @@ engine::Template LevelTemplate(const LevelDescription& level, const std::string&
             o->transform().SetLocalPosition(prop.position);
             o->transform().SetLocalScale(engine::Vector3(prop.scale));
         }
+        if (Level::dressScenery) Level::dressScenery(level.scenerySeed, scenery->transform());
 
         auto* l = root->AddComponent<Level>();
         l->playerSpawnPosition = &playerSpawn->transform();

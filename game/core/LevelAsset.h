@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ struct LevelDescription {
         float scale = 1.f;
     };
     std::vector<Prop> scenery;
+    // Seeds the look's own generator for the scenery around the field ("scenerySeed"; a
+    // level without one gets the default).
+    static constexpr uint32_t kDefaultScenerySeed = 1;
+    uint32_t scenerySeed = kDefaultScenerySeed;
 };
 
 // The description in a level asset, or an error naming the file and the field at fault.
@@ -32,7 +37,8 @@ engine::Result<LevelDescription> ParseLevel(const nlohmann::json& doc, const std
 
 // The level object: a root with Level, children "PlayerSpawnPosition", "EnemySpawnPosition",
 // "EndMechanic" (with a hidden "RenderCamera" and a hidden "StickMen" group of "StickMan"
-// objects) and "Scenery" (one object per prop, named by its kind).
+// objects) and "Scenery" (one object per prop, named by its kind). Level::dressScenery, when
+// set, is handed the scenery seed and the "Scenery" object to fill.
 engine::Template LevelTemplate(const LevelDescription& level, const std::string& assetPath);
 
 // The level object stored at `assetPath` ("Levels/Level 3"); an error when there is none or it

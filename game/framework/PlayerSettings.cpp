@@ -112,8 +112,7 @@ void PlayerSettings::Apply() {
     if (auto* audio = engine::audio::AudioSystem::current())
         audio->SetMix({v.soundOn, v.soundVolume, v.musicOn, v.musicVolume});
     engine::services::Haptics::SetEnabled(v.vibrationOn);
-    engine::RenderQuality::level =
-        v.highQuality ? engine::QualityLevel::High : engine::QualityLevel::Low;
+    engine::RenderQuality::Choose(v.highQuality ? engine::Quality::High : engine::Quality::Low);
     if (engine::Screen::canFullScreen) engine::Screen::fullScreen = v.fullScreen;
 }
 

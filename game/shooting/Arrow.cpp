@@ -214,8 +214,9 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
             if (brick)
                 brick->GetExplosionDamage(explosionForce * 3.f, transform().position(),
                                           gs.explosionRadius);
-        } else if (brick) {
-            brick->EnableBrick(2.f);
+        } else {
+            if (brick) brick->EnableBrick(2.f);
+            ThrowSplinters();
         }
         // A brick knocked loose leaves the arrows' layers and cannot be hit again.
         o.layer = layer::Ground;
@@ -229,6 +230,15 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
             PlayExplosionEffect();
         }
     }
+}
+
+void Arrow::ThrowSplinters() {
+    engine::ParticleSystem* ps = splinters.get();
+    if (!ps) return;
+    constexpr int kSplinters = 10;
+    ps->transform().SetPosition(transform().position());
+    ps->transform().SetRotation(engine::math::LookRotation(-transform().forward()));
+    ps->Emit(kSplinters);
 }
 
 void Arrow::ExplodeArmed(bool armed) {

@@ -27,6 +27,9 @@ class Arrow : public engine::Component {
   public:
     // Breaks a roof hit by an armed arrow (the roofs fill this when they come up).
     static inline std::function<void(engine::GameObject& roof)> activateRoof;
+    // The scene's pool of wood splinters, thrown back toward the shooter where a plain arrow
+    // sticks in a brick (none when unset).
+    static inline engine::Ref<engine::ParticleSystem> splinters;
 
     PlayerType source = PlayerType::Player;
     bool IsExplosive = false;
@@ -99,6 +102,7 @@ class Arrow : public engine::Component {
     engine::Routine ScaleAnimator();
     void AttachTo(engine::Transform* parent, bool atOrigin);
     void ExplodeArmed(bool armed);
+    void ThrowSplinters();
     bool inScaler_ = false;
 };
 

@@ -13,6 +13,11 @@ void SkinnedMesh::SetSharedMaterial(engine::Material* m) {
         if (r) r->material = m;
 }
 
+void SkinnedMesh::Flash(float seconds) {
+    for (engine::MeshRenderer* r : parts)
+        if (r) r->Flash(seconds);
+}
+
 void RagDoll::EnableRagdoll(bool /*isEnabled*/) {
     // The limbs keep the template's set-up: dead characters play their death pose.
 }

@@ -29,6 +29,8 @@ class SkinnedMesh : public engine::Component {
     engine::Material* sharedMaterial() const;
     // Points every body part at `m` (shared, not owned).
     void SetSharedMaterial(engine::Material* m);
+    // Whitens the body for a moment (a hit), fading out over `seconds`.
+    void Flash(float seconds);
 };
 
 // The rig description a figure's animator is given at initialisation. The procedural rig needs

@@ -23,6 +23,9 @@ using engine::Vector3;
 
 namespace {
 
+// Long enough to catch the eye, short enough that a volley's hits read one by one.
+constexpr float kHitFlashSeconds = 0.15f;
+
 GameManager* Match() {
     return GameManager::instance.get();
 }
@@ -303,6 +306,7 @@ engine::Transform* Player::GetHit(float damage, bool IgnoreShield) {
     if (isCastleArcher() && MatchRunning()) return anchor;
     if (MatchRunning() && IsShield && !IgnoreShield) return shield ? &shield->transform() : anchor;
     if (GlobalSettings* gs = GlobalSettings::instance.get()) gs->PlayHaptic();
+    if (character.skinnedMesh) character.skinnedMesh->Flash(kHitFlashSeconds);
 
     if (character.characterType == CharacterType::Giant) damage *= 3.f;
     character.health -= damage;

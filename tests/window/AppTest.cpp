@@ -93,4 +93,18 @@ TEST_F(AppTest, BadReplayFilesAndOptionsAreNamedNotPlayed) {
     }
 }
 
+// A graphics quality other than low or high is refused by name, before anything starts.
+TEST_F(AppTest, QualityMustBeLowOrHigh) {
+    if (!std::filesystem::exists(Keepfall())) GTEST_SKIP() << "no game binary";
+    std::string out = dataDir + "-quality.txt";
+    std::string cmd = "'" + Keepfall() + "' --headless --quality medium > '" + out + "' 2>&1";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::ifstream in(out);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("--quality needs low or high"), std::string::npos) << text;
+    std::filesystem::remove(out);
+}
+
 }  // namespace

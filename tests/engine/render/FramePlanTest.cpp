@@ -6,6 +6,7 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FramePlan.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "support/TestWorld.h"
@@ -155,6 +156,71 @@ TEST_F(FramePlanTest, NullRendererDrawsNothingButCanCountTheFrame) {
     r.Render();
     EXPECT_EQ(r.stats().groups, 1);
     EXPECT_EQ(r.stats().drawCalls, 2);
+}
+
+// The shadow map is drawn only at high quality and with a shadow box; only opaque, lit casters
+// draw into it, and the light's projection holds the whole box.
+TEST_F(FramePlanTest, ShadowCastersFollowTheQualityAndTheMaterials) {
+    const Mesh* cube = GetPrimitiveMesh(PrimitiveType::Cube);
+    Material stone, ground, marker, glass{"Glass", {1.f, 1.f, 1.f, 0.5f}};
+    ground.castsShadows = false;
+    marker.unlit = true;
+    Put(cube, &stone, {0, 0, 10});
+    Put(cube, &ground, {1, 0, 10});
+    Put(cube, &marker, {2, 0, 10});
+    Put(cube, &glass, {3, 0, 10});
+    EXPECT_FALSE(Plan().shadows) << "no shadow box, no shadows";
+
+    const Vector3 lo(-20.f, 0.f, -15.f), hi(20.f, 16.f, 45.f);
+    RenderSettings::shadowMin = lo;
+    RenderSettings::shadowMax = hi;
+    Make("Sun")->AddComponent<Light>()->transform().SetRotation(math::Euler(50.f, 30.f, 0.f));
+    FramePlan high = Plan();
+    EXPECT_TRUE(high.shadows);
+    EXPECT_EQ(high.shadowCasterGroups, 1);
+    EXPECT_EQ(high.drawCalls(), 4 + 1 + 1);  // groups, the stone's shadow, the sky
+    for (int i = 0; i < 8; ++i) {
+        Vector3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+        Vector4 clip = high.lightViewProjection * Vector4(corner, 1.f);
+        for (int a = 0; a < 3; ++a)
+            EXPECT_LE(std::abs(clip[a] / clip.w), 1.001f) << "corner " << i << " axis " << a;
+    }
+
+    RenderQuality::current = Quality::Low;
+    FramePlan low = Plan();
+    RenderQuality::current = Quality::High;
+    RenderSettings::Reset();
+    EXPECT_FALSE(low.shadows);
+    EXPECT_EQ(low.quality, Quality::Low);
+    EXPECT_EQ(low.drawCalls(), 4 + 1);
+}
+
+// A renderer's tint shades its instance within the material's batch; a flash whitens it and
+// fades back over its length.
+TEST_F(FramePlanTest, TintAndFlashColourOneInstance) {
+    Material m{"Stone", {0.5f, 0.4f, 0.2f, 1.f}};
+    MeshRenderer* r = Put(GetPrimitiveMesh(PrimitiveType::Cube), &m, {0, 0, 10});
+    Put(GetPrimitiveMesh(PrimitiveType::Cube), &m, {1, 0, 10});
+    r->tint = Color(0.5f, 1.f, 2.f, 1.f);
+    FramePlan plan = Plan();
+    ASSERT_EQ(plan.groups.size(), 1u);
+    auto colourOf = [&](const FramePlan& p, const MeshRenderer* which) {
+        for (const InstanceData& d : p.instances)
+            if (Vector3(d.model[3]) == which->transform().position()) return d.color;
+        return Color(-1.f);
+    };
+    EXPECT_EQ(colourOf(plan, r), Color(0.25f, 0.4f, 0.4f, 1.f));
+
+    r->Flash(0.2f);
+    const Color white = colourOf(Plan(), r);
+    EXPECT_GT(white.x, 1.5f);
+    EXPECT_GT(white.z, 1.5f);
+    Step(6);  // a tenth of a second: half way back
+    const Color half = colourOf(Plan(), r);
+    EXPECT_LT(half.x, white.x);
+    EXPECT_GT(half.x, 0.25f);
+    Step(12);
+    EXPECT_EQ(colourOf(Plan(), r), Color(0.25f, 0.4f, 0.4f, 1.f));
 }
 
 TEST_F(FramePlanTest, LineRibbonFacesTheCamera) {

@@ -119,10 +119,10 @@ TEST_F(CastleFeel, ACollapsingCastleKeepsItsBrickSoundsWithinTheirVoicesAndPuffs
 }
 
 TEST_F(CastleFeel, AtLowQualityNoDustIsEmitted) {
-    engine::RenderQuality::level = engine::QualityLevel::Low;
+    engine::RenderQuality::current = engine::Quality::Low;
     game::BrickDust::instance->Puff(Vector3(0.f, 0.f, 5.f), 1.f);
     EXPECT_EQ(DustParticles(), 0);
-    engine::RenderQuality::level = engine::QualityLevel::High;
+    engine::RenderQuality::current = engine::Quality::High;
     game::BrickDust::instance->Puff(Vector3(0.f, 0.f, 5.f), 1.f);
     EXPECT_EQ(DustParticles(), game::BrickDust::instance->maxParticles);
 }

@@ -169,6 +169,30 @@ TEST(LevelAssets, ShippedLevelsAreValidAndVary) {
     EXPECT_GT(spawns.size(), 3u);
 }
 
+// The scenery seed: absent is the declared default, a whole number is kept, anything else is
+// refused with the file and the field named.
+TEST(LevelAssets, ScenerySeedDefaultsAndRefusesMalformedValues) {
+    auto doc = engine::Assets::LoadJson("Levels/Level 2");
+    ASSERT_TRUE(doc) << doc.error();
+    nlohmann::json level = doc.value();
+    level.erase("scenerySeed");
+    auto plain = game::ParseLevel(level, "Level 2.json");
+    ASSERT_TRUE(plain) << plain.error();
+    EXPECT_EQ(plain->scenerySeed, game::LevelDescription::kDefaultScenerySeed);
+    level["scenerySeed"] = 4294967295u;
+    auto largest = game::ParseLevel(level, "Level 2.json");
+    ASSERT_TRUE(largest) << largest.error();
+    EXPECT_EQ(largest->scenerySeed, 4294967295u);
+    for (const nlohmann::json& bad : {nlohmann::json(-1), nlohmann::json(2.5), nlohmann::json("7"),
+                                      nlohmann::json(4294967296ull), nlohmann::json::array()}) {
+        level["scenerySeed"] = bad;
+        auto parsed = game::ParseLevel(level, "Level 2.json");
+        ASSERT_FALSE(parsed) << bad.dump();
+        EXPECT_NE(parsed.error().find("Level 2.json: field \"scenerySeed\""), std::string::npos)
+            << parsed.error();
+    }
+}
+
 TEST_F(Levels, PlacedLevelGivesSpawnPointsAndItsEndPiece) {
     game::Level* level = game::Level::instance.get();
     ASSERT_NE(level, nullptr);

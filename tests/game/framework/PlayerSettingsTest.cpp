@@ -104,7 +104,7 @@ TEST_F(Settings, ApplyingReachesSoundVibrationAndGraphics) {
     EXPECT_EQ(device->plays, 0) << "vibration off: the device is never asked";
     ASSERT_EQ(rec.requests.size(), 1u);
     EXPECT_FALSE(rec.requests[0].played);
-    EXPECT_EQ(engine::RenderQuality::level, engine::QualityLevel::Low);
+    EXPECT_EQ(engine::RenderQuality::current, engine::Quality::Low);
     EXPECT_FALSE(audio->mix().effectsOn);
     EXPECT_FLOAT_EQ(audio->mix().musicVolume, 0.2f);
 

@@ -2,6 +2,7 @@
 
 #include "content/CastleHealthDisplays.h"
 #include "content/CastleLayout.h"
+#include "content/CastleShields.h"
 #include "content/Figures.h"
 #include "content/GameScene.h"
 #include "content/Layers.h"
@@ -193,6 +194,7 @@ void BuildCastles() {
         BuildCastle(layout.value(), true, *cm);
         BuildCastle(layout.value(), false, *cm);
         BuildCastleHealthDisplays(*cm);
+        BuildCastleShields(*cm);
         // The aim's points; the shooting set-up gives them their looks.
         cm->playerAimPoint = Node("PlayerAimPoint", nullptr, Vector3(0.f, 3.f, 8.f));
         cm->enemyAimPoint = Node("EnemyAimPoint", nullptr, Vector3(0.f, 3.f, 22.f));

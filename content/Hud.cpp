@@ -12,6 +12,8 @@
 #include "game/framework/Manager.h"
 #include "game/framework/PanelSafeArea.h"
 #include "game/framework/PanelTypeHolder.h"
+#include "game/castles/CastlesManager.h"
+#include "game/hud/ShieldTimer.h"
 #include "game/hud/UIManager.h"
 
 namespace content {
@@ -174,6 +176,26 @@ void BuildInGame(Transform* game, game::UIManager* ui) {
     ui->dragToMove = &hint->gameObject();
     // The energy gauge and ability cards go along the bottom.
     CreateRect(game, "Boosters")->Place({0.5f, 0.f}, {0.f, 20.f}, {700.f, 260.f});
+
+    // What is left of the player's shields, under the level pill while one is up.
+    auto timer = [game](const char* name, const char* label, float y, const engine::Color& tint) {
+        RectTransform* holder = CreateRect(game, name);
+        holder->Place({0.f, 1.f}, {144.f, y}, {252.f, 56.f});
+        Text* figure = ui::Label(&holder->transform(), "Figure", label, 34.f, {0.5f, 0.5f},
+                                 {0.f, 0.f}, {252.f, 56.f}, tint);
+        figure->raycastTarget = false;
+        figure->gameObject().SetActive(false);
+        auto* t = holder->gameObject().AddComponent<game::ShieldTimer>();
+        t->text = figure;
+        t->label = label;
+        return t;
+    };
+    ui->castleShieldTimer = timer("Castle Shield Timer", "DOME", -200.f, HexColor(0x9FDCFF));
+    ui->castleShieldTimer->source = [] {
+        game::CastlesManager* cm = game::CastlesManager::instance.get();
+        return cm ? cm->CastleShieldRemaining(game::PlayerType::Player) : 0.f;
+    };
+    ui->shieldTimer = timer("Shield Timer", "SHIELDS", -250.f, HexColor(0xFFE08A));
 }
 
 void BuildEndPanel(Transform* panel, bool win, game::UIManager* ui, fw::Manager* panels) {

@@ -32,6 +32,9 @@ game::UIManager* Ui() {
 game::InputManager* Inputs() {
     return game::InputManager::instance.get();
 }
+game::GameManager* Match() {
+    return game::GameManager::instance.get();
+}
 game::CameraController* Camera() {
     return game::CameraController::instance.get();
 }
@@ -100,7 +103,7 @@ void WireMatch() {
             unit->DisableCharacter();
     };
 
-    // Abilities: none is built yet.
+    // Abilities: shields, explosives and healing are built; the units' are not yet.
     game::AbilitySeams& a = s.abilities;
     a.sendAttackers = NotBuiltYet{"Army (GameManager.SendAttackers)"};
     a.checkSendArmyBooster = NotBuiltYet{"Army (CastlesManager.CheckSendArmyBooster)"};
@@ -108,13 +111,28 @@ void WireMatch() {
     a.sendArchers = NotBuiltYet{"Middle archers (GameManager.SendArchers)"};
     a.launchLog = NotBuiltYet{"Log (GameManager.LaunchLog)"};
     a.sendCannoneers = NotBuiltYet{"Cannoneers (GameManager.SendCannoneers)"};
-    a.castleShieldEnabled = NotBuiltYet{"Castle shield (CastlesManager.CastleShieldEnabled)"};
-    a.checkForEnemyShield = NotBuiltYet{"Castle shield (CastlesManager.CheckForEnemyShield)"};
-    a.setShield = NotBuiltYet{"Character shield (GameManager.SetShield)"};
-    a.controlExplosive = NotBuiltYet{"Explosives (CastlesManager.ControlExplosive)"};
-    a.setExplosives = NotBuiltYet{"Explosives (CastlesManager.SetExplosives)"};
-    a.checkExplosivesBooster = NotBuiltYet{"Explosives (CastlesManager.CheckExplosivesBooster)"};
-    a.heal = NotBuiltYet{"Heal (GameManager.Heal, CastlesManager.Heal)"};
+    a.castleShieldEnabled = [](PlayerType side, bool on) {
+        if (auto* cm = Castles()) cm->CastleShieldEnabled(side, on);
+    };
+    a.checkForEnemyShield = [] {
+        if (auto* cm = Castles()) cm->CheckForEnemyShield();
+    };
+    a.setShield = [](PlayerType side, bool enable) {
+        if (auto* gm = Match()) gm->SetShield(side, enable);
+    };
+    a.controlExplosive = [] {
+        if (auto* cm = Castles()) cm->ControlExplosive();
+    };
+    a.setExplosives = [](PlayerType side) {
+        if (auto* cm = Castles()) cm->SetExplosives(side);
+    };
+    a.checkExplosivesBooster = [] {
+        if (auto* cm = Castles()) cm->CheckExplosivesBooster();
+    };
+    a.heal = [](PlayerType side) {
+        if (auto* gm = Match()) gm->Heal(side);
+        if (auto* cm = Castles()) cm->Heal(side);
+    };
 }
 
 }  // namespace content

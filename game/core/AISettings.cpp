@@ -18,6 +18,7 @@ AISettings AISettings::FromJson(const nlohmann::json& doc, const std::string& fi
     r.Read("timeToSetExplosives", s.timeToSetExplosives);
     r.Read("timeToReActivateCharacterShield", s.timeToReActivateCharacterShield);
     r.Read("timeBetweenCheckingCastleHealth", s.timeBetweenCheckingCastleHealth);
+    r.Read("timeToHeal", s.timeToHeal);
     r.Read("explosivesCount", s.explosivesCount);
     r.Read("useShieldProbability", s.useShieldProbability);
     r.Read("hitStickmenProbability", s.hitStickmenProbability);

@@ -93,6 +93,7 @@ void GlobalSettings::ApplyJson(const nlohmann::json& doc, const std::string& fil
     r.Read("minLevelToActivateAttackers", minLevelToActivateAttackers);
     r.Read("minLevelToActivateCastleShield", minLevelToActivateCastleShield);
     r.Read("minLevelToActivateExplosiveArrows", minLevelToActivateExplosiveArrows);
+    r.Read("minLevelToActivateHeal", minLevelToActivateHeal);
     r.Read("healAmount", healAmount);
     r.Read("attackerShieldDuration", attackerShieldDuration);
     r.Read("shieldDuration", shieldDuration);

@@ -13,6 +13,7 @@
 #include "game/framework/ButtonClick.h"
 #include "game/framework/EventScript.h"
 #include "game/framework/SA.h"
+#include "game/hud/ShieldTimer.h"
 
 namespace game {
 
@@ -237,6 +238,11 @@ void UIManager::UpgradeArchersCount() {
     SetText(archersLevel_T, ShortNumber(gm->charactersHealth));
     UpdateCoins();
     CheckUpgradables();
+}
+
+void UIManager::ResetShieldTimer(PlayerType side) {
+    if (side != PlayerType::Player || !shieldTimer) return;
+    shieldTimer->Reset(GlobalSettings::Get().attackerShieldDuration);
 }
 
 }  // namespace game

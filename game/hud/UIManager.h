@@ -10,7 +10,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include "game/core/Types.h"
+
 namespace game {
+
+class ShieldTimer;
 
 namespace framework {
 class ButtonClick;
@@ -62,6 +66,10 @@ class UIManager : public engine::Component {
     bool isWin = false;
     int oldUpgradeLevel = 0;
 
+    // The seconds left of the player's character shields and of its castle's dome.
+    ShieldTimer* shieldTimer = nullptr;
+    ShieldTimer* castleShieldTimer = nullptr;
+
     // Match state of the HUD.
     float playerEnergy = 0.f;
     float playerEnergyIncreaseSpeed = 0.f;
@@ -84,6 +92,9 @@ class UIManager : public engine::Component {
     void CheckUpgradables();
     // Starts counting the shown balance towards the match controller's.
     void UpdateCoins();
+    // The character shields of `side` were raised: the player's shield figure starts again
+    // from attackerShieldDuration.
+    void ResetShieldTimer(PlayerType side);
 
     // Whether the first-match hint has been shown (or this build has none).
     static bool FirstHintDone();

@@ -53,11 +53,11 @@ TEST_F(MatchWiring, PlaceholdersOnlySayTheyAreNotBuiltYet) {
     int placeholders = 0;
     GameManager::seams.ForEach(
         [&](const char*, const auto& entry) { placeholders += game::IsNotBuiltYet(entry); });
-    EXPECT_EQ(placeholders, 2 + 1 + 13);  // tutorial, unit pools, every ability
+    EXPECT_EQ(placeholders, 2 + 1 + 6);  // tutorial, unit pools, the units' abilities
     engine::LogCapture log;
     a.sendGiant(PlayerType::Player);
-    a.heal(PlayerType::AI);
-    a.castleShieldEnabled(PlayerType::Player, true);
+    a.sendAttackers(PlayerType::AI);
+    a.launchLog(PlayerType::Player);
     a.checkSendArmyBooster();
     EXPECT_EQ(log.Count("is not built yet"), 4);
     EXPECT_TRUE(log.Contains("Giant (GameManager.SendGiant) is not built yet"));

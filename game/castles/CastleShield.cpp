@@ -26,6 +26,8 @@ void CastleShield::Awake() {
 void CastleShield::OnEnable() {
     // Only a hidden dome that is shown starts afresh; hiding it ended the last clock.
     StopRoutine(timer);
+    // A dome hidden mid-pop pops from its resting size again, like any raise.
+    if (tr) tr->SetLocalScale(localScale);
     left_ = Wait();
     timer = StartRoutine(ShieldActiveTimer());
 }

@@ -28,13 +28,13 @@ struct DomeLooks {
     engine::Material player, enemy;
     DomeLooks() {
         player.name = "DomePlayer";
-        player.color = HexColor(0x8FD3FF, 0.2f);
-        player.emission = Vector3(0.1f, 0.25f, 0.4f);
-        player.unlit = true;
+        // Lit, so the sun shades it into a dome instead of a flat disc; a faint glow of its
+        // own keeps its shaded side from going grey.
+        player.color = HexColor(0x7CC8FF, 0.3f);
+        player.emission = Vector3(0.05f, 0.12f, 0.22f);
         enemy.name = "DomeEnemy";
-        enemy.color = HexColor(0xFFC48F, 0.2f);
-        enemy.emission = Vector3(0.4f, 0.2f, 0.05f);
-        enemy.unlit = true;
+        enemy.color = HexColor(0xFFB87A, 0.3f);
+        enemy.emission = Vector3(0.22f, 0.1f, 0.03f);
     }
 };
 

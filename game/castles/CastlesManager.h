@@ -200,7 +200,9 @@ class CastlesManager : public engine::Component {
     void PlayerCastleShieldEnabled(bool IsEnabled) {
         CastleShieldEnabled(PlayerType::Player, IsEnabled);
     }
-    void EnemyCastleShieldEnabled(bool IsEnabled) { CastleShieldEnabled(PlayerType::AI, IsEnabled); }
+    void EnemyCastleShieldEnabled(bool IsEnabled) {
+        CastleShieldEnabled(PlayerType::AI, IsEnabled);
+    }
     // The opponent's chance, from its level on, to raise its dome: useShieldProbability out of 10.
     void CheckForEnemyShield();
     // Whether `side`'s dome is up, and the seconds it has left.
@@ -224,6 +226,10 @@ class CastlesManager : public engine::Component {
     int ExplosionBlast(PlayerType sideHit, const engine::Vector3& at, float radius,
                        float brickForce, const Player* spared = nullptr);
 
+    // The opponent's defence clocks, run each frame of a match with the others: a look at its
+    // castle after hits (which may raise its dome), shields for its walking characters, a heal.
+    void OpponentDefence(float dt);
+
     // --- Healing (CastlesManagerHeal.cpp) ---
     // Health a castle heal gives back, capped at the castle's start health.
     static constexpr float kCastleHealAmount = 30.f;
@@ -235,8 +241,6 @@ class CastlesManager : public engine::Component {
     void Awake() override;
     // The per-frame ability clocks (CastlesManagerAim.cpp).
     void Update() override;
-    // The opponent's defence clocks: its castle dome, its characters' shields, its heal.
-    void OpponentDefence(float dt);
 
   private:
     engine::Routine CastlesSetter(bool isUp);

@@ -313,7 +313,8 @@ void CastlesManager::Update() {
 
 void CastlesManager::OpponentDefence(float dt) {
     GameManager* gm = GameManager::instance.get();
-    if (!gm || IsTutorialLevel()) return;
+    // The clocks run on past the end of a match; a fallen side defends nothing.
+    if (!gm || !gm->isGameStarted || IsTutorialLevel()) return;
     // Its castle hit since the last look, it looks again (at most every
     // timeBetweenCheckingCastleHealth seconds) and may raise its dome.
     if (castleHealthCheckTimer > 0.f) castleHealthCheckTimer -= dt;

@@ -22,6 +22,9 @@ namespace game {
 
 namespace {
 
+// The share of the direct hit's push that a brick at the blast's centre gets.
+constexpr float kBlastShare = 0.3f;
+
 // Arms the able blocks of one side; true when any archer was armed.
 bool Arm(std::vector<CastleBlock*>& blocks, bool playerSide) {
     bool armed = false;
@@ -95,7 +98,11 @@ int CastlesManager::ExplosionBlast(PlayerType sideHit, const engine::Vector3& at
             CastleBrick* brick = o.GetComponent<CastleBrick>();
             // Only intact bricks: one already loose has had its push.
             if (!brick || !brick->enabled() || !brick->rb || !brick->rb->isKinematic()) continue;
-            brick->GetExplosionDamage(brickForce, at, radius);
+            // The push fades with the distance and stays well below the direct hit's, so the
+            // blast breaks a hole and tumbles its bricks rather than scattering the castle.
+            const float d = glm::length(o.transform().position() - at);
+            const float falloff = std::clamp(1.f - d / std::max(radius, 1e-3f), 0.f, 1.f);
+            brick->GetExplosionDamage(brickForce * kBlastShare * falloff, at, radius);
             o.layer = layer::Ground;  // loose now: out of the arrows' reach
             ++thrown;
         } else if (o.CompareTag("Player")) {

@@ -28,7 +28,9 @@ void ShieldTimer::Show(float seconds) {
     const bool up = seconds > 0.f;
     if (text->gameObject().activeSelf() != up) text->gameObject().SetActive(up);
     // Whole seconds rounded up: the figure reaches 0 when the shield drops.
-    if (up) text->text = std::string(label) + " " + std::to_string(static_cast<int>(std::ceil(seconds)));
+    if (up)
+        text->text =
+            std::string(label) + " " + std::to_string(static_cast<int>(std::ceil(seconds)));
 }
 
 }  // namespace game

@@ -51,7 +51,7 @@ class AbilitiesMatch : public ::testing::Test {
 TEST_F(AbilitiesMatch, TheOpponentRaisesItsDomeArmsExplosivesAndHeals) {
     SaveProgress(5, 5);  // level 6
     std::ostringstream out;
-    auto reports = content::RunAutoplayHeadless(1, 5, 0.7f, out);
+    auto reports = content::RunAutoplayHeadless(1, 3, 0.7f, out);
     ASSERT_EQ(reports.size(), 1u) << out.str();
     const game::MatchReport& r = reports[0];
     EXPECT_EQ(r.level, 6);

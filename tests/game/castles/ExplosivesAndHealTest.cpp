@@ -134,7 +134,8 @@ TEST_F(Explosives, ABlastThrowsTheBricksAndHurtsTheCharactersWithinItsRadiusOnly
     EXPECT_TRUE(far->character.rigidbody->isKinematic());
     EXPECT_FLOAT_EQ(mine->character.health, 5.f) << "the other side's blast";
     ASSERT_NE(archer->character.rigidbody, nullptr);
-    EXPECT_TRUE(archer->character.rigidbody->isKinematic()) << "castle archers are left to the bricks";
+    EXPECT_TRUE(archer->character.rigidbody->isKinematic())
+        << "castle archers are left to the bricks";
     // A second blast at the same spot finds no intact brick left there.
     EXPECT_EQ(cm->ExplosionBlast(PlayerType::AI, at, 0.3f, 100.f), 0);
 }
@@ -187,6 +188,48 @@ TEST_F(Healing, AHealRebuildsTheMostDamagedBlockAndStopsAtTheStartHealth) {
     cm->Heal(PlayerType::AI);
     EXPECT_EQ(cm->enemyHealth, 0.f);
     EXPECT_EQ(stats.of(PlayerType::AI).heal, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The opponent's defence clocks: a look at its castle after a hit (its dome), shields while it
+// has walkers, a heal once a whole heal's worth is lost; and nothing once the match is over.
+TEST_F(Healing, TheOpponentDefendsOnItsClocksWhileTheMatchRuns) {
+    BuildCastles();
+    content::WireMatch();
+    auto& used = game::MatchStats::current.of(PlayerType::AI);
+    game::LevelManager::instance->level = 8;
+    cm->useShieldProbability = 9;
+    cm->healTimer = 0.f;
+    cm->charactersEnableShieldTimer = 0.f;
+    cm->enemyHealth = cm->enemyStartHp - game::CastlesManager::kCastleHealAmount;
+    gm->activeAttackersCountEnemy = 1;
+
+    gm->isGameStarted = false;  // over
+    cm->OpponentDefence(0.1f);
+    EXPECT_EQ(used.heal + used.castle_shield + used.shield, 0);
+
+    gm->isGameStarted = true;
+    cm->OpponentDefence(0.1f);
+    EXPECT_EQ(used.heal, 1);
+    EXPECT_EQ(used.castle_shield, 1) << "hit since the last look";
+    EXPECT_EQ(used.shield, 1);
+    EXPECT_FLOAT_EQ(cm->enemyHealth, cm->enemyStartHp);
+    // Each waits for its own clock before the next use.
+    cm->EnemyCastleShieldEnabled(false);
+    cm->enemyHealth -= game::CastlesManager::kCastleHealAmount + 5.f;
+    cm->OpponentDefence(0.1f);
+    EXPECT_EQ(used.heal + used.castle_shield + used.shield, 3);
+    cm->OpponentDefence(gm->GetAIDifficulty().timeBetweenCheckingCastleHealth);
+    EXPECT_EQ(used.castle_shield, 2);
+    cm->OpponentDefence(cm->timeToHeal);
+    EXPECT_EQ(used.heal, 2);
+    EXPECT_EQ(used.shield, 1) << "its countdown runs in the frame step, with the other clocks";
+    cm->charactersEnableShieldTimer = 0.f;
+    cm->OpponentDefence(0.1f);
+    EXPECT_EQ(used.shield, 2);
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ TEST_F(Shields, ADomeStaysUpForItsPopAndDurationAndAFreshRaiseStartsAFullWait) {
     cm->PlayerCastleShieldEnabled(true);
     Step(1);
     EXPECT_TRUE(Up(PlayerType::Player));
-    EXPECT_FLOAT_EQ(cm->CastleShieldRemaining(PlayerType::Player), 2.f) << "whole wait while popping";
+    EXPECT_FLOAT_EQ(cm->CastleShieldRemaining(PlayerType::Player), 2.f)
+        << "whole wait while popping";
     Simulate(0.5f);
     cm->PlayerCastleShieldEnabled(true);  // up already: its clock runs on
     const float first = 1.f / 60.f + 0.5f + TimeToDrop(PlayerType::Player);

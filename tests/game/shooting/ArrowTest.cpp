@@ -453,7 +453,8 @@ TEST_F(Arrows, AnArmedBrickHitThrowsTheNeighboursWithinTheBlastRadius) {
         static_cast<engine::Component*>(a)->OnTriggerEnter(*hit->col);
         EXPECT_FALSE(hit->rb->isKinematic());
         EXPECT_EQ(!near->rb->isKinematic(), armed);
-        EXPECT_EQ(near->gameObject().layer == kGroundLayer, armed) << "loose bricks leave the arrows";
+        EXPECT_EQ(near->gameObject().layer == kGroundLayer, armed)
+            << "loose bricks leave the arrows";
         EXPECT_TRUE(far->rb->isKinematic());
         for (auto* b : {hit, near, far})
             engine::Destroy(&b->gameObject());

@@ -44,18 +44,30 @@ TEST_F(Shields, ADomeStaysUpForItsPopAndDurationAndAFreshRaiseStartsAFullWait) {
     auto& stats = game::MatchStats::current;
     ASSERT_FALSE(Up(PlayerType::Player));
     EXPECT_EQ(cm->CastleShieldRemaining(PlayerType::Player), 0.f);
+    // The HUD's figure follows the player's dome.
+    GameObject* holder = Make("Dome Timer");
+    auto* figure = holder->AddComponent<game::ShieldTimer>();
+    figure->text = Make("Figure", &holder->transform())->AddComponent<engine::ui::Text>();
+    figure->label = "DOME";
+    figure->source = [this] { return cm->CastleShieldRemaining(PlayerType::Player); };
+    Step(1);
+    EXPECT_FALSE(figure->text->gameObject().activeSelf());
 
     cm->PlayerCastleShieldEnabled(true);
     Step(1);
     EXPECT_TRUE(Up(PlayerType::Player));
     EXPECT_FLOAT_EQ(cm->CastleShieldRemaining(PlayerType::Player), 2.f)
         << "whole wait while popping";
+    EXPECT_TRUE(figure->text->gameObject().activeSelf());
+    EXPECT_EQ(figure->text->text, "DOME 2");
     Simulate(0.5f);
     cm->PlayerCastleShieldEnabled(true);  // up already: its clock runs on
     const float first = 1.f / 60.f + 0.5f + TimeToDrop(PlayerType::Player);
     EXPECT_GT(first, 2.f) << "the pop comes before the wait";
     EXPECT_LT(first, 3.5f);
     EXPECT_EQ(stats.of(PlayerType::Player).castle_shield, 1);
+    Step(1);
+    EXPECT_FALSE(figure->text->gameObject().activeSelf()) << "down: no figure";
 
     // Hidden mid-pop and shown again: a fresh pop and a fresh full wait.
     cm->PlayerCastleShieldEnabled(true);

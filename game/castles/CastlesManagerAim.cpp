@@ -318,6 +318,7 @@ void CastlesManager::OpponentDefence(float dt) {
     // Its castle hit since the last look, it looks again (at most every
     // timeBetweenCheckingCastleHealth seconds) and may raise its dome.
     if (castleHealthCheckTimer > 0.f) castleHealthCheckTimer -= dt;
+    enemyCheckedHealth = std::max(enemyCheckedHealth, enemyHealth);  // a heal is no hit
     if (castleHealthCheckTimer <= 0.f && enemyHealth < enemyCheckedHealth) {
         enemyCheckedHealth = enemyHealth;
         castleHealthCheckTimer = gm->GetAIDifficulty().timeBetweenCheckingCastleHealth;

@@ -13,6 +13,7 @@
 #include "game/framework/PanelSafeArea.h"
 #include "game/framework/PanelTypeHolder.h"
 #include "game/castles/CastlesManager.h"
+#include "game/hud/DamageIndicator.h"
 #include "game/hud/ShieldTimer.h"
 #include "game/hud/UIManager.h"
 
@@ -196,6 +197,20 @@ void BuildInGame(Transform* game, game::UIManager* ui) {
         return cm ? cm->CastleShieldRemaining(game::PlayerType::Player) : 0.f;
     };
     ui->shieldTimer = timer("Shield Timer", "SHIELDS", -250.f, HexColor(0xFFE08A));
+
+    // Floating figures over the field (a heal's "+30"), from a pool made here.
+    engine::Instantiate([](Transform* parent) -> GameObject* {
+        RectTransform* layer = CreateRect(parent, "Damage Numbers");
+        layer->Stretch();
+        auto* numbers = layer->gameObject().AddComponent<game::DamageIndicator>();
+        numbers->textTemplate = [](Transform* p) -> GameObject* {
+            Text* t = ui::Label(p, "Number", "", 44.f, {0.f, 0.f}, {0.f, 0.f}, {220.f, 70.f});
+            t->raycastTarget = false;
+            t->rectTransform().pivot = {0.5f, 0.5f};  // centred on the point it is shown at
+            return &t->gameObject();
+        };
+        return &layer->gameObject();
+    }, game);
 }
 
 void BuildEndPanel(Transform* panel, bool win, game::UIManager* ui, fw::Manager* panels) {

@@ -7,12 +7,19 @@
 #include "engine/core/GameObject.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "game/castles/CastleBlock.h"
 #include "game/castles/CastlesManager.h"
 #include "game/core/MatchStats.h"
 #include "game/hud/DamageIndicator.h"
 
 namespace game {
+
+namespace {
+// Pixels below the top of the screen where the heal's figure starts at the highest.
+constexpr float kFigureBelowTop = 190.f;
+}  // namespace
 
 void CastlesManager::Heal(PlayerType source) {
     const bool player = source == PlayerType::Player;
@@ -42,11 +49,16 @@ void CastlesManager::Heal(PlayerType source) {
     // Health never passes the start health, so the bar ends exactly full.
     const float gain = std::clamp(startHealth - health, 0.f, kCastleHealAmount);
     if (gain > 0.f) SetHealth(source, gain);
-    if (DamageIndicator* di = DamageIndicator::instance.get()) {
-        engine::Transform* canvas = player ? playerCanvas : enemyCanvas;
+    engine::Transform* canvas = player ? playerCanvas : enemyCanvas;
+    DamageIndicator* di = DamageIndicator::instance.get();
+    engine::Camera* cam = engine::Camera::main();
+    if (di && canvas && cam) {
+        engine::Vector3 at = cam->WorldToScreenPoint(canvas->position());
+        // Under the health bar, so that its rise stays on the screen.
+        at.y = std::min(at.y, static_cast<float>(engine::Screen::height) - kFigureBelowTop);
         std::string text = "+";
         text += std::to_string(static_cast<int>(std::trunc(gain)));
-        if (canvas) di->Show(canvas->position(), text, DamageIndicator::ColorType::Green, true);
+        if (at.z > 0.f) di->Show(at, text, DamageIndicator::ColorType::Green);
     }
     if ((chosen == 6 || chosen == 7) && chosen < blocks.size() && blocks[chosen] &&
         blocks[chosen]->cbcCollider)

@@ -84,10 +84,12 @@ engine::ParticleSystem* Flame(Transform* parent) {
     auto* ps = o->AddComponent<engine::ParticleSystem>();
     ps->playOnAwake = false;
     ps->loop = true;
-    ps->rateOverTime = 30.f;
-    ps->startSpeed = {0.3f, 0.8f};
-    ps->startLifetime = {0.2f, 0.4f};
-    ps->startSize = {0.12f, 0.25f};
+    // Left behind in the world as the arrow flies: a trail of sparks.
+    ps->rateOverTime = 70.f;
+    ps->startSpeed = {0.3f, 1.2f};
+    ps->startLifetime = {0.25f, 0.6f};
+    ps->startSize = {0.14f, 0.3f};
+    ps->gravityModifier = 0.15f;
     ps->endSizeMultiplier = 0.2f;
     ps->startColor = HexColor(0xFFC23A);
     ps->endColor = HexColor(0xE8451E, 0.f);

@@ -2,6 +2,7 @@
 
 #include "content/CastleHealthDisplays.h"
 #include "content/CastleLayout.h"
+#include "content/CastleShields.h"
 #include "content/Figures.h"
 #include "content/GameScene.h"
 #include "content/Layers.h"
@@ -168,19 +169,24 @@ game::Castle* BuildCastle(const CastleLayout& layout, bool playerSide, game::Cas
             connectors->players.push_back(p);
         }
         block->maxCapacity = static_cast<int>(block->players.size());
-        // Healing sparks, shown by a heal.
+        // Healing: a green glow rising off the storey, shown by a heal.
         GameObject* heal = Node("HealVfx", &bo->transform(), Vector3(0.f, 0.6f, 0.f));
         heal->layer = layer::TransparentFX;
         auto* sparks = heal->AddComponent<engine::ParticleSystem>();
-        sparks->duration = 1.f;
-        sparks->bursts.push_back({0.f, 30});
-        sparks->rateOverTime = 0.f;
+        sparks->playOnAwake = false;
+        sparks->loop = false;
+        sparks->duration = 1.2f;
+        sparks->bursts.push_back({0.f, 40});
+        sparks->rateOverTime = 30.f;
         sparks->shape = engine::ParticleShape::Sphere;
-        sparks->radius = 1.5f;
-        sparks->startColor = engine::HexColor(0x7CFC7C);
-        sparks->endColor = engine::HexColor(0x7CFC7C, 0.f);
-        sparks->startSize = engine::MinMax(0.08f, 0.16f);
-        sparks->gravityModifier = -0.3f;
+        sparks->radius = 1.8f;
+        sparks->startSpeed = engine::MinMax(0.3f, 1.f);
+        sparks->startLifetime = engine::MinMax(0.8f, 1.4f);
+        sparks->startColor = engine::HexColor(0x9CFF8C, 0.9f);
+        sparks->endColor = engine::HexColor(0x3FD66A, 0.f);
+        sparks->startSize = engine::MinMax(0.25f, 0.5f);
+        sparks->endSizeMultiplier = 0.3f;
+        sparks->gravityModifier = -0.35f;
         heal->SetActive(false);
         block->healVfx = heal;
         if (bi >= 6) {
@@ -230,6 +236,7 @@ void BuildCastles() {
         BuildCastle(layout.value(), true, *cm);
         BuildCastle(layout.value(), false, *cm);
         BuildCastleHealthDisplays(*cm);
+        BuildCastleShields(*cm);
         // The aim's points; the shooting set-up gives them their looks.
         cm->playerAimPoint = Node("PlayerAimPoint", nullptr, Vector3(0.f, 3.f, 8.f));
         cm->enemyAimPoint = Node("EnemyAimPoint", nullptr, Vector3(0.f, 3.f, 22.f));

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
+#include "game/castles/CastlesManager.h"
 #include "game/framework/AnimationPopup.h"
 #include "game/framework/AnimationPopupList.h"
 #include "game/framework/CanvasModifier.h"
@@ -12,7 +13,9 @@
 #include "game/framework/Manager.h"
 #include "game/framework/PanelSafeArea.h"
 #include "game/framework/PanelTypeHolder.h"
+#include "game/hud/DamageIndicator.h"
 #include "game/hud/HandedSide.h"
+#include "game/hud/ShieldTimer.h"
 #include "game/hud/UIManager.h"
 
 namespace content {
@@ -176,6 +179,42 @@ void BuildInGame(Transform* game, game::UIManager* ui) {
     // The energy gauge and ability cards go along the bottom (HudBoosters.cpp); a left hand
     // finds them mirrored.
     BuildBoosters(game, ui);
+
+    // What is left of the player's shields, under the level pill while one is up.
+    auto timer = [game](const char* name, const char* label, float y, const engine::Color& tint) {
+        RectTransform* holder = CreateRect(game, name);
+        holder->Place({0.f, 1.f}, {144.f, y}, {252.f, 56.f});
+        Text* figure = ui::Label(&holder->transform(), "Figure", label, 34.f, {0.5f, 0.5f},
+                                 {0.f, 0.f}, {252.f, 56.f}, tint);
+        figure->raycastTarget = false;
+        figure->gameObject().SetActive(false);
+        auto* t = holder->gameObject().AddComponent<game::ShieldTimer>();
+        t->text = figure;
+        t->label = label;
+        return t;
+    };
+    ui->castleShieldTimer = timer("Castle Shield Timer", "DOME", -200.f, HexColor(0x9FDCFF));
+    ui->castleShieldTimer->source = [] {
+        game::CastlesManager* cm = game::CastlesManager::instance.get();
+        return cm ? cm->CastleShieldRemaining(game::PlayerType::Player) : 0.f;
+    };
+    ui->shieldTimer = timer("Shield Timer", "SHIELDS", -250.f, HexColor(0xFFE08A));
+
+    // Floating figures over the field (a heal's "+30"), from a pool made here.
+    engine::Instantiate(
+        [](Transform* parent) -> GameObject* {
+            RectTransform* layer = CreateRect(parent, "Damage Numbers");
+            layer->Stretch();
+            auto* numbers = layer->gameObject().AddComponent<game::DamageIndicator>();
+            numbers->textTemplate = [](Transform* p) -> GameObject* {
+                Text* t = ui::Label(p, "Number", "", 44.f, {0.f, 0.f}, {0.f, 0.f}, {220.f, 70.f});
+                t->raycastTarget = false;
+                t->rectTransform().pivot = {0.5f, 0.5f};  // centred on the point it is shown at
+                return &t->gameObject();
+            };
+            return &layer->gameObject();
+        },
+        game);
 }
 
 void BuildEndPanel(Transform* panel, bool win, game::UIManager* ui, fw::Manager* panels) {

@@ -17,6 +17,7 @@ void DeclareLayers() {
     Layers::SetName(layer::EnemyWeapons, "EnemyWeapons");
     Layers::SetName(layer::PlayerObjects, "PlayerObjects");
     Layers::SetName(layer::EnemyObjects, "EnemyObjects");
+    Layers::SetName(layer::CastleShields, "CastleShields");
 
     for (int a = 0; a < Physics::kLayerCount; ++a)
         for (int b = 0; b < Physics::kLayerCount; ++b)
@@ -30,6 +31,10 @@ void DeclareLayers() {
             Physics::IgnoreLayerCollision(w, o);
     for (game::PlayerType side : {game::PlayerType::Player, game::PlayerType::AI})
         Physics::IgnoreLayerCollision(layer::WeaponsOf(side), layer::ObjectsOf(side));
+    // The domes stop arrows' charges and nothing else: bricks, characters and logs pass.
+    for (int l = 0; l < Physics::kLayerCount; ++l)
+        if (l != layer::PlayerWeapons && l != layer::EnemyWeapons)
+            Physics::IgnoreLayerCollision(layer::CastleShields, l);
     // A destroyed castle's bricks fall through each other and through the castle's base to
     // the ground, where they are cleared: no pile is left to simulate, and the collapse costs
     // one contact per brick.

@@ -9,7 +9,6 @@
 // and nothing else changes. Leaving a seam out is an error at GameManager::StartGame (a failed
 // test, an abort in a debug build, one logged error in a release build).
 #include "content/GameScene.h"
-#include "engine/base/Check.h"
 #include "game/castles/CastlesManager.h"
 #include "game/core/GameManager.h"
 #include "game/framework/LoadScript.h"
@@ -24,12 +23,6 @@ using game::NotBuiltYet;
 using game::PlayerType;
 
 namespace {
-// The match controller whose seams these are; it exists whenever a seam is called.
-game::GameManager* Match() {
-    game::GameManager* gm = game::GameManager::instance.get();
-    KF_CHECK(gm != nullptr, "the match seams are called by the GameManager");
-    return gm;
-}
 game::CastlesManager* Castles() {
     return game::CastlesManager::instance.get();
 }
@@ -38,6 +31,9 @@ game::UIManager* Ui() {
 }
 game::InputManager* Inputs() {
     return game::InputManager::instance.get();
+}
+game::GameManager* Match() {
+    return game::GameManager::instance.get();
 }
 game::CameraController* Camera() {
     return game::CameraController::instance.get();
@@ -117,7 +113,7 @@ void WireMatch() {
         if (auto* gm = Match()) gm->SendGiant(side);
     };
 
-    // Abilities: the army and the giant; the others are not built yet.
+    // Abilities: all but the middle archers, the log and the cannoneers.
     game::AbilitySeams& a = s.abilities;
     a.sendAttackers = [](PlayerType side) {
         if (auto* gm = Match()) gm->SendAttackers(side);
@@ -140,14 +136,32 @@ void WireMatch() {
     a.sendArchers = NotBuiltYet{"Middle archers (GameManager.SendArchers)"};
     a.launchLog = NotBuiltYet{"Log (GameManager.LaunchLog)"};
     a.sendCannoneers = NotBuiltYet{"Cannoneers (GameManager.SendCannoneers)"};
-    a.castleShieldEnabled = NotBuiltYet{"Castle shield (CastlesManager.CastleShieldEnabled)"};
-    a.checkForEnemyShield = NotBuiltYet{"Castle shield (CastlesManager.CheckForEnemyShield)"};
-    a.setShield = NotBuiltYet{"Character shield (GameManager.SetShield)"};
-    a.controlExplosive = NotBuiltYet{"Explosives (CastlesManager.ControlExplosive)"};
-    a.canActivateExplosives = NotBuiltYet{"Explosives (CastlesManager.CanActivateExplosives)"};
-    a.setExplosives = NotBuiltYet{"Explosives (CastlesManager.SetExplosives)"};
-    a.checkExplosivesBooster = NotBuiltYet{"Explosives (CastlesManager.CheckExplosivesBooster)"};
-    a.heal = NotBuiltYet{"Heal (GameManager.Heal, CastlesManager.Heal)"};
+    a.castleShieldEnabled = [](PlayerType side, bool on) {
+        if (auto* cm = Castles()) cm->CastleShieldEnabled(side, on);
+    };
+    a.checkForEnemyShield = [] {
+        if (auto* cm = Castles()) cm->CheckForEnemyShield();
+    };
+    a.setShield = [](PlayerType side, bool enable) {
+        if (auto* gm = Match()) gm->SetShield(side, enable);
+    };
+    a.canActivateExplosives = [](PlayerType side) {
+        auto* cm = Castles();
+        return cm && cm->CanActivateExplosives(side);
+    };
+    a.controlExplosive = [] {
+        if (auto* cm = Castles()) cm->ControlExplosive();
+    };
+    a.setExplosives = [](PlayerType side) {
+        if (auto* cm = Castles()) cm->SetExplosives(side);
+    };
+    a.checkExplosivesBooster = [] {
+        if (auto* cm = Castles()) cm->CheckExplosivesBooster();
+    };
+    a.heal = [](PlayerType side) {
+        if (auto* gm = Match()) gm->Heal(side);
+        if (auto* cm = Castles()) cm->Heal(side);
+    };
 }
 
 }  // namespace content

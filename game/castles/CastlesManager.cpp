@@ -114,6 +114,10 @@ void CastlesManager::SetCastles(bool isUp) {
     timeToSetExplosives = setExplosivesTimer = ai->timeToSetExplosives;
     explosivesCount = ai->explosivesCount;
     useShieldProbability = ai->useShieldProbability;
+    charactersEnableShieldTimer = ai->timeToReActivateCharacterShield;
+    castleHealthCheckTimer = 0.f;
+    enemyCheckedHealth = enemyHealth;
+    timeToHeal = healTimer = ai->timeToHeal;
 }
 
 engine::Routine CastlesManager::CastlesSetter(bool isUp) {

@@ -32,8 +32,9 @@ class Indicator;
 // its other files) the two sides' aim, shields, explosives and healing.
 //
 // Files: CastlesManager.cpp (creation, set-up, health, bars, end), CastlesManagerAim.cpp (the
-// player's aim and preview, the opponent's aim, the per-frame ability clocks). Shields,
-// explosives and healing will add their operations in files of their own.
+// player's aim and preview, the opponent's aim, the per-frame ability clocks),
+// CastlesManagerShields.cpp (the castle shields), CastlesManagerExplosives.cpp (arming and the
+// blast), CastlesManagerHeal.cpp (healing a castle).
 class CastlesManager : public engine::Component {
   public:
     static inline engine::Ref<CastlesManager> instance;
@@ -130,6 +131,13 @@ class CastlesManager : public engine::Component {
     bool ForceEnemyUsingAttackers = false;
     engine::Transform* playerSheild = nullptr;
     engine::Transform* enemySheild = nullptr;
+    // The opponent's castle-health check (it may raise the castle shield): the countdown to
+    // the next check and the health seen at the last one.
+    float castleHealthCheckTimer = 0.f;
+    float enemyCheckedHealth = 0.f;
+    // The opponent's heal clock.
+    float timeToHeal = 0.f;
+    float healTimer = 0.f;
 
     // The opponent's unit dispatch when its army clock runs out (CastlesManagerArmy.cpp).
     void CheckSendArmyBooster();
@@ -186,7 +194,51 @@ class CastlesManager : public engine::Component {
 
     // Shields, explosives, healing and the army dispatch are abilities: the clocks and the aim
     // reach them through GameManager::seams.abilities (game/core/MatchSeams.h), connected in
-    // content/MatchWiring.cpp. Their operations join this class when they are built.
+    // content/MatchWiring.cpp; the HUD's buttons call the same operations for the player.
+
+    // --- Castle shields (CastlesManagerShields.cpp) ---
+    // Shows (raises) or hides the dome over `side`'s castle. Raising a dome that is up changes
+    // nothing.
+    void CastleShieldEnabled(PlayerType side, bool IsEnabled);
+    void PlayerCastleShieldEnabled(bool IsEnabled) {
+        CastleShieldEnabled(PlayerType::Player, IsEnabled);
+    }
+    void EnemyCastleShieldEnabled(bool IsEnabled) {
+        CastleShieldEnabled(PlayerType::AI, IsEnabled);
+    }
+    // The opponent's chance, from its level on, to raise its dome: useShieldProbability out of 10.
+    void CheckForEnemyShield();
+    // Whether `side`'s dome is up, and the seconds it has left.
+    bool IsCastleShieldUp(PlayerType side) const;
+    float CastleShieldRemaining(PlayerType side) const;
+
+    // --- Explosives (CastlesManagerExplosives.cpp) ---
+    // The player's request: arms at once and shoots by itself when the player is not aiming,
+    // else waits for the current aim to end.
+    void ControlExplosive();
+    // Arms the archers of every able block of `source`'s castle for its next shot.
+    void SetExplosives(PlayerType source);
+    // A second arming before the player's shot is refused; the opponent may always.
+    bool CanActivateExplosives(PlayerType source) const;
+    // The opponent's try at each aim: arms explosivesCount times when its level and clock allow.
+    void CheckExplosivesBooster();
+    // The blast of an explosive arrow at `at`: every intact brick of `sideHit` within `radius`
+    // is thrown loose (with `brickForce`), every walking character of that side within it is
+    // pushed and hurt as a flying brick would (but `spared`, already struck by the arrow).
+    // Castle archers are left to the bricks. Returns the bricks thrown.
+    int ExplosionBlast(PlayerType sideHit, const engine::Vector3& at, float radius,
+                       float brickForce, const Player* spared = nullptr);
+
+    // The opponent's defence clocks, run each frame of a match with the others: a look at its
+    // castle after hits (which may raise its dome), shields for its walking characters, a heal.
+    void OpponentDefence(float dt);
+
+    // --- Healing (CastlesManagerHeal.cpp) ---
+    // Health a castle heal gives back, capped at the castle's start health.
+    static constexpr float kCastleHealAmount = 30.f;
+    // Puts back the fallen bricks of `source`'s most damaged block, shows the heal effect and
+    // gives the castle kCastleHealAmount health (no more than its start health).
+    void Heal(PlayerType source);
 
   protected:
     void Awake() override;

@@ -67,6 +67,13 @@ void DepthHeight(float z, float origin, float span, float lHeight, float& normal
     height = std::clamp(normalized * lHeight, 0.01f, std::max(lHeight, 0.01f));
 }
 
+// One of the abilities' operations for one side (connected in content/MatchWiring.cpp; an empty
+// one is skipped).
+template <class... A>
+void Ability(std::function<void(A...)> AbilitySeams::*entry, A... args) {
+    if (const auto& fn = GameManager::seams.abilities.*entry) fn(args...);
+}
+
 // One of the abilities' operations without a side (connected in content/MatchWiring.cpp; an
 // empty one is reported by the match start and skipped here).
 void Ability(std::function<void()> AbilitySeams::*entry) {
@@ -320,6 +327,36 @@ void CastlesManager::Update() {
     }
     if (setExplosivesTimer > 0.f) setExplosivesTimer -= dt;
     if (charactersEnableShieldTimer > 0.f) charactersEnableShieldTimer -= dt;
+    OpponentDefence(dt);
+}
+
+void CastlesManager::OpponentDefence(float dt) {
+    GameManager* gm = GameManager::instance.get();
+    // The clocks run on past the end of a match; a fallen side defends nothing.
+    if (!gm || !gm->isGameStarted || IsTutorialLevel()) return;
+    // Its castle hit since the last look, it looks again (at most every
+    // timeBetweenCheckingCastleHealth seconds) and may raise its dome.
+    if (castleHealthCheckTimer > 0.f) castleHealthCheckTimer -= dt;
+    enemyCheckedHealth = std::max(enemyCheckedHealth, enemyHealth);  // a heal is no hit
+    if (castleHealthCheckTimer <= 0.f && enemyHealth < enemyCheckedHealth) {
+        enemyCheckedHealth = enemyHealth;
+        castleHealthCheckTimer = gm->GetAIDifficulty().timeBetweenCheckingCastleHealth;
+        Ability(&AbilitySeams::checkForEnemyShield);
+    }
+    // Shields for its walking characters, when it has any on the field.
+    const int walkers = gm->activeAttackersCountEnemy + gm->activeMiddleArchersCountEnemy +
+                        gm->activeGiantCountEnemy;
+    if (charactersEnableShieldTimer <= 0.f && walkers > 0) {
+        charactersEnableShieldTimer = gm->GetAIDifficulty().timeToReActivateCharacterShield;
+        Ability(&AbilitySeams::setShield, PlayerType::AI, true);
+    }
+    // A heal once its castle has lost a whole heal's worth, from its level on.
+    if (healTimer > 0.f) healTimer -= dt;
+    if (healTimer <= 0.f && gm->CanUseHealBooster() && enemyHealth > 0.f &&
+        enemyHealth <= enemyStartHp - kCastleHealAmount) {
+        healTimer = timeToHeal;
+        Ability(&AbilitySeams::heal, PlayerType::AI);
+    }
 }
 
 }  // namespace game

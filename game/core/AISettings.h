@@ -12,6 +12,7 @@ struct AISettings {
     float timeToSetExplosives = 30.f;
     float timeToReActivateCharacterShield = 20.f;
     float timeBetweenCheckingCastleHealth = 6.f;
+    float timeToHeal = 30.f;
     int explosivesCount = 2;
     int useShieldProbability = 2;
     int hitStickmenProbability = 2;

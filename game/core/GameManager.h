@@ -113,6 +113,20 @@ class GameManager : public engine::Component {
     // The opponent's preset for the difficulty in force (beginner for anything outside 0..3).
     const AISettings& GetAIDifficulty() const;
 
+    // --- Abilities of both sides (GameManagerAbilities.cpp) ---
+    // Level gates: the level number has reached the setting's minimum level (the army's is
+    // with the units above).
+    bool CanUseCastleShieldBooster() const;
+    bool CanUseExplosiveArrowsBooster() const;
+    bool CanUseHealBooster() const;
+    // Raises (or drops) the shields of `type`'s walking characters: every available one in the
+    // side's attacker, middle-archer and giant lists. A raise (re)starts the side's timer,
+    // which drops them attackerShieldDuration seconds later.
+    void SetShield(PlayerType type, bool enable);
+    engine::Routine AttackerShieldTimer(PlayerType source);
+    // Heals every available walking character of `source` by healAmount.
+    void Heal(PlayerType source);
+
     int playerLevelStartCastleLevel = 0, enemyLevelStartCastleLevel = 0;
     int castleLevel = 0, healthLevel = 0, arrowsLevel = 0;
     int castleMaxLevel = 0, healthMaxLevel = 0, arrowsMaxLevel = 0;

@@ -77,6 +77,7 @@ class GlobalSettings : public engine::Component {
     int minLevelToActivateAttackers = 2;
     int minLevelToActivateCastleShield = 4;
     int minLevelToActivateExplosiveArrows = 3;
+    int minLevelToActivateHeal = 5;  // the opponent's heal
     float healAmount = 0.5f;
     float attackerShieldDuration = 5.f;
     float shieldDuration = 6.f;

@@ -15,7 +15,8 @@ inline constexpr int TransparentFX = 1;
 inline constexpr int EnemyObjects = 6;   // the opponent's characters and bricks
 inline constexpr int PlayerWeapons = 7;  // the player's arrows and bows
 inline constexpr int EnemyWeapons = 8;
-inline constexpr int Ground = 9;  // the field, and bricks knocked loose by arrows
+inline constexpr int Ground = 9;          // the field, and bricks knocked loose by arrows
+inline constexpr int CastleShields = 10;  // the domes: only arrows meet them
 inline constexpr int PlayerObjects = 12;
 inline constexpr int FallenBricks = 16;  // every brick of a destroyed castle
 

@@ -17,6 +17,7 @@
 #include "game/framework/ButtonClick.h"
 #include "game/framework/EventScript.h"
 #include "game/framework/SA.h"
+#include "game/hud/ShieldTimer.h"
 #include "game/hud/UIMoveManager.h"
 
 namespace game {
@@ -333,6 +334,13 @@ void UIManager::UpgradeArchersCount() {
     SetText(archersLevel_T, ShortNumber(gm->charactersHealth));
     UpdateCoins();
     CheckUpgradables();
+}
+
+void UIManager::ResetShieldTimer(PlayerType side) {
+    if (side != PlayerType::Player) return;
+    // The giant button's cost text comes back with the shields' countdown.
+    if (sendGiant_T) sendGiant_T->gameObject().SetActive(true);
+    if (shieldTimer) shieldTimer->Reset(GlobalSettings::Get().attackerShieldDuration);
 }
 
 }  // namespace game

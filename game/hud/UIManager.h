@@ -17,6 +17,8 @@
 
 namespace game {
 
+class ShieldTimer;
+
 namespace framework {
 class ButtonClick;
 }
@@ -72,6 +74,10 @@ class UIManager : public engine::Component {
     float coinFlightDelay = 0.5f;
     bool isWin = false;
     int oldUpgradeLevel = 0;
+
+    // The seconds left of the player's character shields and of its castle's dome.
+    ShieldTimer* shieldTimer = nullptr;
+    ShieldTimer* castleShieldTimer = nullptr;
 
     // The end-panel coin flight: OnReached fires as each coin but the last lands, OnCompleted
     // as the last lands (both add the coin's share to the counter, see ChangeMoneyText).
@@ -149,6 +155,9 @@ class UIManager : public engine::Component {
     void CheckUpgradables();
     // Starts counting the shown balance towards the match controller's.
     void UpdateCoins();
+    // The character shields of `side` were raised: the player's shield figure starts again
+    // from attackerShieldDuration.
+    void ResetShieldTimer(PlayerType side);
 
     // Energy and abilities.
     void CheckBoosters();
@@ -161,8 +170,6 @@ class UIManager : public engine::Component {
     void SendCannoneers();
     void SetShields();
     void SetFeedBack(FeedBacks type);
-    // Called by the character-shield code when a side's shield timer restarts.
-    void ResetShieldTimer(PlayerType side);
     void SetInput(bool value);
 
     // The end-panel coin flight: coins fly from the shown panel's figure to the counter, and

@@ -377,12 +377,6 @@ engine::Routine UIManager::FeedBack(engine::ui::Text* slot, std::string text) {
     slot->gameObject().SetActive(false);
 }
 
-void UIManager::ResetShieldTimer(PlayerType side) {
-    // The character shields' timer display goes here; for now the player's side brings back the
-    // giant button's cost text.
-    if (side == PlayerType::Player && sendGiant_T) sendGiant_T->gameObject().SetActive(true);
-}
-
 void UIManager::SetInput(bool) {
     CheckBoosters();
 }

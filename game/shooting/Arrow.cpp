@@ -11,6 +11,7 @@
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
 #include "game/castles/CastleBrick.h"
+#include "game/castles/CastleShield.h"
 #include "game/castles/CastlesManager.h"
 #include "game/core/Cues.h"
 #include "game/core/GameManager.h"
@@ -166,6 +167,7 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
         if (armed) {
             if (victim) AttachTo(victim->GetHit(characterDamage, false), true);
             ExplodeArmed(true);
+            Blast(victim);
         } else {
             loseBricks(1.f);
             // An arrow that hits a castle archer is stopped where it is, not stuck in it.
@@ -180,6 +182,7 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
         if (armed) {
             ExplodeArmed(true);
             loseBricks(static_cast<float>(FindDamageValue(source)));
+            Blast(nullptr);
         } else {
             loseBricks(static_cast<float>(FindDamageValue(source)));
         }
@@ -202,6 +205,7 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
         SetArrow(false);
         if (armed) ExplodeArmed(true);
         StopArrow();
+        if (armed) Blast(nullptr);
     } else if (o.CompareTag("Brick")) {
         if (!layerPair) return;
         CastleBrick* brick = o.GetComponent<CastleBrick>();
@@ -221,13 +225,19 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
         // A brick knocked loose leaves the arrows' layers and cannot be hit again.
         o.layer = layer::Ground;
         loseBricks(static_cast<float>(FindDamageValue(source)));
+        // The bricks around go with it (the one hit is loose already and is passed over).
+        if (armed) Blast(nullptr);
         wakeArchers();
     } else if (o.CompareTag("CastleShield")) {
+        // A castle's own arrows fly out through its dome; the other side's lose their charge
+        // on it and fly on as plain arrows.
+        CastleShield* dome = o.GetComponent<CastleShield>();
+        if (dome && dome->side == source) return;
         engine::audio::PlayCueAt(cues::kShieldHit, transform().position());
         if (armed) {
-            // The shield takes the blast; the arrow flies on as a plain one.
             ActivateExplosive(false);
             PlayExplosionEffect();
+            if (dome) dome->Flash(transform().position());
         }
     }
 }
@@ -239,6 +249,14 @@ void Arrow::ThrowSplinters() {
     ps->transform().SetPosition(transform().position());
     ps->transform().SetRotation(engine::math::LookRotation(-transform().forward()));
     ps->Emit(kSplinters);
+}
+
+void Arrow::Blast(const Player* spared) {
+    CastlesManager* cm = Castles();
+    if (!cm) return;
+    const GlobalSettings& gs = GlobalSettings::Get();
+    cm->ExplosionBlast(sideHit(), transform().position(), gs.explosionRadius, explosionForce * 3.f,
+                       spared);
 }
 
 void Arrow::ExplodeArmed(bool armed) {

@@ -15,6 +15,8 @@ class ParticleSystem;
 
 namespace game {
 
+class Player;
+
 // The projectile of the game: castle archers' arrows (Shot), middle archers' arrows and cannon
 // balls (DirectShot). It does not fly by physics: each frame it is placed on a quadratic curve
 // from its start to its landing point, facing along its path, and its trigger volume decides
@@ -103,6 +105,9 @@ class Arrow : public engine::Component {
     void AttachTo(engine::Transform* parent, bool atOrigin);
     void ExplodeArmed(bool armed);
     void ThrowSplinters();
+    // An armed arrow's blast where it went off: the other side's bricks and characters within
+    // explosionRadius (`spared` was struck by the arrow itself).
+    void Blast(const Player* spared);
     bool inScaler_ = false;
 };
 

@@ -9,6 +9,8 @@
 #include "engine/random/Random.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/castles/CastleBrick.h"
+#include "game/castles/CastleShield.h"
+#include "game/core/PhysicsLayers.h"
 #include "game/shooting/Indicator.h"
 #include "game/units/Player.h"
 #include "tests/game/shooting/ShootingFixture.h"
@@ -381,6 +383,84 @@ TEST_F(Arrows, ArmingShowsTheFireAtTheNextDrawAndAHitWhileNotFlyingIsIgnored) {
     GameObject* base = Target("Base", 0);
     static_cast<engine::Component*>(a)->OnTriggerEnter(*base->GetComponent<engine::Collider>());
     EXPECT_FLOAT_EQ(EnemyLoss(), 0.f);
+}
+
+}  // namespace
+
+namespace {
+
+// A castle's dome: the other side's armed arrows lose their charge on it and fly on, with a
+// flash there; plain arrows and its own side's arrows pass untouched.
+TEST_F(Arrows, ADomeTakesTheOtherSidesChargeAndLetsItsOwnArrowsThrough) {
+    struct Row {
+        PlayerType arrow, dome;
+        bool armed;
+        bool disarmed;
+    };
+    const Row rows[] = {
+        {PlayerType::Player, PlayerType::AI, true, true},
+        {PlayerType::AI, PlayerType::Player, true, true},
+        {PlayerType::Player, PlayerType::Player, true, false},
+        {PlayerType::AI, PlayerType::AI, true, false},
+        {PlayerType::Player, PlayerType::AI, false, false},
+    };
+    gm->isGameStarted = true;
+    int n = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE("row " + std::to_string(n++));
+        GameObject* o = Target("CastleShield", game::layer::CastleShields);
+        auto* dome = o->AddComponent<game::CastleShield>();
+        dome->side = r.dome;
+        dome->hitFlash = Make("Flash")->AddComponent<engine::ParticleSystem>();
+        dome->hitFlash->playOnAwake = false;
+        Arrow* a = MakeArrow(r.arrow, true);
+        a->ActivateExplosive(r.armed);
+        a->Shot(Vector3(0.f, 0.f, 20.f), hand->transform().position(), true, false);
+        Step(1);
+        static_cast<engine::Component*>(a)->OnTriggerEnter(*o->GetComponent<engine::Collider>());
+        EXPECT_TRUE(a->isShooted) << "a dome never stops the arrow itself";
+        EXPECT_EQ(a->IsExplosive, r.armed && !r.disarmed);
+        EXPECT_EQ(dome->hitFlash->particles().empty(), !r.disarmed);
+        EXPECT_FLOAT_EQ(EnemyLoss(), 0.f);
+        EXPECT_FLOAT_EQ(PlayerLoss(), 0.f);
+        engine::Destroy(o);
+        engine::Destroy(&dome->hitFlash->gameObject());
+        engine::Destroy(&a->gameObject());
+        Step(1);
+    }
+}
+
+// An armed arrow that hits a brick throws the bricks around it loose; a plain one only its own.
+TEST_F(Arrows, AnArmedBrickHitThrowsTheNeighboursWithinTheBlastRadius) {
+    settings->explosionRadius = 2.f;
+    gm->isGameStarted = true;
+    for (bool armed : {false, true}) {
+        SCOPED_TRACE(armed ? "armed" : "plain");
+        auto brick = [&](Vector3 at) {
+            GameObject* o = Target("Brick", 6, at);
+            o->transform().SetLocalScale(Vector3(1.f, 0.5f, 0.5f));
+            o->AddComponent<engine::Rigidbody>()->SetKinematic(true);
+            return o->AddComponent<game::CastleBrick>();
+        };
+        game::CastleBrick* hit = brick(Vector3(0.f, 1.f, 20.f));
+        game::CastleBrick* near = brick(Vector3(1.1f, 1.f, 20.f));
+        game::CastleBrick* far = brick(Vector3(5.f, 1.f, 20.f));
+        Arrow* a = MakeArrow(PlayerType::Player, true);
+        a->ActivateExplosive(armed);
+        a->Shot(Vector3(0.f, 0.f, 20.f), hand->transform().position(), true, false);
+        Step(1);
+        a->transform().SetPosition(Vector3(0.f, 1.f, 20.f));
+        static_cast<engine::Component*>(a)->OnTriggerEnter(*hit->col);
+        EXPECT_FALSE(hit->rb->isKinematic());
+        EXPECT_EQ(!near->rb->isKinematic(), armed);
+        EXPECT_EQ(near->gameObject().layer == kGroundLayer, armed)
+            << "loose bricks leave the arrows";
+        EXPECT_TRUE(far->rb->isKinematic());
+        for (auto* b : {hit, near, far})
+            engine::Destroy(&b->gameObject());
+        engine::Destroy(&a->gameObject());
+        Step(1);
+    }
 }
 
 }  // namespace

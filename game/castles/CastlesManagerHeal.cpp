@@ -1,0 +1,69 @@
+// Healing a castle: the fallen bricks of its most damaged block go back with their pop, every
+// shown block glows green, and the castle gets its health back up to its start health.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "game/castles/CastleBlock.h"
+#include "game/castles/CastlesManager.h"
+#include "game/core/MatchStats.h"
+#include "game/hud/DamageIndicator.h"
+
+namespace game {
+
+namespace {
+// Pixels below the top of the screen where the heal's figure starts at the highest.
+constexpr float kFigureBelowTop = 190.f;
+}  // namespace
+
+void CastlesManager::Heal(PlayerType source) {
+    const bool player = source == PlayerType::Player;
+    float& health = player ? playerHealth : enemyHealth;
+    const float startHealth = player ? playerStartHP : enemyStartHp;
+    if (health <= 0.f) return;  // a destroyed castle is not rebuilt
+    std::vector<CastleBlock*>& blocks = Blocks(source);
+
+    // The block with the most fallen bricks, the lowest on a tie; every block takes part.
+    size_t chosen = 0;
+    int most = -1;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const int fallen = blocks[i] ? blocks[i]->GetDisabledBricksCount() : 0;
+        if (fallen > most) {
+            most = fallen;
+            chosen = i;
+        }
+    }
+    if (chosen < blocks.size() && blocks[chosen]) blocks[chosen]->ResetBlocks();
+
+    for (CastleBlock* b : blocks) {
+        if (!b || !b->gameObject().activeInHierarchy() || !b->healVfx) continue;
+        b->healVfx->SetActive(true);
+        if (auto* glow = b->healVfx->GetComponent<engine::ParticleSystem>()) glow->Play();
+    }
+
+    // Health never passes the start health, so the bar ends exactly full.
+    const float gain = std::clamp(startHealth - health, 0.f, kCastleHealAmount);
+    if (gain > 0.f) SetHealth(source, gain);
+    engine::Transform* canvas = player ? playerCanvas : enemyCanvas;
+    DamageIndicator* di = DamageIndicator::instance.get();
+    engine::Camera* cam = engine::Camera::main();
+    if (di && canvas && cam) {
+        engine::Vector3 at = cam->WorldToScreenPoint(canvas->position());
+        // Under the health bar, so that its rise stays on the screen.
+        at.y = std::min(at.y, static_cast<float>(engine::Screen::height) - kFigureBelowTop);
+        std::string text = "+";
+        text += std::to_string(static_cast<int>(std::trunc(gain)));
+        if (at.z > 0.f) di->Show(at, text, DamageIndicator::ColorType::Green);
+    }
+    if ((chosen == 6 || chosen == 7) && chosen < blocks.size() && blocks[chosen] &&
+        blocks[chosen]->cbcCollider)
+        blocks[chosen]->cbcCollider->SetEnabled(true);
+    ++MatchStats::current.of(source).heal;
+}
+
+}  // namespace game

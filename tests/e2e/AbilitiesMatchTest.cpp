@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "content/Autoplay.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Preferences.h"
+#include "game/core/MatchStats.h"
+#include "game/framework/SA.h"
+#include "game/framework/SaveSystem.h"
+#include "support/ResetStatics.h"
+
+namespace {
+
+// A headless match by the bot on a level where the opponent has its dome, its explosive
+// arrows and its heal, from a save that has reached that level.
+class AbilitiesMatch : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = (std::filesystem::temp_directory_path() /
+               ("keepfall-abilities-" + std::to_string(::getpid())))
+                  .string();
+        std::filesystem::remove_all(dir);
+        engine::DataFolder::Init(dir);
+        engine::Preferences::Unload();
+        ResetClassStatics();
+    }
+    void TearDown() override {
+        ResetClassStatics();
+        engine::Preferences::Unload();
+        std::filesystem::remove_all(dir);
+    }
+    // A player who has won `won` levels and bought castle level `castle` (the opponent's
+    // castle, and so its difficulty, follows it), as the boot will find it.
+    void SaveProgress(int won, int castle) {
+        namespace fw = game::framework;
+        fw::SA::LoadData();
+        fw::SA::saveData().level = won;
+        fw::SA::Save();
+        fw::SA::Reset();
+        ASSERT_TRUE(game::SaveSystem::Save(game::Data(castle, 2, 2, 0, 500, 200, 200)));
+    }
+    std::string dir;
+};
+
+TEST_F(AbilitiesMatch, TheOpponentRaisesItsDomeArmsExplosivesAndHeals) {
+    SaveProgress(5, 5);  // level 6
+    std::ostringstream out;
+    auto reports = content::RunAutoplayHeadless(1, 2, 0.7f, out);
+    ASSERT_EQ(reports.size(), 1u) << out.str();
+    const game::MatchReport& r = reports[0];
+    EXPECT_EQ(r.level, 6);
+    const game::SideStats& ai = r.used.of(game::PlayerType::AI);
+    EXPECT_GE(ai.castle_shield, 1) << out.str();
+    EXPECT_GE(ai.explosives, 1) << out.str();
+    EXPECT_GE(ai.heal, 1) << out.str();
+    // The match line a headless run prints carries the same counts.
+    std::istringstream lines(out.str());
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    const nlohmann::json used = nlohmann::json::parse(line)["abilities"]["opponent"];
+    EXPECT_EQ(used["castle_shield"], ai.castle_shield);
+    EXPECT_EQ(used["explosives"], ai.explosives);
+    EXPECT_EQ(used["heal"], ai.heal);
+    EXPECT_EQ(used["shield"], ai.shield);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
@@ -11,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "game/castles/CastleBlock.h"
 #include "game/castles/CastlesManager.h"
+#include "game/core/Cues.h"
 #include "game/core/MatchStats.h"
 #include "game/hud/DamageIndicator.h"
 
@@ -39,6 +41,8 @@ void CastlesManager::Heal(PlayerType source) {
         }
     }
     if (chosen < blocks.size() && blocks[chosen]) blocks[chosen]->ResetBlocks();
+    if (chosen < blocks.size() && blocks[chosen])
+        engine::audio::PlayCueAt(cues::kHeal, blocks[chosen]->transform().position());
 
     for (CastleBlock* b : blocks) {
         if (!b || !b->gameObject().activeInHierarchy() || !b->healVfx) continue;

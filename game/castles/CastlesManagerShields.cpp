@@ -1,9 +1,11 @@
 // The castle shields: the switches that raise and drop each castle's dome, and the opponent's
 // chance to raise its own.
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/random/Random.h"
 #include "game/castles/CastleShield.h"
 #include "game/castles/CastlesManager.h"
+#include "game/core/Cues.h"
 #include "game/core/GameManager.h"
 #include "game/core/MatchStats.h"
 
@@ -21,7 +23,9 @@ void CastlesManager::CastleShieldEnabled(PlayerType side, bool IsEnabled) {
     engine::GameObject& dome = node->gameObject();
     if (dome.activeSelf() == IsEnabled) return;  // a dome that is up keeps its clock
     dome.SetActive(IsEnabled);
-    if (IsEnabled) ++MatchStats::current.of(side).castle_shield;
+    if (!IsEnabled) return;
+    ++MatchStats::current.of(side).castle_shield;
+    engine::audio::PlayCueAt(cues::kShieldUp, node->position());
 }
 
 void CastlesManager::CheckForEnemyShield() {

@@ -3,9 +3,11 @@
 // disabled and object hidden, which is also what a unit is again once its death is over.
 #include <algorithm>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/base/Check.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
+#include "game/core/Cues.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/Level.h"
@@ -111,6 +113,7 @@ bool GameManager::SendArmy(PlayerType source) {
     StopRoutine(routine);
     routine = StartRoutine(ActivateAttackers(source));
     MatchStats::current.of(source).army += 1;
+    engine::audio::PlayCue(cues::kArmyMarch);
     return true;
 }
 

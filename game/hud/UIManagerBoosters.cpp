@@ -4,9 +4,11 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/base/Check.h"
 #include "engine/base/Log.h"
 #include "engine/time/Time.h"
+#include "game/core/Cues.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/Level.h"
@@ -297,6 +299,7 @@ void UIManager::EnergyStep() {
     if (whole != oldPlayerEnergy) {
         if (whole > oldPlayerEnergy) {
             if (cards) cards->StartPopUp();
+            if (whole >= static_cast<int>(kMaxEnergy)) engine::audio::PlayCue(cues::kEnergyFull);
             const int part = whole - 1;
             if (part >= 0 && part < static_cast<int>(energyParts.size()))
                 if (PopUpAnimator* p = energyParts[static_cast<size_t>(part)];

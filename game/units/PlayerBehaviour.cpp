@@ -3,11 +3,13 @@
 // animation. Castle archers and middle archers only re-arm their fall check in ControlTarget.
 #include <cmath>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
 #include "game/castles/CastlesManager.h"
+#include "game/core/Cues.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/units/Player.h"
@@ -210,6 +212,7 @@ void Player::UpdateMiddleCharacterTarget() {}
 void Player::AttackerGiveDamage() {
     if (!target || !enabled()) return;
     if (character.navAgent && !character.navAgent->isStopped()) return;
+    engine::audio::PlayCueAt(cues::kSwordClash, transform().position());
     if (character.targetType == TargetType::Castle) {
         // A blow at a castle goes straight to its health.
         if (CastlesManager* cm = CastlesManager::instance.get()) {

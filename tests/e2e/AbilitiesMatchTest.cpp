@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "content/Autoplay.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Preferences.h"
 #include "game/core/MatchStats.h"
@@ -50,6 +53,8 @@ class AbilitiesMatch : public ::testing::Test {
 
 TEST_F(AbilitiesMatch, TheOpponentRaisesItsDomeArmsExplosivesAndHeals) {
     SaveProgress(5, 5);  // level 6
+    const std::string audioLog = dir + "-match.audio";
+    engine::audio::AudioSystem::Configure({false, false, audioLog});
     std::ostringstream out;
     auto reports = content::RunAutoplayHeadless(1, 2, 0.7f, out);
     ASSERT_EQ(reports.size(), 1u) << out.str();
@@ -68,6 +73,21 @@ TEST_F(AbilitiesMatch, TheOpponentRaisesItsDomeArmsExplosivesAndHeals) {
     EXPECT_EQ(used["explosives"], ai.explosives);
     EXPECT_EQ(used["heal"], ai.heal);
     EXPECT_EQ(used["shield"], ai.shield);
+
+    // Each ability that happened was heard: the audio log has a line "seconds cue gain" a cue.
+    std::map<std::string, int> heard;
+    {
+        std::ifstream log(audioLog);
+        double seconds = 0.0;
+        std::string cue, gain;
+        while (log >> seconds >> cue >> gain)
+            ++heard[cue];
+    }
+    std::filesystem::remove(audioLog);
+    const game::SideStats& me = r.used.of(game::PlayerType::Player);
+    EXPECT_GT(heard["shield_up"], 0) << "domes raised: " << ai.castle_shield + me.castle_shield;
+    EXPECT_GT(heard["heal"], 0);
+    if (ai.army + me.army > 0) EXPECT_GT(heard["army_march"], 0);
 }
 
 }  // namespace

@@ -87,7 +87,9 @@ TEST_F(AbilitiesMatch, TheOpponentRaisesItsDomeArmsExplosivesAndHeals) {
     const game::SideStats& me = r.used.of(game::PlayerType::Player);
     EXPECT_GT(heard["shield_up"], 0) << "domes raised: " << ai.castle_shield + me.castle_shield;
     EXPECT_GT(heard["heal"], 0);
-    if (ai.army + me.army > 0) EXPECT_GT(heard["army_march"], 0);
+    if (ai.army + me.army > 0) {
+        EXPECT_GT(heard["army_march"], 0);
+    }
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ class OpenAlOutput : public AudioOutput {
         alDistanceModel(AL_NONE);  // levels by distance are the cue player's, not OpenAL's
     }
     ~OpenAlOutput() override {
-        alSourceStopv(kSources, sources_);
+        StopAll();
         for (int i = 0; i < kSources; ++i)
             alSourcei(sources_[i], AL_BUFFER, 0);
         alDeleteSources(kSources, sources_);
@@ -34,6 +34,13 @@ class OpenAlOutput : public AudioOutput {
         alcCloseDevice(device_);
     }
     const char* name() const override { return "OpenAL"; }
+
+    // One source at a time: the browser's OpenAL hands alSourceStopv's ids to a routine that
+    // expects source records, and throws.
+    void StopAll() {
+        for (ALuint s : sources_)
+            alSourceStop(s);
+    }
     bool needsSamples() const override { return true; }
 
     uint32_t Play(const VoiceRequest& r) override {
@@ -67,7 +74,7 @@ class OpenAlOutput : public AudioOutput {
     }
 
     void ReleaseSounds() override {
-        alSourceStopv(kSources, sources_);
+        StopAll();
         for (int i = 0; i < kSources; ++i) {
             alSourcei(sources_[i], AL_BUFFER, 0);
             looping_[i] = false;

@@ -28,7 +28,7 @@ TEST_F(AppTest, TestSceneScreenshotShowsTheScene) {
     // A windowed run loads the display stack, whose allocations live as long as the process.
     std::string cmd = "ASAN_OPTIONS=detect_leaks=0 '" + Keepfall() +
                       "' --test-scene --window 180x320 --frames 5 --data-dir '" + dataDir +
-                      "' --screenshot '" + png + "' > /dev/null 2>&1";
+                      "/game" + "' --screenshot '" + png + "' > /dev/null 2>&1";
     int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 1 && !std::filesystem::exists(png))

@@ -42,10 +42,11 @@ class PanelScreens : public TestWorld {
         *audioLog = dataDir + "/" + name + ".audio";
         const std::string script = dataDir + "/" + name + ".taps";
         std::ofstream(script) << taps;
-        std::string cmd =
-            "ASAN_OPTIONS=detect_leaks=0 '" + Keepfall() + "' --window 540x960 --frames " +
-            std::to_string(frames) + " --data-dir '" + dataDir + "' --input-script '" + script +
-            "' --audio-log '" + *audioLog + "' --screenshot '" + *png + "' > /dev/null 2>&1";
+        std::string cmd = "ASAN_OPTIONS=detect_leaks=0 '" + Keepfall() +
+                          "' --window 540x960 --frames " + std::to_string(frames) +
+                          " --data-dir '" + dataDir + "/game' --input-script '" + script +
+                          "' --audio-log '" + *audioLog + "' --screenshot '" + *png +
+                          "' > /dev/null 2>&1";
         int status = std::system(cmd.c_str());
         bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && std::filesystem::exists(*png);
         if (const char* keep = std::getenv("KEEPFALL_KEEP_SHOTS"); ok && keep)

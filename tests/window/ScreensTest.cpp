@@ -25,7 +25,7 @@ class Screens : public TestWorld {
         // A windowed run loads the display stack, whose allocations live as long as the process.
         std::string cmd = "ASAN_OPTIONS=detect_leaks=0 '" + Keepfall() + "' --window " + size +
                           " --frames " + std::to_string(frames) + " --data-dir '" + dataDir +
-                          "' --screenshot '" + *png + "' > /dev/null 2>&1";
+                          "/game" + "' --screenshot '" + *png + "' > /dev/null 2>&1";
         int status = std::system(cmd.c_str());
         bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && std::filesystem::exists(*png);
         // KEEPFALL_KEEP_SHOTS=dir keeps the pictures for a person to look at.

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "engine/core/World.h"
 #include "engine/base/Log.h"
+#include "engine/core/World.h"
 
 using namespace engine;
 

@@ -13,7 +13,7 @@ namespace engine::audio {
 class NullOutput : public AudioOutput {
   public:
     struct Played {
-        float time = 0.f;  // real seconds since start
+        float time = 0.f;      // real seconds since start
         std::string_view cue;  // the sound table's name: valid while the table stays
         float gain = 0.f;
         float pan = 0.f;

@@ -1,7 +1,7 @@
 #include "engine/core/GameObject.h"
 
-#include "engine/core/World.h"
 #include "engine/base/Log.h"
+#include "engine/core/World.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/World.h"
 #include "engine/base/Log.h"
+#include "engine/core/World.h"
 
 namespace engine {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
 #include "engine/core/Profiler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Input.h"
-#include "engine/base/Log.h"
 #include "engine/time/Time.h"
 
 namespace engine {

@@ -11,12 +11,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Profiler.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Collider.h"
-#include "engine/base/Log.h"
 
 namespace engine {
 

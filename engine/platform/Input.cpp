@@ -44,7 +44,8 @@ KeyCode KeyFromName(const std::string& raw) {
         return static_cast<KeyCode>(n[0]);
     if (n.size() == 7 && n.rfind("keypad", 0) == 0 && n[6] >= '0' && n[6] <= '9')
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Keypad0) + (n[6] - '0'));
-    if (n.size() >= 2 && n.size() <= 3 && n[0] == 'f' && std::isdigit(static_cast<unsigned char>(n[1]))) {
+    if (n.size() >= 2 && n.size() <= 3 && n[0] == 'f' &&
+        std::isdigit(static_cast<unsigned char>(n[1]))) {
         const int f = std::stoi(n.substr(1));
         if (f >= 1 && f <= 12 && (n.size() == 2 || std::isdigit(static_cast<unsigned char>(n[2]))))
             return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + f - 1);

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/DataFolder.h"
 #include "engine/base/Log.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/time/Time.h"
 
 namespace engine::services {

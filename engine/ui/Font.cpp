@@ -6,8 +6,8 @@
 #include <map>
 #include <unordered_map>
 
-#include "engine/platform/Files.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Files.h"
 #include "engine/ui/Sprite.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
-#include "engine/base/Log.h"
 #include "engine/random/Random.h"
 #include "game/castles/CastleBrick.h"
 #include "game/hud/PopUpAnimator.h"

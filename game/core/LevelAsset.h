@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/base/Result.h"
+#include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
 
 namespace game {

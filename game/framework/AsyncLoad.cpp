@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Object.h"
 #include "engine/base/Log.h"
+#include "engine/core/Object.h"
 #include "game/framework/FadeScript.h"
 #include "game/framework/LoadScript.h"
 

@@ -1,9 +1,9 @@
 #include "game/framework/Initialize.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
-#include "engine/base/Log.h"
 #include "game/framework/Development.h"
 #include "game/framework/EventScript.h"
 #include "game/framework/FadeScript.h"

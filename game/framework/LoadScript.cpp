@@ -1,7 +1,7 @@
 #include "game/framework/LoadScript.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/services/Social.h"
 #include "game/framework/AsyncLoad.h"
 #include "game/framework/DirectlyLoad.h"

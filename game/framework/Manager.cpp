@@ -1,7 +1,7 @@
 #include "game/framework/Manager.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "game/framework/SA.h"
 
 namespace game::framework {

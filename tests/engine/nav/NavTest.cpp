@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/Collider.h"
-#include "engine/base/Log.h"
 #include "support/TestWorld.h"
 
 using namespace engine;

@@ -2,8 +2,8 @@
 #include <set>
 
 #include "UITestFixture.h"
-#include "engine/platform/Files.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Files.h"
 
 using namespace engine;
 using namespace engine::ui;

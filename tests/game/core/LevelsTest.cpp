@@ -4,8 +4,8 @@
 #include <fstream>
 #include <set>
 
-#include "engine/platform/Assets.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Assets.h"
 #include "engine/platform/Preferences.h"
 #include "game/core/Level.h"
 #include "game/core/LevelAsset.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <sstream>
 
+#include "engine/base/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Input.h"
-#include "engine/base/Log.h"
 #include "game/core/Level.h"
 #include "game/core/MatchSceneFixture.h"
 #include "game/framework/SaveShow.h"

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/platform/Assets.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Assets.h"
 #include "engine/ui/Image.h"
 #include "game/framework/AsyncLoad.h"
 #include "game/framework/BootFixture.h"

@@ -4,10 +4,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/Log.h"
 #include "engine/io/Nrbf.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/Files.h"
-#include "engine/base/Log.h"
 #include "game/framework/RecordFile.h"
 #include "game/framework/SA.h"
 #include "game/framework/SaveShow.h"

@@ -11,7 +11,7 @@ int InputScript(const uint8_t* data, size_t size) {
         engine::ScriptedInput::Parse(std::string(reinterpret_cast<const char*>(data), size));
     if (!script) return 0;
     // What the parser accepts is in time order, at finite non-negative times.
-    float last = 0.f;
+    double last = 0.0;  // the events keep their times as doubles
     for (const auto& e : script->events()) {
         if (!std::isfinite(e.time) || e.time < last) __builtin_trap();
         last = e.time;

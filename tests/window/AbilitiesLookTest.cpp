@@ -16,7 +16,7 @@
 #include "game/core/GlobalSettings.h"
 #include "game/core/LevelManager.h"
 #include "game/framework/SA.h"
-#include "support/TestWorld.h"
+#include "support/MatchWindow.h"
 
 namespace {
 
@@ -45,51 +45,18 @@ int FirePixels(const engine::Image& img) {
 // The game scene in a hidden portrait window: the opponent's dome over its castle, the
 // player's explosive volley losing its charge on it, and a heal of the player's castle. The
 // frames are written as PNGs when KEEPFALL_SHOTS names a folder.
-class AbilitiesLook : public TestWorld {
+class AbilitiesLook : public MatchWindow {
   protected:
     void SetUp() override {
-        TestWorld::SetUp();
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
-        engine::WindowOptions o;
-        o.hidden = true;
-        auto w = engine::Window::Open(o);
-        if (!w) GTEST_SKIP() << w.error();
-        window = std::move(w).value();
-        content::WireMatch();
-        game::GameManager::seams.loadProgress = [] { return 1.f; };  // no loader scene
-        content::InstallSystems(*world, true);
-        renderer = world->GetSystem<engine::Renderer>();
-        game::framework::SA::LoadAll();
-        content::BuildField();
-        world->Create("GlobalSettings")->AddComponent<game::GlobalSettings>();
-        content::BuildCastles();
-        content::BuildShooting();
-        world->Create("LevelManager")->AddComponent<game::LevelManager>();
-        gm = world->Create("GameManager")->AddComponent<game::GameManager>();
+        MatchWindow::SetUp();
+        OpenWindow();
+        if (IsSkipped()) return;
+        BuildMatchPieces();
+        CreateMatchController();
         Step(3);
         cm = game::CastlesManager::instance.get();
     }
-    void TearDown() override {
-        world.reset();
-        window.reset();
-        TestWorld::TearDown();
-    }
-    engine::Image Shot(const std::string& name) {
-        renderer->RequestCapture();
-        Step(1);
-        EXPECT_TRUE(renderer->hasCapture());
-        if (const char* dir = std::getenv("KEEPFALL_SHOTS")) {
-            std::string error;
-            EXPECT_TRUE(engine::WritePng(std::string(dir) + "/" + name + ".png",
-                                         renderer->captured(), &error))
-                << error;
-        }
-        return renderer->captured();
-    }
 
-    std::unique_ptr<engine::Window> window;
-    engine::Renderer* renderer = nullptr;
-    game::GameManager* gm = nullptr;
     game::CastlesManager* cm = nullptr;
 };
 

@@ -14,7 +14,7 @@
 #include "game/core/GlobalSettings.h"
 #include "game/core/LevelManager.h"
 #include "game/framework/SA.h"
-#include "support/TestWorld.h"
+#include "support/MatchWindow.h"
 
 namespace {
 
@@ -37,53 +37,20 @@ SideColours MiddleBand(const engine::Image& img) {
 
 // The game scene in a hidden portrait window with an army and a giant of each side sent: the
 // units show on the field between the castles. KEEPFALL_SHOTS names a folder for the frames.
-class UnitsLook : public TestWorld {
+class UnitsLook : public MatchWindow {
   protected:
     void SetUp() override {
-        TestWorld::SetUp();
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
-        engine::WindowOptions o;
-        o.hidden = true;
-        auto w = engine::Window::Open(o);
-        if (!w) GTEST_SKIP() << w.error();
-        window = std::move(w).value();
-        content::WireMatch();
-        game::GameManager::seams.loadProgress = [] { return 1.f; };  // no loader scene
-        content::InstallSystems(*world, true);
-        renderer = world->GetSystem<engine::Renderer>();
-        game::framework::SA::LoadAll();
-        content::BuildField();
-        world->Create("GlobalSettings")->AddComponent<game::GlobalSettings>();
-        content::BuildCastles();
-        content::BuildShooting();
+        MatchWindow::SetUp();
+        OpenWindow();
+        if (IsSkipped()) return;
+        shotPrefix = "units-";
+        BuildMatchPieces();
         // Built piece by piece, not loaded: the field is baked here as a scene load would.
         ASSERT_TRUE(world->GetSystem<engine::NavMeshSystem>()->Bake());
-        world->Create("LevelManager")->AddComponent<game::LevelManager>();
-        gm = world->Create("GameManager")->AddComponent<game::GameManager>();
+        CreateMatchController();
         content::BuildUnits(*gm);
         Step(3);
     }
-    void TearDown() override {
-        world.reset();
-        window.reset();
-        TestWorld::TearDown();
-    }
-    const engine::Image& Shot(const std::string& name) {
-        renderer->RequestCapture();
-        Step(1);
-        EXPECT_TRUE(renderer->hasCapture());
-        if (const char* dir = std::getenv("KEEPFALL_SHOTS")) {
-            std::string error;
-            EXPECT_TRUE(engine::WritePng(std::string(dir) + "/units-" + name + ".png",
-                                         renderer->captured(), &error))
-                << error;
-        }
-        return renderer->captured();
-    }
-
-    std::unique_ptr<engine::Window> window;
-    engine::Renderer* renderer = nullptr;
-    game::GameManager* gm = nullptr;
 };
 
 TEST_F(UnitsLook, ArmiesAndGiantsShowOnTheFieldBetweenTheCastles) {

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "content/GameScene.h"
+#include "content/Systems.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "game/core/GameManager.h"
+#include "game/core/GlobalSettings.h"
+#include "game/core/LevelManager.h"
+#include "game/framework/SA.h"
+#include "support/TestWorld.h"
+
+// The game scene in a hidden portrait window, built piece by piece (no loader scene) so a test
+// can add to it before the match controller comes up. A fixture's SetUp calls OpenWindow, stops
+// if the test was skipped (no display), adds what it needs around BuildMatchPieces and
+// CreateMatchController, and steps a few frames.
+class MatchWindow : public TestWorld {
+  protected:
+    // Opens the window and installs every system with the GL renderer; without a display the
+    // test is skipped (check IsSkipped() after the call).
+    void OpenWindow() {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
+        engine::WindowOptions o;
+        o.hidden = true;
+        auto w = engine::Window::Open(o);
+        if (!w) GTEST_SKIP() << w.error();
+        window = std::move(w).value();
+        content::WireMatch();
+        game::GameManager::seams.loadProgress = [] { return 1.f; };  // no loader scene
+        content::InstallSystems(*world, true);
+        renderer = world->GetSystem<engine::Renderer>();
+    }
+    // The field, the tuning settings, both castles and the shooting, as the game scene has them.
+    void BuildMatchPieces() {
+        game::framework::SA::LoadAll();
+        content::BuildField();
+        world->Create("GlobalSettings")->AddComponent<game::GlobalSettings>();
+        content::BuildCastles();
+        content::BuildShooting();
+    }
+    // The level controller (the opponent's difficulty comes from it, as in the game) and the
+    // match controller.
+    void CreateMatchController() {
+        world->Create("LevelManager")->AddComponent<game::LevelManager>();
+        gm = world->Create("GameManager")->AddComponent<game::GameManager>();
+    }
+    void TearDown() override {
+        world.reset();
+        window.reset();
+        TestWorld::TearDown();
+    }
+    // Renders the next frame and returns it; with KEEPFALL_SHOTS naming a folder, the frame is
+    // also written there as <shotPrefix><name>.png.
+    engine::Image Shot(const std::string& name) {
+        renderer->RequestCapture();
+        Step(1);
+        EXPECT_TRUE(renderer->hasCapture());
+        if (const char* dir = std::getenv("KEEPFALL_SHOTS")) {
+            std::string error;
+            EXPECT_TRUE(engine::WritePng(std::string(dir) + "/" + shotPrefix + name + ".png",
+                                         renderer->captured(), &error))
+                << error;
+        }
+        return renderer->captured();
+    }
+
+    std::string shotPrefix;
+    std::unique_ptr<engine::Window> window;
+    engine::Renderer* renderer = nullptr;
+    game::GameManager* gm = nullptr;
+};

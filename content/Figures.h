@@ -26,6 +26,9 @@ Palette& GetPalette();
 // the bow draw "ArrowAttack", played at a normalised time and finishing on its own.
 std::shared_ptr<const engine::AnimatorController> StickFigureController();
 
+// The cannon's controller: "idle", and "fire" (the barrel's recoil) on the trigger "ShotCannon".
+std::shared_ptr<const engine::AnimatorController> CannonController();
+
 // A character of `kind` for `side`: stick figure, body, capsule, animator, aim rig, weapon and
 // shield holders (one model per arrows level), and a configured Player. Its origin is at the
 // feet; it is about 1.8 tall (a giant 2.5 times that). Side is shown by colour and by shape:

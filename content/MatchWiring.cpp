@@ -112,8 +112,14 @@ void WireMatch() {
     game::InputManager::debugKeys.sendGiant = [](PlayerType side) {
         if (auto* gm = Match()) gm->SendGiant(side);
     };
+    game::InputManager::debugKeys.sendArchers = [](PlayerType side) {
+        if (auto* gm = Match()) gm->SendArchers(side);
+    };
+    game::InputManager::debugKeys.sendCannoneers = [](PlayerType side) {
+        if (auto* gm = Match()) gm->SendCannoneers(side);
+    };
 
-    // Abilities: all but the middle archers, the log and the cannoneers.
+    // Abilities: all but the log.
     game::AbilitySeams& a = s.abilities;
     a.sendAttackers = [](PlayerType side) {
         if (auto* gm = Match()) gm->SendAttackers(side);
@@ -132,10 +138,17 @@ void WireMatch() {
         auto* gm = Match();
         return gm && gm->CanSendGiants(side);
     };
-    a.canSendArchers = NotBuiltYet{"Middle archers (GameManager.CanSendArchers)"};
-    a.sendArchers = NotBuiltYet{"Middle archers (GameManager.SendArchers)"};
+    a.canSendArchers = [](PlayerType side) {
+        auto* gm = Match();
+        return gm && gm->CanSendArchers(side);
+    };
+    a.sendArchers = [](PlayerType side) {
+        if (auto* gm = Match()) gm->SendArchers(side);
+    };
     a.launchLog = NotBuiltYet{"Log (GameManager.LaunchLog)"};
-    a.sendCannoneers = NotBuiltYet{"Cannoneers (GameManager.SendCannoneers)"};
+    a.sendCannoneers = [](PlayerType side) {
+        if (auto* gm = Match()) gm->SendCannoneers(side);
+    };
     a.castleShieldEnabled = [](PlayerType side, bool on) {
         if (auto* cm = Castles()) cm->CastleShieldEnabled(side, on);
     };

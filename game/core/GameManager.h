@@ -109,6 +109,16 @@ class GameManager : public engine::Component {
     bool CanSendGiants(PlayerType type) const;
     // Sends a giant of `source` when one of its pool is free; true when one was sent.
     bool SendGiant(PlayerType source);
+    // Fewer than 5 middle archers of the side are active.
+    bool CanSendArchers(PlayerType type) const;
+    // Sends two middle archers of `source` (the first free members of its pool) to their stand
+    // slots; true when a member was free.
+    bool SendArchers(PlayerType source);
+    // Fewer than 5 cannoneers of the side were ever sent (the count only rises).
+    bool CanUseCannonier(PlayerType source) const;
+    // Sends two cannoneers of `source`, either side of its spawn point; true when a member was
+    // free.
+    bool SendCannoneers(PlayerType source);
     bool CanSendBoss() const { return false; }
     // The opponent's preset for the difficulty in force (beginner for anything outside 0..3).
     const AISettings& GetAIDifficulty() const;
@@ -175,6 +185,8 @@ class GameManager : public engine::Component {
   private:
     engine::Routine ActivateAttackers(PlayerType source);
     engine::Routine ActivateGiant(PlayerType source);
+    engine::Routine ActivateArchers(PlayerType source);
+    engine::Routine ActivateCannoneers(PlayerType source);
     // Index of the group members ActivateAttackers would take now (free pool members).
     std::vector<size_t> FreeAttackers(PlayerType source) const;
     void FillArcherSlots(std::vector<PositionsContainer>& slots);

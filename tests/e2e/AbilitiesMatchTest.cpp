@@ -20,6 +20,9 @@
 
 namespace {
 
+// A seed whose opponent sends both middle archers and cannoneers in its match on level 6.
+constexpr uint64_t kBothUnitsSeed = 19;
+
 // A headless match by the bot on a level where the opponent has its dome, its explosive
 // arrows and its heal, from a save that has reached that level.
 class AbilitiesMatch : public ::testing::Test {
@@ -90,6 +93,24 @@ TEST_F(AbilitiesMatch, TheOpponentRaisesItsDomeArmsExplosivesAndHeals) {
     if (ai.army + me.army > 0) {
         EXPECT_GT(heard["army_march"], 0);
     }
+}
+
+// A match on a level where the opponent's unit clock runs, with a seed whose draws send both
+// middle archers and cannoneers: the opponent's abilities in the match line count both.
+TEST_F(AbilitiesMatch, TheOpponentSendsMiddleArchersAndCannoneers) {
+    SaveProgress(5, 5);  // level 6
+    std::ostringstream out;
+    auto reports = content::RunAutoplayHeadless(1, kBothUnitsSeed, 0.7f, out);
+    ASSERT_EQ(reports.size(), 1u) << out.str();
+    const game::SideStats& ai = reports[0].used.of(game::PlayerType::AI);
+    EXPECT_GE(ai.archers, 1) << out.str();
+    EXPECT_GE(ai.cannoneers, 1) << out.str();
+    std::istringstream lines(out.str());
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    const nlohmann::json used = nlohmann::json::parse(line)["abilities"]["opponent"];
+    EXPECT_EQ(used["archers"], ai.archers);
+    EXPECT_EQ(used["cannoneers"], ai.cannoneers);
 }
 
 }  // namespace

@@ -53,15 +53,13 @@ TEST_F(MatchWiring, PlaceholdersOnlySayTheyAreNotBuiltYet) {
     int placeholders = 0;
     GameManager::seams.ForEach(
         [&](const char*, const auto& entry) { placeholders += game::IsNotBuiltYet(entry); });
-    // The tutorial's two, and the middle archers', the log's and the cannoneers'.
-    EXPECT_EQ(placeholders, 2 + 4);
+    // The tutorial's two, and the log's.
+    EXPECT_EQ(placeholders, 2 + 1);
     engine::LogCapture log;
-    a.sendArchers(PlayerType::Player);
     a.launchLog(PlayerType::AI);
-    a.sendCannoneers(PlayerType::Player);
-    a.sendArchers(PlayerType::AI);
-    EXPECT_EQ(log.Count("is not built yet"), 4);
-    EXPECT_TRUE(log.Contains("Middle archers (GameManager.SendArchers) is not built yet"));
+    a.launchLog(PlayerType::Player);
+    EXPECT_EQ(log.Count("is not built yet"), 2);
+    EXPECT_TRUE(log.Contains("Log (GameManager.LaunchLog) is not built yet"));
 }
 
 // While the tutorial is a placeholder, its level opens input as an ordinary match does.

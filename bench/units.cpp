@@ -177,15 +177,17 @@ int main() {
         step();
         world.Frame(1.f / 60.f);
     }
-    // Every brick of both castles released and pushed at once, as a castle's destruction does.
+    // Both castles come down at once as a castle's destruction brings it down (its archers
+    // killed, every brick released), but the match goes on.
     size_t released = 0;
     for (auto* blocks : {&cm->playerCastleBlocks, &cm->enemyCastleBlocks})
-        for (auto* b : *blocks)
+        for (auto* b : *blocks) {
+            if (!b->gameObject().activeSelf()) continue;
+            b->KillPlayers();
+            b->EnableBricks();
             for (auto* brick : b->bricks)
-                if (brick->gameObject().activeInHierarchy()) {
-                    brick->EnableBrick(2.f);
-                    ++released;
-                }
+                released += brick->gameObject().activeInHierarchy();
+        }
     engine::Profiler::Reset();
     engine::Profiler::SetEnabled(true);
     measure(600);

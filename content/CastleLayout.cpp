@@ -141,8 +141,8 @@ CastleLayout GenerateKeep() {
                 }
             }
             BrickSpec pole;
-            pole.size = Vector3(0.08f, 4.4f, 0.08f);
-            pole.position = Vector3(0.f, top + 2.2f, roof.position.z);
+            pole.size = Vector3(0.08f, 4.1f, 0.08f);
+            pole.position = Vector3(0.f, top + 2.05f, roof.position.z);
             pole.look = BrickLook::Trim;
             pole.connector = true;
             block.bricks.push_back(pole);
@@ -153,7 +153,7 @@ CastleLayout GenerateKeep() {
     c.baseSize = Vector3(kWidth0 + 1.f, kPlinth, kFront0 - kBack + 1.f);
     c.baseCenter = Vector3(0.f, kPlinth * 0.5f, (kFront0 + kBack) * 0.5f);
     c.attackersTarget = Vector3(0.f, 1.f, kFront0 + 0.6f);
-    c.canvas = Vector3(0.f, kPlinth + kBlocks * 2.f * kCourse + 4.8f, kBack + 1.f);
+    c.canvas = Vector3(0.f, kPlinth + kBlocks * 2.f * kCourse + 3.2f, kBack + 1.f);
     return c;
 }
 

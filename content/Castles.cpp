@@ -172,7 +172,8 @@ game::Castle* BuildCastle(const CastleLayout& layout, bool playerSide, game::Cas
             connectors->players.push_back(p);
         }
         block->maxCapacity = static_cast<int>(block->players.size());
-        if (blockLayout.roof) BuildRoof(*blockLayout.roof, side, bo->transform(), origin);
+        if (blockLayout.roof)
+            block->roof = BuildRoof(*blockLayout.roof, side, bo->transform(), origin);
         // Healing: a green glow rising off the storey, shown by a heal.
         GameObject* heal = Node("HealVfx", &bo->transform(), Vector3(0.f, 0.6f, 0.f));
         heal->layer = layer::TransparentFX;

@@ -79,7 +79,7 @@ Palette& GetPalette() {
         q.enemyRoof = Make("EnemyRoof", HexColor(0x9C4226));
         q.playerRoofSeeThrough = q.playerRoof;
         q.playerRoofSeeThrough.name = "PlayerRoofSeeThrough";
-        q.playerRoofSeeThrough.color.w = 0.3f;
+        q.playerRoofSeeThrough.color.w = 0.4f;
         q.playerRoofSeeThrough.castsShadows = false;
         return q;
     }();

@@ -64,7 +64,14 @@ TEST_F(RoofsLook, CastlesWithRoofsAndARoofComingDown) {
     Shot("roofs-0-before-match");
     gm->StartGame();
     Simulate(2.5f);  // the camera glides to the match view
+    // A hit on each castle shows its health display over its roof.
+    cm->SetCastleHealth(game::PlayerType::Player, 1.f);
+    cm->SetCastleHealth(game::PlayerType::AI, 1.f);
+    Simulate(0.5f);
     Shot("roofs-1-match");
+    // From just behind and above the player's top storey: its roof shows the archers under it.
+    Look(engine::Vector3(3.f, 14.f, -9.f), engine::Vector3(0.f, 9.f, -2.f));
+    Shot("roofs-1-own-roof-see-through");
 
     game::Roof* roof = EnemyRoof();
     ASSERT_NE(roof, nullptr);

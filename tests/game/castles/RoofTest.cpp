@@ -126,6 +126,20 @@ TEST_F(Roofs, PlainArrowsAndTheOwnSidesArrowsLeaveTheRoofInPlace) {
     EXPECT_EQ(roof->transform().position(), rest);
 }
 
+// A destroyed castle's roof comes down with its bricks instead of hanging over the rubble.
+TEST_F(Roofs, FallsWithItsDestroyedCastle) {
+    BuildCastles();
+    gm->isGameStarted = true;
+    Roof* roof = RoofOf(cm->enemyCastleBlocks);
+    ASSERT_NE(roof, nullptr);
+    EXPECT_EQ(cm->enemyCastleBlocks.back()->roof, roof);
+    cm->SetCastleHealth(PlayerType::Player, 1e9f);
+    EXPECT_TRUE(roof->isActive);
+    Simulate(0.6f);
+    EXPECT_TRUE(roof->brokenObject->activeSelf());
+    EXPECT_FALSE(RoofOf(cm->playerCastleBlocks)->isActive) << "the standing castle keeps its";
+}
+
 // A roof on its own over characters standing just below its eaves (attackers of the other
 // side, 10 health each). It hits each character it meets once, for 1, and breaks at its
 // fourth; with fewer it breaks at its half second.

@@ -1,7 +1,10 @@
 #include "content/Roofs.h"
 
-#include <array>
+#include <algorithm>
+#include <cmath>
+#include <deque>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "content/Figures.h"
@@ -29,7 +32,8 @@ constexpr float kTileThickness = 0.12f;
 // One tile of the broken roof: its mesh and box in its own frame, which lies in its slope
 // (z along the slope's outward normal), and where that frame sits in the roof's.
 struct Tile {
-    Mesh mesh;
+    Mesh mesh;                     // while it is made
+    const Mesh* shared = nullptr;  // the model's mesh of its shape
     Vector3 position{0.f};
     engine::Quaternion rotation{1, 0, 0, 0};
     Vector3 boxCenter{0.f}, boxSize{1.f};
@@ -41,7 +45,20 @@ struct RoofModel {
     Vector3 size{0.f};
     Mesh whole;
     std::vector<Tile> tiles;
+    // One mesh per tile shape: the slopes repeat each other turned half round, so the twelve
+    // tiles of a roof share six meshes (and six instanced draws).
+    std::deque<Mesh> tileMeshes;
 };
+
+// The tile's corners, rounded to a millimetre and sorted: equal for two tiles of one shape.
+std::vector<std::tuple<long, long, long>> ShapeKey(const Mesh& m) {
+    std::vector<std::tuple<long, long, long>> key;
+    for (const Vector3& p : m.positions)
+        key.emplace_back(std::lround(p.x * 1000.f), std::lround(p.y * 1000.f),
+                         std::lround(p.z * 1000.f));
+    std::sort(key.begin(), key.end());
+    return key;
+}
 
 // The slopes of a hipped roof over a w x d rectangle (origin at the middle of the eaves), ridge
 // h above them along x, cut into tiles: each long slope into two end triangles and two middle
@@ -123,7 +140,13 @@ const RoofModel& ModelFor(const Vector3& size) {
             m->whole.AddTriangleAround(outline[0], outline[1], outline[2], inside);
         else
             m->whole.AddQuadAround(outline[0], outline[1], outline[2], outline[3], inside);
-        m->tiles.push_back(MakeTile(outline, inside));
+        Tile t = MakeTile(outline, inside);
+        const auto key = ShapeKey(t.mesh);
+        for (const Mesh& seen : m->tileMeshes)
+            if (ShapeKey(seen) == key) t.shared = &seen;
+        if (!t.shared) t.shared = &m->tileMeshes.emplace_back(t.mesh);
+        t.mesh = Mesh();
+        m->tiles.push_back(std::move(t));
     }
     // The underside, seen through the see-through roof and from below.
     const float hw = size.x * 0.5f, hd = size.z * 0.5f;
@@ -168,7 +191,7 @@ game::Roof* BuildRoof(const RoofSpec& spec, game::PlayerType side, engine::Trans
         p->layer = objects;
         p->transform().SetLocalPosition(t.position);
         p->transform().SetLocalRotation(t.rotation);
-        p->AddComponent<engine::MeshRenderer>(&t.mesh, look);
+        p->AddComponent<engine::MeshRenderer>(t.shared, look);
         auto* box = p->AddComponent<engine::BoxCollider>();
         box->SetSize(t.boxSize);
         box->SetCenter(t.boxCenter);

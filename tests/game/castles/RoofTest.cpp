@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "content/Figures.h"
@@ -61,6 +62,11 @@ TEST_F(Roofs, ExplosiveArrowBringsTheRoofDownAndItsTilesAreClearedWithoutNewObje
     ASSERT_TRUE(roof->clearObject && roof->brokenObject);
     ASSERT_EQ(roof->smallPartsR.size(), roof->smallPartsC.size());
     ASSERT_FALSE(roof->smallPartsR.empty());
+    // Tiles of one shape share a mesh, so that a broken roof costs few draws.
+    std::set<const engine::Mesh*> shapes;
+    for (engine::Rigidbody* part : roof->smallPartsR)
+        shapes.insert(part->GetComponent<engine::MeshRenderer>()->mesh);
+    EXPECT_LE(shapes.size(), roof->smallPartsR.size() / 2);
     game::Arrow* arrow = ShootAt(*roof, true, Vector3(0.f, 13.f, 26.f));
     Step(1);
     const size_t objects = world->objects().size();

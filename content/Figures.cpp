@@ -75,6 +75,12 @@ Palette& GetPalette() {
         q.enemyBroken.freshFaces = 0.45f;
         q.flagPlayer = Make("FlagPlayer", HexColor(0x3B7DD8));
         q.flagEnemy = Make("FlagEnemy", HexColor(0xE8772E));
+        q.playerRoof = Make("PlayerRoof", HexColor(0x35598C));
+        q.enemyRoof = Make("EnemyRoof", HexColor(0x9C4226));
+        q.playerRoofSeeThrough = q.playerRoof;
+        q.playerRoofSeeThrough.name = "PlayerRoofSeeThrough";
+        q.playerRoofSeeThrough.color.w = 0.4f;
+        q.playerRoofSeeThrough.castsShadows = false;
         return q;
     }();
     return p;

@@ -19,6 +19,9 @@ struct Palette {
     engine::Material enemyStone, enemyStoneTrim, enemyFloor;     // warm sandstone
     engine::Material playerBroken, enemyBroken;  // a knocked-out brick: lighter broken ends
     engine::Material grass, dirt, meadow, flagPlayer, flagEnemy;
+    // Roofs in the side's colour, darkened to slate and tile; the player's see-through twin
+    // shows the archers under it to a camera looking down over the castle.
+    engine::Material playerRoof, enemyRoof, playerRoofSeeThrough;
 };
 Palette& GetPalette();
 

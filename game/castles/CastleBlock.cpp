@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/random/Random.h"
 #include "game/castles/CastleBrick.h"
+#include "game/castles/Roof.h"
 #include "game/hud/PopUpAnimator.h"
 #include "game/units/Player.h"
 
@@ -172,6 +173,8 @@ void CastleBlock::EnableBricks() {
         b->gameObject().layer = kDestroyedBricksLayer;
         b->EnableBrick(100.f);
     }
+    // A roof left hanging over the rubble of its castle would float there.
+    if (roof) roof->ActivateRoof();
 }
 
 }  // namespace game

@@ -27,7 +27,7 @@ class Player;
 // shrinking (after 0.5 s) -> back in hand, hidden.
 class Arrow : public engine::Component {
   public:
-    // Breaks a roof hit by an armed arrow (the roofs fill this when they come up).
+    // Brings down a roof hit by an armed arrow (the castles' builder connects it).
     static inline std::function<void(engine::GameObject& roof)> activateRoof;
     // The scene's pool of wood splinters, thrown back toward the shooter where a plain arrow
     // sticks in a brick (none when unset).

@@ -1,7 +1,9 @@
 // Walking units, headless on one core: 60 sword units (30 a side) fighting in the middle of the
 // field while both level-8 castles take volleys (the player's every 2 s, the opponent's on its
 // own clock). Prints the median and 95th-percentile frame (logic, physics, navigation) and the
-// crowd update alone. Run a Release build.
+// crowd update alone. Then the worst moment of a match: both logs roll through the fight and
+// strike the two castles' bases in the same frame, each blast bringing its level-8 castle down;
+// prints the frames of the roll and of the impact and collapse. Run a Release build.
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
@@ -25,6 +27,7 @@
 #include "game/core/GlobalSettings.h"
 #include "game/core/LevelManager.h"
 #include "game/framework/SA.h"
+#include "game/units/Log.h"
 #include "game/units/Player.h"
 
 using Clock = std::chrono::steady_clock;
@@ -89,6 +92,7 @@ int main() {
         world.Frame(1.f / 60.f);
 
     gm->StartGame();
+    gm->charactersHealth = 50.f;  // the units live through the logs' blows
     for (game::PlayerType side : {game::PlayerType::Player, game::PlayerType::AI})
         gm->SendArmy(side);
     const float w = static_cast<float>(engine::Screen::width);
@@ -131,6 +135,42 @@ int main() {
         "crowd update alone:                         median %.3f ms  p95 %.3f ms  max "
         "%.3f ms\n",
         c.median, c.p95, c.max);
+
+    // Both castles down to half a log's share, so that each blast brings its castle down.
+    cm->playerHealth = 6.f * cm->PlayerCastleBrickValue;
+    cm->enemyHealth = 6.f * cm->enemyCastleBrickValue;
+    gm->LaunchLog(game::PlayerType::Player);
+    gm->LaunchLog(game::PlayerType::AI);
+    std::vector<double> rolling, impact;
+    int walkingAtImpact = -1, impactFrames = 0;
+    for (int i = 0; i < 60 * 15 && impactFrames < 180; ++i) {
+        step();
+        const int walking = Walking(gm->playerAttackers) + Walking(gm->enemyAttackers);
+        const auto t0 = Clock::now();
+        world.Frame(1.f / 60.f);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        const bool landed = !gm->logPlayer->launched() && !gm->logEnemy->launched();
+        if (landed && walkingAtImpact < 0) walkingAtImpact = walking;
+        (landed ? impact : rolling).push_back(ms);
+        impactFrames += landed;
+    }
+    if (impact.empty()) {
+        std::fprintf(stderr, "units bench: the logs never reached the castles\n");
+        return 1;
+    }
+    const Figures roll = Of(rolling), hit = Of(impact);
+    std::printf(
+        "logs: %d of 60 sword units on the field as both logs strike; castle health %.0f / "
+        "%.0f after\n",
+        walkingAtImpact, cm->playerHealth, cm->enemyHealth);
+    std::printf(
+        "both logs rolling through the fight:        median %.3f ms  p95 %.3f ms  max "
+        "%.3f ms\n",
+        roll.median, roll.p95, roll.max);
+    std::printf(
+        "logs strike, both castles collapse, 0-3 s:  median %.3f ms  p95 %.3f ms  max "
+        "%.3f ms\n",
+        hit.median, hit.p95, hit.max);
     world.Quit();
     std::filesystem::remove_all(dir);
     return 0;

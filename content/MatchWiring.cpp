@@ -112,8 +112,11 @@ void WireMatch() {
     game::InputManager::debugKeys.sendGiant = [](PlayerType side) {
         if (auto* gm = Match()) gm->SendGiant(side);
     };
+    game::InputManager::debugKeys.launchLog = [](PlayerType side) {
+        if (auto* gm = Match()) gm->LaunchLog(side);
+    };
 
-    // Abilities: all but the middle archers, the log and the cannoneers.
+    // Abilities: all but the middle archers and the cannoneers.
     game::AbilitySeams& a = s.abilities;
     a.sendAttackers = [](PlayerType side) {
         if (auto* gm = Match()) gm->SendAttackers(side);
@@ -134,7 +137,9 @@ void WireMatch() {
     };
     a.canSendArchers = NotBuiltYet{"Middle archers (GameManager.CanSendArchers)"};
     a.sendArchers = NotBuiltYet{"Middle archers (GameManager.SendArchers)"};
-    a.launchLog = NotBuiltYet{"Log (GameManager.LaunchLog)"};
+    a.launchLog = [](PlayerType side) {
+        if (auto* gm = Match()) gm->LaunchLog(side);
+    };
     a.sendCannoneers = NotBuiltYet{"Cannoneers (GameManager.SendCannoneers)"};
     a.castleShieldEnabled = [](PlayerType side, bool on) {
         if (auto* cm = Castles()) cm->CastleShieldEnabled(side, on);

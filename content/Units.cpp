@@ -61,6 +61,7 @@ void BuildUnits(game::GameManager& gm) {
     gm.attakersEnemyParent = Anchor("AttackersEnemyParent", Vector3(0.f, 1.f, 26.f), true);
     gm.giantPlayerParent = Anchor("GiantPlayerParent", Vector3(0.f, 1.f, 5.f), false);
     gm.giantEnemyParent = Anchor("GiantEnemyParent", Vector3(0.f, 1.f, 25.f), true);
+    BuildLogs(gm);
 }
 
 }  // namespace content

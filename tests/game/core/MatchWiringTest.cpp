@@ -53,14 +53,13 @@ TEST_F(MatchWiring, PlaceholdersOnlySayTheyAreNotBuiltYet) {
     int placeholders = 0;
     GameManager::seams.ForEach(
         [&](const char*, const auto& entry) { placeholders += game::IsNotBuiltYet(entry); });
-    // The tutorial's two, and the middle archers', the log's and the cannoneers'.
-    EXPECT_EQ(placeholders, 2 + 4);
+    // The tutorial's two, and the middle archers' and the cannoneers'.
+    EXPECT_EQ(placeholders, 2 + 3);
     engine::LogCapture log;
     a.sendArchers(PlayerType::Player);
-    a.launchLog(PlayerType::AI);
     a.sendCannoneers(PlayerType::Player);
     a.sendArchers(PlayerType::AI);
-    EXPECT_EQ(log.Count("is not built yet"), 4);
+    EXPECT_EQ(log.Count("is not built yet"), 3);
     EXPECT_TRUE(log.Contains("Middle archers (GameManager.SendArchers) is not built yet"));
 }
 

@@ -136,15 +136,18 @@ int main() {
         "%.3f ms\n",
         c.median, c.p95, c.max);
 
-    // Both castles down to half a log's share, so that each blast brings its castle down.
-    cm->playerHealth = 6.f * cm->PlayerCastleBrickValue;
-    cm->enemyHealth = 6.f * cm->enemyCastleBrickValue;
     gm->LaunchLog(game::PlayerType::Player);
     gm->LaunchLog(game::PlayerType::AI);
     std::vector<double> rolling, impact;
     int walkingAtImpact = -1, impactFrames = 0;
     for (int i = 0; i < 60 * 15 && impactFrames < 180; ++i) {
         step();
+        // Just before they strike, both castles are brought under a log's share, so that each
+        // blast brings its castle down (and the volleys cannot end the match first).
+        if (walkingAtImpact < 0 && gm->logPlayer->logTransform->position().z > 24.f) {
+            cm->playerHealth = std::min(cm->playerHealth, 11.f * cm->PlayerCastleBrickValue);
+            cm->enemyHealth = std::min(cm->enemyHealth, 11.f * cm->enemyCastleBrickValue);
+        }
         const int walking = Walking(gm->playerAttackers) + Walking(gm->enemyAttackers);
         const auto t0 = Clock::now();
         world.Frame(1.f / 60.f);

@@ -121,8 +121,8 @@ engine::ParticleSystem* DustEmitter(const std::string& name) {
     ps->playOnAwake = false;
     ps->essential = false;  // decoration: low quality leaves it out
     ps->simulationSpace = engine::SimulationSpace::World;
-    ps->startColor = engine::HexColor(0xC9B99A, 0.85f);
-    ps->endColor = engine::HexColor(0xB8AA8E, 0.f);
+    ps->startColor = engine::HexColor(0xBDB09A, 0.9f);
+    ps->endColor = engine::HexColor(0xAFA38E, 0.f);
     ps->gravityModifier = -0.03f;
     return ps;
 }
@@ -137,7 +137,7 @@ engine::ParticleSystem* RollDust(const std::string& name) {
     ps->radius = kLength * 0.45f;
     ps->startSpeed = engine::MinMax(0.3f, 1.f);
     ps->startLifetime = engine::MinMax(0.5f, 0.9f);
-    ps->startSize = engine::MinMax(0.14f, 0.28f);
+    ps->startSize = engine::MinMax(0.2f, 0.36f);
     ps->endSizeMultiplier = 2.2f;
     ps->drag = 2.5f;
     ps->maxParticles = 48;

@@ -26,7 +26,7 @@ class LogWorld : public UnitsWorld {
         // The shipped log: 6 units a second, a blast of radius 3.
         settings->logMoveSpeed = 6.f;
         settings->logHitCastleRadius = 3.f;
-        settings->logHitCastleForce = 300.f;
+        settings->logHitCastleForce = 60.f;
         settings->logHitObjectForce = 8.f;
         gm->logPlayer->Initialize(P);
         gm->logEnemy->Initialize(AI);

@@ -181,8 +181,9 @@ engine::Template LogTemplate(game::PlayerType side) {
         auto* trigger = root->AddComponent<engine::CapsuleCollider>();
         trigger->SetTrigger(true);
         trigger->SetDirection(0);
-        trigger->SetRadius(kRadius);
         trigger->SetHeight(kLength);
+        // Clear of the ground by a hair, so that rolling on the field is no contact at all.
+        trigger->SetRadius(kRadius - 0.05f);
         trigger->SetCenter(model->localPosition());
         auto* animator = root->AddComponent<engine::Animator>();
         animator->controller = RollController();

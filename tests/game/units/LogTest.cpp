@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/physics/Rigidbody.h"
@@ -84,6 +85,7 @@ struct EndingCase {
     std::vector<float> beyond;  // the other side's attackers behind the giant
     float ownAt;                // depth of one of the log's own side's attackers, 0 for none
     bool reachesBase;
+    float startZ = 0.f;  // the start point's depth when not the scene's
     friend void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -102,6 +104,9 @@ TEST_P(LogEndings, HurtStopAndBlastAsTheyShould) {
     game::Player* giant = c.giantAt > 0.f ? Place(other, CharacterType::Giant, c.giantAt) : nullptr;
     game::Player* own = c.ownAt > 0.f ? Place(c.side, CharacterType::Attacker, c.ownAt) : nullptr;
     const float mine = Health(c.side);
+    if (c.startZ != 0.f)
+        (c.side == P ? gm->playerLogStartPosition : gm->enemyLogStartPosition)
+            ->SetPosition(Vector3(0.f, game::Log::kStartHeight, c.startZ));
 
     ASSERT_TRUE(gm->LaunchLog(c.side));
     EXPECT_EQ(MatchStats::current.of(c.side).log, 1);
@@ -125,6 +130,12 @@ TEST_P(LogEndings, HurtStopAndBlastAsTheyShould) {
             << "stopped where it met the giant";
     }
     EXPECT_FLOAT_EQ(loss, c.reachesBase ? 12.f * BrickValue(other) : 0.f);
+    if (c.reachesBase) {
+        const engine::Transform& castle =
+            (other == P ? cm->playerCastle : cm->enemyCastle)->transform();
+        EXPECT_LT(std::abs(log->logTransform->position().z - castle.position().z), 4.f)
+            << "stopped at the foot of the other castle";
+    }
     EXPECT_FLOAT_EQ(Health(c.side), mine) << "its own castle is never hurt";
 }
 
@@ -133,6 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EndingCase{"throughAttackers", P, {9.f, 12.f, 15.f}, 0.f, {}, 0.f, true},
                       EndingCase{"opponentsThroughAttackers", AI, {21.f, 18.f}, 0.f, {}, 0.f, true},
                       EndingCase{"pastItsOwnSide", P, {}, 0.f, {}, 5.f, true},
+                      // Growing against its own castle's base, it still rolls for the other castle.
+                      EndingCase{"offTheFootOfItsOwnCastle", P, {}, 0.f, {}, 0.f, true, 2.7f},
                       EndingCase{"stoppedByAGiant", P, {8.f}, 13.f, {20.f}, 0.f, false},
                       EndingCase{"opponentsStoppedByAGiant", AI, {}, 15.f, {}, 0.f, false},
                       EndingCase{"blastAtTheBase", P, {}, 0.f, {}, 0.f, true},

@@ -133,7 +133,8 @@ engine::ParticleSystem* RollDust(const std::string& name) {
     ps->loop = true;
     ps->duration = 1.f;
     ps->rateOverTime = 30.f;
-    ps->shape = engine::ParticleShape::Sphere;
+    ps->shape = engine::ParticleShape::Cone;  // from a disc on the ground under the trunk
+    ps->angle = 55.f;
     ps->radius = kLength * 0.45f;
     ps->startSpeed = engine::MinMax(0.3f, 1.f);
     ps->startLifetime = engine::MinMax(0.5f, 0.9f);

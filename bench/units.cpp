@@ -1,9 +1,10 @@
 // Walking units, headless on one core: 60 sword units (30 a side) fighting in the middle of the
 // field while both level-8 castles take volleys (the player's every 2 s, the opponent's on its
 // own clock). Prints the median and 95th-percentile frame (logic, physics, navigation) and the
-// crowd update alone. Then the worst moment: the same fight with 10 middle archers (5 a side)
-// and 4 cannoneers (2 a side) shooting, while every brick of both castles comes down at once.
-// Run a Release build.
+// crowd update alone. Then the worst moment of a match: the same fight with 10 middle archers
+// (5 a side) and 4 cannoneers (2 a side) shooting while both logs roll through it; as the logs
+// strike the two bases, every brick of both castles comes down at once. Prints the frames of
+// the roll and of the ten seconds after the strike. Run a Release build.
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
@@ -32,6 +33,7 @@
 #include "game/core/LevelManager.h"
 #include "game/framework/SA.h"
 #include "game/shooting/Arrow.h"
+#include "game/units/Log.h"
 #include "game/units/Player.h"
 
 using Clock = std::chrono::steady_clock;
@@ -96,6 +98,7 @@ int main() {
         world.Frame(1.f / 60.f);
 
     gm->StartGame();
+    gm->charactersHealth = 50.f;  // the units live through the logs' blows
     for (game::PlayerType side : {game::PlayerType::Player, game::PlayerType::AI})
         gm->SendArmy(side);
     const float w = static_cast<float>(engine::Screen::width);
@@ -177,8 +180,27 @@ int main() {
         step();
         world.Frame(1.f / 60.f);
     }
-    // Both castles come down at once as a castle's destruction brings it down (its archers
-    // killed, every brick released), but the match goes on.
+    gm->LaunchLog(game::PlayerType::Player);
+    gm->LaunchLog(game::PlayerType::AI);
+    std::vector<double> rolling;
+    for (int i = 0; i < 60 * 15; ++i) {
+        if (!gm->logPlayer->launched() && !gm->logEnemy->launched()) break;
+        step();
+        const auto t0 = Clock::now();
+        world.Frame(1.f / 60.f);
+        rolling.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    if (gm->logPlayer->launched() || gm->logEnemy->launched()) {
+        std::fprintf(stderr, "units bench: the logs never reached the castles\n");
+        return 1;
+    }
+    const Figures roll = Of(rolling);
+    std::printf(
+        "both logs rolling through the fight and the shooters: median %.3f ms  p95 %.3f ms  "
+        "max %.3f ms\n",
+        roll.median, roll.p95, roll.max);
+    // The logs have struck; both castles come down at once as a castle's destruction brings
+    // it down (its archers killed, every brick released), but the match goes on.
     size_t released = 0;
     for (auto* blocks : {&cm->playerCastleBlocks, &cm->enemyCastleBlocks})
         for (auto* b : *blocks) {

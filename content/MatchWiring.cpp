@@ -119,7 +119,11 @@ void WireMatch() {
         if (auto* gm = Match()) gm->SendCannoneers(side);
     };
 
-    // Abilities: all but the log.
+    game::InputManager::debugKeys.launchLog = [](PlayerType side) {
+        if (auto* gm = Match()) gm->LaunchLog(side);
+    };
+
+    // Abilities.
     game::AbilitySeams& a = s.abilities;
     a.sendAttackers = [](PlayerType side) {
         if (auto* gm = Match()) gm->SendAttackers(side);
@@ -145,7 +149,9 @@ void WireMatch() {
     a.sendArchers = [](PlayerType side) {
         if (auto* gm = Match()) gm->SendArchers(side);
     };
-    a.launchLog = NotBuiltYet{"Log (GameManager.LaunchLog)"};
+    a.launchLog = [](PlayerType side) {
+        if (auto* gm = Match()) gm->LaunchLog(side);
+    };
     a.sendCannoneers = [](PlayerType side) {
         if (auto* gm = Match()) gm->SendCannoneers(side);
     };

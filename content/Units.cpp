@@ -77,6 +77,7 @@ void BuildUnits(game::GameManager& gm) {
         Anchor("EnemyCannoneersSpawnPostion", Vector3(0.f, 0.f, 23.5f), true);
     GameObject::Create("CannoneersManager")->AddComponent<game::CannoneersManager>();
     BuildBlastDust();
+    BuildLogs(gm);
 }
 
 }  // namespace content

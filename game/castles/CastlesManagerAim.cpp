@@ -18,6 +18,7 @@
 #include "game/shooting/AttackerTargets.h"
 #include "game/shooting/Indicator.h"
 #include "game/shooting/InputManager.h"
+#include "game/units/Log.h"
 
 namespace game {
 
@@ -328,6 +329,7 @@ void CastlesManager::Update() {
     if (setExplosivesTimer > 0.f) setExplosivesTimer -= dt;
     if (charactersEnableShieldTimer > 0.f) charactersEnableShieldTimer -= dt;
     OpponentDefence(dt);
+    OpponentLog(dt);
 }
 
 void CastlesManager::OpponentDefence(float dt) {
@@ -357,6 +359,17 @@ void CastlesManager::OpponentDefence(float dt) {
         healTimer = timeToHeal;
         Ability(&AbilitySeams::heal, PlayerType::AI);
     }
+}
+
+void CastlesManager::OpponentLog(float dt) {
+    GameManager* gm = GameManager::instance.get();
+    if (!gm || !gm->isGameStarted || IsTutorialLevel() || !gm->CanUseLogBooster()) return;
+    if (launchLogTimer > 0.f) launchLogTimer -= dt;
+    // Due, it waits for its log to come back from the last run.
+    const Log* log = gm->LogOf(PlayerType::AI);
+    if (launchLogTimer > 0.f || (log && log->launched())) return;
+    launchLogTimer = timeToLaunchLog;
+    Ability(&AbilitySeams::launchLog, PlayerType::AI);
 }
 
 }  // namespace game

@@ -57,6 +57,10 @@ bool GameManager::CanUseHealBooster() const {
     return LevelNumber() >= GlobalSettings::Get().minLevelToActivateHeal;
 }
 
+bool GameManager::CanUseLogBooster() const {
+    return LevelNumber() >= GlobalSettings::Get().minLevelToActivateLog;
+}
+
 void GameManager::SetShield(PlayerType type, bool enable) {
     ForEachWalker(*this, type, [enable](Player& p) { p.SetCharacterShield(enable); });
     if (!enable) return;

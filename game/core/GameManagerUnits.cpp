@@ -78,11 +78,14 @@ void GameManager::InitializeAttackers() {
         make(gs.playerCannoneer, "playerCannoneer", playerCannoneers, i);
         make(gs.enemyCannoneer, "enemyCannoneer", enemyCannoneers, i);
     }
+    // One log a side, reused by every launch.
+    logPlayer = MakeLog(gs.playerLog, PlayerType::Player);
+    logEnemy = MakeLog(gs.enemyLog, PlayerType::AI);
+    if (!logPlayer) missing += std::string(missing.empty() ? "" : ", ") + "playerLog";
+    if (!logEnemy) missing += std::string(missing.empty() ? "" : ", ") + "enemyLog";
     if (!missing.empty())
         engine::Log::Warning("GameManager: no unit template for " + missing +
                              "; those pools stay empty");
-    // The logs are made with their own component when the log arrives; until then
-    // logPlayer / logEnemy stay empty and nothing launches one.
 }
 
 bool GameManager::CanUseAttackersBooster() const {

@@ -24,7 +24,7 @@ namespace {
 constexpr uint64_t kBothUnitsSeed = 19;
 
 // A headless match by the bot on a level where the opponent has its dome, its explosive
-// arrows and its heal, from a save that has reached that level.
+// arrows, its heal and its log, from a save that has reached that level.
 class AbilitiesMatch : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -54,7 +54,7 @@ class AbilitiesMatch : public ::testing::Test {
     std::string dir;
 };
 
-TEST_F(AbilitiesMatch, TheOpponentRaisesItsDomeArmsExplosivesAndHeals) {
+TEST_F(AbilitiesMatch, TheOpponentRaisesItsDomeArmsExplosivesHealsAndRollsItsLog) {
     SaveProgress(5, 5);  // level 6
     const std::string audioLog = dir + "-match.audio";
     engine::audio::AudioSystem::Configure({false, false, audioLog});
@@ -67,6 +67,7 @@ TEST_F(AbilitiesMatch, TheOpponentRaisesItsDomeArmsExplosivesAndHeals) {
     EXPECT_GE(ai.castle_shield, 1) << out.str();
     EXPECT_GE(ai.explosives, 1) << out.str();
     EXPECT_GE(ai.heal, 1) << out.str();
+    EXPECT_GE(ai.log, 1) << out.str();
     // The match line a headless run prints carries the same counts.
     std::istringstream lines(out.str());
     std::string line;
@@ -76,6 +77,7 @@ TEST_F(AbilitiesMatch, TheOpponentRaisesItsDomeArmsExplosivesAndHeals) {
     EXPECT_EQ(used["explosives"], ai.explosives);
     EXPECT_EQ(used["heal"], ai.heal);
     EXPECT_EQ(used["shield"], ai.shield);
+    EXPECT_EQ(used["log"], ai.log);
 
     // Each ability that happened was heard: the audio log has a line "seconds cue gain" a cue.
     std::map<std::string, int> heard;
@@ -90,6 +92,7 @@ TEST_F(AbilitiesMatch, TheOpponentRaisesItsDomeArmsExplosivesAndHeals) {
     const game::SideStats& me = r.used.of(game::PlayerType::Player);
     EXPECT_GT(heard["shield_up"], 0) << "domes raised: " << ai.castle_shield + me.castle_shield;
     EXPECT_GT(heard["heal"], 0);
+    EXPECT_GT(heard["log_roll"], 0) << "the logs rumble as they roll";
     if (ai.army + me.army > 0) {
         EXPECT_GT(heard["army_march"], 0);
     }

@@ -53,13 +53,9 @@ TEST_F(MatchWiring, PlaceholdersOnlySayTheyAreNotBuiltYet) {
     int placeholders = 0;
     GameManager::seams.ForEach(
         [&](const char*, const auto& entry) { placeholders += game::IsNotBuiltYet(entry); });
-    // The tutorial's two, and the log's.
-    EXPECT_EQ(placeholders, 2 + 1);
-    engine::LogCapture log;
-    a.launchLog(PlayerType::AI);
-    a.launchLog(PlayerType::Player);
-    EXPECT_EQ(log.Count("is not built yet"), 2);
-    EXPECT_TRUE(log.Contains("Log (GameManager.LaunchLog) is not built yet"));
+    // The tutorial's two.
+    EXPECT_EQ(placeholders, 2);
+    (void)a;
 }
 
 // While the tutorial is a placeholder, its level opens input as an ordinary match does.

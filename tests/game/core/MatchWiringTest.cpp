@@ -53,8 +53,8 @@ TEST_F(MatchWiring, PlaceholdersOnlySayTheyAreNotBuiltYet) {
     int placeholders = 0;
     GameManager::seams.ForEach(
         [&](const char*, const auto& entry) { placeholders += game::IsNotBuiltYet(entry); });
-    // The tutorial's two, and the middle archers', the log's and the cannoneers'.
-    EXPECT_EQ(placeholders, 2 + 4);
+    // The middle archers', the log's and the cannoneers'.
+    EXPECT_EQ(placeholders, 4);
     engine::LogCapture log;
     a.sendArchers(PlayerType::Player);
     a.launchLog(PlayerType::AI);
@@ -62,19 +62,6 @@ TEST_F(MatchWiring, PlaceholdersOnlySayTheyAreNotBuiltYet) {
     a.sendArchers(PlayerType::AI);
     EXPECT_EQ(log.Count("is not built yet"), 4);
     EXPECT_TRUE(log.Contains("Middle archers (GameManager.SendArchers) is not built yet"));
-}
-
-// While the tutorial is a placeholder, its level opens input as an ordinary match does.
-TEST_F(MatchWiring, ThePlaceholderTutorialLevelIsPlayedAsAnOrdinaryMatch) {
-    Boot();
-    MakeGameManager();
-    Step(2);
-    ASSERT_TRUE(game::Level::instance && game::Level::instance->isTutorialLevel);
-    GameManager::seams.startTutorial = NotBuiltYet{"Tutorial"};
-    GameManager::seams.tutorialEnableInput = NotBuiltYet{"Tutorial"};
-    calls.clear();
-    gm->StartGame();
-    EXPECT_EQ(calls, (std::vector<std::string>{"startGetInput", "cameraInGame"}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 // and nothing else changes. Leaving a seam out is an error at GameManager::StartGame (a failed
 // test, an abort in a debug build, one logged error in a release build).
 #include "content/GameScene.h"
+#include "engine/base/Log.h"
 #include "game/castles/CastlesManager.h"
 #include "game/core/GameManager.h"
 #include "game/framework/LoadScript.h"
@@ -89,7 +90,12 @@ void WireMatch() {
     // match (the castles controller's subscriptions, both sides' input cycles) once input opens,
     // and its army step sends the army before the level that opens it.
     s.startTutorial = [] {
-        if (auto* t = Tut()) t->StartTutorial();
+        if (auto* t = Tut())
+            t->StartTutorial();
+        else
+            engine::Log::Error(
+                "the tutorial level's scene has no Tutorial (content::BuildTutorial): its input "
+                "stays closed");
     };
     s.tutorialEnableInput = [](float seconds) {
         if (auto* t = Tut()) t->StartRoutine(t->EnableInput(seconds));

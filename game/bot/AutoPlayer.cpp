@@ -12,6 +12,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "game/bot/StateHash.h"
@@ -364,7 +365,9 @@ void AutoPlayer::Update() {
     }
 
     // In a match. A shot is a release seen by the game, so a watched replay counts the same.
-    if (Input::GetMouseButtonUp(0)) ++shots_;
+    // A lift over a button (an ability card, a tutorial step's button) is a tap, not a shot.
+    if (Input::GetMouseButtonUp(0) && !engine::ui::EventSystem::IsPointerOverGameObject(-1))
+        ++shots_;
     abilityClock_ += dt;
     if (gm->isGameStarted) levelCoinsRunning_ = gm->levelCoins;
     if (!gm->isGameStarted) {

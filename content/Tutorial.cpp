@@ -83,14 +83,17 @@ game::HintHand* Moves(GameObject* hand, Vector2 travel, float period, bool slide
     return m;
 }
 
-// A text on a dark rounded card; lets every touch through to the field.
+// A text on a dark rounded card, broken into lines at the card's width; lets every touch
+// through to the field.
 GameObject* Caption(Transform* parent, const std::string& name, const std::string& text,
-                    Vector2 position, float width = 660.f, float fontSize = 40.f) {
-    Image* card = ui::Panel(parent, name, {0.5f, 0.5f}, position, {width, fontSize * 2.2f},
-                            pal::kPanel, fontSize);
+                    Vector2 position, float width = 640.f, float fontSize = 38.f, int lines = 2) {
+    const float height = fontSize * (1.3f * static_cast<float>(lines) + 0.9f);
+    Image* card =
+        ui::Panel(parent, name, {0.5f, 0.5f}, position, {width, height}, pal::kPanel, 36.f);
     card->raycastTarget = false;
     Text* t = ui::Label(&card->transform(), "Text", text, fontSize, {0.5f, 0.5f}, {0.f, 0.f},
-                        {width - 30.f, fontSize * 2.f});
+                        {width - 48.f, height - 20.f});
+    t->horizontalOverflow = Text::Wrap::Wrap;
     t->raycastTarget = false;
     return &card->gameObject();
 }
@@ -111,9 +114,10 @@ fw::ButtonClick* AbilityStep(Transform* panel, const std::string& text, const st
                              const Color& face, const Color& shade) {
     Caption(panel, "Text", text, {0.f, 230.f});
     ui::Button b = ui::BigButton(panel, "Tutorial Button", label, {0.5f, 0.5f}, {0.f, kButtonY},
-                                 {380.f, 130.f}, face, shade, 52.f);
-    GameObject* hand = Hand(panel, "Hand", {0.5f, 0.5f}, {120.f, kButtonY - 30.f});
-    Moves(hand, {18.f, -26.f}, 0.9f, false);
+                                 {440.f, 130.f}, face, shade, 52.f);
+    // The fingertip rests on the button's lower edge and taps up into it.
+    GameObject* hand = Hand(panel, "Hand", {0.5f, 0.5f}, {100.f, kButtonY - 58.f});
+    Moves(hand, {-8.f, 26.f}, 0.9f, false);
     return b.click;
 }
 
@@ -122,7 +126,8 @@ void BuildSteps(Transform* root, game::Tutorial* t) {
     Transform* swipe = StepPanel(root, "Swipe Canvas");
     t->SwipeCanvas = &swipe->gameObject();
     t->swipeText = Caption(swipe, "Swipe Text", "SWIPE DOWN TO DRAW YOUR BOWS", {0.f, 260.f});
-    t->releaseText = Caption(swipe, "Release Text", "LET GO TO SHOOT!", {0.f, 260.f}, 520.f);
+    t->releaseText =
+        Caption(swipe, "Release Text", "LET GO TO SHOOT!", {0.f, 260.f}, 520.f, 44.f, 1);
     t->releaseText->SetActive(false);
     t->swipeHand = Hand(swipe, "Swipe Hand", {0.5f, 0.5f}, {0.f, 60.f});
     Moves(t->swipeHand, {0.f, -170.f}, 1.4f, true);
@@ -152,26 +157,26 @@ void BuildSteps(Transform* root, game::Tutorial* t) {
 
     Transform* waiting = StepPanel(root, "Wait Canvas");
     t->WaitCanvas = &waiting->gameObject();
-    Caption(waiting, "Text", "YOUR ARMY IS ON ITS WAY...", {0.f, 260.f}, 600.f);
+    Caption(waiting, "Text", "YOUR ARMY IS ON ITS WAY...", {0.f, 260.f}, 680.f, 38.f, 1);
 }
 
 void BuildHints(Transform* root, game::UIManager* ui) {
     // The first-match hint: swipe up to aim (over the field, while the HUD is still hidden),
     // lift, then a card.
-    ui->tutTexts[0] = Caption(root, "Hint Swipe", "SWIPE UP TO AIM", {0.f, 200.f}, 460.f);
+    ui->tutTexts[0] = Caption(root, "Hint Swipe", "SWIPE UP TO AIM", {0.f, 200.f}, 460.f, 40.f, 1);
     ui->hands[0] = Hand(root, "Hint Swipe Hand", {0.5f, 0.5f}, {0.f, -200.f});
     Moves(ui->hands[0], {0.f, 220.f}, 1.4f, true);
-    ui->tutTexts[1] = Caption(root, "Hint Release", "LIFT TO SHOOT", {0.f, 200.f}, 420.f);
+    ui->tutTexts[1] = Caption(root, "Hint Release", "LIFT TO SHOOT", {0.f, 200.f}, 420.f, 40.f, 1);
     if (ui->InGameCanvas)
         ui->tutTexts[2] = Caption(&ui->InGameCanvas->transform(), "Hint Card",
-                                  "TAP A CARD TO USE IT", {0.f, -60.f}, 520.f);
+                                  "TAP A CARD TO USE IT", {0.f, -60.f}, 520.f, 40.f, 1);
     ui->hands[1] = Hand(root, "Hint Card Hand", {0.5f, 0.5f}, {0.f, 0.f}, 0.8f);
     Moves(ui->hands[1], {14.f, -20.f}, 0.9f, false);
     // The upgrade hint, on the before-game screen beside the arrows' buy button.
     if (ui->beforeGameCanvas) {
         Transform* menu = &ui->beforeGameCanvas->transform();
         ui->tutTexts[3] =
-            Caption(menu, "Hint Upgrade", "UPGRADE YOUR ARROWS", {0.f, 220.f}, 520.f, 36.f);
+            Caption(menu, "Hint Upgrade", "UPGRADE YOUR ARROWS", {0.f, 220.f}, 520.f, 36.f, 1);
         if (ui->arrows_BC) {
             ui->hands[2] = Hand(&ui->arrows_BC->transform(), "Hint Upgrade Hand", {0.5f, 0.5f},
                                 {40.f, -30.f}, 0.8f);

@@ -365,8 +365,12 @@ void AutoPlayer::Update() {
     }
 
     // In a match. A shot is a release seen by the game, so a watched replay counts the same.
-    // A lift over a button (an ability card, a tutorial step's button) is a tap, not a shot.
-    if (Input::GetMouseButtonUp(0) && !engine::ui::EventSystem::IsPointerOverGameObject(-1))
+    // A lift over a button (an ability card, a tutorial step's button) is a tap, not a shot,
+    // and so is one while the player's input is closed or the match paused (a tutorial step).
+    const bool inputOpen = im && InputManager::IsGameStarted && im->isEnded && im->PlayerInput &&
+                           engine::Time::timeScale > 0.f;
+    if (Input::GetMouseButtonUp(0) && inputOpen &&
+        !engine::ui::EventSystem::IsPointerOverGameObject(-1))
         ++shots_;
     abilityClock_ += dt;
     if (gm->isGameStarted) levelCoinsRunning_ = gm->levelCoins;

@@ -17,9 +17,11 @@
 #include "engine/time/Time.h"
 #include "game/castles/CastlesManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/MatchStats.h"
 #include "game/framework/RecordFile.h"
 #include "game/framework/SA.h"
 #include "game/framework/SaveData.h"
+#include "game/hud/PauseMenu.h"
 #include "game/shooting/Tutorial.h"
 #include "support/TestWorld.h"
 
@@ -117,6 +119,9 @@ TEST_F(TutorialRun, ItsGesturesLeadThroughEveryStepAndWinTheLevel) {
     EXPECT_EQ(cm->enemyHealth, 0.f) << "the tutorial level is won by the army it sends";
     EXPECT_EQ(engine::Time::timeScale, 1.f);
     EXPECT_TRUE(game::framework::SA::saveData().firstTutorialShowed);
+    // The first swipe armed the opponent's explosives (its only arming in this level), the
+    // second did not.
+    EXPECT_EQ(game::MatchStats::current.of(game::PlayerType::AI).explosives, 1);
 }
 
 // An upward swipe moves the aim but never counts: the first step waits, whatever follows.
@@ -129,6 +134,20 @@ TEST_F(TutorialRun, AnUpwardSwipeNeverPassesTheFirstStep) {
     EXPECT_FALSE(t->wait);
     EXPECT_EQ(t->resultY, 0.f);
     EXPECT_TRUE(t->SwipeCanvas->activeSelf());
+}
+
+// A step pauses the match; the pause menu opened over it and the scene left from there hand
+// no pause to the next scene.
+TEST_F(TutorialRun, LeavingDuringAPausedStepLeavesTheNextSceneRunning) {
+    Play("", 6.f);
+    Tutorial* t = Tutorial::instance.get();
+    ASSERT_TRUE(t && t->ttype == TutorialType::Swipe && !t->wait);
+    ASSERT_EQ(engine::Time::timeScale, 0.f);
+    ASSERT_NE(game::PauseMenu::instance.get(), nullptr);
+    game::PauseMenu::instance->Pause();
+    engine::SceneManager::LoadScene(content::kGameScene);
+    Play("", 1.f);
+    EXPECT_EQ(engine::Time::timeScale, 1.f);
 }
 
 // A swipe that stops short and lifts keeps its press: the next one adds to what the first

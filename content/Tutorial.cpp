@@ -128,7 +128,7 @@ void BuildSteps(Transform* root, game::Tutorial* t) {
     t->SwipeCanvas = &swipe->gameObject();
     t->swipeText = Caption(swipe, "Swipe Text", "SWIPE DOWN TO DRAW YOUR BOWS", {0.f, 260.f});
     t->releaseText =
-        Caption(swipe, "Release Text", "LET GO TO SHOOT!", {0.f, 260.f}, 520.f, 44.f, 1);
+        Caption(swipe, "Release Text", "LET GO TO SHOOT!", {0.f, 260.f}, 600.f, 44.f, 1);
     t->releaseText->SetActive(false);
     t->swipeHand = Hand(swipe, "Swipe Hand", {0.5f, 0.5f}, {0.f, 60.f});
     Moves(t->swipeHand, {0.f, -170.f}, 1.4f, true);
@@ -164,26 +164,26 @@ void BuildSteps(Transform* root, game::Tutorial* t) {
 
     Transform* waiting = StepPanel(root, "Wait Canvas");
     t->WaitCanvas = &waiting->gameObject();
-    Caption(waiting, "Text", "YOUR ARMY IS ON ITS WAY...", {0.f, 260.f}, 680.f, 38.f, 1);
+    Caption(waiting, "Text", "YOUR ARMY IS ON ITS WAY...", {0.f, 260.f}, 640.f, 40.f, 2);
 }
 
 void BuildHints(Transform* root, game::UIManager* ui) {
     // The first-match hint: swipe up to aim (over the field, while the HUD is still hidden),
     // lift, then a card.
-    ui->tutTexts[0] = Caption(root, "Hint Swipe", "SWIPE UP TO AIM", {0.f, 200.f}, 460.f, 40.f, 1);
+    ui->tutTexts[0] = Caption(root, "Hint Swipe", "SWIPE UP TO AIM", {0.f, 200.f}, 540.f, 40.f, 1);
     ui->hands[0] = Hand(root, "Hint Swipe Hand", {0.5f, 0.5f}, {0.f, -200.f});
     Moves(ui->hands[0], {0.f, 220.f}, 1.4f, true);
-    ui->tutTexts[1] = Caption(root, "Hint Release", "LIFT TO SHOOT", {0.f, 200.f}, 420.f, 40.f, 1);
+    ui->tutTexts[1] = Caption(root, "Hint Release", "LIFT TO SHOOT", {0.f, 200.f}, 500.f, 40.f, 1);
     if (ui->InGameCanvas)
         ui->tutTexts[2] = Caption(&ui->InGameCanvas->transform(), "Hint Card",
-                                  "TAP A CARD TO USE IT", {0.f, -60.f}, 520.f, 40.f, 1);
+                                  "TAP A CARD TO USE IT", {0.f, -60.f}, 660.f, 38.f, 1);
     ui->hands[1] = Hand(root, "Hint Card Hand", {0.5f, 0.5f}, {0.f, 0.f}, 0.8f);
     Moves(ui->hands[1], {14.f, -20.f}, 0.9f, false);
     // The upgrade hint, on the before-game screen beside the arrows' buy button.
     if (ui->beforeGameCanvas) {
         Transform* menu = &ui->beforeGameCanvas->transform();
         ui->tutTexts[3] =
-            Caption(menu, "Hint Upgrade", "UPGRADE YOUR ARROWS", {0.f, 220.f}, 520.f, 36.f, 1);
+            Caption(menu, "Hint Upgrade", "UPGRADE YOUR ARROWS", {0.f, 220.f}, 620.f, 36.f, 1);
         if (ui->arrows_BC) {
             ui->hands[2] = Hand(&ui->arrows_BC->transform(), "Hint Upgrade Hand", {0.5f, 0.5f},
                                 {40.f, -30.f}, 0.8f);

@@ -142,7 +142,7 @@ void UIManager::CardTut() {
                 // off its middle so that the finger, not the hand, covers the card.
                 hands[1]->transform().SetParent(&o.highlight->transform(), false);
                 if (auto* rt = hands[1]->GetComponent<engine::ui::RectTransform>())
-                    rt->anchoredPosition = engine::Vector2(80.f, -100.f);
+                    rt->anchoredPosition = engine::Vector2(30.f, -40.f);
                 hands[1]->SetActive(true);
             }
             controlEnergy = true;

@@ -36,8 +36,8 @@ class Hints : public BootTest {
     UIManager* ui = nullptr;
 };
 
-// On level 2 with the first hint not done: the swipe hint replaces the HUD until the lift, then
-// the card hint points at an affordable card until energy is spent, and that is saved.
+// On level 2 with the first hint not done: the swipe hint until the lift (which shows the HUD),
+// then the card hint points at an affordable card until energy is spent, and that is saved.
 TEST_F(Hints, TheFirstMatchHintGoesFromTheSwipeToACardAndIsSaved) {
     Boot(1, false, false);
     EXPECT_FALSE(Shown(ui->upgradeCards)) << "the shop waits for the first hint";
@@ -46,7 +46,7 @@ TEST_F(Hints, TheFirstMatchHintGoesFromTheSwipeToACardAndIsSaved) {
     Step();
     EXPECT_TRUE(Shown(ui->tutTexts[0]));
     EXPECT_TRUE(Shown(ui->hands[0]));
-    EXPECT_FALSE(Shown(ui->InGameCanvas));
+    EXPECT_FALSE(Shown(ui->dragToMove)) << "the hint stands in for the drag hint";
     // Up the screen: 9 aim units are 9 / (sens x mulY) pixels.
     Input::PointerDown({270.f, 300.f});
     Step();

@@ -27,6 +27,9 @@ void BuildMatch();     // level manager, match controller, panels (Match.cpp)
 // test scene that builds only some pieces calls it too and then replaces single seams.
 void WireMatch();
 void BuildHud();  // before-game screen, match HUD, end panels (Hud.cpp)
+// The tutorial level's step panels and the HUD's hints, over the HUD (Tutorial.cpp); after
+// BuildHud.
+void BuildTutorial();
 // The unit templates, the sword, the death look and the army and giant spawn anchors of the
 // match controller (Units.cpp); BuildMatch calls it right after creating the controller.
 void BuildUnits(game::GameManager& gm);

@@ -12,6 +12,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "game/bot/StateHash.h"
@@ -19,11 +20,13 @@
 #include "game/castles/CastleBrick.h"
 #include "game/castles/CastlesManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/Level.h"
 #include "game/framework/ButtonClick.h"
 #include "game/framework/SA.h"
 #include "game/hud/UIManager.h"
 #include "game/shooting/InputManager.h"
 #include "game/shooting/Settings.h"
+#include "game/shooting/Tutorial.h"
 #include "game/units/Player.h"
 
 namespace game {
@@ -114,6 +117,52 @@ void AutoPlayer::CountAbilityPress() {
     if (!hit) return;
     for (const AbilityButton& b : AbilityButtons(*ui))
         if (b.ready && b.button && &b.button->gameObject() == hit) ++(presses_.*b.count);
+}
+
+bool AutoPlayer::FollowTutorial() {
+    Tutorial* t = Tutorial::instance.get();
+    if (!tutorial_ || !t || !t->enabled()) return false;
+    const bool stepShown = !t->wait && t->ttype != TutorialType::Wait;
+    if (!stepShown) {
+        swiping_ = false;
+        tutorialClock_ = 0.f;
+        return false;
+    }
+    // A step pauses the match: a finger still aiming lets go first (its clock stands still).
+    if (pressed_ && !swiping_) {
+        Input::PointerUp(finger_);
+        pressed_ = false;
+        phase_ = Phase::Reloading;
+        return true;
+    }
+    // A person reads the step's text before acting on it.
+    tutorialClock_ += engine::Time::unscaledDeltaTime;
+    if (tutorialClock_ < 0.6f + (1.f - skill)) return true;
+    if (t->ttype != TutorialType::Swipe) {
+        if (TapButton({"Tutorial Button"})) tutorialClock_ = 0.f;
+        return true;
+    }
+    // The swipe: press on the field, draw the finger down past the step's distance, lift.
+    const float pixels = Tutorial::kSwipeDistance / std::max(t->mulY * t->sensitivity, 1e-4f);
+    if (!swiping_) {
+        if (!FindPressPoint(finger_)) return true;
+        Input::PointerDown(finger_);
+        pressed_ = swiping_ = true;
+        swiped_ = 0.f;
+        return true;
+    }
+    if (swiped_ < pixels * 1.1f) {
+        const float step = 4.f + 8.f * skill;
+        finger_.y -= step;
+        swiped_ += step;
+        Input::PointerMove(finger_);
+        return true;
+    }
+    Input::PointerUp(finger_);
+    pressed_ = swiping_ = false;
+    phase_ = Phase::Reloading;
+    tutorialClock_ = 0.f;
+    return true;
 }
 
 bool AutoPlayer::ButtonShown(const std::vector<std::string>& names) const {
@@ -227,6 +276,10 @@ void AutoPlayer::BeginMatch() {
     spent_ = menuCoins_ >= 0 ? menuCoins_ - startCoins_ : 0;
     menuCoins_ = -1;
     level_ = framework::SA::saveData().level + 1;
+    Level* level = Level::instance.get();
+    tutorial_ = level && level->isTutorialLevel;
+    swiping_ = false;
+    tutorialClock_ = 0.f;
     shots_ = 0;
     levelCoinsRunning_ = 0;
     abilityClock_ = 0.f;
@@ -249,6 +302,9 @@ void AutoPlayer::EndMatch(bool timedOut) {
     r.presses = presses_;
     r.coinsSpent = spent_;
     r.levelCoinsBeforeEnd = levelCoinsRunning_;
+    r.tutorial = tutorial_;
+    if (Tutorial* t = Tutorial::instance.get(); t && tutorial_)
+        r.tutorialFinished = t->isTutorialEnded;
     if (cm) {
         r.playerBricksFallen = FallenBricks(cm->playerCastleBlocks);
         r.enemyBricksFallen = FallenBricks(cm->enemyCastleBlocks);
@@ -309,7 +365,13 @@ void AutoPlayer::Update() {
     }
 
     // In a match. A shot is a release seen by the game, so a watched replay counts the same.
-    if (Input::GetMouseButtonUp(0)) ++shots_;
+    // A lift over a button (an ability card, a tutorial step's button) is a tap, not a shot,
+    // and so is one while the player's input is closed or the match paused (a tutorial step).
+    const bool inputOpen = im && InputManager::IsGameStarted && im->isEnded && im->PlayerInput &&
+                           engine::Time::timeScale > 0.f;
+    if (Input::GetMouseButtonUp(0) && inputOpen &&
+        !engine::ui::EventSystem::IsPointerOverGameObject(-1))
+        ++shots_;
     abilityClock_ += dt;
     if (gm->isGameStarted) levelCoinsRunning_ = gm->levelCoins;
     if (!gm->isGameStarted) {
@@ -332,6 +394,7 @@ void AutoPlayer::Update() {
         return;
     }
     if (!im || !cm || !drives) return;
+    if (FollowTutorial()) return;
 
     switch (phase_) {
         case Phase::Ready: {

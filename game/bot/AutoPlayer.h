@@ -26,15 +26,17 @@ struct MatchReport {
     int enemyBricksFallen = 0;
     float playerHealth = 0.f;  // what was left of each castle at the end
     float enemyHealth = 0.f;
-    int coins = 0;                // the balance after the payout
-    int coinsEarned = 0;          // the balance change over the match
-    int coinsSpent = 0;           // spent in the shop before the match
-    int levelCoins = 0;           // the match controller's kill and win coins of the match
-    int levelCoinsBeforeEnd = 0;  // the kill coins earned while the match ran
-    int maxLevelCoin = 0;         // the castles' figure a lost match pays a third of
-    uint64_t stateHash = 0;       // MatchStateHash when the match was reported
-    MatchStats used;              // abilities used and units lost, per side
-    SideStats presses;            // presses on usable ability buttons (the bot's choices)
+    int coins = 0;                  // the balance after the payout
+    int coinsEarned = 0;            // the balance change over the match
+    int coinsSpent = 0;             // spent in the shop before the match
+    int levelCoins = 0;             // the match controller's kill and win coins of the match
+    int levelCoinsBeforeEnd = 0;    // the kill coins earned while the match ran
+    int maxLevelCoin = 0;           // the castles' figure a lost match pays a third of
+    uint64_t stateHash = 0;         // MatchStateHash when the match was reported
+    MatchStats used;                // abilities used and units lost, per side
+    SideStats presses;              // presses on usable ability buttons (the bot's choices)
+    bool tutorial = false;          // the match was the tutorial level's
+    bool tutorialFinished = false;  // its last step (the army) had been done by the end
 };
 
 // Plays the player's side the way a finger would, through engine::Input only: taps the play
@@ -79,6 +81,9 @@ class AutoPlayer : public engine::Component {
     void ChooseTarget();
     bool FindPressPoint(engine::Vector2& out) const;
     bool UseAbility();
+    // On the tutorial level: does what the step on screen asks (a downward swipe, or a tap on
+    // the step's button); true when that took this frame.
+    bool FollowTutorial();
     void CountAbilityPress();
     void BeginMatch();
     void EndMatch(bool timedOut);
@@ -103,6 +108,10 @@ class AutoPlayer : public engine::Component {
     float abilityClock_ = 0.f;
     SideStats presses_;
     int menuCoins_ = -1;  // the balance when the before-game screen came up
+    bool tutorial_ = false;
+    bool swiping_ = false;  // a tutorial swipe is in progress
+    float swiped_ = 0.f;    // pixels it has moved down
+    float tutorialClock_ = 0.f;
     std::vector<MatchReport> reports_;
 };
 

@@ -192,12 +192,27 @@ bool UIManager::Possible(Booster b) {
     return possible;
 }
 
+bool UIManager::CooledDown(Booster b) const {
+    switch (b) {
+        case Booster::Attackers:
+            return attackersTime <= 0.f;
+        case Booster::Explosives:
+            return explosivesTime <= 0.f;
+        case Booster::Archers:
+            return shieldTimeCastle <= 0.f;
+        case Booster::Giant:
+            return shieldDurationBetweenUsePlayer <= 0.f;
+        default:
+            return true;
+    }
+}
+
 void UIManager::CheckBoosters() {
     for (int i = 0; i < kBoosters; ++i) {
         const Booster b = static_cast<Booster>(i);
         BoosterView v = View(b);
-        const bool usable = (!v.opened || *v.opened) && Possible(b) &&
-                            playerEnergy >= static_cast<float>(v.cost) && v.button &&
+        const bool usable = canInputPlayer && CooledDown(b) && (!v.opened || *v.opened) &&
+                            Possible(b) && playerEnergy >= static_cast<float>(v.cost) && v.button &&
                             v.button->gameObject().activeInHierarchy();
         Show(v.activeBack, usable);
         Show(v.deactiveBack, !usable);

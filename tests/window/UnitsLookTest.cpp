@@ -56,7 +56,7 @@ class UnitsLook : public MatchWindow {
 
 TEST_F(UnitsLook, ArmiesAndGiantsShowOnTheFieldBetweenTheCastles) {
     ASSERT_NE(renderer, nullptr);
-    gm->StartGame();
+    StartOrdinaryMatch();
     Simulate(2.5f);  // the camera glides to the match view
     const SideColours before = MiddleBand(Shot("0-empty-field"));
     for (game::PlayerType side : {game::PlayerType::Player, game::PlayerType::AI}) {

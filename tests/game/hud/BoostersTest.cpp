@@ -30,6 +30,10 @@ class Boosters : public BootTest {
         ui = UIManager::instance.get();
         ASSERT_NE(ui, nullptr);
         ASSERT_NE(ui->cards, nullptr);
+        // The HUD of an ordinary match: level 1 is the tutorial's, which locks the cards, and a
+        // first match shows its hint before the HUD.
+        game::Level::instance->isTutorialLevel = false;
+        framework::SA::saveData().firstTutorialShowed = true;
         ui->StartGame();
         ASSERT_TRUE(StepUntil([this] { return ui->IsGameStarted; }, 1.f));
         Step();  // the hand is dealt on its first shown frame

@@ -3,8 +3,9 @@
 namespace engine::web {
 
 // Writes the data folder through to the browser's persistent storage (IndexedDB) now. The
-// folder is mounted and read back before main by Storage.js; every finished atomic write
-// calls this, so a save is kept even when the tab is closed right after it.
+// folder is mounted and read back before main by Storage.js; SyncFolder calls this wherever
+// the desktop flushes the folder (every finished atomic write, rename and removal), so a save
+// is kept even when the tab is closed right after it.
 void PersistDataFolder();
 
 }  // namespace engine::web

@@ -388,8 +388,25 @@ async function main() {
       console.log(`skip the desktop game reading the save (no ${desktop})`);
     }
     const played = (data) => data.prefs ? JSON.parse(Buffer.from(data.prefs).toString()).PlayedTimes : undefined;
+    // A second tab of the game while this one plays: it shows the player's progress but keeps
+    // none of its own, so it cannot store its copy over this tab's (its start counts a play
+    // that the reload below must not find).
+    const tab = await browser.newPage();
+    await tab.emulate({ viewport: PHONE,
+                        userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile Safari/537.36' });
+    if (check(await load(tab, () => tab.goto(url, { waitUntil: 'load' })), 'a second tab loads')) {
+      await beforeGame(tab, 'second-tab');
+      const other = await tab.evaluate(() => ({ problem: Module.keepfallStorage.problem,
+                                                writes: Module.keepfallStorage.writes }));
+      check(/another tab/.test(other.problem) && other.writes === 0,
+            'a second tab keeps no progress of its own', JSON.stringify(other));
+    }
+    await tab.close();
+    await page.bringToFront();
     if (!check(await load(page, () => page.reload({ waitUntil: 'load' })), 'the page loads again'))
       return;
+    const kept = await page.evaluate(() => Module.keepfallStorage.problem);
+    check(kept === '', 'the reloaded page keeps the progress again (the storage is its own)', kept);
     const reloaded = await beforeGame(page, 'reloaded');  // the level is set up and counted
     check(reloaded.hudTop >= before.hudTop + notch * ratio - 4,
           "the HUD keeps out of the safe area's top inset",

@@ -2,8 +2,9 @@
 // on IndexedDB (emscripten's IDBFS) and filled with what the last visit stored; the game finds
 // it through KEEPFALL_DATA_DIR. Module.keepfallPersist writes the folder back; the engine calls
 // it wherever the desktop would flush the folder to disk. When the stored data cannot be read,
-// nothing is written back for the rest of the visit: writing would replace the player's
-// progress with this visit's.
+// or another tab of this browser has the game open, nothing is written back for the rest of the
+// visit (writing would replace the player's progress with this visit's), and
+// Module.keepfallStorage.problem says why; the game shows it and plays on.
 //
 // Writing back is not IDBFS's syncfs: that lists the files at the call but reads them only
 // after an IndexedDB round trip, and a file removed in between (the save journal, removed as
@@ -15,11 +16,17 @@ Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   var dir = '/keepfall';
   var storeName = 'FILE_DATA';  // IDBFS's object store, keyed by path
-  var state = { readable: false, busy: false, again: false, writes: 0, error: '' };
+  var state = { readable: false, busy: false, again: false, writes: 0, error: '', problem: '' };
   Module['keepfallStorage'] = state;
   // Path -> modification time (ms) of what IndexedDB holds, for files whose copy is known to
   // be current: a file is copied again only when its time differs.
   var stored = {};
+
+  // For what the game itself shows on screen (its save notice, from `problem`): the console
+  // only, not the page's error box over the game.
+  function warn(text) {
+    console.warn(text);
+  }
 
   function describe(error) {
     if (error && error.errno !== undefined) return 'file system error, errno ' + error.errno;
@@ -89,24 +96,47 @@ Module['preRun'].push(function () {
   FS.mount(IDBFS, {}, dir);
   ENV['KEEPFALL_DATA_DIR'] = dir;
   addRunDependency('keepfall-data');
-  FS.syncfs(true, function (error) {
-    if (error) {
-      state.error = describe(error);
-      err('keepfall: cannot read the saved game from this browser\'s storage (' + state.error +
-          '); this visit plays on but keeps no progress, and the stored data is left as it was');
-    } else {
-      state.readable = true;
-      // What was read back is what IndexedDB holds, at the times it was stored with.
-      var entries = snapshot();
-      Object.keys(entries).forEach(function (path) {
-        if (!entries[path].folder) stored[path] = entries[path].time;
-      });
-    }
-    removeRunDependency('keepfall-data');
-  });
+  var read = function () {
+    FS.syncfs(true, function (error) {
+      if (error) {
+        state.error = describe(error);
+        state.problem = 'this browser\'s storage cannot be read (' + state.error + ')';
+        warn('cannot read the saved game from this browser\'s storage (' + state.error +
+             '); this visit plays on but keeps no progress, and the stored data is left as it was');
+      } else {
+        state.readable = true;
+        // What was read back is what IndexedDB holds, at the times it was stored with.
+        var entries = snapshot();
+        Object.keys(entries).forEach(function (path) {
+          if (!entries[path].folder) stored[path] = entries[path].time;
+        });
+      }
+      removeRunDependency('keepfall-data');
+    });
+  };
+  // One tab at a time keeps the folder, as one game at a time on the desktop: a second tab
+  // would store its copy over the progress the first one makes. The lock is held while the
+  // page lives; the page a reload replaces may still hold it as the new one starts, so the new
+  // one waits for it up to 3 s before it plays on without it.
+  if (typeof navigator === 'object' && navigator.locks && typeof AbortController === 'function') {
+    var waiting = new AbortController();
+    var timer = setTimeout(function () { waiting.abort(); }, 3000);
+    navigator.locks.request('keepfall-data', { signal: waiting.signal }, function () {
+      clearTimeout(timer);
+      read();
+      return new Promise(function () {});
+    }).catch(function () {
+      state.problem = 'the game is open in another tab of this browser';
+      warn('the game is open in another tab of this browser; this one plays on but keeps no ' +
+           'progress, and the stored data is left to the other tab');
+      read();
+    });
+  } else {
+    read();
+  }
 
   Module['keepfallPersist'] = function () {
-    if (!state.readable) return;
+    if (!state.readable || state.problem) return;
     if (state.busy) { state.again = true; return; }
     var entries;
     try {

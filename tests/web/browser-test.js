@@ -1,8 +1,9 @@
 // Plays the web build in headless Chromium as a phone would: a portrait viewport at twice the
 // pixel density with touch, PLAY tapped, a drag that aims and a lift that shoots; screenshots
 // show both castles, the dotted arc while aiming and a volley (arrows in flight, then the
-// opponent's health bar that a hit brings up). Then the page is reloaded and the save and the
-// preferences written in the first visit must be read back from the browser's storage.
+// opponent's health bar that a hit brings up). A second tab must keep no progress of its own;
+// then the page is reloaded and the save and the preferences written in the first visit must
+// be read back from the browser's storage.
 //   node browser-test.js [SITE]     SITE: the web build's folder (default build-web/site)
 // CHROMIUM names the browser (default /usr/bin/chromium); KEEPFALL_SHOTS a folder for the
 // screenshots; KEEPFALL_DESKTOP the desktop game (default build/keepfall), which must read the

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <mutex>
 #include <new>
 
 namespace engine {
@@ -35,8 +34,10 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
+// One per thread, so that taking and giving back a block costs no lock: a block freed on
+// another thread than the one that took it simply joins that thread's lists. Plain data, so
+// that nothing is torn down at a thread's (or the process's) end while blocks are out.
 struct Pool {
-    std::mutex mutex;
     FreeBlock* lists[kClasses] = {};
     size_t held[kClasses] = {};  // blocks of each class taken from the heap so far
     size_t freeCount = 0;
@@ -61,9 +62,8 @@ void Refill(Pool& pool, int c) {
 }
 
 Pool& ThePool() {
-    // Never destroyed: blocks may be freed by static destructors after the pool's would run.
-    static Pool* pool = new Pool;
-    return *pool;
+    static thread_local Pool pool;
+    return pool;
 }
 
 int ClassOf(size_t total) {
@@ -84,7 +84,6 @@ void* BlockPool::Allocate(size_t bytes) {
     void* raw = nullptr;
     if (c >= 0) {
         Pool& pool = ThePool();
-        std::lock_guard lock(pool.mutex);
         if (!pool.lists[c]) Refill(pool, c);
         FreeBlock* f = pool.lists[c];
         pool.lists[c] = f->next;
@@ -107,7 +106,6 @@ void BlockPool::Free(void* block) noexcept {
         return;
     }
     Pool& pool = ThePool();
-    std::lock_guard lock(pool.mutex);
     auto* f = static_cast<FreeBlock*>(raw);
     f->next = pool.lists[c];
     pool.lists[c] = f;
@@ -118,15 +116,17 @@ void BlockPool::Reserve(size_t bytes, size_t count) {
     const int c = kReuse ? ClassOf(bytes + kHeader) : -1;
     if (c < 0) return;
     Pool& pool = ThePool();
-    std::lock_guard lock(pool.mutex);
     while (pool.held[c] < count)
         Refill(pool, c);
 }
 
 size_t BlockPool::freeBlocks() {
     Pool& pool = ThePool();
-    std::lock_guard lock(pool.mutex);
     return pool.freeCount;
+}
+
+bool BlockPool::reuses() {
+    return kReuse;
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "bench/support/CountingAllocator.h"
@@ -86,7 +87,9 @@ size_t LooseBricks(const std::vector<game::CastleBlock*>& blocks) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // --allocation-sites: where the worst moment's allocations are made.
+    const bool sites = argc > 1 && std::string(argv[1]) == "--allocation-sites";
     engine::World world;
     content::InstallSystems(world, false);
     engine::Random::InitState(7);
@@ -161,8 +164,11 @@ int main() {
     double blow = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     std::printf("destruction calls (archers killed, bricks released): %.3f ms, %zu loose bricks\n",
                 blow, LooseBricks(cm->enemyCastleBlocks) + LooseBricks(cm->playerCastleBlocks));
+    if (sites) bench::StartRecordingSites();
     Figures falling = Measure(world, 180);  // the first three seconds: everything in the air
+    bench::StopRecordingSites();
     Print("worst moment, 0-3 s:", falling);
+    if (sites) bench::PrintSites(20, 8);
     Figures settling = Measure(world, 240);
     char left[64];
     std::snprintf(left, sizeof left, "  (%zu bricks left loose)",

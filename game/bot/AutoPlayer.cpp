@@ -1,9 +1,11 @@
 #include "game/bot/AutoPlayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/base/Check.h"
+#include "engine/base/SmallVector.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -72,15 +74,15 @@ struct AbilityButton {
     int SideStats::*count;
 };
 
-std::vector<AbilityButton> AbilityButtons(const UIManager& ui) {
-    return {{"army", ui.attackers_BC, ui.attackersOnce, &SideStats::army},
-            {"explosives", ui.explosives_BC, ui.explosivesOnce, &SideStats::explosives},
-            {"giant", ui.sendGiant_BC, ui.giantOnce, &SideStats::giant},
-            {"archers", ui.sendArchers_BC, ui.archersOnce, &SideStats::archers},
-            {"heal", ui.heal_BC, ui.healOnce, &SideStats::heal},
-            {"log", ui.log_BC, ui.logOnce, &SideStats::log},
-            {"cannoneers", ui.cannonier_BC, ui.cannonierOnce, &SideStats::cannoneers},
-            {"shield", ui.shield_BC, ui.shieldOnce, &SideStats::shield}};
+std::array<AbilityButton, 8> AbilityButtons(const UIManager& ui) {
+    return {{{"army", ui.attackers_BC, ui.attackersOnce, &SideStats::army},
+             {"explosives", ui.explosives_BC, ui.explosivesOnce, &SideStats::explosives},
+             {"giant", ui.sendGiant_BC, ui.giantOnce, &SideStats::giant},
+             {"archers", ui.sendArchers_BC, ui.archersOnce, &SideStats::archers},
+             {"heal", ui.heal_BC, ui.healOnce, &SideStats::heal},
+             {"log", ui.log_BC, ui.logOnce, &SideStats::log},
+             {"cannoneers", ui.cannonier_BC, ui.cannonierOnce, &SideStats::cannoneers},
+             {"shield", ui.shield_BC, ui.shieldOnce, &SideStats::shield}}};
 }
 
 }  // namespace
@@ -90,7 +92,7 @@ bool AutoPlayer::UseAbility() {
     if (!ui || !usesAbilities) return false;
     // A thumb between shots: a moment after the last ability, longer for a weaker player.
     if (abilityClock_ < 1.f + (1.f - skill) * 2.f) return false;
-    const std::vector<AbilityButton> buttons = AbilityButtons(*ui);
+    const auto buttons = AbilityButtons(*ui);
     for (const std::string& want : abilityPreference) {
         for (const AbilityButton& b : buttons) {
             if (want != b.name || !b.ready || !b.button ||
@@ -219,8 +221,8 @@ void AutoPlayer::ChooseTarget() {
     CastlesManager* cm = CastlesManager::instance.get();
     if (!KF_CHECK(cm != nullptr, "the bot aims at the CastlesManager's castles")) return;
     // Archers are what a good player goes for; a weaker one aims at the walls.
-    std::vector<CastleBlock*> shown;
-    std::vector<CastleBlock*> manned;
+    engine::SmallVector<CastleBlock*, 128> shown;
+    engine::SmallVector<CastleBlock*, 128> manned;
     for (CastleBlock* b : cm->enemyCastleBlocks) {
         if (!b || !b->gameObject().activeInHierarchy()) continue;
         shown.push_back(b);
@@ -231,7 +233,7 @@ void AutoPlayer::ChooseTarget() {
     if (goForArcher) {
         // The bot picks the archer itself: the block's own pick draws from the game's Random.
         CastleBlock* b = manned[random.Range(0, static_cast<int>(manned.size()))];
-        std::vector<Player*> archers;
+        engine::SmallVector<Player*, 16> archers;
         const size_t count =
             std::min(b->players.size(), static_cast<size_t>(std::max(b->maxCapacity, 0)));
         for (size_t i = 0; i < count; ++i)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/base/SmallVector.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/random/Random.h"
@@ -96,7 +97,7 @@ bool CastleBlock::IsThereActivePlayers() const {
 }
 
 int CastleBlock::ChooseArcher() const {
-    std::vector<int> candidates;
+    engine::SmallVector<int, 32> candidates;
     for (size_t i_ = 0; i_ < ArcherCount(); ++i_) {
         Player* p = players[i_];
         if (!p) continue;

@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Check.h"
+#include "engine/base/SmallVector.h"
 #include "engine/fx/LineRenderer.h"
 #include "engine/physics/Physics.h"
 #include "engine/random/Random.h"
@@ -232,7 +233,7 @@ Vector3 CastlesManager::GetTargetFromCastle(PlayerType source) {
     const bool ai = source == PlayerType::AI;
     const std::vector<CastleBlock*>& blocks = ai ? playerCastleBlocks : enemyCastleBlocks;
     // The top block carries the tower and is never a target.
-    std::vector<size_t> candidates;
+    engine::SmallVector<size_t, 64> candidates;
     for (size_t i = 0; i + 1 < blocks.size(); ++i)
         if (blocks[i] && blocks[i]->IsThereActivePlayers()) candidates.push_back(i);
     if (candidates.empty()) {

@@ -30,10 +30,9 @@ void Show(engine::GameObject* go, bool on) {
 
 // Whether `entry` is a real operation; otherwise `missing` names what stands in for it.
 template <class Sig>
-bool Built(const std::function<Sig>& entry, std::string& missing) {
+bool Built(const std::function<Sig>& entry, const char*& missing) {
     if (entry && !IsNotBuiltYet(entry)) return true;
-    if (missing.empty())
-        missing = entry ? entry.template target<NotBuiltYet>()->what : "an empty seam";
+    if (!missing) missing = entry ? entry.template target<NotBuiltYet>()->what : "an empty seam";
     return false;
 }
 
@@ -152,7 +151,7 @@ bool UIManager::Possible(Booster b) {
     AbilitySeams& a = Abilities();
     bool built = false;
     bool possible = false;
-    std::string missing;
+    const char* missing = nullptr;  // not a string: this runs every frame
     switch (b) {
         case Booster::Attackers:
             built = Built(a.sendAttackers, missing) && Built(a.canUseAttackers, missing);

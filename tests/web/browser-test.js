@@ -1,9 +1,10 @@
 // Plays the web build in headless Chromium as a phone would: a portrait viewport at twice the
-// pixel density with touch, PLAY tapped, a drag that aims and a lift that shoots; screenshots
-// show both castles, the dotted arc while aiming and a volley (arrows in flight, then the
-// opponent's health bar that a hit brings up). A second tab must keep no progress of its own;
-// then the page is reloaded and the save and the preferences written in the first visit must
-// be read back from the browser's storage.
+// pixel density with touch, PLAY tapped, and the first match, on a fresh install the tutorial,
+// played as its first step asks: a swipe down the screen draws the bows, the finger aims and
+// its lift shoots; screenshots show both castles, the tutorial's prompts, the dotted arc while
+// aiming and a volley (arrows in flight, then the opponent's health bar that a hit brings up).
+// A second tab must keep no progress of its own; then the page is reloaded and the save and the
+// preferences written in the first visit must be read back from the browser's storage.
 //   node browser-test.js [SITE]     SITE: the web build's folder (default build-web/site)
 // CHROMIUM names the browser (default /usr/bin/chromium); KEEPFALL_SHOTS a folder for the
 // screenshots; KEEPFALL_DESKTOP the desktop game (default build/keepfall), which must read the
@@ -36,7 +37,7 @@ function check(ok, what, detail) {
 function census(png, box) {
   const im = decodePng(png);
   const c = { width: im.width, height: im.height, coolStone: 0, sandstone: 0, arc: 0, arrows: 0,
-              enemyBar: 0, boxWhite: 0, boxGreen: 0, hudTop: im.height,
+              prompt: 0, enemyBar: 0, boxWhite: 0, boxGreen: 0, hudTop: im.height,
               playText: { n: 0, left: im.width, right: 0, top: im.height, bottom: 0 } };
   for (let y = 0; y < im.height; ++y) {
     const v = y / im.height;
@@ -47,9 +48,12 @@ function census(png, box) {
       // The player's grey-blue stone below the middle; the opponent's light sandstone above.
       if (v > 0.5) c.coolStone += r > 90 && r < 210 && b >= r && b - r < 30 && Math.abs(r - g) < 20;
       if (v < 0.5) c.sandstone += r > 235 && g > 200 && b > 140 && b < 200 && r - b > 50;
-      // The arc's white dots over the field, clear of the health texts and of the drag hint
-      // (its top at 0.63 to 0.67 of the height, above the ability cards), which the first drag hides.
-      if (v > 0.25 && v < 0.6) c.arc += white;
+      // The arc's white dots over the field, between the tutorial's caption (down to 0.38 of the
+      // height) and its hands (from 0.54; the arc's last dots behind the caption are not counted).
+      if (v > 0.38 && v < 0.53) c.arc += white;
+      // The dark card of the tutorial's caption over the opponent's castle.
+      if (v > 0.27 && v < 0.4)
+        c.prompt += Math.abs(r - 39) < 10 && Math.abs(g - 56) < 10 && Math.abs(b - 66) < 12;
       // The light blue fletching of the player's arrows over the field between the castles
       // (the opponent's arrows are fletched orange).
       if (v > 0.3 && v < 0.78) c.arrows += r > 90 && r < 150 && g > 160 && g < 205 && b > 220;
@@ -143,11 +147,17 @@ async function secondVisit(page, problems) {
         'the game takes the keys it knows (S, keypad 1) and leaves the rest (Page Down)',
         JSON.stringify(prevented));
 
-  // Mid-drag the page is hidden: the finger is let go and game time stops, so nothing on the
-  // field moves; shown again, the match goes on and the volley of that release flies.
-  await dragUp(page, 0.021);
-  const aiming = await aimed(page, 'hidden-aiming', match.arc + area * 0.0008);
-  check(aiming.arc > match.arc + area * 0.0008, 'the arc shows while dragging (second visit)');
+  // The save holds no finished tutorial, so the match is the tutorial again; its swipe is drawn
+  // and aimed as in the first visit. Mid-drag the page is hidden: the finger is let go and game
+  // time stops, so nothing on the field moves; shown again, the match goes on and the volley of
+  // that release flies.
+  const asked = await swipePrompt(page, 'mouse-tutorial');
+  const drawn = await drawBows(page, 'hidden-drawn', asked);
+  checkPrompts(asked, drawn, 'the reloaded game, its tutorial not finished,');
+  await aimUp(page, 0.021, DRAW_FROM + DRAW);
+  const aiming = await aimed(page, 'hidden-aiming', drawn.arc + area * 0.0004);
+  check(aiming.arc > drawn.arc + area * 0.0004, 'the arc shows while dragging (second visit)',
+        `${aiming.arc} white px, ${drawn.arc} before`);
   const setHidden = (hidden) => page.evaluate((hidden) => {
     for (const [name, value] of [['hidden', hidden], ['visibilityState', hidden ? 'hidden' : 'visible']])
       Object.defineProperty(document, name, { configurable: true, get: () => value });
@@ -161,7 +171,8 @@ async function secondVisit(page, problems) {
     frozen = c;
     return still;
   });
-  check(frozen.arc < match.arc + area * 0.0005, 'hiding the page lets go of the drag (the arc goes)');
+  check(frozen.arc < drawn.arc + area * 0.0002, 'hiding the page lets go of the drag (the arc goes)',
+        `${frozen.arc} white px`);
   await sleep(700);
   const later = await shot(page, 'hidden-later');
   check(changed(frozen, later, 0.25, 0.74) === 0, 'while hidden, nothing on the field moves',
@@ -214,12 +225,69 @@ async function pressPlay(page, before, name, press) {
 // presses through), and drags up the screen by `step` of its height 30 times.
 const AIM_FROM = 0.66;
 async function dragUp(page, step) {
+  await page.touchscreen.touchStart(PHONE.width * 0.5, PHONE.height * AIM_FROM);
+  await aimUp(page, step, AIM_FROM);
+}
+
+// The finger, already down at `from` of the height, drags up by `step` of it 30 times.
+async function aimUp(page, step, from) {
   const w = PHONE.width, h = PHONE.height;
-  await page.touchscreen.touchStart(w * 0.5, h * AIM_FROM);
   for (let i = 1; i <= 30; ++i) {
-    await page.touchscreen.touchMove(w * (0.5 + 0.001 * i), h * (AIM_FROM - step * i));
+    await page.touchscreen.touchMove(w * (0.5 + 0.001 * i), h * (from - step * i));
     await sleep(30);
   }
+}
+
+// The tutorial's first step pauses the match under a caption that asks for a swipe down the
+// screen (a press from before it shows is no swipe); returned once the caption holds still.
+async function swipePrompt(page, name) {
+  let previous = null;
+  return until(page, name, 15, (c) => {
+    const shown = c.prompt > c.width * c.height * 0.03 && previous &&
+                  Math.abs(c.prompt - previous.prompt) < c.prompt * 0.02;
+    previous = c;
+    return shown;
+  });
+}
+
+// As the step asks, a finger goes down on the field and draws the bows: it swipes down by a
+// fifth of the screen's height, past the step's 150 of its 1280 units, and holds. The caption
+// then says to let go, on a shorter card than `asked`'s; returned once it does.
+const DRAW_FROM = 0.45, DRAW = 0.2;
+async function drawBows(page, name, asked) {
+  const w = PHONE.width, h = PHONE.height;
+  await page.touchscreen.touchStart(w * 0.5, h * DRAW_FROM);
+  for (let i = 1; i <= 15; ++i) {
+    await page.touchscreen.touchMove(w * 0.5, h * (DRAW_FROM + DRAW * i / 15));
+    await sleep(30);
+  }
+  return until(page, name, 5, (c) => c.prompt < asked.prompt * 0.85);
+}
+
+// After a swipe the tutorial waits, then pauses the match at its next step: a caption and a
+// button in the middle of the field, which a player taps; the step after the fire arrows' is
+// the second swipe, whose bows are drawn again. Leaves the finger down, aiming.
+const STEP_BUTTON = 0.61;
+async function nextStep(page) {
+  const area = PHONE.width * PHONE.height * PHONE.deviceScaleFactor ** 2;
+  const step = await until(page, 'step', 10, (c) => c.prompt > area * 0.03);
+  if (step.prompt <= area * 0.03) return dragUp(page, 0.021);
+  await page.touchscreen.tap(PHONE.width * 0.5, PHONE.height * STEP_BUTTON);
+  await sleep(1000);
+  const after = await shot(page, 'step-done');
+  if (after.prompt < area * 0.005) return dragUp(page, 0.021);
+  await drawBows(page, 'drawn-again', after);
+  return aimUp(page, 0.021, DRAW_FROM + DRAW);
+}
+
+// The tutorial's prompts: the swipe's, then, the swipe drawn far enough, the one to let go.
+function checkPrompts(asked, drawn, what) {
+  const area = asked.width * asked.height;
+  check(asked.prompt > area * 0.03, `${what} stops at a prompt to swipe down`,
+        `${asked.prompt} caption px`);
+  check(drawn.prompt > area * 0.02 && drawn.prompt < asked.prompt * 0.85,
+        'the swipe down past its distance turns the prompt to letting go',
+        `${drawn.prompt} caption px, ${asked.prompt} before`);
 }
 
 // The finger holds still at the end of a drag until the arc shows (more than `white` pixels)
@@ -305,10 +373,14 @@ async function main() {
                                   (x, y) => page.touchscreen.tap(x / ratio, y / ratio));
     check(match.started, 'the tap on PLAY started the match', match.detail);
 
-    await dragUp(page, 0.021);
-    const aiming = await aimed(page, 'aiming', match.arc + area * 0.0008);
-    check(aiming.arc > match.arc + area * 0.0008, 'the dotted arc shows while dragging',
-          `${aiming.arc} white px, ${match.arc} before`);
+    // The tutorial: the bows drawn with a swipe down, the finger aims up at the castle and lets go.
+    const asked = await swipePrompt(page, 'tutorial');
+    const drawn = await drawBows(page, 'drawn', asked);
+    checkPrompts(asked, drawn, 'the first match is the tutorial: it');
+    await aimUp(page, 0.021, DRAW_FROM + DRAW);
+    const aiming = await aimed(page, 'aiming', drawn.arc + area * 0.0004);
+    check(aiming.arc > drawn.arc + area * 0.0004, 'the dotted arc shows while dragging',
+          `${aiming.arc} white px, ${drawn.arc} before`);
     check(aiming.coolStone > area * 0.003 && aiming.sandstone > area * 0.001,
           'both castles show in the match');
     check(aiming.arrows < area * 0.00002, 'none of our arrows fly before the lift', `${aiming.arrows} px`);
@@ -320,13 +392,14 @@ async function main() {
       return arrows > area * 0.00005 && c.enemyBar > 2000;
     });
     check(arrows > area * 0.00005, 'the lift sends a volley of arrows', `${arrows} px at most`);
-    check(volley.arc < match.arc + area * 0.0005, 'the arc is gone after the lift');
+    check(volley.arc < drawn.arc + area * 0.0002, 'the arc is gone after the lift',
+          `${volley.arc} white px`);
     // A volley that only strikes the archers on the wall leaves the castle's health alone; a
-    // player aiming at the castle hits it within three.
+    // player aiming at the castle hits it within three, going along with the tutorial between.
     let volleys = 1;
     for (; volley.enemyBar <= 2000 && volleys < 3; ++volleys) {
-      await dragUp(page, 0.021);
-      await aimed(page, 'aiming-again', match.arc + area * 0.0008);
+      await nextStep(page);
+      await aimed(page, 'aiming-again', drawn.arc + area * 0.0004);
       await page.touchscreen.touchEnd();
       volley = await until(page, 'volley', 6, (c) => c.enemyBar > 2000);
     }

@@ -123,17 +123,19 @@ fw::ButtonClick* AbilityStep(Transform* panel, const std::string& text, const st
 }
 
 void BuildSteps(Transform* root, game::Tutorial* t) {
-    // Swipe: a hand sliding down the field, then a hand that lifts.
+    // Swipe: a hand sliding down the field (the bows drawn), then one sliding up: a drawn volley
+    // flies where the arc ends, and the arc starts at the castle's own feet, so the second
+    // prompt teaches the aim as well as the lift.
     Transform* swipe = StepPanel(root, "Swipe Canvas");
     t->SwipeCanvas = &swipe->gameObject();
     t->swipeText = Caption(swipe, "Swipe Text", "SWIPE DOWN TO DRAW YOUR BOWS", {0.f, 260.f});
     t->releaseText =
-        Caption(swipe, "Release Text", "LET GO TO SHOOT!", {0.f, 260.f}, 600.f, 44.f, 1);
+        Caption(swipe, "Release Text", "AIM UP AND LET GO!", {0.f, 260.f}, 600.f, 44.f, 1);
     t->releaseText->SetActive(false);
     t->swipeHand = Hand(swipe, "Swipe Hand", {0.5f, 0.5f}, {0.f, 60.f});
     Moves(t->swipeHand, {0.f, -170.f}, 1.4f, true);
     t->releaseHand = Hand(swipe, "Release Hand", {0.5f, 0.5f}, {0.f, -110.f});
-    Moves(t->releaseHand, {0.f, 40.f}, 0.9f, false);
+    Moves(t->releaseHand, {0.f, 170.f}, 1.4f, true);
     t->releaseHand->SetActive(false);
 
     Transform* castle = StepPanel(root, "Use Castle Canvas");

@@ -144,6 +144,7 @@ game::Arrow* MakeArrow(Transform* hand, int level, bool playerSide, bool ball) {
     auto* streak = trail->AddComponent<game::ArrowTrail>();
     streak->arrow = a;
     streak->line = line;
+    streak->Reserve();
     o->SetActive(false);
     return a;
 }

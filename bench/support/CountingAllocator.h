@@ -71,6 +71,15 @@ inline void StopRecordingSites() {
     gRecordingSites.store(false);
 }
 
+// How many sites have been recorded so far; ForgetSitesSince drops those after such a mark,
+// for a stretch that turned out not to belong to what is measured.
+inline int SitesRecorded() {
+    return gSiteCount.load();
+}
+inline void ForgetSitesSince(int mark) {
+    if (gSiteCount.load() > mark) gSiteCount.store(mark);
+}
+
 // A frame as "function+offset" (demangled, without its argument list) or its address.
 inline std::string FrameName(void* frame) {
     char** names = backtrace_symbols(&frame, 1);

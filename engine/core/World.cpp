@@ -10,11 +10,21 @@
 
 namespace engine {
 
+namespace {
+constexpr size_t kRefreshDepthsKept = 24;
+constexpr size_t kRefreshWidthKept = 64;
+}  // namespace
+
 World::World() {
     live_.push_back(this);
     current_ = this;
     Time::Reset();
     Input::Reset();
+    // The hierarchy walk's scratch for the depths and widths of the usual rigs and props, so
+    // that the first switch of a deeper tree in the middle of play does not grow it.
+    refreshScratch_.resize(kRefreshDepthsKept);
+    for (std::vector<Transform*>& level : refreshScratch_)
+        level.reserve(kRefreshWidthKept);
 }
 
 World::~World() {

@@ -36,6 +36,12 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& centre, float radiu
     return pw ? pw->OverlapSphere(centre, radius, mask, triggers) : std::vector<Collider*>{};
 }
 
+void Physics::OverlapSphere(const Vector3& centre, float radius, std::vector<Collider*>& out,
+                            int mask, QueryTriggerInteraction triggers) {
+    out.clear();
+    if (PhysicsWorld* pw = Current()) pw->OverlapSphere(centre, radius, mask, triggers, out);
+}
+
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                       float maxDistance, int mask, QueryTriggerInteraction triggers) {
     PhysicsWorld* pw = Current();

@@ -85,6 +85,10 @@ class Physics {
     static std::vector<Collider*> OverlapSphere(
         const Vector3& centre, float radius, int layerMask = kAllLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    // The same into `out` (cleared first): a caller that keeps `out` allocates nothing a call.
+    static void OverlapSphere(const Vector3& centre, float radius, std::vector<Collider*>& out,
+                              int layerMask = kAllLayers,
+                              QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
 
     // The first collider along the ray within `maxDistance`; fills `hit` and returns true.
     // `direction` need not be normalised (a zero direction finds nothing).

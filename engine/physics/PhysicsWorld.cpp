@@ -27,6 +27,7 @@ const bool kSimulationUsesPool = [] {
 }  // namespace
 
 PhysicsWorld::Impl::Impl(PhysicsWorld* o) : owner(o) {
+    PresizePairCache();
     filter.impl = this;
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(ToBt(gravity));
@@ -41,6 +42,10 @@ PhysicsWorld::Impl::Impl(PhysicsWorld* o) : owner(o) {
     gatheredOrder.reserve(2048);
     events.reserve(512);
     removedSinceStep.reserve(256);
+    collision.contacts.reserve(8);
+    overlapStack.reserve(256);
+    overlapHits.reserve(1024);
+    overlapFound.reserve(1024);
     // The simulation's blocks for such a peak (tree nodes, manifolds, pair algorithms, small
     // lists): a quarter of a megabyte of each class from 32 bytes to 8 KB, taken once per
     // process. Requests of 16 to 4096 bytes, one class each.
@@ -48,6 +53,24 @@ PhysicsWorld::Impl::Impl(PhysicsWorld* o) : owner(o) {
         const size_t block = size_t{32} << i;
         BlockPool::Reserve(size_t{16} << i, std::max<size_t>(64, (size_t{256} << 10) / block));
     }
+}
+
+void PhysicsWorld::Impl::PresizePairCache() {
+    // Bullet's pair cache grows its array and its hash tables at each new peak of overlapping
+    // pairs, in the middle of a step, and never shrinks them. Made-up pairs, added and removed
+    // before any body exists, take it to a match's peak (two castles in rubble) up front.
+    constexpr int kPairs = 8192;
+    std::vector<btBroadphaseProxy> proxies(kPairs + 1);
+    for (size_t i = 0; i < proxies.size(); ++i) {
+        proxies[i].m_collisionFilterGroup = -1;
+        proxies[i].m_collisionFilterMask = -1;
+        proxies[i].m_uniqueId = static_cast<int>(i) + 1;
+    }
+    btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
+    for (int i = 1; i <= kPairs; ++i)
+        cache->addOverlappingPair(&proxies[0], &proxies[static_cast<size_t>(i)]);
+    for (int i = kPairs; i >= 1; --i)
+        cache->removeOverlappingPair(&proxies[0], &proxies[static_cast<size_t>(i)], &dispatcher);
 }
 
 PhysicsWorld::Impl::~Impl() {

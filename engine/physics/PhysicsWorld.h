@@ -37,6 +37,9 @@ class PhysicsWorld : public System {
 
     std::vector<Collider*> OverlapSphere(const Vector3& centre, float radius, int layerMask,
                                          QueryTriggerInteraction triggers);
+    // The same into `out` (cleared first), whose storage a caller may keep from call to call.
+    void OverlapSphere(const Vector3& centre, float radius, int layerMask,
+                       QueryTriggerInteraction triggers, std::vector<Collider*>& out);
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit,
                  float maxDistance, int layerMask, QueryTriggerInteraction triggers);
     bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit* hit,

@@ -8,6 +8,11 @@
 
 namespace engine {
 
+namespace {
+constexpr size_t kReservedRoutines = 1024;
+constexpr size_t kReservedCalls = 256;
+}  // namespace
+
 Routine& Routine::operator=(Routine&& o) noexcept {
     if (this != &o) {
         if (h_) h_.destroy();
@@ -110,6 +115,9 @@ void RoutineScheduler::Destroy(RoutineState& s) {
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     if (!routine.valid()) return {};
+    // Room for a match's worth of routines at once (every loose brick and flying arrow runs
+    // one), so that a burst of them in the middle of play does not grow the list.
+    if (states_.capacity() == 0) states_.reserve(kReservedRoutines);
     auto s = std::allocate_shared<RoutineState>(PoolAllocator<RoutineState>());
     s->owner = owner;
     Routine::Handle h = routine.Release();
@@ -193,6 +201,8 @@ void RoutineScheduler::StopAll(Component* owner) {
 int RoutineScheduler::Schedule(Component* owner, std::function<void()> fn, float delay,
                                float interval) {
     int id = nextCallId_++;
+    // Room for every unit's repeating call at once, like the routines.
+    if (calls_.capacity() == 0) calls_.reserve(kReservedCalls);
     calls_.push_back({owner, id, std::move(fn), static_cast<double>(Time::time) + delay, interval});
     return id;
 }

@@ -141,7 +141,7 @@ bool AutoPlayer::FollowTutorial() {
     tutorialClock_ += engine::Time::unscaledDeltaTime;
     if (tutorialClock_ < 0.6f + (1.f - skill)) return true;
     if (t->ttype != TutorialType::Swipe) {
-        if (TapButton({"Tutorial Button"})) tutorialClock_ = 0.f;
+        if (TapButton(tutorialButtons)) tutorialClock_ = 0.f;
         return true;
     }
     // The swipe: press on the field, draw the finger down past the step's distance, lift.

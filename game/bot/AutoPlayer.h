@@ -50,6 +50,7 @@ class AutoPlayer : public engine::Component {
     // Names of the buttons it taps, in order of preference.
     std::vector<std::string> startButtons{"Play"};
     std::vector<std::string> nextButtons{"Next", "Retry"};
+    std::vector<std::string> tutorialButtons{"Tutorial Button"};  // a step's own button
     // Buys the upgrades it can afford on the before-game screen.
     bool shops = true;
     // Spends energy on abilities: between shots, the first usable button of this order.

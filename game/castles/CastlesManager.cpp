@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/Check.h"
+#include "engine/base/SmallVector.h"
 #include "engine/core/Layers.h"
 #include "engine/fx/LineRenderer.h"
 #include "engine/fx/ParticleSystem.h"
@@ -159,7 +160,7 @@ float CastlesManager::BrickValue(PlayerType side) const {
 engine::Transform* CastlesManager::GetBlockPosition(PlayerType source) {
     const bool player = source == PlayerType::Player;
     std::vector<CastleBlock*>& blocks = Blocks(player ? PlayerType::AI : PlayerType::Player);
-    std::vector<size_t> candidates;
+    engine::SmallVector<size_t, 32> candidates;  // a castle's storeys, in place
     for (size_t i = 0; i + 1 < blocks.size(); ++i)
         if (blocks[i] && blocks[i]->IsThereActivePlayers()) candidates.push_back(i);
     if (candidates.empty())

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Check.h"
+#include "engine/base/SmallVector.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -24,6 +25,13 @@ namespace {
 
 // The share of the direct hit's push that a brick at the blast's centre gets.
 constexpr float kBlastShare = 0.3f;
+
+// The colliders a blast reaches, kept from blast to blast so that a blast allocates nothing.
+std::vector<engine::Collider*> gBlastHits = [] {
+    std::vector<engine::Collider*> v;
+    v.reserve(512);  // room for a blow into a full castle from the start
+    return v;
+}();
 
 // Arms the able blocks of one side; true when any archer was armed.
 bool Arm(std::vector<CastleBlock*>& blocks, bool playerSide) {
@@ -91,8 +99,12 @@ int CastlesManager::ExplosionBlast(PlayerType sideHit, const engine::Vector3& at
                                    float brickForce, const Player* spared) {
     const int mask = static_cast<int>(layer::Mask(layer::ObjectsOf(sideHit)));
     int thrown = 0;
-    std::vector<Player*> struck;
-    for (engine::Collider* c : engine::Physics::OverlapSphere(at, radius, mask)) {
+    engine::SmallVector<Player*, 16> struck;
+    // The list is taken out of its keeping while in use: a blast set off by this one's
+    // pushes gets a list of its own.
+    std::vector<engine::Collider*> hits = std::move(gBlastHits);
+    engine::Physics::OverlapSphere(at, radius, hits, mask);
+    for (engine::Collider* c : hits) {
         engine::GameObject& o = c->gameObject();
         if (o.CompareTag("Brick")) {
             CastleBrick* brick = o.GetComponent<CastleBrick>();
@@ -116,6 +128,7 @@ int CastlesManager::ExplosionBlast(PlayerType sideHit, const engine::Vector3& at
             p->GetBrickDamage(at);
         }
     }
+    gBlastHits = std::move(hits);
     return thrown;
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/SmallVector.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -194,7 +195,8 @@ class GameManager : public engine::Component {
     engine::Routine ActivateArchers(PlayerType source);
     engine::Routine ActivateCannoneers(PlayerType source);
     // Index of the group members ActivateAttackers would take now (free pool members).
-    std::vector<size_t> FreeAttackers(PlayerType source) const;
+    // Into `out` (cleared first), which keeps a usual group in place.
+    void FreeAttackers(PlayerType source, engine::SmallVector<size_t, 8>& out) const;
     // A side's log from its template, hidden and disabled; null without a template.
     Log* MakeLog(const engine::Template& t, PlayerType side);
     void FillArcherSlots(std::vector<PositionsContainer>& slots);

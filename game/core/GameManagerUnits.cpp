@@ -4,6 +4,7 @@
 // death is over.
 #include <algorithm>
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Check.h"
 #include "engine/base/Log.h"
@@ -40,6 +41,19 @@ bool IsFree(const Player* p) {
     return p && !p->enabled() && !p->gameObject().activeSelf();
 }
 
+// Gives a pooled unit's animators every parameter the units set, at the value each reads as
+// now (an unset one reads as its default), so that a unit's first step or shot in play adds
+// no entry.
+void DeclareAnimatorParameters(Player& p) {
+    for (engine::Animator* a : {p.character.animator, p.extraAnimator}) {
+        if (!a) continue;
+        a->SetInteger("State", a->GetInteger("State"));
+        a->SetFloat("RunSpeed", a->GetFloat("RunSpeed"));
+        a->SetBool("IsArcher", a->GetBool("IsArcher"));
+        if (!a->IsTriggerSet("ShotCannon")) a->ResetTrigger("ShotCannon");
+    }
+}
+
 }  // namespace
 
 void GameManager::InitializeAttackers() {
@@ -58,6 +72,7 @@ void GameManager::InitializeAttackers() {
         if (!KF_CHECK(p != nullptr, "a unit template carries a Player")) return;
         p->myBlock = myBlock;
         p->Initialize();
+        DeclareAnimatorParameters(*p);
         p->SetEnabled(false);
         o->SetActive(false);
         list.push_back(p);
@@ -105,20 +120,21 @@ bool GameManager::SendAttackers(PlayerType source) {
     return SendArmy(source);
 }
 
-std::vector<size_t> GameManager::FreeAttackers(PlayerType source) const {
+void GameManager::FreeAttackers(PlayerType source, engine::SmallVector<size_t, 8>& out) const {
     const auto& list = source == PlayerType::Player ? playerAttackers : enemyAttackers;
     const int group = std::max(GlobalSettings::Get().attackersGroupCount, 0);
-    std::vector<size_t> members;
-    for (size_t i = 0; i < list.size() && static_cast<int>(members.size()) < group; ++i)
-        if (IsFree(list[i])) members.push_back(i);
-    return members;
+    out.clear();
+    for (size_t i = 0; i < list.size() && static_cast<int>(out.size()) < group; ++i)
+        if (IsFree(list[i])) out.push_back(i);
 }
 
 bool GameManager::SendArmy(PlayerType source) {
     const bool player = source == PlayerType::Player;
     const int active = player ? activeAttackersCountPlayer : activeAttackersCountEnemy;
-    if (active >= GlobalSettings::Get().attackersMaxCount || FreeAttackers(source).empty())
-        return false;
+    if (active >= GlobalSettings::Get().attackersMaxCount) return false;
+    engine::SmallVector<size_t, 8> free;
+    FreeAttackers(source, free);
+    if (free.empty()) return false;
     engine::RoutineHandle& routine = player ? playerAttackersNumerator : enemyAttackersNumerator;
     StopRoutine(routine);
     routine = StartRoutine(ActivateAttackers(source));
@@ -131,7 +147,8 @@ engine::Routine GameManager::ActivateAttackers(PlayerType source) {
     const bool player = source == PlayerType::Player;
     int& active = player ? activeAttackersCountPlayer : activeAttackersCountEnemy;
     if (active >= GlobalSettings::Get().attackersMaxCount) co_return;
-    const std::vector<size_t> members = FreeAttackers(source);
+    engine::SmallVector<size_t, 8> members;
+    FreeAttackers(source, members);
     std::vector<Player*>& list = player ? playerAttackers : enemyAttackers;
 
     engine::Transform* anchor = player ? attakersPlayerParent : attakersEnemyParent;
@@ -230,7 +247,7 @@ engine::Routine GameManager::ActivateArchers(PlayerType source) {
     const bool player = source == PlayerType::Player;
     const std::vector<Player*>& list = player ? playerArchers : enemyArchers;
     // One member looked at per frame, from the start of the pool.
-    std::vector<Player*> members;
+    engine::SmallVector<Player*, kSentTogether> members;
     for (size_t i = 0; i < list.size() && members.size() < kSentTogether; ++i) {
         if (IsFree(list[i])) members.push_back(list[i]);
         co_await engine::NextFrame{};
@@ -303,7 +320,7 @@ bool GameManager::SendCannoneers(PlayerType source) {
 engine::Routine GameManager::ActivateCannoneers(PlayerType source) {
     const bool player = source == PlayerType::Player;
     const std::vector<Player*>& list = player ? playerCannoneers : enemyCannoneers;
-    std::vector<Player*> members;
+    engine::SmallVector<Player*, kSentTogether> members;
     for (size_t i = 0; i < list.size() && members.size() < kSentTogether; ++i) {
         if (IsFree(list[i])) members.push_back(list[i]);
         co_await engine::NextFrame{};

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 
@@ -21,12 +19,13 @@ class ArrowTrail : public engine::Component {
     engine::LineRenderer* line = nullptr;  // world-space line, on its own object
     int length = 8;                        // positions kept
 
+    // Sizes the line's buffer for `length` positions, once `line` and `length` are set, so
+    // that no flight allocates.
+    void Reserve();
+
   protected:
     void LateUpdate() override;
     void OnDisable() override;
-
-  private:
-    std::vector<engine::Vector3> points_;
 };
 
 }  // namespace game

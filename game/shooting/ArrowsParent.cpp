@@ -8,7 +8,7 @@
 
 namespace game {
 
-std::vector<Arrow*> ArrowsParent::ActivateArrowNew(int index, int Count) {
+const std::vector<Arrow*>& ArrowsParent::ActivateArrowNew(int index, int Count) {
     const int base = index == 0 ? 0 : index == 1 ? kPerLevel : 2 * kPerLevel;
     tempArrows.clear();
     for (int i = 0; i < Count; ++i) {

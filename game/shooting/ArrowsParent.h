@@ -18,8 +18,9 @@ class ArrowsParent : public engine::Component {
     std::vector<Arrow*> tempArrows;  // the last set handed out
 
     // Hands out `Count` arrows of model level `index` (0, 1, anything else = the third), each
-    // hidden. Entries past the pool are left out (logged), so the result may be shorter.
-    std::vector<Arrow*> ActivateArrowNew(int index, int Count);
+    // hidden. Entries past the pool are left out (logged), so the result may be shorter. The
+    // list is tempArrows, valid until the next call.
+    const std::vector<Arrow*>& ActivateArrowNew(int index, int Count);
 };
 
 }  // namespace game

@@ -52,6 +52,9 @@ const char* TutorialTypeName(TutorialType t) {
 
 void Tutorial::Awake() {
     if (!instance) instance = this;
+    for (size_t i = 0; i < stepLines_.size(); ++i)
+        stepLines_[i] =
+            std::string("Setted to 0 by ") + TutorialTypeName(static_cast<TutorialType>(i));
     mulY = 1280.f / static_cast<float>(std::max(1, engine::Screen::height));
 }
 
@@ -139,19 +142,23 @@ void Tutorial::SetTutorialType(TutorialType t) {
     UIManager* ui = UIManager::instance.get();
     InputManager* im = InputManager::instance.get();
     if (t != TutorialType::Wait) {
-        engine::Log::Info(std::string("Setted to 0 by ") + TutorialTypeName(t));
+        engine::Log::Info(stepLines_[static_cast<size_t>(t)]);
         Pause(true);
     }
     // The ability steps queue their operation on the step's button: it runs once, after the
-    // button's own action, at its next press.
-    engine::Ref<Tutorial> self(this);
-    auto queue = [&self](framework::ButtonClick* button, void (Tutorial::*op)()) {
+    // button's own action, at its next press, if this tutorial is still the one in play. The
+    // closure holds plain values only, small enough for the function's own storage.
+    using Operation = void (Tutorial::*)();
+    static constexpr Operation kOperations[] = {
+        &Tutorial::AttackersOperation, &Tutorial::ExplosivesOperation,
+        &Tutorial::CastleShieldOperation, &Tutorial::CharacterShieldOperation};
+    auto queue = [this](framework::ButtonClick* button, int which) {
         if (!button) {
             engine::Log::Warning("Tutorial: the step's button is missing; the step cannot end");
             return;
         }
-        button->CallFunction([self, op] {
-            if (self) (self.get()->*op)();
+        button->CallFunction([self = this, which] {
+            if (instance.get() == self) (self->*kOperations[which])();
         });
     };
     switch (t) {
@@ -169,7 +176,7 @@ void Tutorial::SetTutorialType(TutorialType t) {
                 ui->canInputPlayer = true;
                 ui->CheckBoosters();
             }
-            queue(attackerButton, &Tutorial::AttackersOperation);
+            queue(attackerButton, 0);
             break;
         case TutorialType::UseExplosiveArrows:
             if (im) im->isEnded = false;
@@ -178,7 +185,7 @@ void Tutorial::SetTutorialType(TutorialType t) {
                 ui->explosivesTime = 0.f;
                 ui->CheckBoosters();
             }
-            queue(explosivesButton, &Tutorial::ExplosivesOperation);
+            queue(explosivesButton, 1);
             break;
         case TutorialType::UseCastleShield:
             Show(UseCastleCanvas, true);
@@ -186,12 +193,12 @@ void Tutorial::SetTutorialType(TutorialType t) {
                 ui->shieldTimeCastle = 0.f;
                 ui->CheckBoosters();
             }
-            queue(castleShieldButton, &Tutorial::CastleShieldOperation);
+            queue(castleShieldButton, 2);
             break;
         case TutorialType::UseCharactersShield:
             Show(UseCharactersShieldCanvas, true);
             if (ui) ui->shieldDurationBetweenUsePlayer = 0.f;
-            queue(characterShieldButton, &Tutorial::CharacterShieldOperation);
+            queue(characterShieldButton, 3);
             break;
         case TutorialType::Wait:
             Show(WaitCanvas, true);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <functional>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -93,6 +95,8 @@ class Tutorial : public engine::Component {
     engine::Routine StartInputTimer(TutorialType tt);
     void SwipeStep();
     bool inputOpened_ = false;
+    // Each step's log line, built on waking: entering a step builds no string.
+    std::array<std::string, 6> stepLines_;
 };
 
 const char* TutorialTypeName(TutorialType t);

@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
+#include "engine/base/SmallVector.h"
 #include "engine/core/GameObject.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
@@ -23,6 +24,13 @@ namespace game {
 using engine::Vector3;
 
 namespace {
+
+// The colliders a log's blow on a castle reaches, kept from blow to blow.
+std::vector<engine::Collider*> gHitHits = [] {
+    std::vector<engine::Collider*> v;
+    v.reserve(512);  // room for a blow into a full castle from the start
+    return v;
+}();
 
 // The rumble is one cue about this long, started again while the log rolls.
 constexpr float kRumblePeriod = 1.2f;
@@ -46,6 +54,8 @@ void Log::Initialize(PlayerType t) {
     overlapLayer = player ? gs.enemyobjectsLayer : gs.playerobjectsLayer;
     dir = player ? engine::math::kForward : -engine::math::kForward;
     moveSpeed = gs.logMoveSpeed;
+    // The animator's parameter exists from set-up, so that the first launch adds no entry.
+    if (anim) anim->SetBool("Start", false);
 }
 
 bool Log::launched() const {
@@ -144,9 +154,11 @@ void Log::HitCastle() {
     const GlobalSettings& gs = GlobalSettings::Get();
     const Vector3 at = logTransform ? logTransform->position() : transform().position();
     const float radius = gs.logHitCastleRadius;
-    std::vector<Player*> struck;  // a character is blasted once, whatever its colliders
-    for (engine::Collider* c :
-         engine::Physics::OverlapSphere(at, radius, static_cast<int>(overlapLayer))) {
+    engine::SmallVector<Player*, 16> struck;  // a character is blasted once, whatever its colliders
+    // Taken out of its keeping while in use, in case a blow sets off another overlap.
+    std::vector<engine::Collider*> hits = std::move(gHitHits);
+    engine::Physics::OverlapSphere(at, radius, hits, static_cast<int>(overlapLayer));
+    for (engine::Collider* c : hits) {
         engine::GameObject& o = c->gameObject();
         if (o.CompareTag("Brick")) {
             o.layer = layer::Ground;  // loose now: out of the arrows' and the blasts' reach
@@ -162,6 +174,7 @@ void Log::HitCastle() {
             p->GetExposionDamage(gs.logHitObjectForce, at, radius);
         }
     }
+    gHitHits = std::move(hits);
     if (CastlesManager* cm = CastlesManager::instance.get())
         cm->SetCastleHealth(source, kCastleHitBricks);
     Dust(blastDust, kBlastDust);

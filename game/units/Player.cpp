@@ -15,6 +15,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/MatchStats.h"
+#include "game/shooting/ArrowsParent.h"
 #include "game/units/HealthBar.h"
 
 namespace game {
@@ -50,6 +51,8 @@ void Player::Awake() {
     // The scale as built: pooled units are disabled before they ever start, and a giant's
     // figure is scaled up, so its rest scale must be known before its first death.
     startScale = transform().localScale();
+    // Room for a level's arrows from the start: a pooled unit takes its own at its first send.
+    test.reserve(ArrowsParent::kPerLevel);
 }
 
 void Player::Start() {

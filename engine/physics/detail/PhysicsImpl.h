@@ -242,6 +242,10 @@ struct PhysicsWorld::Impl {
     Collision collision;                                      // handed to collision callbacks
     std::vector<uint64_t> removedSinceStep;  // registration ids whose pairs must be forgotten
     std::vector<Collider*> collidersBelow;   // AddBody's scratch
+    // OverlapSphere's scratch: the tree walk's stack, the broadphase's hits and the matches.
+    btAlignedObjectArray<const btDbvtNode*> overlapStack;
+    std::vector<btCollisionObject*> overlapHits;
+    std::vector<ColliderState*> overlapFound;
     uint32_t ignore[32] = {};
     uint64_t nextReg = 1;
     uint64_t steps = 0;
@@ -252,6 +256,7 @@ struct PhysicsWorld::Impl {
 
     explicit Impl(PhysicsWorld* o);
     ~Impl();
+    void PresizePairCache();
 
     // One fixed step: sync, simulate, write back, gather, deliver.
     void Step(float dt);

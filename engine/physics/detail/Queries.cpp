@@ -20,24 +20,40 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& centre, float 
                                                    int layerMask,
                                                    QueryTriggerInteraction triggers) {
     std::vector<Collider*> out;
-    if (!(radius >= 0.f)) return out;
+    OverlapSphere(centre, radius, layerMask, triggers, out);
+    return out;
+}
+
+void PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, int layerMask,
+                                 QueryTriggerInteraction triggers, std::vector<Collider*>& out) {
+    out.clear();
+    if (!(radius >= 0.f)) return;
     impl_->SyncForQuery();
-    struct Cb : btBroadphaseAabbCallback {
-        std::vector<btCollisionObject*> hits;
-        bool process(const btBroadphaseProxy* proxy) override {
-            hits.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
-            return true;
+    // The broadphase's own aabbTest makes a fresh stack for each of its trees at every call;
+    // walking the trees here with a kept stack costs no allocation once it has grown.
+    std::vector<btCollisionObject*>& hits = impl_->overlapHits;
+    hits.clear();
+    struct Collect : btDbvt::ICollide {
+        std::vector<btCollisionObject*>* hits;
+        void Process(const btDbvtNode* leaf) override {
+            auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+            hits->push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
         }
-    } cb;
-    btVector3 r(radius, radius, radius);
-    impl_->broadphase.aabbTest(ToBt(centre) - r, ToBt(centre) + r, cb);
-    std::vector<ColliderState*> found;
+    } collect;
+    collect.hits = &hits;
+    const btVector3 r(radius, radius, radius);
+    const ATTRIBUTE_ALIGNED16(btDbvtVolume) bounds =
+        btDbvtVolume::FromMM(ToBt(centre) - r, ToBt(centre) + r);
+    for (btDbvt& tree : impl_->broadphase.m_sets)
+        tree.collideTVNoStackAlloc(tree.m_root, bounds, impl_->overlapStack, collect);
+    std::vector<ColliderState*>& found = impl_->overlapFound;
+    found.clear();
     auto test = [&](ColliderState* c) {
         if (!impl_->Accept(c, layerMask, triggers)) return;
         Vector3 q = c->collider->ClosestPoint(centre);
         if (glm::length(q - centre) <= radius) found.push_back(c);
     };
-    for (btCollisionObject* obj : cb.hits) {
+    for (btCollisionObject* obj : hits) {
         auto* actor = static_cast<Actor*>(obj->getUserPointer());
         if (!actor) continue;
         if (actor->kind == Actor::Kind::Standalone)
@@ -50,7 +66,6 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& centre, float 
               [](ColliderState* a, ColliderState* b) { return a->regId < b->regId; });
     for (ColliderState* c : found)
         out.push_back(c->collider);
-    return out;
 }
 
 namespace {

@@ -126,10 +126,13 @@ bool AutoPlayer::FollowTutorial() {
     if (!tutorial_ || !t || !t->enabled()) return false;
     const bool stepShown = !t->wait && t->ttype != TutorialType::Wait;
     if (!stepShown) {
-        swiping_ = false;
+        swiping_ = drawn_ = false;
         tutorialClock_ = 0.f;
         return false;
     }
+    // The bows are drawn and the step waits for the lift: the ordinary aim takes the finger up
+    // the field to the target and lifts.
+    if (drawn_) return false;
     // A step pauses the match: a finger still aiming lets go first (its clock stands still).
     if (pressed_ && !swiping_) {
         Input::PointerUp(finger_);
@@ -144,7 +147,8 @@ bool AutoPlayer::FollowTutorial() {
         if (TapButton(tutorialButtons)) tutorialClock_ = 0.f;
         return true;
     }
-    // The swipe: press on the field, draw the finger down past the step's distance, lift.
+    // The swipe: press on the field, draw the finger down past the step's distance, then aim
+    // (the drawn aim starts at the castle's own feet) and lift.
     const float pixels = Tutorial::kSwipeDistance / std::max(t->mulY * t->sensitivity, 1e-4f);
     if (!swiping_) {
         if (!FindPressPoint(finger_)) return true;
@@ -160,9 +164,11 @@ bool AutoPlayer::FollowTutorial() {
         Input::PointerMove(finger_);
         return true;
     }
-    Input::PointerUp(finger_);
-    pressed_ = swiping_ = false;
-    phase_ = Phase::Reloading;
+    swiping_ = false;
+    drawn_ = true;
+    ChooseTarget();
+    aimClock_ = 0.f;
+    phase_ = Phase::Aiming;
     tutorialClock_ = 0.f;
     return true;
 }

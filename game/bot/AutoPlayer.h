@@ -112,6 +112,7 @@ class AutoPlayer : public engine::Component {
     bool tutorial_ = false;
     bool swiping_ = false;  // a tutorial swipe is in progress
     float swiped_ = 0.f;    // pixels it has moved down
+    bool drawn_ = false;    // the swipe's bows are drawn: the finger aims as in any shot
     float tutorialClock_ = 0.f;
     std::vector<MatchReport> reports_;
 };

@@ -134,8 +134,10 @@ void BuildSteps(Transform* root, game::Tutorial* t) {
     t->releaseText->SetActive(false);
     t->swipeHand = Hand(swipe, "Swipe Hand", {0.5f, 0.5f}, {0.f, 60.f});
     Moves(t->swipeHand, {0.f, -170.f}, 1.4f, true);
-    t->releaseHand = Hand(swipe, "Release Hand", {0.5f, 0.5f}, {0.f, -110.f});
-    Moves(t->releaseHand, {0.f, 170.f}, 1.4f, true);
+    // It slides up below the arc's first dots (its top where the lifting hand's was), so the
+    // arc it asks for stays in the clear.
+    t->releaseHand = Hand(swipe, "Release Hand", {0.5f, 0.5f}, {0.f, -200.f});
+    Moves(t->releaseHand, {0.f, 130.f}, 1.4f, true);
     t->releaseHand->SetActive(false);
 
     Transform* castle = StepPanel(root, "Use Castle Canvas");

@@ -15,6 +15,7 @@
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
 #include "game/bot/StateHash.h"
+#include "game/framework/SA.h"
 
 namespace content {
 
@@ -44,6 +45,8 @@ nlohmann::json ToJson(const game::MatchReport& r) {
     j["coins"] = r.coins;
     j["coins_earned"] = r.coinsEarned;
     j["coins_spent"] = r.coinsSpent;
+    j["upgrades"] = {
+        {"castle", r.castleLevel}, {"health", r.healthLevel}, {"arrows", r.arrowsLevel}};
     nlohmann::json& used = j["abilities"];
     nlohmann::json& lost = j["units_lost"];
     const std::pair<game::PlayerType, const char*> sides[] = {{game::PlayerType::Player, "player"},
@@ -115,10 +118,15 @@ std::vector<game::MatchReport> RunMatchesHeadless(const HeadlessMatches& run, st
     // The bot is there whether it plays or watches, so both runs hold the same objects.
     game::AutoPlayer* bot = AttachAutoPlayer(run.skill);
     bot->drives = run.botPlays;
+    if (run.everyMatchFrom) bot->shops = false;
+    // The bot's own choices vary with the run's seed as the game's do.
+    bot->random = engine::RandomStream(run.seed * 0x9E3779B97F4A7C15ull + 1);
     std::vector<game::MatchReport> reports;
     bot->onMatchEnd = [&](const game::MatchReport& r) {
         reports.push_back(r);
         out << MatchReportJson(r) << "\n" << std::flush;
+        // Reported as the end panel's control is tapped: the next match loads after this.
+        if (run.everyMatchFrom) game::framework::SA::saveData() = *run.everyMatchFrom;
     };
     engine::SceneManager::LoadScene(kLoaderScene);
     const float dt = static_cast<float>(kFrameTime);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/bot/AutoPlayer.h"
+#include "game/framework/SaveData.h"
 
 namespace engine {
 class InputRecorder;
@@ -34,6 +35,9 @@ struct HeadlessMatches {
     engine::ScriptedInput* script = nullptr;    // fed before every frame when given
     engine::InputRecorder* recorder = nullptr;  // records every frame's input when given
     const volatile int* interrupted = nullptr;
+    // A level run: every match starts from this app save record (the same level, the same
+    // hints), and the bot does not shop, so the upgrades stay the ones the run was given.
+    const game::framework::SaveData* everyMatchFrom = nullptr;
 };
 
 // The clock an input script is fed and recorded by before frame `frame` (0 for the first) of a

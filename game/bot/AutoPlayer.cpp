@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "game/bot/SkillModel.h"
 #include "game/bot/StateHash.h"
 #include "game/castles/CastleBlock.h"
 #include "game/castles/CastleBrick.h"
@@ -80,29 +81,86 @@ std::vector<AbilityButton> AbilityButtons(const UIManager& ui) {
             {"shield", ui.shield_BC, ui.shieldOnce, &SideStats::shield}};
 }
 
+// The opponent's units on the field that a player sees coming: alive and shown.
+std::vector<Player*> EnemyFieldUnits(const GameManager& gm) {
+    std::vector<Player*> out;
+    for (const auto* list :
+         {&gm.enemyAttackers, &gm.enemyGiants, &gm.enemyArchers, &gm.enemyCannoneers})
+        for (Player* p : *list)
+            if (p && !p->isDead && p->gameObject().activeInHierarchy()) out.push_back(p);
+    return out;
+}
+
+// How far up the field (world z) a unit counts as marching on the player's castle.
+constexpr float kThreatZ = 16.f;
+
+float NormalSample(engine::RandomStream& random) {
+    // Box-Muller from the bot's own stream.
+    const float u1 = std::max(random.value(), 1e-6f);
+    const float u2 = random.value();
+    return std::sqrt(-2.f * std::log(u1)) * std::cos(6.2831853f * u2);
+}
+
 }  // namespace
+
+float AutoPlayer::AbilityWorth(const std::string& name) const {
+    // What a player who knows the game would give for each card now, from what the screen
+    // shows: the health bars, the units on the field, the opponent's dome.
+    GameManager* gm = GameManager::instance.get();
+    CastlesManager* cm = CastlesManager::instance.get();
+    if (!gm || !cm) return 0.f;
+    const float health = cm->playerStartHP > 0.f ? cm->playerHealth / cm->playerStartHP : 1.f;
+    int marching = 0, onField = 0;
+    for (Player* p : EnemyFieldUnits(*gm)) {
+        ++onField;
+        marching += p->transform().position().z < kThreatZ;
+    }
+    const bool dome = cm->IsCastleShieldUp(PlayerType::AI);
+    if (name == "heal") return health < 0.55f ? 9.f : (health < 0.8f ? 2.f : 0.f);
+    if (name == "shield") return marching > 0 || health < 0.5f ? 5.f : 0.5f;
+    if (name == "log") return onField > 0 ? 6.5f : 2.f;
+    if (name == "explosives") return dome ? 0.f : 5.f;
+    if (name == "giant") return 6.f;
+    if (name == "army") return 5.5f;
+    if (name == "cannoneers") return 5.f;
+    if (name == "archers") return marching > 0 ? 5.5f : 4.5f;
+    return 1.f;
+}
 
 bool AutoPlayer::UseAbility() {
     UIManager* ui = UIManager::instance.get();
     if (!ui || !usesAbilities) return false;
-    // A thumb between shots: a moment after the last ability, longer for a weaker player.
-    if (abilityClock_ < 1.f + (1.f - skill) * 2.f) return false;
+    // A glance at the hand now and then, more often for a player who knows what the cards do.
+    if (abilityClock_ < abilityGlanceIn_) return false;
+    const SkillModel model(skill);
+    abilityClock_ = 0.f;
+    abilityGlanceIn_ = model.abilityGlance * random.Range(0.6f, 1.4f);
+    std::vector<const AbilityButton*> usable;
     const std::vector<AbilityButton> buttons = AbilityButtons(*ui);
-    for (const std::string& want : abilityPreference) {
-        for (const AbilityButton& b : buttons) {
-            if (want != b.name || !b.ready || !b.button ||
-                !b.button->gameObject().activeInHierarchy())
-                continue;
-            auto* rect = b.button->GetComponent<engine::ui::RectTransform>();
-            if (!rect || rect->transform().lossyScale().x < 0.98f) continue;
-            tapPoint_ = rect->screenPosition();
-            Input::PointerDown(tapPoint_);
-            tapPending_ = true;
-            abilityClock_ = 0.f;
-            return true;
-        }
+    for (const AbilityButton& b : buttons) {
+        if (!b.ready || !b.button || !b.button->gameObject().activeInHierarchy()) continue;
+        auto* rect = b.button->GetComponent<engine::ui::RectTransform>();
+        if (!rect || rect->transform().lossyScale().x < 0.98f) continue;
+        usable.push_back(&b);
     }
-    return false;
+    if (usable.empty()) return false;
+    const AbilityButton* pick = nullptr;
+    if (random.value() < model.wellTimedChance) {
+        // The card that fits the moment; nothing when none is worth its energy now.
+        float best = 1.f;
+        for (const AbilityButton* b : usable)
+            if (float w = AbilityWorth(b->name); w > best) {
+                best = w;
+                pick = b;
+            }
+    } else {
+        pick = usable[random.Range(0, static_cast<int>(usable.size()))];
+    }
+    if (!pick) return false;
+    tapPoint_ = pick->button->GetComponent<engine::ui::RectTransform>()->screenPosition();
+    Input::PointerDown(tapPoint_);
+    tapPending_ = true;
+    return true;
 }
 
 void AutoPlayer::CountAbilityPress() {
@@ -166,10 +224,24 @@ bool AutoPlayer::FindPressPoint(Vector2& out) const {
     return false;
 }
 
-void AutoPlayer::ChooseTarget() {
+bool AutoPlayer::ChooseFieldTarget() {
+    // The nearest of the opponent's units marching on the castle, led by a step when it walks.
+    GameManager* gm = GameManager::instance.get();
+    if (!gm) return false;
+    Player* nearest = nullptr;
+    for (Player* p : EnemyFieldUnits(*gm))
+        if (p->transform().position().z < kThreatZ &&
+            (!nearest || p->transform().position().z < nearest->transform().position().z))
+            nearest = p;
+    if (!nearest) return false;
+    aimTarget_ = nearest->transform().position();
+    aimTarget_.z -= 1.f;  // it walks toward the castle, and the arrows take a moment
+    return true;
+}
+
+bool AutoPlayer::ChooseCastleTarget(bool figures) {
     CastlesManager* cm = CastlesManager::instance.get();
-    if (!KF_CHECK(cm != nullptr, "the bot aims at the CastlesManager's castles")) return;
-    // Archers are what a good player goes for; a weaker one aims at the walls.
+    if (!KF_CHECK(cm != nullptr, "the bot aims at the CastlesManager's castles")) return false;
     std::vector<CastleBlock*> shown;
     std::vector<CastleBlock*> manned;
     for (CastleBlock* b : cm->enemyCastleBlocks) {
@@ -177,9 +249,8 @@ void AutoPlayer::ChooseTarget() {
         shown.push_back(b);
         if (b->IsThereActivePlayers()) manned.push_back(b);
     }
-    if (shown.empty()) return;
-    bool goForArcher = !manned.empty() && random.value() < 0.4f + 0.6f * skill;
-    if (goForArcher) {
+    if (shown.empty()) return false;
+    if (figures && !manned.empty()) {
         // The bot picks the archer itself: the block's own pick draws from the game's Random.
         CastleBlock* b = manned[random.Range(0, static_cast<int>(manned.size()))];
         std::vector<Player*> archers;
@@ -196,11 +267,19 @@ void AutoPlayer::ChooseTarget() {
         CastleBlock* b = shown[random.Range(0, static_cast<int>(shown.size()))];
         aimTarget_ = b->transform().position();
     }
-    // Arrows land a little beyond the aim: aim short of the target, then add the thumb's error.
+    // Arrows land a little beyond the aim: aim short of the target.
     aimTarget_.z -= 2.f;
-    const float spread = (1.f - skill) * 2.5f;
-    aimTarget_.x += random.Range(-spread, spread);
-    aimTarget_.z += random.Range(-spread, spread);
+    return true;
+}
+
+void AutoPlayer::ChooseTarget() {
+    const SkillModel model(skill);
+    bool chosen = random.value() < model.defendChance && ChooseFieldTarget();
+    if (!chosen) chosen = ChooseCastleTarget(random.value() < model.figureShotChance);
+    if (!chosen) return;
+    // Where the thumb actually leaves the aim.
+    aimTarget_.x += model.aimError * NormalSample(random);
+    aimTarget_.z += model.aimError * NormalSample(random);
 }
 
 int AutoPlayer::FallenBricks(const std::vector<CastleBlock*>& blocks) const {
@@ -227,9 +306,14 @@ void AutoPlayer::BeginMatch() {
     spent_ = menuCoins_ >= 0 ? menuCoins_ - startCoins_ : 0;
     menuCoins_ = -1;
     level_ = framework::SA::saveData().level + 1;
+    castleLevel_ = gm->castleLevel;
+    healthLevel_ = gm->healthLevel;
+    arrowsLevel_ = gm->arrowsLevel;
     shots_ = 0;
     levelCoinsRunning_ = 0;
     abilityClock_ = 0.f;
+    abilityGlanceIn_ = SkillModel(skill).abilityGlance * random.Range(0.6f, 1.4f);
+    reactionIn_ = SkillModel(skill).reaction;
     presses_ = {};
     phase_ = Phase::Ready;
     waitClock_ = 0.f;
@@ -239,6 +323,9 @@ void AutoPlayer::EndMatch(bool timedOut) {
     MatchReport r;
     r.match = matchesEnded() + 1;
     r.level = level_;
+    r.castleLevel = castleLevel_;
+    r.healthLevel = healthLevel_;
+    r.arrowsLevel = arrowsLevel_;
     r.timedOut = timedOut;
     CastlesManager* cm = CastlesManager::instance.get();
     KF_CHECK(cm != nullptr, "a match report reads the castles from the CastlesManager");
@@ -341,9 +428,10 @@ void AutoPlayer::Update() {
             waitClock_ += dt;
             // A thumb needs a moment before the next shot; a weaker player takes longer.
             if (!pressed_ && UseAbility()) return;
-            if (!canShoot || waitClock_ < 0.15f + (1.f - skill) * 0.6f) return;
+            if (!canShoot || waitClock_ < reactionIn_) return;
             if (!FindPressPoint(finger_)) return;
             ChooseTarget();
+            reactionIn_ = SkillModel(skill).reaction * random.Range(0.67f, 1.33f);
             Input::PointerDown(finger_);
             pressed_ = true;
             aimClock_ = 0.f;
@@ -357,14 +445,16 @@ void AutoPlayer::Update() {
             const float perPixelX = std::max(1e-4f, Settings::sens * Settings::mulX);
             const float perPixelY = std::max(1e-4f, Settings::sens * Settings::mulY);
             Vector2 want(err.x / perPixelX, err.z / perPixelY);
-            const float maxStep = 6.f + 30.f * skill;  // pixels per frame
+            const SkillModel model(skill);
+            const float maxStep = model.dragSpeed;  // pixels per frame
             float len = glm::length(want);
             if (len > maxStep) want *= maxStep / len;
             if (len > 0.5f) {
                 finger_ += want;
                 Input::PointerMove(finger_);
             }
-            bool onTarget = std::fabs(err.x) < 0.35f && std::fabs(err.z) < 0.35f;
+            bool onTarget = std::fabs(err.x) < model.releaseTolerance &&
+                            std::fabs(err.z) < model.releaseTolerance;
             bool longEnough = aimClock_ >= im->standardAimDuration;
             if ((onTarget && longEnough) || aimClock_ > im->standardAimDuration + 3.f) {
                 Input::PointerUp(finger_);

@@ -32,28 +32,31 @@ struct MatchReport {
     int levelCoins = 0;           // the match controller's kill and win coins of the match
     int levelCoinsBeforeEnd = 0;  // the kill coins earned while the match ran
     int maxLevelCoin = 0;         // the castles' figure a lost match pays a third of
-    uint64_t stateHash = 0;       // MatchStateHash when the match was reported
-    MatchStats used;              // abilities used and units lost, per side
-    SideStats presses;            // presses on usable ability buttons (the bot's choices)
+    int castleLevel = 0;          // the player's upgrade levels the match was played with
+    int healthLevel = 0;
+    int arrowsLevel = 0;
+    uint64_t stateHash = 0;  // MatchStateHash when the match was reported
+    MatchStats used;         // abilities used and units lost, per side
+    SideStats presses;       // presses on usable ability buttons (the bot's choices)
 };
 
 // Plays the player's side the way a finger would, through engine::Input only: taps the play
 // control of the before-game screen, presses on the field, drags until the aim point sits on
-// a target it picked on the opponent's castle, lifts, waits for the reload, and taps the next
-// control of the end panel. Survives scene loads, so one bot plays a run of matches.
+// a target it picked from what the screen shows, lifts, waits for the reload, taps the ability
+// cards of its hand between shots, and taps the next control of the end panel. How well it
+// does each of these follows `skill` (SkillModel). Survives scene loads, so one bot plays a run
+// of matches.
 class AutoPlayer : public engine::Component {
   public:
-    // 0: slow, imprecise thumb; 1: quick and exact.
+    // 0: slow, imprecise thumb new to the game; 1: quick, exact and knowing.
     float skill = 0.7f;
     // Names of the buttons it taps, in order of preference.
     std::vector<std::string> startButtons{"Play"};
     std::vector<std::string> nextButtons{"Next", "Retry"};
     // Buys the upgrades it can afford on the before-game screen.
     bool shops = true;
-    // Spends energy on abilities: between shots, the first usable button of this order.
+    // Spends energy on the ability cards between shots.
     bool usesAbilities = true;
-    std::vector<std::string> abilityPreference{"army",       "giant", "cannoneers", "archers",
-                                               "explosives", "log",   "shield",     "heal"};
     // A match that has run this long (simulated seconds) is reported as timed out.
     float matchTimeLimit = 900.f;
     // Off: the bot only watches and reports the matches that someone else (a replayed input
@@ -77,6 +80,9 @@ class AutoPlayer : public engine::Component {
     bool ButtonShown(const std::vector<std::string>& names) const;
     bool Shop();
     void ChooseTarget();
+    bool ChooseFieldTarget();
+    bool ChooseCastleTarget(bool figures);
+    float AbilityWorth(const std::string& name) const;
     bool FindPressPoint(engine::Vector2& out) const;
     bool UseAbility();
     void CountAbilityPress();
@@ -98,9 +104,12 @@ class AutoPlayer : public engine::Component {
     int startCoins_ = 0;
     int spent_ = 0;
     int level_ = 0;
+    int castleLevel_ = 0, healthLevel_ = 0, arrowsLevel_ = 0;
     int shots_ = 0;
     int levelCoinsRunning_ = 0;
     float abilityClock_ = 0.f;
+    float abilityGlanceIn_ = 0.f;  // seconds to the next glance at the cards
+    float reactionIn_ = 0.f;       // this shot's reaction time
     SideStats presses_;
     int menuCoins_ = -1;  // the balance when the before-game screen came up
     std::vector<MatchReport> reports_;

@@ -23,6 +23,7 @@
 #include "game/framework/ButtonClick.h"
 #include "game/framework/SA.h"
 #include "game/hud/UIManager.h"
+#include "game/shooting/Arrow.h"
 #include "game/shooting/InputManager.h"
 #include "game/shooting/Settings.h"
 #include "game/units/Player.h"
@@ -99,6 +100,18 @@ float NormalSample(engine::RandomStream& random) {
     const float u1 = std::max(random.value(), 1e-6f);
     const float u2 = random.value();
     return std::sqrt(-2.f * std::log(u1)) * std::cos(6.2831853f * u2);
+}
+
+// Whether arrows of the player's last volley are still in the air (they can be seen flying).
+bool VolleyInFlight(const CastlesManager& cm) {
+    for (CastleBlock* b : cm.playerCastleBlocks) {
+        if (!b || !b->gameObject().activeInHierarchy()) continue;
+        for (Player* p : b->players)
+            if (p)
+                for (Arrow* a : p->test)
+                    if (a && a->isShooted) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -429,9 +442,13 @@ void AutoPlayer::Update() {
             // A thumb needs a moment before the next shot; a weaker player takes longer.
             if (!pressed_ && UseAbility()) return;
             if (!canShoot || waitClock_ < reactionIn_) return;
+            // Drawing again takes the arrows still in the air back to the bows: a player who
+            // knows that waits for the volley to land.
+            if (waitsForLanding_ && VolleyInFlight(*cm)) return;
             if (!FindPressPoint(finger_)) return;
             ChooseTarget();
             reactionIn_ = SkillModel(skill).reaction * random.Range(0.67f, 1.33f);
+            waitsForLanding_ = random.value() < SkillModel(skill).waitForLandingChance;
             Input::PointerDown(finger_);
             pressed_ = true;
             aimClock_ = 0.f;
@@ -444,7 +461,9 @@ void AutoPlayer::Update() {
             // A drag of one pixel moves the aim by sens x the screen factor (right: +x, up: +z).
             const float perPixelX = std::max(1e-4f, Settings::sens * Settings::mulX);
             const float perPixelY = std::max(1e-4f, Settings::sens * Settings::mulY);
-            Vector2 want(err.x / perPixelX, err.z / perPixelY);
+            // Half the remaining way each frame: the aim moves a frame after the finger, so a
+            // full step would overshoot and swing about the point for good.
+            Vector2 want(0.5f * err.x / perPixelX, 0.5f * err.z / perPixelY);
             const SkillModel model(skill);
             const float maxStep = model.dragSpeed;  // pixels per frame
             float len = glm::length(want);

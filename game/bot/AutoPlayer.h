@@ -108,8 +108,9 @@ class AutoPlayer : public engine::Component {
     int shots_ = 0;
     int levelCoinsRunning_ = 0;
     float abilityClock_ = 0.f;
-    float abilityGlanceIn_ = 0.f;  // seconds to the next glance at the cards
-    float reactionIn_ = 0.f;       // this shot's reaction time
+    float abilityGlanceIn_ = 0.f;   // seconds to the next glance at the cards
+    float reactionIn_ = 0.f;        // this shot's reaction time
+    bool waitsForLanding_ = false;  // this shot waits for the last volley to land
     SideStats presses_;
     int menuCoins_ = -1;  // the balance when the before-game screen came up
     std::vector<MatchReport> reports_;

@@ -14,6 +14,7 @@ SkillModel::SkillModel(float s) : skill(std::clamp(s, 0.f, 1.f)) {
     defendChance = 0.9f * skill;
     abilityGlance = 0.6f + 5.f * clumsy;
     wellTimedChance = skill;
+    waitForLandingChance = skill;
 }
 
 }  // namespace game

@@ -30,6 +30,9 @@ struct SkillModel {
     // fits the moment (else the first usable card the eye falls on).
     float abilityGlance;
     float wellTimedChance;
+    // Chance that the next shot waits for the last volley to land: pressing again while it
+    // flies takes those arrows back to the bows, which a regular has learnt.
+    float waitForLandingChance;
 };
 
 }  // namespace game

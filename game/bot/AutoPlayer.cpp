@@ -205,13 +205,22 @@ bool AutoPlayer::Shop() {
     UIManager* ui = UIManager::instance.get();
     if (!shops || !gm || !ui || !ui->upgradeCards || !ui->upgradeCards->activeInHierarchy())
         return false;
-    // The castle first (more storeys, more archers), then the arrows, then health.
-    std::pair<bool, framework::ButtonClick*> rows[] = {{gm->CanUpgradeCastle(), ui->castle_BC},
-                                                       {gm->CanUpgradeArrows(), ui->arrows_BC},
-                                                       {gm->CanUpgradeHealth(), ui->archers_BC}};
-    for (auto [affordable, button] : rows) {
-        if (!affordable || !button || !button->gameObject().activeInHierarchy()) continue;
-        auto* rect = button->GetComponent<engine::ui::RectTransform>();
+    // The cheapest upgrade it can afford first, as the shop's prices show them, so that the
+    // coins go round all three tracks (the castle on a tie: more storeys, more archers).
+    struct Row {
+        bool affordable;
+        int price;
+        framework::ButtonClick* button;
+    };
+    Row rows[] = {{gm->CanUpgradeCastle(), gm->castleUpgradePrice, ui->castle_BC},
+                  {gm->CanUpgradeArrows(), gm->arrowsUpgradePrice, ui->arrows_BC},
+                  {gm->CanUpgradeHealth(), gm->healthUpgradePrice, ui->archers_BC}};
+    std::stable_sort(std::begin(rows), std::end(rows),
+                     [](const Row& a, const Row& b) { return a.price < b.price; });
+    for (const Row& row : rows) {
+        if (!row.affordable || !row.button || !row.button->gameObject().activeInHierarchy())
+            continue;
+        auto* rect = row.button->GetComponent<engine::ui::RectTransform>();
         if (!rect || rect->transform().lossyScale().x < 0.98f) return false;
         tapPoint_ = rect->screenPosition();
         Input::PointerDown(tapPoint_);

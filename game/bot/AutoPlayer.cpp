@@ -206,14 +206,14 @@ bool AutoPlayer::Shop() {
     if (!shops || !gm || !ui || !ui->upgradeCards || !ui->upgradeCards->activeInHierarchy())
         return false;
     // The cheapest upgrade it can afford first, as the shop's prices show them, so that the
-    // coins go round all three tracks (the castle on a tie: more storeys, more archers).
+    // coins go round all three tracks; on a tie the arrows (the damage shown), then the castle.
     struct Row {
         bool affordable;
         int price;
         framework::ButtonClick* button;
     };
-    Row rows[] = {{gm->CanUpgradeCastle(), gm->castleUpgradePrice, ui->castle_BC},
-                  {gm->CanUpgradeArrows(), gm->arrowsUpgradePrice, ui->arrows_BC},
+    Row rows[] = {{gm->CanUpgradeArrows(), gm->arrowsUpgradePrice, ui->arrows_BC},
+                  {gm->CanUpgradeCastle(), gm->castleUpgradePrice, ui->castle_BC},
                   {gm->CanUpgradeHealth(), gm->healthUpgradePrice, ui->archers_BC}};
     std::stable_sort(std::begin(rows), std::end(rows),
                      [](const Row& a, const Row& b) { return a.price < b.price; });

@@ -24,8 +24,9 @@ class LevelRuns : public ::testing::Test {
         ResetClassStatics();
         engine::Preferences::Unload();
     }
-    std::vector<game::MatchReport> Play(int level, float skill, int matches, uint64_t seed) {
-        auto folder = content::LevelRunFolder::Make({level, 1, 1, 1, ""});
+    std::vector<game::MatchReport> Play(int level, float skill, int matches, uint64_t seed,
+                                        int castle = 1, int health = 1, int arrows = 1) {
+        auto folder = content::LevelRunFolder::Make({level, castle, health, arrows, ""});
         EXPECT_TRUE(folder) << folder.error();
         if (!folder) return {};
         content::HeadlessMatches run;
@@ -41,11 +42,11 @@ class LevelRuns : public ::testing::Test {
     }
 };
 
-// A level-1 castle's health from the tuning.
-float StartHealth(const char* row) {
+// A castle's start health from the tuning.
+float StartHealth(const char* row, int castle) {
     auto tuning = engine::Assets::LoadJson("settings/GlobalSettings");
     EXPECT_TRUE(tuning) << tuning.error();
-    return tuning ? (*tuning)[row]["value"][0].get<float>() : 1.f;
+    return tuning ? (*tuning)[row]["value"][castle - 1].get<float>() : 1.f;
 }
 
 // How well a run went, finer than the win rate of a few matches: a win scores 1 plus the share
@@ -68,20 +69,24 @@ TEST_F(LevelRuns, EveryMatchPlaysTheAskedLevelWithTheAskedUpgrades) {
     }
 }
 
-// A higher skill plays better at every level: the same seeds on two levels, three skills. A few
-// matches a cell leave some noise, so a step up in skill may not score a little lower, and the
-// sharpest player must clearly outplay the clumsiest.
+// A higher skill plays better at every level: the same seeds on two levels, each with the
+// upgrades its players typically hold, three skills. A few matches a cell leave some noise, so
+// a step up in skill may score a little lower, but the sharpest player must clearly outplay
+// the clumsiest.
 TEST_F(LevelRuns, AHigherSkillNeverPlaysWorse) {
+    struct Cell {
+        int level, castle, health, arrows;
+    };
     const float skills[] = {0.1f, 0.5f, 0.9f};
-    for (int level : {2, 6}) {
+    for (const Cell& c : {Cell{4, 2, 2, 2}, Cell{10, 3, 4, 3}}) {
         std::vector<float> scores;
         for (float skill : skills) {
-            auto reports = Play(level, skill, 5, 100 + level);
+            auto reports = Play(c.level, skill, 5, 100 + c.level, c.castle, c.health, c.arrows);
             ASSERT_EQ(reports.size(), 5u);
-            scores.push_back(Score(reports, StartHealth("playerHealthSettings"),
-                                   StartHealth("enemyHealthSettings")));
+            scores.push_back(Score(reports, StartHealth("playerHealthSettings", c.castle),
+                                   StartHealth("enemyHealthSettings", c.castle)));
         }
-        SCOPED_TRACE("level " + std::to_string(level) + ": scores " + std::to_string(scores[0]) +
+        SCOPED_TRACE("level " + std::to_string(c.level) + ": scores " + std::to_string(scores[0]) +
                      ", " + std::to_string(scores[1]) + ", " + std::to_string(scores[2]));
         EXPECT_GE(scores[1], scores[0] - 0.15f);
         EXPECT_GE(scores[2], scores[1] - 0.15f);

@@ -1,11 +1,14 @@
 // Castle figures, headless on one core: the frame cost of the game scene's field and both
 // castles at level 8 with all their archers, then of the worst moment of a match: both castles
 // destroyed at once (every brick released, pushed and falling to the ground) with 100 arrows in
-// the air. Also prints the heap allocations per frame of each stretch.
+// the air. Before that, what the top storeys' roofs cost: at rest (the castles again with the
+// roofs put away) and when both come down at once. Also prints the heap allocations per frame
+// of each stretch.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "bench/support/CountingAllocator.h"
@@ -19,6 +22,8 @@
 #include "game/castles/CastleBlock.h"
 #include "game/castles/CastleBrick.h"
 #include "game/castles/CastlesManager.h"
+#include "game/castles/Roof.h"
+#include "game/castles/RoofMaterialController.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/shooting/Arrow.h"
@@ -82,7 +87,9 @@ size_t LooseBricks(const std::vector<game::CastleBlock*>& blocks) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // --allocation-sites: where the worst moment's allocations are made.
+    const bool sites = argc > 1 && std::string(argv[1]) == "--allocation-sites";
     engine::World world;
     content::InstallSystems(world, false);
     engine::Random::InitState(7);
@@ -116,6 +123,29 @@ int main() {
     Figures intact = Measure(world, 600);
     Print("intact, level 8, all archers:", intact);
 
+    std::vector<game::Roof*> roofs;
+    for (auto* blocks : {&cm->playerCastleBlocks, &cm->enemyCastleBlocks})
+        for (auto* b : *blocks)
+            if (b->roof) roofs.push_back(b->roof);
+    auto showRoofs = [&](bool on) {
+        for (game::Roof* r : roofs) {
+            r->gameObject().SetActive(on);
+            if (r->roofMaterialController) r->roofMaterialController->gameObject().SetActive(on);
+        }
+    };
+    showRoofs(false);
+    Measure(world, 60);
+    char count[64];
+    std::snprintf(count, sizeof count, "  (%zu roofs)", roofs.size());
+    Print("intact, roofs put away:", Measure(world, 600), count);
+    showRoofs(true);
+    Measure(world, 60);
+    // Both roofs struck at once: falling, breaking, their tiles tumbling down the storeys.
+    for (game::Roof* r : roofs)
+        r->ActivateRoof();
+    Print("both roofs coming down, 0-3 s:", Measure(world, 180));
+    Measure(world, 360);  // the tiles are cleared away
+
     gm->isGameStarted = true;
     // The worst moment: 100 arrows loosed at both castles as both come down at once.
     std::vector<game::Arrow*> arrows = ArrowsOverCastles(world, *cm);
@@ -134,8 +164,11 @@ int main() {
     double blow = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     std::printf("destruction calls (archers killed, bricks released): %.3f ms, %zu loose bricks\n",
                 blow, LooseBricks(cm->enemyCastleBlocks) + LooseBricks(cm->playerCastleBlocks));
+    if (sites) bench::StartRecordingSites();
     Figures falling = Measure(world, 180);  // the first three seconds: everything in the air
+    bench::StopRecordingSites();
     Print("worst moment, 0-3 s:", falling);
+    if (sites) bench::PrintSites(20, 8);
     Figures settling = Measure(world, 240);
     char left[64];
     std::snprintf(left, sizeof left, "  (%zu bricks left loose)",

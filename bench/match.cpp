@@ -49,10 +49,67 @@ bool PlayShown() {
     return go && go->GetComponentInChildren<game::framework::ButtonClick>() != nullptr;
 }
 
+// Heap allocations per frame of a headless autoplay match, from five seconds after its start
+// to its end (the first seconds wake pools and fill caches), and apart those of the frame
+// that ends it. With `sites`, also where they were made (the ending frame's included).
+void AllocationsPerFrame(bool sites, bool libraryFrames = false) {
+    std::string dir = FreshDataFolder("allocations");
+    engine::World world;
+    content::InstallSystems(world, false);
+    engine::Random::InitState(100);
+    content::RegisterScenes();
+    game::AutoPlayer* bot = content::AttachAutoPlayer(0.7f);
+    engine::SceneManager::LoadScene(content::kLoaderScene);
+    std::vector<uint64_t> perFrame;
+    perFrame.reserve(60 * 240);
+    float startedAt = -1.f;
+    uint64_t endFrame = 0;  // the frame that ends the match: the report and the saves
+    for (int f = 0; f < 60 * 240 && bot->matchesEnded() < 1; ++f) {
+        const bool steady = startedAt >= 0.f && engine::Time::time - startedAt >= 5.f;
+        if (steady && sites && perFrame.empty()) bench::StartRecordingSites();
+        const uint64_t before = bench::Allocations();
+        world.Frame(1.f / 60.f);
+        const uint64_t made = bench::Allocations() - before;
+        const bool started =
+            game::GameManager::instance && game::GameManager::instance->isGameStarted;
+        if (started && startedAt < 0.f) startedAt = engine::Time::time;
+        if (bot->matchesEnded() > 0)
+            endFrame = made;
+        else if (steady)
+            perFrame.push_back(made);
+    }
+    bench::StopRecordingSites();
+    if (!bench::kCountsAllocations) {
+        std::printf("heap allocations: not counted under a sanitizer\n");
+    } else if (!perFrame.empty()) {
+        uint64_t total = 0;
+        for (uint64_t n : perFrame)
+            total += n;
+        std::vector<uint64_t> sorted = perFrame;
+        std::sort(sorted.begin(), sorted.end());
+        std::printf(
+            "heap allocations per frame of a match after its first 5 s (%zu frames): mean "
+            "%.2f, median %llu, max %llu, total %llu; the frame that ends the match %llu\n",
+            perFrame.size(), static_cast<double>(total) / static_cast<double>(perFrame.size()),
+            static_cast<unsigned long long>(sorted[sorted.size() / 2]),
+            static_cast<unsigned long long>(sorted.back()), static_cast<unsigned long long>(total),
+            static_cast<unsigned long long>(endFrame));
+        if (sites) bench::PrintSites(60, 8, libraryFrames);
+    }
+    world.Quit();
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     engine::Log::SetMinimumConsoleLevel(engine::LogLevel::Error);
+    // --allocation-sites [all]: only the steady match's allocations, with where each was made
+    // (all: the standard library's frames too).
+    if (argc > 1 && std::string(argv[1]) == "--allocation-sites") {
+        AllocationsPerFrame(true, argc > 2 && std::string(argv[2]) == "all");
+        return 0;
+    }
 
     // 1. From process start to the before-game screen, headless frames of 1/60 s.
     std::string dir = FreshDataFolder("boot");
@@ -89,45 +146,8 @@ int main() {
         std::filesystem::remove_all(dir);
     }
 
-    // 3. Heap allocations per frame of a headless autoplay match, from five seconds after its
-    // start to its end (the first seconds wake pools and fill caches).
-    {
-        dir = FreshDataFolder("allocations");
-        engine::World world;
-        content::InstallSystems(world, false);
-        engine::Random::InitState(100);
-        content::RegisterScenes();
-        game::AutoPlayer* bot = content::AttachAutoPlayer(0.7f);
-        engine::SceneManager::LoadScene(content::kLoaderScene);
-        std::vector<uint64_t> perFrame;
-        float startedAt = -1.f;
-        for (int f = 0; f < 60 * 240 && bot->matchesEnded() < 1; ++f) {
-            const uint64_t before = bench::Allocations();
-            world.Frame(1.f / 60.f);
-            const bool started =
-                game::GameManager::instance && game::GameManager::instance->isGameStarted;
-            if (started && startedAt < 0.f) startedAt = engine::Time::time;
-            if (started && engine::Time::time - startedAt >= 5.f)
-                perFrame.push_back(bench::Allocations() - before);
-        }
-        if (!bench::kCountsAllocations) {
-            std::printf("heap allocations: not counted under a sanitizer\n");
-        } else if (!perFrame.empty()) {
-            uint64_t total = 0;
-            for (uint64_t n : perFrame)
-                total += n;
-            std::vector<uint64_t> sorted = perFrame;
-            std::sort(sorted.begin(), sorted.end());
-            std::printf(
-                "heap allocations per frame of a match after its first 5 s (%zu frames): mean "
-                "%.1f, median %llu, max %llu\n",
-                perFrame.size(), static_cast<double>(total) / static_cast<double>(perFrame.size()),
-                static_cast<unsigned long long>(sorted[sorted.size() / 2]),
-                static_cast<unsigned long long>(sorted.back()));
-        }
-        world.Quit();
-        std::filesystem::remove_all(dir);
-    }
+    // 3. Heap allocations per frame of a steady match.
+    AllocationsPerFrame(false);
 
     // 4. Draw calls and frame time of a whole match as a 540 x 960 window shows it (when there
     // is a display), on each graphics quality. The frame time is World::Frame plus the swap,

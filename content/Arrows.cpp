@@ -179,6 +179,36 @@ void BuildSplinters() {
     game::Arrow::splinters = ps;
 }
 
+void BuildBlastDust() {
+    static Material dust = [] {
+        Material m;
+        m.name = "BlastDust";
+        m.color = HexColor(0xB59468);
+        m.castsShadows = false;
+        return m;
+    }();
+    GameObject* o = GameObject::Create("BlastDust");
+    o->layer = layer::TransparentFX;
+    auto* ps = o->AddComponent<engine::ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->loop = false;
+    ps->rateOverTime = 0.f;
+    ps->maxParticles = 96;  // a few balls landing at once
+    ps->shape = engine::ParticleShape::Sphere;
+    ps->radius = 0.6f;
+    ps->startSpeed = {0.8f, 2.4f};
+    ps->startLifetime = {0.6f, 1.2f};
+    ps->startSize = {0.35f, 0.7f};
+    ps->endSizeMultiplier = 2.4f;
+    ps->startColor = HexColor(0xC8AD84, 0.85f);
+    ps->endColor = HexColor(0xA08C6E, 0.f);
+    ps->drag = 2.5f;
+    ps->gravityModifier = 0.05f;
+    ps->simulationSpace = engine::SimulationSpace::World;
+    ps->material = &dust;
+    game::Arrow::blastDust = ps;
+}
+
 void AddArrowPool(Transform* hand, game::PlayerType side, bool cannonBalls) {
     if (!hand) return;
     auto* pool = hand->gameObject().AddComponent<game::ArrowsParent>();

@@ -12,5 +12,7 @@ void AddArrowPool(engine::Transform* hand, game::PlayerType side, bool cannonBal
 
 // The scene's one pool of wood splinters that plain arrows throw where they stick in a brick.
 void BuildSplinters();
+// The dust a cannon ball raises where it goes off (one emitter for the scene).
+void BuildBlastDust();
 
 }  // namespace content

@@ -65,6 +65,8 @@ nlohmann::json ToJson(const game::MatchReport& r) {
     r.presses.ForEachAbility([&](const char* ability, int count) {
         if (std::string(ability) != "castle_shield") pressed[ability] = count;
     });
+    j["tutorial"] = r.tutorial;
+    if (r.tutorial) j["tutorial_finished"] = r.tutorialFinished;
     j["hash"] = HashText(r.stateHash);
     return j;
 }

@@ -120,20 +120,33 @@ CastleLayout GenerateKeep() {
             block.bricks.push_back(m);
         }
         if (b == kBlocks - 1) {
-            // The tower's crown: corner turrets at the back and the flag pole.
+            // The tower's crown: a hipped roof over the top archers, resting on two posts at
+            // the back corners, with the flag pole rising through its ridge.
+            RoofSpec roof;
+            const float eaves = top + 1.95f;
+            const float roofFront = front + 0.3f, roofBack = kBack - 0.25f;
+            roof.size = Vector3(w + 0.5f, 1.5f, roofFront - roofBack);
+            roof.position = Vector3(0.f, eaves, (roofFront + roofBack) * 0.5f);
+            // Above the merlons, between the posts, around the archers' bodies.
+            roof.shadeSize = Vector3(w - 1.1f, 1.4f, 1.f);
+            roof.shadeCenter = Vector3(0.f, top + 1.15f, front - 0.6f);
             for (float x : {x0 + 0.25f, x1 - 0.25f}) {
-                BrickSpec t;
-                t.size = Vector3(0.5f, 0.9f, 0.5f);
-                t.position = Vector3(x, top + 0.45f, kBack + 0.25f);
-                t.look = BrickLook::Trim;
-                block.bricks.push_back(t);
+                for (int level = 0; level < 2; ++level) {
+                    BrickSpec post;
+                    post.size = Vector3(0.5f, 0.96f, 0.5f);
+                    post.position = Vector3(x, top + 0.975f * (static_cast<float>(level) + 0.5f),
+                                            kBack + 0.25f);
+                    post.look = BrickLook::Trim;
+                    block.bricks.push_back(post);
+                }
             }
             BrickSpec pole;
-            pole.size = Vector3(0.08f, 2.2f, 0.08f);
-            pole.position = Vector3(0.f, top + 1.1f, kBack + 0.5f);
+            pole.size = Vector3(0.08f, 4.1f, 0.08f);
+            pole.position = Vector3(0.f, top + 2.05f, roof.position.z);
             pole.look = BrickLook::Trim;
             pole.connector = true;
             block.bricks.push_back(pole);
+            block.roof = roof;
         }
         c.blocks.push_back(std::move(block));
     }
@@ -194,6 +207,11 @@ nlohmann::json ToJson(const CastleLayout& layout) {
         jb["archers"] = nlohmann::json::array();
         for (const Vector3& a : b.archers)
             jb["archers"].push_back(Vec(a));
+        if (b.roof)
+            jb["roof"] = {
+                {"p", Vec(b.roof->position)},
+                {"s", Vec(b.roof->size)},
+                {"shade", {{"p", Vec(b.roof->shadeCenter)}, {"s", Vec(b.roof->shadeSize)}}}};
         doc["blocks"].push_back(jb);
     }
     return doc;
@@ -263,6 +281,22 @@ engine::Result<CastleLayout> FromJson(const nlohmann::json& doc, const std::stri
             if (!ReadVec((*archers)[k], a, false))
                 return fail(at + ".archers[" + std::to_string(k) + "]", "expected three numbers");
             block.archers.push_back(a);
+        }
+        if (const auto roof = jb.find("roof"); roof != jb.end()) {
+            const std::string rat = at + ".roof";
+            if (!roof->is_object()) return fail(rat, "expected an object");
+            RoofSpec r;
+            if (!ReadVec(roof->value("p", nlohmann::json()), r.position, false))
+                return fail(rat + ".p", "expected three numbers");
+            if (!ReadVec(roof->value("s", nlohmann::json()), r.size, true))
+                return fail(rat + ".s", "expected three positive numbers");
+            const nlohmann::json shade = roof->value("shade", nlohmann::json());
+            if (!shade.is_object()) return fail(rat + ".shade", "expected an object");
+            if (!ReadVec(shade.value("p", nlohmann::json()), r.shadeCenter, false))
+                return fail(rat + ".shade.p", "expected three numbers");
+            if (!ReadVec(shade.value("s", nlohmann::json()), r.shadeSize, true))
+                return fail(rat + ".shade.s", "expected three positive numbers");
+            block.roof = r;
         }
         c.blocks.push_back(std::move(block));
     }

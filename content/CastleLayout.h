@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,20 @@ struct BrickSpec {
     bool connector = false;  // released without a push (floors and the flag pole)
 };
 
+// A hipped roof resting on a block: its eaves' rectangle at `position` (the middle of the
+// eaves' plane), `size` = (width along x, height of the ridge above the eaves, depth along z),
+// and the box under it where characters stand hidden from above (centre and size).
+struct RoofSpec {
+    engine::Vector3 position{0.f};
+    engine::Vector3 size{1.f};
+    engine::Vector3 shadeCenter{0.f};
+    engine::Vector3 shadeSize{1.f};
+};
+
 struct BlockSpec {
     std::vector<BrickSpec> bricks;
     std::vector<engine::Vector3> archers;  // feet of each archer slot
+    std::optional<RoofSpec> roof;
 };
 
 struct CastleLayout {

@@ -6,6 +6,7 @@
 #include "content/Figures.h"
 #include "content/GameScene.h"
 #include "content/Layers.h"
+#include "content/Roofs.h"
 #include "engine/base/Log.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/nav/NavMeshSystem.h"
@@ -17,7 +18,9 @@
 #include "game/castles/CastleBrick.h"
 #include "game/castles/CastlesManager.h"
 #include "game/castles/ConnectorBlocksController.h"
+#include "game/castles/Roof.h"
 #include "game/hud/PopUpAnimator.h"
+#include "game/shooting/Arrow.h"
 #include "game/units/Player.h"
 
 namespace content {
@@ -169,6 +172,8 @@ game::Castle* BuildCastle(const CastleLayout& layout, bool playerSide, game::Cas
             connectors->players.push_back(p);
         }
         block->maxCapacity = static_cast<int>(block->players.size());
+        if (blockLayout.roof)
+            block->roof = BuildRoof(*blockLayout.roof, side, bo->transform(), origin);
         // Healing: a green glow rising off the storey, shown by a heal.
         GameObject* heal = Node("HealVfx", &bo->transform(), Vector3(0.f, 0.6f, 0.f));
         heal->layer = layer::TransparentFX;
@@ -224,6 +229,10 @@ game::Castle* BuildCastle(const CastleLayout& layout, bool playerSide, game::Cas
 
 void BuildCastles() {
     DeclareLayers();
+    // An armed arrow that strikes a roof brings it down.
+    game::Arrow::activateRoof = [](GameObject& o) {
+        if (auto* roof = o.GetComponent<game::Roof>()) roof->ActivateRoof();
+    };
     auto layout = LoadCastleLayout("castles/keep");
     if (!layout) {
         engine::Log::Error("Castles: " + layout.error());

@@ -75,6 +75,12 @@ Palette& GetPalette() {
         q.enemyBroken.freshFaces = 0.45f;
         q.flagPlayer = Make("FlagPlayer", HexColor(0x3B7DD8));
         q.flagEnemy = Make("FlagEnemy", HexColor(0xE8772E));
+        q.playerRoof = Make("PlayerRoof", HexColor(0x35598C));
+        q.enemyRoof = Make("EnemyRoof", HexColor(0x9C4226));
+        q.playerRoofSeeThrough = q.playerRoof;
+        q.playerRoofSeeThrough.name = "PlayerRoofSeeThrough";
+        q.playerRoofSeeThrough.color.w = 0.4f;
+        q.playerRoofSeeThrough.castsShadows = false;
         return q;
     }();
     return p;
@@ -204,7 +210,11 @@ std::shared_ptr<const engine::AnimatorController> StickFigureController() {
         c->states["fight"] = fight;
         c->states["die"] = Clip("die", 0.8f, false, Die);
         c->states["shield"] = Clip("shield", 1.5f, true, ShieldPose);
-        c->states["ArrowAttack"] = Clip("ArrowAttack", 0.6f, false, Draw);
+        // The string is loosed just past the held draw: a middle archer looks for a lost
+        // target there (castle archers take no part in it).
+        auto draw = Clip("ArrowAttack", 0.6f, false, Draw);
+        draw.events.push_back({0.92f, "UpdateMiddleCharacterTarget"});
+        c->states["ArrowAttack"] = draw;
         c->defaultState = "idle";
         c->selectState = [](engine::Animator& a) -> std::string {
             // A draw runs to its end once it is no longer held, then the state applies.
@@ -228,6 +238,113 @@ Transform* Node(Transform* parent, const char* name, Vector3 at) {
 engine::MeshRenderer* Limb(Transform* bone, float length, float thick, Material* m) {
     return Part(bone, "Limb", engine::PrimitiveType::Capsule, Vector3(0.f, -length * 0.5f, 0.f),
                 Vector3(thick, length * 0.5f, thick), m);
+}
+
+}  // namespace
+
+namespace {
+
+// The barrel kicks back along its axis at the shot and eases forward again.
+void CannonIdle(engine::Pose&, float) {}
+void CannonFire(engine::Pose& p, float t) {
+    const float k = t < 0.12f ? t / 0.12f : 1.f - (t - 0.12f) / 0.88f;
+    p.rootOffset = Vector3(0.f, 0.f, -0.32f * k * k);
+}
+
+}  // namespace
+
+std::shared_ptr<const engine::AnimatorController> CannonController() {
+    static std::shared_ptr<const engine::AnimatorController> controller = [] {
+        auto c = std::make_shared<engine::AnimatorController>();
+        c->boneNames.push_back("Recoil");
+        c->states["idle"] = Clip("idle", 1.f, true, CannonIdle);
+        c->states["fire"] = Clip("fire", 0.5f, false, CannonFire);
+        c->defaultState = "idle";
+        c->crossFade = 0.f;
+        c->selectState = [](engine::Animator& a) -> std::string {
+            if (a.ConsumeTrigger("ShotCannon")) return "fire";
+            if (a.currentState() == "fire" && a.normalizedTime() < 1.f) return "";
+            return "idle";
+        };
+        return c;
+    }();
+    return controller;
+}
+
+namespace {
+
+struct Cannon {
+    engine::Animator* animator;     // on the cannon's root: "ShotCannon" plays the recoil
+    engine::GameObject* wheels;     // the moving part
+    Transform* barrel;              // turned toward the target
+    Transform* muzzle;              // where the ball waits and leaves
+    engine::ParticleSystem* smoke;  // the muzzle's puff
+};
+
+// A small field gun pushed ahead of its figure: a dark barrel on a wooden carriage between two
+// spoked wheels. Its forward is the figure's.
+Cannon BuildCannon(Transform* figure, game::PlayerType side) {
+    static Material barrelLook = Make("CannonBarrel", engine::HexColor(0x3A3D42));
+    static Material wheelLook = Make("CannonWheel", engine::HexColor(0x5A3A1E));
+    Palette& pal = GetPalette();
+    Material* trim = side == game::PlayerType::Player ? &pal.playerTrim : &pal.enemyTrim;
+    GameObject* root = GameObject::Create("Cannon", figure);
+    Transform* c = &root->transform();
+    // Drawn a little larger than life, so that barrel and wheels read from the far castle.
+    c->SetLocalPosition(Vector3(0.f, 0.f, 1.15f));
+    c->SetLocalScale(Vector3(1.45f));
+    Part(c, "Carriage", engine::PrimitiveType::Cube, Vector3(0.f, 0.36f, -0.1f),
+         Vector3(0.34f, 0.16f, 0.9f), &pal.wood);
+    Part(c, "Trail", engine::PrimitiveType::Cube, Vector3(0.f, 0.2f, -0.62f),
+         Vector3(0.16f, 0.1f, 0.4f), &pal.wood, Euler(-20.f, 0.f, 0.f));
+    Part(c, "Band", engine::PrimitiveType::Cube, Vector3(0.f, 0.45f, -0.1f),
+         Vector3(0.36f, 0.03f, 0.2f), trim);
+    GameObject* wheels = GameObject::Create("Wheels", c);
+    for (float x : {-0.3f, 0.3f}) {
+        Transform* w = &GameObject::Create("Wheel", &wheels->transform())->transform();
+        w->SetLocalPosition(Vector3(x, 0.32f, 0.f));
+        Part(w, "Rim", engine::PrimitiveType::Cylinder, Vector3(0.f), Vector3(0.64f, 0.04f, 0.64f),
+             &wheelLook, Euler(0.f, 0.f, 90.f));
+        for (float a : {0.f, 60.f, 120.f})
+            Part(w, "Spoke", engine::PrimitiveType::Cube, Vector3(0.f), Vector3(0.1f, 0.56f, 0.05f),
+                 &pal.wood, Euler(a, 0.f, 0.f));
+        Part(w, "Hub", engine::PrimitiveType::Cylinder, Vector3(0.f), Vector3(0.14f, 0.07f, 0.14f),
+             &pal.iron, Euler(0.f, 0.f, 90.f));
+    }
+    Transform* barrel = &GameObject::Create("Barrel", c)->transform();
+    barrel->SetLocalPosition(Vector3(0.f, 0.58f, 0.05f));
+    Transform* recoil = &GameObject::Create("Recoil", barrel)->transform();
+    Part(recoil, "Tube", engine::PrimitiveType::Cylinder, Vector3(0.f, 0.f, 0.15f),
+         Vector3(0.26f, 0.5f, 0.26f), &barrelLook, Euler(90.f, 0.f, 0.f));
+    Part(recoil, "Breech", engine::PrimitiveType::Sphere, Vector3(0.f, 0.f, -0.35f), Vector3(0.32f),
+         &barrelLook);
+    Part(recoil, "MuzzleRing", engine::PrimitiveType::Cylinder, Vector3(0.f, 0.f, 0.62f),
+         Vector3(0.32f, 0.05f, 0.32f), &barrelLook, Euler(90.f, 0.f, 0.f));
+    Transform* muzzle = &GameObject::Create("Muzzle", recoil)->transform();
+    muzzle->SetLocalPosition(Vector3(0.f, 0.f, 0.72f));
+
+    GameObject* puff = GameObject::Create("MuzzleSmoke", muzzle);
+    auto* ps = puff->AddComponent<engine::ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->loop = false;
+    ps->duration = 0.5f;
+    ps->rateOverTime = 0.f;
+    ps->bursts.push_back({0.f, 16});
+    ps->shape = engine::ParticleShape::Sphere;
+    ps->radius = 0.15f;
+    ps->startSpeed = engine::MinMax(0.6f, 2.f);
+    ps->startLifetime = engine::MinMax(0.5f, 1.1f);
+    ps->startSize = engine::MinMax(0.25f, 0.5f);
+    ps->endSizeMultiplier = 2.2f;
+    ps->startColor = engine::Color(0.85f, 0.85f, 0.82f, 0.85f);
+    ps->endColor = engine::Color(0.6f, 0.6f, 0.6f, 0.f);
+    ps->gravityModifier = -0.08f;
+    ps->drag = 1.5f;
+    ps->simulationSpace = engine::SimulationSpace::World;
+
+    auto* animator = root->AddComponent<engine::Animator>();
+    animator->controller = CannonController();
+    return {animator, wheels, barrel, muzzle, ps};
 }
 
 }  // namespace
@@ -300,9 +417,8 @@ engine::Template FigureTemplate(game::PlayerType side, game::CharacterType kind)
             bows->bows.push_back(bow);
         }
         Transform* handR = Node(foreR, "HandR", Vector3(0.f, -0.3f, 0.f));
-        if (kind == game::CharacterType::Archer || kind == game::CharacterType::MiddleArcher ||
-            kind == game::CharacterType::Cannonier)
-            AddArrowPool(handR, side, kind == game::CharacterType::Cannonier);
+        if (kind == game::CharacterType::Archer || kind == game::CharacterType::MiddleArcher)
+            AddArrowPool(handR, side, false);
         // Shields on the forearm: round for the player's side, kite (point down) for the other.
         Transform* shieldHolder = Node(foreL, "Shield", Vector3(0.f, -0.15f, 0.12f));
         auto* shields = shieldHolder->gameObject().AddComponent<game::BowsParent>();
@@ -372,6 +488,13 @@ engine::Template FigureTemplate(game::PlayerType side, game::CharacterType kind)
             dust = ps;
         }
 
+        const bool cannoneer = kind == game::CharacterType::Cannonier;
+        Cannon cannon{};
+        if (cannoneer) {
+            cannon = BuildCannon(r, side);
+            AddArrowPool(cannon.muzzle, side, true);
+        }
+
         auto* p = root->AddComponent<game::Player>();
         p->character.navAgent = agent;
         p->foots = feet;
@@ -389,12 +512,26 @@ engine::Template FigureTemplate(game::PlayerType side, game::CharacterType kind)
             kind == game::CharacterType::Attacker || kind == game::CharacterType::Giant;
         p->weaponParent = swordsman ? grip : handL;
         p->weaponArrowParent = handR;
+        if (cannoneer) {
+            p->weaponParent = cannon.barrel;
+            p->weaponArrowParent = cannon.muzzle;
+            p->extraAnimator = cannon.animator;
+            p->propeller = cannon.wheels;
+            p->giantWalkingEffect = cannon.smoke;
+        }
+        if (kind == game::CharacterType::MiddleArcher) {
+            // The aim marker, moved onto whatever the archer shoots at.
+            p->target = Node(r, "ArcherAim", Vector3(0.f, 1.f, 5.f));
+        }
         p->arrowParent = spine;
         p->shield = shields;
         p->myObject = root;
-        animator->onEvent = [p](const std::string& name) {
+        const bool middleArcher = kind == game::CharacterType::MiddleArcher;
+        animator->onEvent = [p, middleArcher](const std::string& name) {
             if (name == "AttackerGiveDamage")
                 p->AttackerGiveDamage();
+            else if (name == "UpdateMiddleCharacterTarget" && middleArcher)
+                p->UpdateMiddleCharacterTarget();
             else if (name == "StepL")
                 p->PlayWalkingEffect(0);
             else if (name == "StepR")

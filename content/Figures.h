@@ -19,12 +19,18 @@ struct Palette {
     engine::Material enemyStone, enemyStoneTrim, enemyFloor;     // warm sandstone
     engine::Material playerBroken, enemyBroken;  // a knocked-out brick: lighter broken ends
     engine::Material grass, dirt, meadow, flagPlayer, flagEnemy;
+    // Roofs in the side's colour, darkened to slate and tile; the player's see-through twin
+    // shows the archers under it to a camera looking down over the castle.
+    engine::Material playerRoof, enemyRoof, playerRoofSeeThrough;
 };
 Palette& GetPalette();
 
 // The stick figure's animation states ("State": 0 idle, 1 fight, 2 run, 4 die, 5 shield) and
 // the bow draw "ArrowAttack", played at a normalised time and finishing on its own.
 std::shared_ptr<const engine::AnimatorController> StickFigureController();
+
+// The cannon's controller: "idle", and "fire" (the barrel's recoil) on the trigger "ShotCannon".
+std::shared_ptr<const engine::AnimatorController> CannonController();
 
 // A character of `kind` for `side`: stick figure, body, capsule, animator, aim rig, weapon and
 // shield holders (one model per arrows level), and a configured Player. Its origin is at the

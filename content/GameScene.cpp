@@ -10,6 +10,7 @@ void BuildGameScene() {
     BuildFeel();
     BuildMatch();
     BuildHud();
+    BuildTutorial();
     BuildPause();
 }
 

@@ -27,9 +27,15 @@ void BuildMatch();     // level manager, match controller, panels (Match.cpp)
 // test scene that builds only some pieces calls it too and then replaces single seams.
 void WireMatch();
 void BuildHud();  // before-game screen, match HUD, end panels (Hud.cpp)
+// The tutorial level's step panels and the HUD's hints, over the HUD (Tutorial.cpp); after
+// BuildHud.
+void BuildTutorial();
 // The unit templates, the sword, the death look and the army and giant spawn anchors of the
 // match controller (Units.cpp); BuildMatch calls it right after creating the controller.
 void BuildUnits(game::GameManager& gm);
+// The two logs' templates and their start points in front of each castle (Logs.cpp); called by
+// BuildUnits.
+void BuildLogs(game::GameManager& gm);
 void BuildFeel();   // brick dust and the camera shake of hits (Feel.cpp)
 void BuildPause();  // pause button and panel, settings panel (Pause.cpp)
 // The energy gauge, ability cards and feedback texts of the match HUD, and the pool of coins of

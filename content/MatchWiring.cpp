@@ -9,12 +9,14 @@
 // and nothing else changes. Leaving a seam out is an error at GameManager::StartGame (a failed
 // test, an abort in a debug build, one logged error in a release build).
 #include "content/GameScene.h"
+#include "engine/base/Log.h"
 #include "game/castles/CastlesManager.h"
 #include "game/core/GameManager.h"
 #include "game/framework/LoadScript.h"
 #include "game/hud/UIManager.h"
 #include "game/shooting/CameraController.h"
 #include "game/shooting/InputManager.h"
+#include "game/shooting/Tutorial.h"
 #include "game/units/Player.h"
 
 namespace content {
@@ -34,6 +36,9 @@ game::InputManager* Inputs() {
 }
 game::GameManager* Match() {
     return game::GameManager::instance.get();
+}
+game::Tutorial* Tut() {
+    return game::Tutorial::instance.get();
 }
 game::CameraController* Camera() {
     return game::CameraController::instance.get();
@@ -81,9 +86,30 @@ void WireMatch() {
         if (auto* im = Inputs()) im->isEnded = v;
     };
 
-    // Tutorial: not built yet; its level is played as an ordinary match meanwhile.
-    s.startTutorial = NotBuiltYet{"Tutorial (Tutorial.StartTutorial)"};
-    s.tutorialEnableInput = NotBuiltYet{"Tutorial (Tutorial.EnableInput)"};
+    // Tutorial: the tutorial level's steps. Its scene lets the swipes aim and shoot as in a
+    // match (the castles controller's subscriptions, both sides' input cycles) once input opens,
+    // and its army step sends the army before the level that opens it.
+    s.startTutorial = [] {
+        if (auto* t = Tut())
+            t->StartTutorial();
+        else
+            engine::Log::Error(
+                "the tutorial level's scene has no Tutorial (content::BuildTutorial): its input "
+                "stays closed");
+    };
+    s.tutorialEnableInput = [](float seconds) {
+        if (auto* t = Tut()) t->StartRoutine(t->EnableInput(seconds));
+    };
+    game::Tutorial::seams.openInput = [] {
+        if (auto* cm = Castles()) cm->SetSubscribers();
+        if (auto* im = Inputs()) {
+            im->SetPlayerInput(true);
+            im->SetAIInput(true);
+        }
+    };
+    game::Tutorial::seams.sendArmy = [](PlayerType side) {
+        if (auto* gm = Match()) gm->SendArmy(side);
+    };
 
     // Camera.
     s.cameraInGame = [] {
@@ -112,8 +138,18 @@ void WireMatch() {
     game::InputManager::debugKeys.sendGiant = [](PlayerType side) {
         if (auto* gm = Match()) gm->SendGiant(side);
     };
+    game::InputManager::debugKeys.sendArchers = [](PlayerType side) {
+        if (auto* gm = Match()) gm->SendArchers(side);
+    };
+    game::InputManager::debugKeys.sendCannoneers = [](PlayerType side) {
+        if (auto* gm = Match()) gm->SendCannoneers(side);
+    };
 
-    // Abilities: all but the middle archers, the log and the cannoneers.
+    game::InputManager::debugKeys.launchLog = [](PlayerType side) {
+        if (auto* gm = Match()) gm->LaunchLog(side);
+    };
+
+    // Abilities.
     game::AbilitySeams& a = s.abilities;
     a.sendAttackers = [](PlayerType side) {
         if (auto* gm = Match()) gm->SendAttackers(side);
@@ -132,10 +168,19 @@ void WireMatch() {
         auto* gm = Match();
         return gm && gm->CanSendGiants(side);
     };
-    a.canSendArchers = NotBuiltYet{"Middle archers (GameManager.CanSendArchers)"};
-    a.sendArchers = NotBuiltYet{"Middle archers (GameManager.SendArchers)"};
-    a.launchLog = NotBuiltYet{"Log (GameManager.LaunchLog)"};
-    a.sendCannoneers = NotBuiltYet{"Cannoneers (GameManager.SendCannoneers)"};
+    a.canSendArchers = [](PlayerType side) {
+        auto* gm = Match();
+        return gm && gm->CanSendArchers(side);
+    };
+    a.sendArchers = [](PlayerType side) {
+        if (auto* gm = Match()) gm->SendArchers(side);
+    };
+    a.launchLog = [](PlayerType side) {
+        if (auto* gm = Match()) gm->LaunchLog(side);
+    };
+    a.sendCannoneers = [](PlayerType side) {
+        if (auto* gm = Match()) gm->SendCannoneers(side);
+    };
     a.castleShieldEnabled = [](PlayerType side, bool on) {
         if (auto* cm = Castles()) cm->CastleShieldEnabled(side, on);
     };

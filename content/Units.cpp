@@ -1,3 +1,4 @@
+#include "content/Arrows.h"
 #include "content/Figures.h"
 #include "content/GameScene.h"
 #include "content/Parts.h"
@@ -5,6 +6,7 @@
 #include "engine/core/World.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
+#include "game/units/CannoneersManager.h"
 
 namespace content {
 
@@ -61,6 +63,21 @@ void BuildUnits(game::GameManager& gm) {
     gm.attakersEnemyParent = Anchor("AttackersEnemyParent", Vector3(0.f, 1.f, 26.f), true);
     gm.giantPlayerParent = Anchor("GiantPlayerParent", Vector3(0.f, 1.f, 5.f), false);
     gm.giantEnemyParent = Anchor("GiantEnemyParent", Vector3(0.f, 1.f, 25.f), true);
+    // The middle archers rise out of the ground a little in front of their castle and walk to
+    // their stand lines (z = 12 and z = 18); the cannoneers roll out beside the giants.
+    gm.archersPlayerParent = Anchor("ArchersPlayerParent", Vector3(0.f, 1.f, 6.f), false);
+    gm.archersEnemyParent = Anchor("ArchersEnemyParent", Vector3(0.f, 1.f, 24.f), true);
+    gm.PlayerMiddleArchersStopPostion =
+        Anchor("PlayerMiddleArchersStopPostion", Vector3(0.f, 0.f, 12.f), false);
+    gm.EnemyMiddleArchersStopPostion =
+        Anchor("EnemyMiddleArchersStopPostion", Vector3(0.f, 0.f, 18.f), true);
+    gm.PlayerCannoneersSpawnPostion =
+        Anchor("PlayerCannoneersSpawnPostion", Vector3(0.f, 0.f, 6.5f), false);
+    gm.EnemyCannoneersSpawnPostion =
+        Anchor("EnemyCannoneersSpawnPostion", Vector3(0.f, 0.f, 23.5f), true);
+    GameObject::Create("CannoneersManager")->AddComponent<game::CannoneersManager>();
+    BuildBlastDust();
+    BuildLogs(gm);
 }
 
 }  // namespace content

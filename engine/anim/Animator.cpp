@@ -59,6 +59,9 @@ void Animator::Bind() {
         rest_.push_back(t ? t->localRotation() : math::kIdentity);
     }
     if (!bones_.empty() && bones_[0]) rootRest_ = bones_[0]->localPosition();
+    // Both poses sized now: the first cross-fade comes in the middle of a match.
+    pose_.rotations.reserve(rest_.size());
+    fadePose_.rotations.reserve(rest_.size());
     if (state_.empty()) state_ = controller->defaultState;
     bound_ = true;
 }

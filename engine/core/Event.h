@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -66,8 +67,9 @@ class Event {
         size_t n = keep->handlers.size();
         for (size_t i = 0; i < n; ++i) {
             if (keep->handlers[i].id == 0) continue;
-            auto fn = keep->handlers[i].fn;  // copy: the vector may grow during the call
-            fn(args...);
+            // Called in place: joining appends to the deque, which moves no handler, and
+            // leaving only marks it until the outermost call is over.
+            keep->handlers[i].fn(args...);
         }
         if (--keep->depth == 0) keep->Compact();
     }
@@ -85,7 +87,7 @@ class Event {
         std::function<void(Args...)> fn;
     };
     struct State {
-        std::vector<Handler> handlers;
+        std::deque<Handler> handlers;
         int nextId = 1;
         int depth = 0;
         void Compact() {

@@ -82,6 +82,12 @@ class GameObject : public Object {
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
+    // The same into `out` (emptied first), which keeps its storage from call to call.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        CollectInChildren<T>(out, includeInactive);
+    }
 
     template <class T>
     T* GetComponentInParent() const {
@@ -100,8 +106,9 @@ class GameObject : public Object {
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (T* t : GetComponents<T>())
-            out.push_back(t);
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         for (Transform* child : transform_.children())
             child->gameObject().template CollectInChildren<T>(out, includeInactive);
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/BlockPool.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -15,6 +16,10 @@ class GameObject;
 // change of this transform or of a parent.
 class Transform {
   public:
+    // From the pool: a thing that gets its first child in a match (an arrow stuck in a
+    // brick) reaches no heap.
+    using Children = std::vector<Transform*, PoolAllocator<Transform*>>;
+
     explicit Transform(GameObject* owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -71,7 +76,7 @@ class Transform {
     Transform* parent() const { return parent_; }
     // Keeps the world pose when worldPositionStays, else keeps the local values.
     void SetParent(Transform* parent, bool worldPositionStays = true);
-    const std::vector<Transform*>& children() const { return children_; }
+    const Children& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int i) const;
     Transform* Find(const std::string& name) const;  // direct child by name, or a/b/c path
@@ -91,7 +96,7 @@ class Transform {
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    Children children_;
     Vector3 localPosition_{0.f};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1.f};

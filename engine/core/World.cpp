@@ -63,8 +63,10 @@ void World::OnComponentAdded(Component* c) {
 
 void World::EndBatch() {
     if (batchDepth_ == 0 || --batchDepth_ > 0) return;
-    auto queue = std::move(batchQueue_);
-    batchQueue_.clear();
+    // Walked from a vector of its own (callbacks may queue more); both keep their storage.
+    std::vector<Component*> queue;
+    queue.swap(batchScratch_);
+    queue.swap(batchQueue_);
     for (Component* c : queue) {
         if (c->destroyed_ || !c->gameObject_->activeInHierarchy_) continue;
         if (!c->awoken_) {
@@ -73,6 +75,8 @@ void World::EndBatch() {
         }
         if (c->enabled_ && c->gameObject_->activeInHierarchy_) EnableComponent(c);
     }
+    queue.clear();
+    batchScratch_.swap(queue);
 }
 
 void World::EnableComponent(Component* c) {
@@ -248,14 +252,22 @@ void World::DestroyNow(GameObject* go) {
 
 void World::FlushDestroyed() {
     while (!pendingDestroy_.empty() || !pendingDestroyComponents_.empty()) {
-        auto comps = std::move(pendingDestroyComponents_);
-        pendingDestroyComponents_.clear();
+        // Walked from vectors of their own (destruction may ask for more); all of them keep
+        // their storage between frames.
+        std::vector<Component*> comps;
+        comps.swap(destroyComponentsScratch_);
+        comps.swap(pendingDestroyComponents_);
         for (Component* c : comps)
             DestroyComponentNow(c);
-        auto objs = std::move(pendingDestroy_);
-        pendingDestroy_.clear();
+        comps.clear();
+        destroyComponentsScratch_.swap(comps);
+        std::vector<GameObject*> objs;
+        objs.swap(destroyScratch_);
+        objs.swap(pendingDestroy_);
         for (GameObject* go : objs)
             if (go->world_) DestroyNow(go);
+        objs.clear();
+        destroyScratch_.swap(objs);
     }
     if (!needsCompact_) return;
     needsCompact_ = false;
@@ -342,14 +354,18 @@ void World::ForEachComponent(int k, F&& f) {
 
 void World::RunStarts() {
     for (int round = 0; round < 8 && !pendingStart_.empty(); ++round) {
-        auto pending = std::move(pendingStart_);
-        pendingStart_.clear();
+        // Walked from a vector of its own (a Start may enable more); both keep their storage.
+        std::vector<Component*> pending;
+        pending.swap(startScratch_);
+        pending.swap(pendingStart_);
         for (Component* c : pending) {
             c->pendingStart_ = false;
             if (c->destroyed_ || c->started_ || !c->live_) continue;
             c->started_ = true;
             c->Start();
         }
+        pending.clear();
+        startScratch_.swap(pending);
     }
 }
 
@@ -398,11 +414,14 @@ void World::Frame(float realDt) {
     FlushDestroyed();
     SceneManager::Tick(*this);
 
-    auto tasks = std::move(endOfFrame_);
-    endOfFrame_.clear();
+    std::vector<std::function<void()>> tasks;
+    tasks.swap(endOfFrameScratch_);
+    tasks.swap(endOfFrame_);
     inFrame_ = false;
     for (auto& t : tasks)
         t();
+    tasks.clear();
+    endOfFrameScratch_.swap(tasks);
     Profiler::EndFrame();
 }
 

@@ -115,6 +115,10 @@ class World {
     std::vector<Component*> pendingDestroyComponents_;
     std::vector<Component*> batchQueue_;
     std::vector<std::function<void()>> endOfFrame_;
+    // Storage the queues above are walked from, kept so that a frame allocates nothing.
+    std::vector<Component*> startScratch_, batchScratch_, destroyComponentsScratch_;
+    std::vector<GameObject*> destroyScratch_;
+    std::vector<std::function<void()>> endOfFrameScratch_;
     std::vector<std::unique_ptr<System>> systems_;
     std::unordered_map<std::type_index, System*> systemIndex_;
     RoutineScheduler scheduler_;

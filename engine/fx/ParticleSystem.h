@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/BlockPool.h"
 #include "engine/core/Component.h"
 #include "engine/render/Color.h"
 #include "engine/render/Material.h"
@@ -90,7 +91,9 @@ class ParticleSystem : public Component, public PlanSource {
     bool isPlaying() const { return emitting_ || !particles_.empty(); }
     bool isEmitting() const { return emitting_; }
     int particleCount() const { return static_cast<int>(particles_.size()); }
-    const std::vector<Particle>& particles() const { return particles_; }
+    // From the pool: a burst grows its list the first time it plays, and many play in a match.
+    using Particles = std::vector<Particle, PoolAllocator<Particle>>;
+    const Particles& particles() const { return particles_; }
     float time() const { return time_; }
 
     // Advances the simulation by dt seconds (Update does this with Time::deltaTime).
@@ -116,8 +119,8 @@ class ParticleSystem : public Component, public PlanSource {
     float Sample(const MinMax& m) { return m.min + (m.max - m.min) * Random01(); }
     void EmitOne();
 
-    std::vector<Particle> particles_;
-    std::vector<bool> burstFired_;
+    Particles particles_;
+    std::vector<bool, PoolAllocator<bool>> burstFired_;  // pooled: set up at each play
     float time_ = 0.f;
     float emitDebt_ = 0.f;
     bool emitting_ = false;

@@ -301,7 +301,9 @@ struct NavMeshSystem::Impl {
 };
 
 NavMeshSystem::NavMeshSystem(NavMeshSettings settings)
-    : settings_(settings), impl_(std::make_unique<Impl>()) {}
+    : settings_(settings), impl_(std::make_unique<Impl>()) {
+    impl_->agents.reserve(256);  // units join all through a match
+}
 
 NavMeshSystem::~NavMeshSystem() {
     for (NavAgent* a : impl_->agents) {

@@ -1,8 +1,12 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "engine/base/BlockPool.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Profiler.h"
@@ -11,6 +15,17 @@
 
 namespace engine {
 
+namespace {
+// The simulation makes and drops tree nodes, shapes and pair algorithms as things move, wake
+// and change; its blocks come from the pool, so a steady match does not reach the heap. Set
+// before main, ahead of any simulation object (a block must go back where it came from).
+const bool kSimulationUsesPool = [] {
+    btAlignedAllocSetCustom([](size_t bytes) { return BlockPool::Allocate(bytes); },
+                            [](void* block) { BlockPool::Free(block); });
+    return true;
+}();
+}  // namespace
+
 PhysicsWorld::Impl::Impl(PhysicsWorld* o) : owner(o) {
     filter.impl = this;
     world.getPairCache()->setOverlapFilterCallback(&filter);
@@ -18,6 +33,21 @@ PhysicsWorld::Impl::Impl(PhysicsWorld* o) : owner(o) {
     world.setForceUpdateAllAabbs(false);
     world.getSolverInfo().m_numIterations = kSolverIterations;
     gDeactivationTime = kDeactivationTime;
+    // Sized for a match's peak (two castles in rubble, volleys in the air), so that the steps
+    // of a match do not grow them.
+    touching.reserve(2048);
+    nextTouching.reserve(2048);
+    gathered.reserve(2048);
+    gatheredOrder.reserve(2048);
+    events.reserve(512);
+    removedSinceStep.reserve(256);
+    // The simulation's blocks for such a peak (tree nodes, manifolds, pair algorithms, small
+    // lists): a quarter of a megabyte of each class from 32 bytes to 8 KB, taken once per
+    // process. Requests of 16 to 4096 bytes, one class each.
+    for (int i = 0; i < 9; ++i) {
+        const size_t block = size_t{32} << i;
+        BlockPool::Reserve(size_t{16} << i, std::max<size_t>(64, (size_t{256} << 10) / block));
+    }
 }
 
 PhysicsWorld::Impl::~Impl() {

@@ -11,6 +11,9 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileTransaction.h"
 #include "engine/platform/Files.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/WebStorage.h"
+#endif
 
 namespace engine {
 
@@ -79,6 +82,12 @@ DataFolder::State DataFolder::Init(const std::string& overridePath) {
     if (std::string why = WriteProblem(s.path); !why.empty())
         return fail(State::Unusable, "progress cannot be saved: the data folder \"" + s.path +
                                          "\" cannot be written (" + why + ")");
+#ifdef __EMSCRIPTEN__
+    // The browser's storage under the folder: flock always succeeds there, and the page holds
+    // the lock that keeps a second tab from storing over this one's progress.
+    if (std::string why = web::DataFolderProblem(); !why.empty())
+        return fail(State::Unusable, "progress cannot be saved: " + why);
+#endif
     std::string lock = LockPath(s.path);
     int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)

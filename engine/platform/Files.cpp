@@ -37,6 +37,13 @@ std::string TemporaryName(const std::string& path) {
 }  // namespace
 
 bool SyncFolder(const std::string& folder) {
+#ifdef __EMSCRIPTEN__
+    // The browser keeps the data folder in IndexedDB, not on a disk: flushing it is storing it
+    // there (a copy of the folder as it is now, see Storage.js).
+    (void)folder;
+    web::PersistDataFolder();
+    return true;
+#else
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         Log::Error("cannot flush the folder \"" + folder + "\": " + std::strerror(errno));
@@ -46,6 +53,7 @@ bool SyncFolder(const std::string& folder) {
     if (!ok) Log::Error("cannot flush the folder \"" + folder + "\": " + std::strerror(errno));
     ::close(fd);
     return ok;
+#endif
 }
 
 bool RenameDurably(const std::string& from, const std::string& to) {
@@ -100,12 +108,7 @@ bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes)
         ::unlink(tmp.c_str());
         return false;
     }
-#ifdef __EMSCRIPTEN__
-    web::PersistDataFolder();  // the browser keeps the folder in IndexedDB, not on a disk
-    return true;
-#else
     return SyncFolder(FolderOf(path));
-#endif
 }
 
 bool WriteFileAtomic(const std::string& path, const std::string& text) {

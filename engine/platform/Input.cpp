@@ -11,6 +11,10 @@ namespace engine {
 namespace {
 constexpr int kButtons = 3;
 struct InputState {
+    InputState() {
+        queue.reserve(64);  // a frame's events; growing it would allocate mid-match
+        applying.reserve(64);
+    }
     std::vector<InputEvent> queue;
     std::vector<InputEvent> applying;  // last frame's queue, kept for its storage
     std::array<bool, kButtons> held{}, down{}, up{};

@@ -298,9 +298,8 @@ GlRenderer::~GlRenderer() {
     GLuint vaos[] = {lineVao_, overlayVao_, emptyVao_};
     glDeleteVertexArrays(3, vaos);
     glDeleteTextures(1, &whiteTexture_);
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    GLuint rbos[] = {colorRbo_, depthRbo_};
-    glDeleteRenderbuffers(2, rbos);
+    DeleteTarget(captureTarget_);
+    DeleteTarget(sceneTarget_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
     for (const MeshProgram& p : meshPrograms_)
@@ -561,22 +560,29 @@ void GlRenderer::EvictUnused() {
     }
 }
 
-void GlRenderer::EnsureTarget(int width, int height) {
-    if (fbo_ && fboWidth_ == width && fboHeight_ == height) return;
-    if (!fbo_) {
-        glGenFramebuffers(1, &fbo_);
-        glGenRenderbuffers(1, &colorRbo_);
-        glGenRenderbuffers(1, &depthRbo_);
+void GlRenderer::EnsureTarget(Target& t, int width, int height) {
+    if (t.fbo && t.width == width && t.height == height) return;
+    if (!t.fbo) {
+        glGenFramebuffers(1, &t.fbo);
+        glGenRenderbuffers(1, &t.color);
+        glGenRenderbuffers(1, &t.depth);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, colorRbo_);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthRbo_);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRbo_);
-    fboWidth_ = width;
-    fboHeight_ = height;
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    t.width = width;
+    t.height = height;
+}
+
+void GlRenderer::DeleteTarget(Target& t) {
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    GLuint rbos[] = {t.color, t.depth};
+    if (t.color) glDeleteRenderbuffers(2, rbos);
+    t = {};
 }
 
 void GlRenderer::BindInstances(const DrawGroup& g) {
@@ -727,11 +733,20 @@ int GlRenderer::DrawSky(const FramePlan& plan) {
 
 GlFrameResult GlRenderer::DrawFrame(const FramePlan* plan,
                                     const std::vector<OverlaySource*>& overlays, int width,
-                                    int height, Image* capture) {
+                                    int height, Image* capture, float sceneScale) {
     GlFrameResult r;
     ++frame_;
     width = std::max(width, 1);
     height = std::max(height, 1);
+    // The scene's size; fewer pixels to shade is what a lower quality buys on a slow device.
+    int sceneWidth = width, sceneHeight = height;
+    if (plan && sceneScale > 0.f && sceneScale < 1.f) {
+        sceneWidth = std::max(1, static_cast<int>(std::lround(width * sceneScale)));
+        sceneHeight = std::max(1, static_cast<int>(std::lround(height * sceneScale)));
+    }
+    const bool scaled = sceneWidth != width || sceneHeight != height;
+    r.sceneWidth = sceneWidth;
+    r.sceneHeight = sceneHeight;
 
     if (plan) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -751,13 +766,14 @@ GlFrameResult GlRenderer::DrawFrame(const FramePlan* plan,
         if (plan->shadows) r.drawCalls += DrawShadowMap(*plan);
     }
 
+    unsigned output = 0;  // the window's
     if (capture) {
-        EnsureTarget(width, height);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        EnsureTarget(captureTarget_, width, height);
+        output = captureTarget_.fbo;
     }
-    glViewport(0, 0, width, height);
+    if (scaled) EnsureTarget(sceneTarget_, sceneWidth, sceneHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled ? sceneTarget_.fbo : output);
+    glViewport(0, 0, sceneWidth, sceneHeight);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -789,6 +805,16 @@ GlFrameResult GlRenderer::DrawFrame(const FramePlan* plan,
         glDepthMask(GL_TRUE);
     }
 
+    if (scaled) {
+        // Stretched with filtering over the output, which the overlays then draw on.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, output);
+        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, output);
+        glViewport(0, 0, width, height);
+    }
+
     glEnable(GL_BLEND);
     r.overlayDrawCalls = DrawOverlays(overlays, width, height);
     r.drawCalls += r.overlayDrawCalls;
@@ -807,7 +833,7 @@ GlFrameResult GlRenderer::DrawFrame(const FramePlan* plan,
             std::memcpy(&capture->pixels[static_cast<size_t>(y) * stride],
                         &rows[static_cast<size_t>(height - 1 - y) * stride], stride);
         // Show the captured frame in the window too.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, captureTarget_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);

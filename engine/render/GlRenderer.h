@@ -16,6 +16,8 @@ struct GlFrameResult {
     int drawCalls = 0;
     int overlayDrawCalls = 0;
     bool captured = false;
+    // The size the 3D scene was drawn at (the output's, or smaller when scaled).
+    int sceneWidth = 0, sceneHeight = 0;
 };
 
 // The OpenGL side of the renderer: uploads meshes and textures on first use, draws a frame
@@ -30,9 +32,11 @@ class GlRenderer {
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     bool Init(std::string* error);
-    // `plan` null: clear to black and draw only the overlays.
+    // `plan` null: clear to black and draw only the overlays. Below 1, `sceneScale` draws the
+    // 3D scene into a target of that share of the width and height and stretches it over the
+    // output; the overlays are drawn after at the full size, so the UI stays sharp.
     GlFrameResult DrawFrame(const FramePlan* plan, const std::vector<OverlaySource*>& overlays,
-                            int width, int height, Image* capture);
+                            int width, int height, Image* capture, float sceneScale = 1.f);
 
   private:
     struct GpuMesh {
@@ -67,7 +71,13 @@ class GlRenderer {
     int DrawShadowMap(const FramePlan& plan);
     GpuMesh& MeshFor(const Mesh& mesh);
     unsigned TextureFor(const TextureData* texture);
-    void EnsureTarget(int width, int height);
+    // An offscreen colour + depth target, (re)made at the size asked for.
+    struct Target {
+        unsigned fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+    static void EnsureTarget(Target& t, int width, int height);
+    static void DeleteTarget(Target& t);
     void EvictUnused();
     void BindInstances(const DrawGroup& g);
     int DrawGroups(const FramePlan& plan, size_t begin, size_t end);
@@ -85,8 +95,8 @@ class GlRenderer {
     unsigned overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;
     unsigned emptyVao_ = 0;
     unsigned whiteTexture_ = 0;
-    unsigned fbo_ = 0, colorRbo_ = 0, depthRbo_ = 0;
-    int fboWidth_ = 0, fboHeight_ = 0;
+    Target captureTarget_;  // the output, when a frame is captured
+    Target sceneTarget_;    // the 3D scene, when it is drawn at a reduced size
     uint64_t frame_ = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<const TextureData*, GpuTexture> textures_;

@@ -24,8 +24,8 @@ struct RenderQuality {
     static bool high() { return current == Quality::High; }
     // Decoration such as dust puffs shows.
     static bool decorations() { return high(); }
-    // Share of the screen's pixels the 3D scene is meant to be drawn with at this quality
-    // (the UI stays sharp). The renderer does not scale its target yet.
+    // Share of the screen's width and height the 3D scene is drawn at with this quality, then
+    // stretched over the screen (the UI is drawn after at full size and stays sharp).
     static float resolutionScale() { return high() ? 1.f : 0.75f; }
     static void Reset() {
         current = Quality::High;

@@ -7,6 +7,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/Quality.h"
 
 namespace engine {
 
@@ -88,8 +89,11 @@ void Renderer::Render() {
     const bool capture = captureRequested_;
     captureRequested_ = false;
     GlFrameResult r =
-        gl_->DrawFrame(camera ? &plan_ : nullptr, overlays, w, h, capture ? &capture_ : nullptr);
+        gl_->DrawFrame(camera ? &plan_ : nullptr, overlays, w, h, capture ? &capture_ : nullptr,
+                       RenderQuality::resolutionScale());
     stats_.drawCalls = r.drawCalls;
+    stats_.sceneWidth = r.sceneWidth;
+    stats_.sceneHeight = r.sceneHeight;
     stats_.overlayDrawCalls = r.overlayDrawCalls;
     if (capture) hasCapture_ = r.captured;
 }

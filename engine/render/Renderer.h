@@ -32,6 +32,9 @@ struct RenderStats {
     int instances = 0;
     int culledInstances = 0;
     int overlayDrawCalls = 0;
+    // The size the 3D scene was drawn at: the screen's, or less at a lower quality (0 without
+    // a GL backend).
+    int sceneWidth = 0, sceneHeight = 0;
 };
 
 // The render system: after LateUpdate it builds the frame plan for Camera::main() and draws

@@ -110,7 +110,7 @@ void RoutineScheduler::Destroy(RoutineState& s) {
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     if (!routine.valid()) return {};
-    auto s = std::make_shared<RoutineState>();
+    auto s = std::allocate_shared<RoutineState>(PoolAllocator<RoutineState>());
     s->owner = owner;
     Routine::Handle h = routine.Release();
     h.promise().state = s.get();

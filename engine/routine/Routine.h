@@ -21,6 +21,8 @@ using std::experimental::suspend_always;
 #include <memory>
 #include <vector>
 
+#include "engine/base/BlockPool.h"
+
 namespace engine {
 
 class Component;
@@ -50,6 +52,9 @@ class Routine {
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames come from the pool: routines are started and finished all through a match.
+        static void* operator new(size_t bytes) { return BlockPool::Allocate(bytes); }
+        static void operator delete(void* frame) noexcept { BlockPool::Free(frame); }
     };
 
     Routine() = default;
@@ -89,7 +94,8 @@ enum class WaitKind {
 
 struct RoutineState {
     Component* owner = nullptr;
-    std::vector<Routine::Handle> stack;  // stack[0] is owned; the rest are awaited children
+    // stack[0] is owned; the rest are awaited children.
+    std::vector<Routine::Handle, PoolAllocator<Routine::Handle>> stack;
     RoutineStatus status = RoutineStatus::Created;
     WaitKind wait = WaitKind::None;
     double wakeTime = 0;

@@ -55,11 +55,21 @@ GameObject* FindHandler(GameObject* hit) {
 template <class I, class F>
 void Send(GameObject* target, F&& call) {
     if (!target) return;
-    std::vector<Ref<Component>> handlers;
+    // Gathered first (in place for the usual few, so a tap allocates nothing).
+    constexpr size_t kInPlace = 8;
+    Ref<Component> inPlace[kInPlace];
+    std::vector<Ref<Component>> more;
+    size_t n = 0;
     for (const auto& c : target->components())
-        if (dynamic_cast<I*>(c.get())) handlers.emplace_back(c.get());
-    for (const Ref<Component>& r : handlers) {
-        Component* c = r.get();
+        if (dynamic_cast<I*>(c.get())) {
+            if (n < kInPlace)
+                inPlace[n] = c.get();
+            else
+                more.emplace_back(c.get());
+            ++n;
+        }
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = i < kInPlace ? inPlace[i].get() : more[i - kInPlace].get();
         if (c && c->isActiveAndEnabled()) call(dynamic_cast<I*>(c));
     }
 }

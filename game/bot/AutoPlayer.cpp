@@ -1,9 +1,11 @@
 #include "game/bot/AutoPlayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/base/Check.h"
+#include "engine/base/SmallVector.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -12,6 +14,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "game/bot/SkillModel.h"
@@ -20,12 +23,14 @@
 #include "game/castles/CastleBrick.h"
 #include "game/castles/CastlesManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/Level.h"
 #include "game/framework/ButtonClick.h"
 #include "game/framework/SA.h"
 #include "game/hud/UIManager.h"
 #include "game/shooting/Arrow.h"
 #include "game/shooting/InputManager.h"
 #include "game/shooting/Settings.h"
+#include "game/shooting/Tutorial.h"
 #include "game/units/Player.h"
 
 namespace game {
@@ -71,25 +76,25 @@ struct AbilityButton {
     int SideStats::*count;
 };
 
-std::vector<AbilityButton> AbilityButtons(const UIManager& ui) {
-    return {{"army", ui.attackers_BC, ui.attackersOnce, &SideStats::army},
-            {"explosives", ui.explosives_BC, ui.explosivesOnce, &SideStats::explosives},
-            {"giant", ui.sendGiant_BC, ui.giantOnce, &SideStats::giant},
-            {"archers", ui.sendArchers_BC, ui.archersOnce, &SideStats::archers},
-            {"heal", ui.heal_BC, ui.healOnce, &SideStats::heal},
-            {"log", ui.log_BC, ui.logOnce, &SideStats::log},
-            {"cannoneers", ui.cannonier_BC, ui.cannonierOnce, &SideStats::cannoneers},
-            {"shield", ui.shield_BC, ui.shieldOnce, &SideStats::shield}};
+std::array<AbilityButton, 8> AbilityButtons(const UIManager& ui) {
+    return {{{"army", ui.attackers_BC, ui.attackersOnce, &SideStats::army},
+             {"explosives", ui.explosives_BC, ui.explosivesOnce, &SideStats::explosives},
+             {"giant", ui.sendGiant_BC, ui.giantOnce, &SideStats::giant},
+             {"archers", ui.sendArchers_BC, ui.archersOnce, &SideStats::archers},
+             {"heal", ui.heal_BC, ui.healOnce, &SideStats::heal},
+             {"log", ui.log_BC, ui.logOnce, &SideStats::log},
+             {"cannoneers", ui.cannonier_BC, ui.cannonierOnce, &SideStats::cannoneers},
+             {"shield", ui.shield_BC, ui.shieldOnce, &SideStats::shield}}};
 }
 
 // The opponent's units on the field that a player sees coming: alive and shown.
-std::vector<Player*> EnemyFieldUnits(const GameManager& gm) {
-    std::vector<Player*> out;
+using FieldUnits = engine::SmallVector<Player*, 64>;
+
+void EnemyFieldUnits(const GameManager& gm, FieldUnits& out) {
     for (const auto* list :
          {&gm.enemyAttackers, &gm.enemyGiants, &gm.enemyArchers, &gm.enemyCannoneers})
         for (Player* p : *list)
             if (p && !p->isDead && p->gameObject().activeInHierarchy()) out.push_back(p);
-    return out;
 }
 
 // How far up the field (world z) a unit counts as marching on the player's castle.
@@ -124,7 +129,9 @@ float AutoPlayer::AbilityWorth(const std::string& name) const {
     if (!gm || !cm) return 0.f;
     const float health = cm->playerStartHP > 0.f ? cm->playerHealth / cm->playerStartHP : 1.f;
     int marching = 0, onField = 0;
-    for (Player* p : EnemyFieldUnits(*gm)) {
+    FieldUnits units;
+    EnemyFieldUnits(*gm, units);
+    for (Player* p : units) {
         ++onField;
         marching += p->transform().position().z < kThreatZ;
     }
@@ -148,8 +155,8 @@ bool AutoPlayer::UseAbility() {
     const SkillModel model(skill);
     abilityClock_ = 0.f;
     abilityGlanceIn_ = model.abilityGlance * random.Range(0.6f, 1.4f);
-    std::vector<const AbilityButton*> usable;
-    const std::vector<AbilityButton> buttons = AbilityButtons(*ui);
+    engine::SmallVector<const AbilityButton*, 8> usable;
+    const auto buttons = AbilityButtons(*ui);
     for (const AbilityButton& b : buttons) {
         if (!b.ready || !b.button || !b.button->gameObject().activeInHierarchy()) continue;
         auto* rect = b.button->GetComponent<engine::ui::RectTransform>();
@@ -185,6 +192,52 @@ void AutoPlayer::CountAbilityPress() {
     if (!hit) return;
     for (const AbilityButton& b : AbilityButtons(*ui))
         if (b.ready && b.button && &b.button->gameObject() == hit) ++(presses_.*b.count);
+}
+
+bool AutoPlayer::FollowTutorial() {
+    Tutorial* t = Tutorial::instance.get();
+    if (!tutorial_ || !t || !t->enabled()) return false;
+    const bool stepShown = !t->wait && t->ttype != TutorialType::Wait;
+    if (!stepShown) {
+        swiping_ = false;
+        tutorialClock_ = 0.f;
+        return false;
+    }
+    // A step pauses the match: a finger still aiming lets go first (its clock stands still).
+    if (pressed_ && !swiping_) {
+        Input::PointerUp(finger_);
+        pressed_ = false;
+        phase_ = Phase::Reloading;
+        return true;
+    }
+    // A person reads the step's text before acting on it.
+    tutorialClock_ += engine::Time::unscaledDeltaTime;
+    if (tutorialClock_ < 0.6f + (1.f - skill)) return true;
+    if (t->ttype != TutorialType::Swipe) {
+        if (TapButton({"Tutorial Button"})) tutorialClock_ = 0.f;
+        return true;
+    }
+    // The swipe: press on the field, draw the finger down past the step's distance, lift.
+    const float pixels = Tutorial::kSwipeDistance / std::max(t->mulY * t->sensitivity, 1e-4f);
+    if (!swiping_) {
+        if (!FindPressPoint(finger_)) return true;
+        Input::PointerDown(finger_);
+        pressed_ = swiping_ = true;
+        swiped_ = 0.f;
+        return true;
+    }
+    if (swiped_ < pixels * 1.1f) {
+        const float step = 4.f + 8.f * skill;
+        finger_.y -= step;
+        swiped_ += step;
+        Input::PointerMove(finger_);
+        return true;
+    }
+    Input::PointerUp(finger_);
+    pressed_ = swiping_ = false;
+    phase_ = Phase::Reloading;
+    tutorialClock_ = 0.f;
+    return true;
 }
 
 bool AutoPlayer::ButtonShown(const std::vector<std::string>& names) const {
@@ -251,7 +304,9 @@ bool AutoPlayer::ChooseFieldTarget() {
     GameManager* gm = GameManager::instance.get();
     if (!gm) return false;
     Player* nearest = nullptr;
-    for (Player* p : EnemyFieldUnits(*gm))
+    FieldUnits units;
+    EnemyFieldUnits(*gm, units);
+    for (Player* p : units)
         if (p->transform().position().z < kThreatZ &&
             (!nearest || p->transform().position().z < nearest->transform().position().z))
             nearest = p;
@@ -264,8 +319,8 @@ bool AutoPlayer::ChooseFieldTarget() {
 bool AutoPlayer::ChooseCastleTarget(bool figures) {
     CastlesManager* cm = CastlesManager::instance.get();
     if (!KF_CHECK(cm != nullptr, "the bot aims at the CastlesManager's castles")) return false;
-    std::vector<CastleBlock*> shown;
-    std::vector<CastleBlock*> manned;
+    engine::SmallVector<CastleBlock*, 128> shown;
+    engine::SmallVector<CastleBlock*, 128> manned;
     for (CastleBlock* b : cm->enemyCastleBlocks) {
         if (!b || !b->gameObject().activeInHierarchy()) continue;
         shown.push_back(b);
@@ -275,7 +330,7 @@ bool AutoPlayer::ChooseCastleTarget(bool figures) {
     if (figures && !manned.empty()) {
         // The bot picks the archer itself: the block's own pick draws from the game's Random.
         CastleBlock* b = manned[random.Range(0, static_cast<int>(manned.size()))];
-        std::vector<Player*> archers;
+        engine::SmallVector<Player*, 16> archers;
         const size_t count =
             std::min(b->players.size(), static_cast<size_t>(std::max(b->maxCapacity, 0)));
         for (size_t i = 0; i < count; ++i)
@@ -328,6 +383,10 @@ void AutoPlayer::BeginMatch() {
     spent_ = menuCoins_ >= 0 ? menuCoins_ - startCoins_ : 0;
     menuCoins_ = -1;
     level_ = framework::SA::saveData().level + 1;
+    Level* level = Level::instance.get();
+    tutorial_ = level && level->isTutorialLevel;
+    swiping_ = false;
+    tutorialClock_ = 0.f;
     castleLevel_ = gm->castleLevel;
     healthLevel_ = gm->healthLevel;
     arrowsLevel_ = gm->arrowsLevel;
@@ -358,6 +417,9 @@ void AutoPlayer::EndMatch(bool timedOut) {
     r.presses = presses_;
     r.coinsSpent = spent_;
     r.levelCoinsBeforeEnd = levelCoinsRunning_;
+    r.tutorial = tutorial_;
+    if (Tutorial* t = Tutorial::instance.get(); t && tutorial_)
+        r.tutorialFinished = t->isTutorialEnded;
     if (cm) {
         r.playerBricksFallen = FallenBricks(cm->playerCastleBlocks);
         r.enemyBricksFallen = FallenBricks(cm->enemyCastleBlocks);
@@ -418,7 +480,13 @@ void AutoPlayer::Update() {
     }
 
     // In a match. A shot is a release seen by the game, so a watched replay counts the same.
-    if (Input::GetMouseButtonUp(0)) ++shots_;
+    // A lift over a button (an ability card, a tutorial step's button) is a tap, not a shot,
+    // and so is one while the player's input is closed or the match paused (a tutorial step).
+    const bool inputOpen = im && InputManager::IsGameStarted && im->isEnded && im->PlayerInput &&
+                           engine::Time::timeScale > 0.f;
+    if (Input::GetMouseButtonUp(0) && inputOpen &&
+        !engine::ui::EventSystem::IsPointerOverGameObject(-1))
+        ++shots_;
     abilityClock_ += dt;
     if (gm->isGameStarted) levelCoinsRunning_ = gm->levelCoins;
     if (!gm->isGameStarted) {
@@ -441,6 +509,7 @@ void AutoPlayer::Update() {
         return;
     }
     if (!im || !cm || !drives) return;
+    if (FollowTutorial()) return;
 
     switch (phase_) {
         case Phase::Ready: {

@@ -35,9 +35,11 @@ struct MatchReport {
     int castleLevel = 0;          // the player's upgrade levels the match was played with
     int healthLevel = 0;
     int arrowsLevel = 0;
-    uint64_t stateHash = 0;  // MatchStateHash when the match was reported
-    MatchStats used;         // abilities used and units lost, per side
-    SideStats presses;       // presses on usable ability buttons (the bot's choices)
+    uint64_t stateHash = 0;         // MatchStateHash when the match was reported
+    MatchStats used;                // abilities used and units lost, per side
+    SideStats presses;              // presses on usable ability buttons (the bot's choices)
+    bool tutorial = false;          // the match was the tutorial level's
+    bool tutorialFinished = false;  // its last step (the army) had been done by the end
 };
 
 // Plays the player's side the way a finger would, through engine::Input only: taps the play
@@ -85,6 +87,9 @@ class AutoPlayer : public engine::Component {
     float AbilityWorth(const std::string& name) const;
     bool FindPressPoint(engine::Vector2& out) const;
     bool UseAbility();
+    // On the tutorial level: does what the step on screen asks (a downward swipe, or a tap on
+    // the step's button); true when that took this frame.
+    bool FollowTutorial();
     void CountAbilityPress();
     void BeginMatch();
     void EndMatch(bool timedOut);
@@ -113,6 +118,10 @@ class AutoPlayer : public engine::Component {
     bool waitsForLanding_ = false;  // this shot waits for the last volley to land
     SideStats presses_;
     int menuCoins_ = -1;  // the balance when the before-game screen came up
+    bool tutorial_ = false;
+    bool swiping_ = false;  // a tutorial swipe is in progress
+    float swiped_ = 0.f;    // pixels it has moved down
+    float tutorialClock_ = 0.f;
     std::vector<MatchReport> reports_;
 };
 

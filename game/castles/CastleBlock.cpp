@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/base/SmallVector.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/random/Random.h"
 #include "game/castles/CastleBrick.h"
+#include "game/castles/Roof.h"
 #include "game/hud/PopUpAnimator.h"
 #include "game/units/Player.h"
 
@@ -95,7 +97,7 @@ bool CastleBlock::IsThereActivePlayers() const {
 }
 
 int CastleBlock::ChooseArcher() const {
-    std::vector<int> candidates;
+    engine::SmallVector<int, 32> candidates;
     for (size_t i_ = 0; i_ < ArcherCount(); ++i_) {
         Player* p = players[i_];
         if (!p) continue;
@@ -172,6 +174,8 @@ void CastleBlock::EnableBricks() {
         b->gameObject().layer = kDestroyedBricksLayer;
         b->EnableBrick(100.f);
     }
+    // A roof left hanging over the rubble of its castle would float there.
+    if (roof) roof->ActivateRoof();
 }
 
 }  // namespace game

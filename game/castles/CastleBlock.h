@@ -16,6 +16,7 @@ namespace game {
 
 class Player;
 class CastleBrick;
+class Roof;
 
 // One storey of a castle: its bricks and the archers standing on it. The first `maxCapacity`
 // entries of `players` are the block's archers (maxCapacity <= players.size()).
@@ -28,6 +29,7 @@ class CastleBlock : public engine::Component {
     engine::ParticleSystem* upgradeArmyEffect = nullptr;
     engine::Collider* cbcCollider = nullptr;
     engine::GameObject* healVfx = nullptr;
+    Roof* roof = nullptr;  // the roof the block carries, if any; it comes down with the block
 
     // Shows the block (with its pop-in when isUp); plays the upgrade effect if it was hidden.
     void ActivateBlock(bool isUp);
@@ -48,7 +50,8 @@ class CastleBlock : public engine::Component {
     void ClearPlayer(Player* p);
     int GetDisabledBricksCount() const;
     void ResetBlocks();
-    // Moves every brick to the destroyed-castle layer and releases it with force 100.
+    // Moves every brick to the destroyed-castle layer and releases it with force 100; the
+    // block's roof comes down too.
     void EnableBricks();
 
     // Physics layer of the bricks of a destroyed castle.

@@ -56,6 +56,11 @@ void CastleBrick::EnableBrick(float force) {
     rb->AddForce(push, engine::ForceMode::Force);
 }
 
+void CastleBrick::Loosen() {
+    if (!rb || !col) return;
+    Release();
+}
+
 void CastleBrick::GetExplosionDamage(float force, const Vector3& /*pos*/, float /*radius*/) {
     if (!rb || !col) return;
     Release();

@@ -42,6 +42,8 @@ class CastleBrick : public engine::Component {
     void EnableBrick(float force);
     // Releases the brick with a straight upward push (force x 10) and watches it for 5 s.
     void GetExplosionDamage(float force, const engine::Vector3& pos, float radius);
+    // Frees the brick where it stands, without a push (a falling roof's touch).
+    void Loosen();
     // Puts the brick back in place, intact, and pops it in.
     void Reset();
 

@@ -118,6 +118,7 @@ void CastlesManager::SetCastles(bool isUp) {
     castleHealthCheckTimer = 0.f;
     enemyCheckedHealth = enemyHealth;
     timeToHeal = healTimer = ai->timeToHeal;
+    timeToLaunchLog = launchLogTimer = ai->timeToLaunchLog;
 }
 
 engine::Routine CastlesManager::CastlesSetter(bool isUp) {

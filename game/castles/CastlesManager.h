@@ -138,6 +138,9 @@ class CastlesManager : public engine::Component {
     // The opponent's heal clock.
     float timeToHeal = 0.f;
     float healTimer = 0.f;
+    // The opponent's log clock.
+    float timeToLaunchLog = 0.f;
+    float launchLogTimer = 0.f;
 
     // The opponent's unit dispatch when its army clock runs out (CastlesManagerArmy.cpp).
     void CheckSendArmyBooster();
@@ -232,6 +235,9 @@ class CastlesManager : public engine::Component {
     // The opponent's defence clocks, run each frame of a match with the others: a look at its
     // castle after hits (which may raise its dome), shields for its walking characters, a heal.
     void OpponentDefence(float dt);
+    // The opponent's log clock, run each frame of a match: from the level that opens it, a
+    // log every timeToLaunchLog seconds.
+    void OpponentLog(float dt);
 
     // --- Healing (CastlesManagerHeal.cpp) ---
     // Health a castle heal gives back, capped at the castle's start health.

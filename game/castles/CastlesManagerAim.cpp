@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Check.h"
+#include "engine/base/SmallVector.h"
 #include "engine/fx/LineRenderer.h"
 #include "engine/physics/Physics.h"
 #include "engine/random/Random.h"
@@ -18,6 +19,7 @@
 #include "game/shooting/AttackerTargets.h"
 #include "game/shooting/Indicator.h"
 #include "game/shooting/InputManager.h"
+#include "game/units/Log.h"
 
 namespace game {
 
@@ -231,7 +233,7 @@ Vector3 CastlesManager::GetTargetFromCastle(PlayerType source) {
     const bool ai = source == PlayerType::AI;
     const std::vector<CastleBlock*>& blocks = ai ? playerCastleBlocks : enemyCastleBlocks;
     // The top block carries the tower and is never a target.
-    std::vector<size_t> candidates;
+    engine::SmallVector<size_t, 64> candidates;
     for (size_t i = 0; i + 1 < blocks.size(); ++i)
         if (blocks[i] && blocks[i]->IsThereActivePlayers()) candidates.push_back(i);
     if (candidates.empty()) {
@@ -328,6 +330,7 @@ void CastlesManager::Update() {
     if (setExplosivesTimer > 0.f) setExplosivesTimer -= dt;
     if (charactersEnableShieldTimer > 0.f) charactersEnableShieldTimer -= dt;
     OpponentDefence(dt);
+    OpponentLog(dt);
 }
 
 void CastlesManager::OpponentDefence(float dt) {
@@ -357,6 +360,17 @@ void CastlesManager::OpponentDefence(float dt) {
         healTimer = timeToHeal;
         Ability(&AbilitySeams::heal, PlayerType::AI);
     }
+}
+
+void CastlesManager::OpponentLog(float dt) {
+    GameManager* gm = GameManager::instance.get();
+    if (!gm || !gm->isGameStarted || IsTutorialLevel() || !gm->CanUseLogBooster()) return;
+    if (launchLogTimer > 0.f) launchLogTimer -= dt;
+    // Due, it waits for its log to come back from the last run.
+    const Log* log = gm->LogOf(PlayerType::AI);
+    if (launchLogTimer > 0.f || (log && log->launched())) return;
+    launchLogTimer = timeToLaunchLog;
+    Ability(&AbilitySeams::launchLog, PlayerType::AI);
 }
 
 }  // namespace game

@@ -11,12 +11,7 @@ void CastlesManager::CheckSendArmyBooster() {
     if (!gm || !gm->CanUseAttackersBooster() || turn != PlayerType::AI || sendArmyTimer > 0.f)
         return;
     AbilitySeams& abilities = GameManager::seams.abilities;
-    int r = engine::Random::Range(0, 10);
-    // While the middle archers or the cannoneers are not built, their draws send the army, so
-    // the opponent still fields units on its clock.
-    if (r <= 3 && (!abilities.sendArchers || IsNotBuiltYet(abilities.sendArchers))) r = 7;
-    if (r >= 4 && r <= 6 && (!abilities.sendCannoneers || IsNotBuiltYet(abilities.sendCannoneers)))
-        r = 7;
+    const int r = engine::Random::Range(0, 10);
     if (r <= 3) {
         if (gm->activeMiddleArchersCountEnemy > 4) return;
         abilities.sendArchers(PlayerType::AI);

@@ -19,6 +19,7 @@ AISettings AISettings::FromJson(const nlohmann::json& doc, const std::string& fi
     r.Read("timeToReActivateCharacterShield", s.timeToReActivateCharacterShield, 0.f, 3600.f);
     r.Read("timeBetweenCheckingCastleHealth", s.timeBetweenCheckingCastleHealth, 0.1f, 3600.f);
     r.Read("timeToHeal", s.timeToHeal, 0.f, 3600.f);
+    r.Read("timeToLaunchLog", s.timeToLaunchLog, 0.f, 3600.f);
     r.Read("explosivesCount", s.explosivesCount, 0, 100);
     r.Read("useShieldProbability", s.useShieldProbability, 0, 10);
     r.Read("hitStickmenProbability", s.hitStickmenProbability, 0, 10);

@@ -13,6 +13,7 @@ struct AISettings {
     float timeToReActivateCharacterShield = 20.f;
     float timeBetweenCheckingCastleHealth = 6.f;
     float timeToHeal = 30.f;
+    float timeToLaunchLog = 30.f;
     int explosivesCount = 2;
     int useShieldProbability = 2;
     int hitStickmenProbability = 2;

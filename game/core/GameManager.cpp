@@ -87,10 +87,7 @@ void GameManager::StartGame() {
     SA::Save();
     isGameStarted = true;
     Level* level = Level::instance.get();
-    // While the tutorial is a placeholder its level is played as an ordinary match, so a new
-    // player is never left on a field where nothing opens the input.
-    const bool tutorialBuilt = !IsNotBuiltYet(seams.startTutorial) && seams.startTutorial;
-    if (level && level->isTutorialLevel && tutorialBuilt) {
+    if (level && level->isTutorialLevel) {
         Call(seams.setInputEnded, false);
         Call(seams.setInputGameStarted, true);
         Call(seams.startTutorial);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
@@ -109,7 +110,20 @@ class GameManager : public engine::Component {
     bool CanSendGiants(PlayerType type) const;
     // Sends a giant of `source` when one of its pool is free; true when one was sent.
     bool SendGiant(PlayerType source);
+    // Fewer than 5 middle archers of the side are active.
+    bool CanSendArchers(PlayerType type) const;
+    // Sends two middle archers of `source` (the first free members of its pool) to their stand
+    // slots; true when a member was free.
+    bool SendArchers(PlayerType source);
+    // Fewer than 5 cannoneers of the side were ever sent (the count only rises).
+    bool CanUseCannonier(PlayerType source) const;
+    // Sends two cannoneers of `source`, either side of its spawn point; true when a member was
+    // free.
+    bool SendCannoneers(PlayerType source);
     bool CanSendBoss() const { return false; }
+    // Puts the side's log at its start point and launches it; true when the side has a log.
+    bool LaunchLog(PlayerType source);
+    Log* LogOf(PlayerType side) const { return side == PlayerType::Player ? logPlayer : logEnemy; }
     // The opponent's preset for the difficulty in force (beginner for anything outside 0..3).
     const AISettings& GetAIDifficulty() const;
 
@@ -119,6 +133,8 @@ class GameManager : public engine::Component {
     bool CanUseCastleShieldBooster() const;
     bool CanUseExplosiveArrowsBooster() const;
     bool CanUseHealBooster() const;
+    // The opponent's log, from minLevelToActivateLog on (the player's is always open).
+    bool CanUseLogBooster() const;
     // Raises (or drops) the shields of `type`'s walking characters: every available one in the
     // side's attacker, middle-archer and giant lists. A raise (re)starts the side's timer,
     // which drops them attackerShieldDuration seconds later.
@@ -175,8 +191,12 @@ class GameManager : public engine::Component {
   private:
     engine::Routine ActivateAttackers(PlayerType source);
     engine::Routine ActivateGiant(PlayerType source);
+    engine::Routine ActivateArchers(PlayerType source);
+    engine::Routine ActivateCannoneers(PlayerType source);
     // Index of the group members ActivateAttackers would take now (free pool members).
     std::vector<size_t> FreeAttackers(PlayerType source) const;
+    // A side's log from its template, hidden and disabled; null without a template.
+    Log* MakeLog(const engine::Template& t, PlayerType side);
     void FillArcherSlots(std::vector<PositionsContainer>& slots);
     void SettleField(bool win);
     void DamagesFromLevel();

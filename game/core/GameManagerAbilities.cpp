@@ -1,5 +1,6 @@
 // The match controller's side of the abilities: the level gates, the characters' shields and
 // their timer, and healing the walking characters. Each operation serves both sides.
+#include "engine/base/SmallVector.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/LevelManager.h"
@@ -37,7 +38,9 @@ void ForEachWalker(const GameManager& gm, PlayerType side, F&& f) {
     for (const UnitList& list : lists) {
         if (!list.inPlay) continue;
         // A copy: a character may leave its list while it is served.
-        const std::vector<Player*> units = list.units;
+        engine::SmallVector<Player*, 64> units;
+        for (Player* p : list.units)
+            units.push_back(p);
         for (Player* p : units)
             if (p && p->IsAvailableToGetAttacked()) f(*p);
     }
@@ -55,6 +58,10 @@ bool GameManager::CanUseExplosiveArrowsBooster() const {
 
 bool GameManager::CanUseHealBooster() const {
     return LevelNumber() >= GlobalSettings::Get().minLevelToActivateHeal;
+}
+
+bool GameManager::CanUseLogBooster() const {
+    return LevelNumber() >= GlobalSettings::Get().minLevelToActivateLog;
 }
 
 void GameManager::SetShield(PlayerType type, bool enable) {

@@ -1,6 +1,7 @@
 // What the walking units attack: the target questions of the match controller, the sword damage
 // relay and the bookkeeping of active units. Every search walks a pool list from index 0 and
 // takes the first match, so the answers are the same in every replay of a seed.
+#include "engine/base/SmallVector.h"
 #include "game/castles/CastlesManager.h"
 #include "game/core/GameManager.h"
 #include "game/units/Player.h"
@@ -24,8 +25,13 @@ Player* FirstAvailable(const std::vector<Player*>& list, int& index) {
 
 }  // namespace
 
+namespace {
+// The castle archers belong to their blocks. Made at load time: a function's static made at its
+// first call in a match would register its destructor then, which allocates.
+const std::vector<Player*> kCastleArchers;
+}  // namespace
+
 const std::vector<Player*>& GameManager::UnitsOf(PlayerType side, CharacterType kind) const {
-    static const std::vector<Player*> kCastleArchers;  // they belong to their blocks
     const bool player = side == PlayerType::Player;
     switch (kind) {
         case CharacterType::Attacker:
@@ -223,7 +229,9 @@ void GameManager::UpdateAttackersTarget(PlayerType source, CharacterType updateF
     }
     if (updateFor == CharacterType::Archer) return;
     // A copy: a re-choice may kill nobody, but keep the walk independent of the list anyway.
-    const std::vector<Player*> list = UnitsOf(other, kind);
+    engine::SmallVector<Player*, 64> list;
+    for (Player* p : UnitsOf(other, kind))
+        list.push_back(p);
     for (Player* p : list) {
         if (!p) continue;
         if (enabledOnly ? !p->enabled() : !p->IsAvailableToGetAttacked()) continue;

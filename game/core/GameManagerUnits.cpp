@@ -1,12 +1,14 @@
-// The unit pools of a match and the sending of armies and giants. Every unit is created once at
-// match set-up (InitializeAttackers); a send takes free members of the side's pool: component
-// disabled and object hidden, which is also what a unit is again once its death is over.
+// The unit pools of a match and the sending of armies, giants, middle archers and cannoneers. Every
+// unit is created once at match set-up (InitializeAttackers); a send takes free members of the
+// side's pool: component disabled and object hidden, which is also what a unit is again once its
+// death is over.
 #include <algorithm>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Check.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/time/Time.h"
 #include "game/core/Cues.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
@@ -28,6 +30,11 @@ constexpr int kCannoneersPerSide = 6;
 // while fewer than 2.
 constexpr int kMaxActiveAttackersToSend = 10;
 constexpr int kMaxActiveGiants = 2;
+// Middle archers while fewer than 5 are out; cannoneers while fewer than 5 were sent.
+constexpr int kMaxActiveMiddleArchers = 5;
+constexpr int kMaxCannoneers = 5;
+// A send of middle archers or cannoneers takes two members of the side's pool.
+constexpr size_t kSentTogether = 2;
 
 bool IsFree(const Player* p) {
     return p && !p->enabled() && !p->gameObject().activeSelf();
@@ -71,11 +78,14 @@ void GameManager::InitializeAttackers() {
         make(gs.playerCannoneer, "playerCannoneer", playerCannoneers, i);
         make(gs.enemyCannoneer, "enemyCannoneer", enemyCannoneers, i);
     }
+    // One log a side, reused by every launch.
+    logPlayer = MakeLog(gs.playerLog, PlayerType::Player);
+    logEnemy = MakeLog(gs.enemyLog, PlayerType::AI);
+    if (!logPlayer) missing += std::string(missing.empty() ? "" : ", ") + "playerLog";
+    if (!logEnemy) missing += std::string(missing.empty() ? "" : ", ") + "enemyLog";
     if (!missing.empty())
         engine::Log::Warning("GameManager: no unit template for " + missing +
                              "; those pools stay empty");
-    // The logs are made with their own component when the log arrives; until then
-    // logPlayer / logEnemy stay empty and nothing launches one.
 }
 
 bool GameManager::CanUseAttackersBooster() const {
@@ -197,6 +207,128 @@ engine::Routine GameManager::ActivateGiant(PlayerType source) {
                                CharacterType::Cannonier, CharacterType::Giant})
         UpdateAttackersTarget(source, kind);
     co_return;
+}
+
+bool GameManager::CanSendArchers(PlayerType type) const {
+    const int active =
+        type == PlayerType::Player ? activeMiddleArchersCountPlayer : activeMiddleArchersCountEnemy;
+    return active < kMaxActiveMiddleArchers;
+}
+
+bool GameManager::SendArchers(PlayerType source) {
+    const bool player = source == PlayerType::Player;
+    const auto& list = player ? playerArchers : enemyArchers;
+    if (std::none_of(list.begin(), list.end(), IsFree)) return false;
+    engine::RoutineHandle& routine = player ? playerArchersSender : enemyArchersSender;
+    StopRoutine(routine);
+    routine = StartRoutine(ActivateArchers(source));
+    MatchStats::current.of(source).archers += 1;
+    return true;
+}
+
+engine::Routine GameManager::ActivateArchers(PlayerType source) {
+    const bool player = source == PlayerType::Player;
+    const std::vector<Player*>& list = player ? playerArchers : enemyArchers;
+    // One member looked at per frame, from the start of the pool.
+    std::vector<Player*> members;
+    for (size_t i = 0; i < list.size() && members.size() < kSentTogether; ++i) {
+        if (IsFree(list[i])) members.push_back(list[i]);
+        co_await engine::NextFrame{};
+    }
+    engine::Transform* anchor = player ? archersPlayerParent : archersEnemyParent;
+    engine::Transform* stop =
+        player ? PlayerMiddleArchersStopPostion : EnemyMiddleArchersStopPostion;
+    if (!KF_CHECK(anchor != nullptr && stop != nullptr,
+                  "middle archers rise at their side's anchor and stand at its stop line"))
+        co_return;
+    anchor->SetRotation(
+        engine::math::LookRotation(player ? engine::math::kForward : -engine::math::kForward));
+    Vector3 at = anchor->position();
+    at.y = -2.f;
+    anchor->SetPosition(at);
+
+    auto& slots = player ? archersPositionContainerPlayer : archersPositionContainerEnemy;
+    const float standLine = stop->position().z;
+    for (Player* p : members) {
+        p->SetEnabled(false);
+        p->transform().SetParent(anchor, false);
+        // A free archer stands nowhere: a slot still marked with it was taken by a send that
+        // was stopped before its archers came out.
+        for (PositionsContainer& s : slots)
+            if (s.index == p->myBlock) s.index = 99;
+        auto slot = std::find_if(slots.begin(), slots.end(),
+                                 [](const PositionsContainer& s) { return s.index == 99; });
+        if (slot != slots.end()) {
+            p->transform().SetLocalPosition(slot->position);
+            const float x = player ? slot->position.x : -slot->position.x;
+            p->targetToStop = Vector3(x, slot->position.y, standLine);
+            slot->index = p->myBlock;
+        }
+        p->transform().SetLocalRotation(engine::math::kIdentity);
+        p->Initialize();
+    }
+    // The group rises out of the ground (still hidden) to the field's height.
+    while (anchor->position().y < 1.f) {
+        anchor->Translate(Vector3(0.f, 2.5f * engine::Time::deltaTime, 0.f));
+        co_await engine::NextFrame{};
+    }
+    int& active = player ? activeMiddleArchersCountPlayer : activeMiddleArchersCountEnemy;
+    for (Player* p : members) {
+        p->transform().SetParent(nullptr, true);
+        p->Enable(false);
+        active += 1;
+    }
+    for (CharacterType kind : {CharacterType::Attacker, CharacterType::MiddleArcher,
+                               CharacterType::Cannonier, CharacterType::Giant})
+        UpdateAttackersTarget(source, kind);
+}
+
+bool GameManager::CanUseCannonier(PlayerType source) const {
+    const int sent =
+        source == PlayerType::Player ? activeCannoneerCountPlayer : activeCannoneerCountEnemy;
+    return sent < kMaxCannoneers;
+}
+
+bool GameManager::SendCannoneers(PlayerType source) {
+    const bool player = source == PlayerType::Player;
+    const auto& list = player ? playerCannoneers : enemyCannoneers;
+    if (std::none_of(list.begin(), list.end(), IsFree)) return false;
+    engine::RoutineHandle& routine = player ? playerCannoneersSender : enemyCannoneersSender;
+    StopRoutine(routine);
+    routine = StartRoutine(ActivateCannoneers(source));
+    MatchStats::current.of(source).cannoneers += 1;
+    return true;
+}
+
+engine::Routine GameManager::ActivateCannoneers(PlayerType source) {
+    const bool player = source == PlayerType::Player;
+    const std::vector<Player*>& list = player ? playerCannoneers : enemyCannoneers;
+    std::vector<Player*> members;
+    for (size_t i = 0; i < list.size() && members.size() < kSentTogether; ++i) {
+        if (IsFree(list[i])) members.push_back(list[i]);
+        co_await engine::NextFrame{};
+    }
+    engine::Transform* spawn = player ? PlayerCannoneersSpawnPostion : EnemyCannoneersSpawnPostion;
+    if (!KF_CHECK(spawn != nullptr, "cannoneers start at their side's spawn point")) co_return;
+    // The first one a unit to the right of the spawn point, the second a unit to its left.
+    float a = 1.f;
+    for (Player* p : members) {
+        p->SetEnabled(false);
+        p->transform().SetLocalRotation(engine::math::kIdentity);
+        p->transform().SetPosition(spawn->position() + a * engine::math::kRight);
+        p->Initialize();
+        a = -a;
+    }
+    co_await engine::WaitForSeconds{0.3f};
+    int& sent = player ? activeCannoneerCountPlayer : activeCannoneerCountEnemy;
+    for (Player* p : members) {
+        p->transform().SetParent(nullptr, true);
+        p->Enable(false);
+        sent += 1;
+    }
+    for (CharacterType kind :
+         {CharacterType::MiddleArcher, CharacterType::Cannonier, CharacterType::Giant})
+        UpdateAttackersTarget(source, kind);
 }
 
 }  // namespace game

@@ -94,6 +94,7 @@ void GlobalSettings::ApplyJson(const nlohmann::json& doc, const std::string& fil
     r.Read("minLevelToActivateCastleShield", minLevelToActivateCastleShield, 0, 1000);
     r.Read("minLevelToActivateExplosiveArrows", minLevelToActivateExplosiveArrows, 0, 1000);
     r.Read("minLevelToActivateHeal", minLevelToActivateHeal, 0, 1000);
+    r.Read("minLevelToActivateLog", minLevelToActivateLog, 0, 1000);
     r.Read("healAmount", healAmount, 0.f, 1.f);
     r.Read("attackerShieldDuration", attackerShieldDuration, 0.f, 600.f);
     r.Read("shieldDuration", shieldDuration, 0.f, 600.f);

@@ -78,6 +78,7 @@ class GlobalSettings : public engine::Component {
     int minLevelToActivateCastleShield = 4;
     int minLevelToActivateExplosiveArrows = 3;
     int minLevelToActivateHeal = 5;  // the opponent's heal
+    int minLevelToActivateLog = 4;   // the opponent's log
     float healAmount = 0.5f;
     float attackerShieldDuration = 5.f;
     float shieldDuration = 6.f;

@@ -95,8 +95,8 @@ struct MatchSeams {
     std::function<void(bool)> setInputGameStarted;
     std::function<void(bool)> setInputEnded;
 
-    // Tutorial: Tutorial.StartTutorial, and its EnableInput routine with a delay. While the
-    // tutorial is a placeholder, the tutorial level is played as an ordinary match.
+    // Tutorial: Tutorial.StartTutorial, and its EnableInput routine with a delay (the
+    // tutorial level opens input through them, not through startGetInput).
     std::function<void()> startTutorial;
     std::function<void(float seconds)> tutorialEnableInput;
 

@@ -21,17 +21,20 @@ engine::Result<SaveData> SaveData::FromRecord(const engine::nrbf::ClassRecord& r
     SaveData d;
     auto level = r.GetInt32("level");
     auto coins = r.GetInt32("coins");
-    auto first = r.GetBool("firstTutorialShowed");
-    auto second = r.GetBool("secondTutorialShowed");
-    if (!level || !coins || !first || !second)
-        return fail(
-            "a member is missing or has another type (level and coins are Int32, the "
-            "tutorial flags Boolean)");
+    if (!level || !coins)
+        return fail("a member is missing or has another type (level and coins are Int32)");
     if (*level < 0) return fail("level is negative (" + std::to_string(*level) + ")");
     d.level = *level;
     d.coins = *coins;
-    d.firstTutorialShowed = *first;
-    d.secondTutorialShowed = *second;
+    // The tutorial flags came later: a save written without them keeps its progress and
+    // counts them as not yet shown. One that holds them with another type is damaged.
+    for (auto [name, flag] : {std::pair{"firstTutorialShowed", &d.firstTutorialShowed},
+                              std::pair{"secondTutorialShowed", &d.secondTutorialShowed}}) {
+        if (!r.Find(name)) continue;
+        auto value = r.GetBool(name);
+        if (!value) return fail(std::string(name) + " is not a Boolean");
+        *flag = *value;
+    }
     return d;
 }
 

@@ -1,6 +1,7 @@
 #include "game/hud/Cards.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/SmallVector.h"
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
 #include "game/hud/CustomPopUp.h"
@@ -47,7 +48,7 @@ void Cards::Deal() {
 void Cards::FindRandomNumber() {
     // One draw among the cards that may come next, so a hand of every card (or only the Heal
     // card left while `start` holds) announces nothing instead of drawing forever.
-    std::vector<int> candidates;
+    engine::SmallVector<int, 32> candidates;
     for (size_t i = 0; i < cards.size(); ++i)
         if (!Shown(cards[i]) && !(start && cards[i].type == CardType::Heal))
             candidates.push_back(static_cast<int>(i));

@@ -33,8 +33,9 @@ void PauseMenu::Start() {
 }
 
 void PauseMenu::OnDestroy() {
-    // Leaving the scene paused must not leave the next one frozen.
-    if (paused_) engine::Time::timeScale = scaleBefore_;
+    // Leaving the scene paused must not leave the next one frozen, nor hand it the match's
+    // scale from before the pause (a tutorial step pauses too: that was 0).
+    if (paused_) engine::Time::timeScale = 1.f;
     if (instance.get() == this) instance = nullptr;
 }
 

@@ -1,5 +1,6 @@
 // The start sequence after the play control: UIManager::StartGameController.
 #include "game/core/GameManager.h"
+#include "game/core/Level.h"
 #include "game/hud/UIManager.h"
 
 namespace game {
@@ -10,12 +11,15 @@ engine::Routine UIManager::StartGameController() {
     if (GameManager* gm = GameManager::instance.get()) gm->StartGame();
     if (seams.findFirstActivePlayers) seams.findFirstActivePlayers();
     IsGameStarted = true;
-    if (FirstHintDone()) {
+    // The tutorial level teaches the swipe and the cards itself; other levels show the
+    // first-match hint until it has been done once.
+    Level* level = Level::instance.get();
+    const bool tutorialLevel = level && level->isTutorialLevel;
+    if (FirstHintDone() || tutorialLevel) {
         if (InGameCanvas) InGameCanvas->SetActive(true);
-        if (dragToMove) dragToMove->SetActive(true);
+        if (dragToMove) dragToMove->SetActive(!tutorialLevel);
     } else {
-        if (dragToMove) dragToMove->SetActive(false);
-        seams.startFirstMatchHint();
+        StartFirstMatchHint();
     }
     CheckBoosters();
 }

@@ -46,10 +46,6 @@ std::string UIManager::ShortNumber(float value, int decimals) {
     return s;
 }
 
-bool UIManager::FirstHintDone() {
-    return SA::saveData().firstTutorialShowed || !seams.startFirstMatchHint;
-}
-
 void UIManager::Awake() {
     // Touch is single-pointer throughout (the UI and the aim read the first finger only).
     instance = this;
@@ -73,9 +69,15 @@ void UIManager::Start() {
     }
     ShowCoins();
     // The shop opens once the upgrade hint is due: not on the first level, and only after the
-    // first-match hint.
+    // first-match hint; the hint then points at the arrows until they are upgraded.
     const auto& save = SA::saveData();
-    Show(upgradeCards, save.secondTutorialShowed || (save.level > 0 && FirstHintDone()));
+    Show(upgradeCards, save.secondTutorialShowed);
+    if (UpgradeHintDue()) {
+        upgradeTut = true;
+        Show(tutTexts[3], true);
+        Show(hands[2], true);
+        Show(upgradeCards, true);
+    }
 }
 
 void UIManager::SetUpUIs() {
@@ -204,6 +206,7 @@ void UIManager::Update() {
     }
     if (dragToMove && dragToMove->activeSelf() && engine::Input::GetMouseButtonDown(0))
         dragToMove->SetActive(false);
+    if (upgradeTut && UpgradeHintDue()) UpgradeTut();
     // The coin counter closes a tenth of the gap a frame, the last nine coins one by one.
     if (changeMoney && coins != newCoins) {
         int d = std::abs(newCoins - coins);
@@ -221,7 +224,13 @@ void UIManager::Update() {
         changeMoney = false;
         coinTicks_ = 0;
     }
-    if (IsGameStarted) EnergyStep();
+    if (IsGameStarted) {
+        if (!FirstHintDone()) {
+            if (swipeTut) SwipeTut();
+            if (cardTut) CardTut();
+        }
+        EnergyStep();
+    }
 }
 
 void UIManager::UpdateCoins() {

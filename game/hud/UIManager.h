@@ -38,9 +38,6 @@ class UIManager : public engine::Component {
     struct Seams {
         // Castle.FindFirstActivePlayers on the player's, then the opponent's castle.
         std::function<void()> findFirstActivePlayers;
-        // The first-match hint: hides the drag hint, shows the first tutorial text and hand and
-        // starts the swipe tutorial. Without it the hint counts as shown.
-        std::function<void()> startFirstMatchHint;
     };
     static inline Seams seams;
 
@@ -133,6 +130,20 @@ class UIManager : public engine::Component {
     bool attackersOnce = false, giantOnce = false, archersOnce = false, explosivesOnce = false,
          healOnce = false, logOnce = false, cannonierOnce = false, shieldOnce = false;
 
+    // Cool-downs that lock an ability while above 0 (the tutorial locks and opens them step by
+    // step; no other match sets them), and whether the player may use any ability.
+    float attackersTime = 0.f, explosivesTime = 0.f, shieldTimeCastle = 0.f,
+          shieldDurationBetweenUsePlayer = 0.f;
+    bool canInputPlayer = true;
+
+    // The first-match hint (swipe, then use a card) and the upgrade hint: texts 0..3 and hands
+    // 0..2 (hand 1 is placed on the card it points at). Set by the scene; empty ones are skipped.
+    std::array<engine::GameObject*, 4> tutTexts{};
+    std::array<engine::GameObject*, 3> hands{};
+    bool swipeTut = false, cardTut = false, upgradeTut = false;
+    bool controlCards = true, controlEnergy = false;
+    float startPosY = 0.f, deltaY = 0.f;
+
     // The left-handed layout: the hand of cards and the next-card icon change sides. The
     // settings set it; the HUD applies it on its next frame.
     bool leftHandedLayout = false;
@@ -179,7 +190,23 @@ class UIManager : public engine::Component {
     // What the match paid: the win's level coins, or a third of the castles' figure.
     int MatchPayout() const;
 
-    // Whether the first-match hint has been shown (or this build has none).
+    // The tutorial's versions of the abilities (each acts once, guarded by its ready flag).
+    void SendArmyTutorial();
+    void SetExplosiveArrowTutorial();
+    void ActivateCastleSheildTutorial();
+    void AttackersSetShieldTutorial();
+    // Re-evaluates the buttons after the tutorial changed a cool-down.
+    void ResetTimers();
+
+    // The hints, run by the frame update.
+    void StartFirstMatchHint();
+    void SwipeTut();
+    void CardTut();
+    void UpgradeTut();
+    // Whether the upgrade hint is due: a later level, the first hint done, the second not.
+    static bool UpgradeHintDue();
+
+    // Whether the first-match hint has been shown.
     static bool FirstHintDone();
     // "1.1", "2", "0.75": a value with at most `decimals` decimals and no trailing zeros.
     static std::string ShortNumber(float value, int decimals = 2);
@@ -195,6 +222,9 @@ class UIManager : public engine::Component {
     struct BoosterView;
     BoosterView View(Booster b);
     bool Possible(Booster b);
+    // The ability's cool-down has run out (the archers' and the giant's buttons carry the
+    // tutorial's castle and character shields, so their locks are the shields').
+    bool CooledDown(Booster b) const;
     void UseBooster(Booster b);
     void EnergyStep();
     engine::Routine EnergyPartsController();
@@ -205,6 +235,7 @@ class UIManager : public engine::Component {
     std::array<engine::Vector2, 4> feedRest_{};
     std::array<bool, 4> feedRestKnown_{};
 
+    bool tutorialArmySent_ = false, tutorialExplosivesSet_ = false, tutorialDomeRaised_ = false;
     std::array<bool, kBoosters> reportedUnbuilt_{};  // placeholder operations logged once
     std::vector<int> payoutShares_;                  // what each landing coin of the flight adds
     int landed_ = 0;

@@ -30,10 +30,9 @@ void Show(engine::GameObject* go, bool on) {
 
 // Whether `entry` is a real operation; otherwise `missing` names what stands in for it.
 template <class Sig>
-bool Built(const std::function<Sig>& entry, std::string& missing) {
+bool Built(const std::function<Sig>& entry, const char*& missing) {
     if (entry && !IsNotBuiltYet(entry)) return true;
-    if (missing.empty())
-        missing = entry ? entry.template target<NotBuiltYet>()->what : "an empty seam";
+    if (!missing) missing = entry ? entry.template target<NotBuiltYet>()->what : "an empty seam";
     return false;
 }
 
@@ -152,7 +151,7 @@ bool UIManager::Possible(Booster b) {
     AbilitySeams& a = Abilities();
     bool built = false;
     bool possible = false;
-    std::string missing;
+    const char* missing = nullptr;  // not a string: this runs every frame
     switch (b) {
         case Booster::Attackers:
             built = Built(a.sendAttackers, missing) && Built(a.canUseAttackers, missing);
@@ -192,12 +191,27 @@ bool UIManager::Possible(Booster b) {
     return possible;
 }
 
+bool UIManager::CooledDown(Booster b) const {
+    switch (b) {
+        case Booster::Attackers:
+            return attackersTime <= 0.f;
+        case Booster::Explosives:
+            return explosivesTime <= 0.f;
+        case Booster::Archers:
+            return shieldTimeCastle <= 0.f;
+        case Booster::Giant:
+            return shieldDurationBetweenUsePlayer <= 0.f;
+        default:
+            return true;
+    }
+}
+
 void UIManager::CheckBoosters() {
     for (int i = 0; i < kBoosters; ++i) {
         const Booster b = static_cast<Booster>(i);
         BoosterView v = View(b);
-        const bool usable = (!v.opened || *v.opened) && Possible(b) &&
-                            playerEnergy >= static_cast<float>(v.cost) && v.button &&
+        const bool usable = canInputPlayer && CooledDown(b) && (!v.opened || *v.opened) &&
+                            Possible(b) && playerEnergy >= static_cast<float>(v.cost) && v.button &&
                             v.button->gameObject().activeInHierarchy();
         Show(v.activeBack, usable);
         Show(v.deactiveBack, !usable);

@@ -155,6 +155,10 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
         if (cm) cm->EnablePlayersRigidBody(hit, true);
     };
     const float characterDamage = gs.characterDamageValue / 3.f;
+    if (isBomb) {
+        BombHit(o, layerPair);
+        return;
+    }
 
     if (o.CompareTag("Player")) {
         if (!layerPair) return;
@@ -242,6 +246,46 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
     }
 }
 
+void Arrow::BombHit(engine::GameObject& o, bool layerPair) {
+    CastlesManager* cm = Castles();
+    const Player* struck = nullptr;
+    if (o.CompareTag("Player") || o.CompareTag("Brick")) {
+        if (!layerPair) return;
+        if (o.CompareTag("Player")) {
+            Player* victim = o.GetComponentInParent<Player>();
+            if (victim && !victim->isCastleArcher())
+                victim->GetHit(GlobalSettings::Get().characterDamageValue / 3.f, false);
+            struck = victim;
+            if (cm) cm->SetCastleHealth(source, 1.f);
+        } else if (cm) {
+            cm->SetCastleHealth(source, static_cast<float>(FindDamageValue(source)));
+        }
+        if (cm) cm->EnablePlayersRigidBody(sideHit(), true);
+    } else if (o.CompareTag("Base")) {
+        if (cm) cm->SetCastleHealth(source, static_cast<float>(FindDamageValue(source)));
+    } else if (!o.CompareTag("Ground") && !o.CompareTag("Roof")) {
+        return;  // a castle dome or anything else: the ball flies on
+    }
+    SetArrow(false);
+    directShot = false;
+    isShooted = false;
+    Detonate(struck);
+}
+
+void Arrow::Detonate(const Player* spared) {
+    PlayExplosionEffect();
+    const Vector3 at = transform().position();
+    if (engine::ParticleSystem* dust = blastDust.get()) {
+        constexpr int kDustPuffs = 14;
+        dust->transform().SetPosition(Vector3(at.x, 0.05f, at.z));
+        dust->Emit(kDustPuffs);
+    }
+    if (CastlesManager* cm = Castles())
+        cm->ExplosionBlast(sideHit(), at, GlobalSettings::Get().explosionRadius,
+                           explosionForce * 3.f, spared);
+    gameObject().SetActive(false);
+}
+
 void Arrow::ThrowSplinters() {
     engine::ParticleSystem* ps = splinters.get();
     if (!ps) return;
@@ -287,7 +331,7 @@ void Arrow::StopArrow() {
     directShot = false;
     isShooted = false;
     if (isBomb) {
-        PlayExplosionEffect();
+        Detonate(nullptr);
         return;
     }
     ActivateExplosive(false);

@@ -27,11 +27,13 @@ class Player;
 // shrinking (after 0.5 s) -> back in hand, hidden.
 class Arrow : public engine::Component {
   public:
-    // Breaks a roof hit by an armed arrow (the roofs fill this when they come up).
+    // Brings down a roof hit by an armed arrow (the castles' builder connects it).
     static inline std::function<void(engine::GameObject& roof)> activateRoof;
     // The scene's pool of wood splinters, thrown back toward the shooter where a plain arrow
     // sticks in a brick (none when unset).
     static inline engine::Ref<engine::ParticleSystem> splinters;
+    // The scene's dust raised on the ground where a cannon ball goes off.
+    static inline engine::Ref<engine::ParticleSystem> blastDust;
 
     PlayerType source = PlayerType::Player;
     bool IsExplosive = false;
@@ -108,6 +110,13 @@ class Arrow : public engine::Component {
     // An armed arrow's blast where it went off: the other side's bricks and characters within
     // explosionRadius (`spared` was struck by the arrow itself).
     void Blast(const Player* spared);
+    // A cannon ball's hit: what it struck directly (a character or a castle) pays as a plain
+    // arrow's hit, then the ball goes off (see Detonate).
+    void BombHit(engine::GameObject& other, bool layerPair);
+    // A cannon ball goes off where it is: the explosion, dust on the ground below, and the blast
+    // on the other side's intact bricks and walking characters within explosionRadius (all but
+    // `spared`, struck directly); then the ball is hidden until its cannon reloads.
+    void Detonate(const Player* spared);
     bool inScaler_ = false;
 };
 

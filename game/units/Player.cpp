@@ -143,6 +143,9 @@ void Player::Initialize() {
         case CharacterType::Cannonier:
             if (propeller) propeller->SetActive(true);
             if (extraAnimator) extraAnimator->gameObject().SetActive(true);
+            // A cannoneer sent again looks for its targets afresh.
+            target = nullptr;
+            midArcherTarget = nullptr;
             NavigationSetUp();
             if (character.healthBar) character.healthBar->Initialize(character.health);
             break;
@@ -216,7 +219,17 @@ void Player::OnEnable() {
     if (character.characterType == CharacterType::MiddleArcher) {
         aimDuration = GlobalSettings::Get().middleArcherAimDuration;
         releaseDuration = GlobalSettings::Get().middleArcherWaitDuration;
-        UpdateMiddleCharacterTarget();
+        GameManager* gm = Match();
+        midArcherTarget =
+            gm ? gm->GetMiddleArcherTarget(character.playerType, shootToCastle) : nullptr;
+        if (!midArcherTarget && character.navAgent) {
+            // Nothing to shoot at yet: to the stand point first.
+            character.navAgent->SetDestination(targetToStop);
+            character.navAgent->SetStopped(false);
+            character.attackerState = AttackerState::Run;
+            SetAnimation(AttackerState::Run);
+            SetAimWeight(0.f);
+        }
         stopPlayer = false;
     }
     if (isCastleArcher()) SubscribeInput();

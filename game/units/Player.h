@@ -169,8 +169,15 @@ class Player : public engine::Component {
     void ManageGiant();
     void ManageMiddleArcher();
     void ManageCannoneer();
+    // A cannoneer within its stop distance: reloads, aims the barrel, fires on its timers.
+    void CannoneerShootingManager();
     void AttackerGiveDamage();
+    // The middle archer's shot animation calls it at the release: a target that was lost
+    // (none) is looked for again.
     void UpdateMiddleCharacterTarget();
+    // Puts every projectile of `test` back in the hand, collider off, shown or hidden by `show`,
+    // and restarts its fire effect (the draw of archers, middle archers and cannoneers).
+    void NockProjectiles(bool show);
 
     // The side opposite to this character's.
     PlayerType otherSide() const;
@@ -195,6 +202,11 @@ class Player : public engine::Component {
     void SetAimWeight(float w);
     // Turns toward the target and measures rDistance to it (0 without one).
     void FaceTarget();
+    // Turns toward `at` along the ground by the share rate * frame time; returns the ground
+    // distance to it.
+    float TurnToward(const engine::Vector3& at, float rate);
+    // A middle archer's volley cycle (wait, then aim and loose) once it has something to shoot.
+    void MiddleArcherShooting();
     // A unit that cannot get on toward its target (no path to it, or jammed) takes another.
     void WatchHeadway();
 

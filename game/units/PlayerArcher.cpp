@@ -25,15 +25,18 @@ constexpr float kDrawSpeed = 2.5f;
 void Player::InputDown(float, float) {
     isMyTurn = true;
     timer = 0.f;
-    for (Arrow* a : test)
-        if (a) a->gameObject().SetActive(true);
     if (bow && !bow->activeSelf()) bow->SetActive(true);
     if (IsShield) {
         IsShield = false;
         if (shield) shield->gameObject().SetActive(false);
     }
+    NockProjectiles(true);
+}
+
+void Player::NockProjectiles(bool show) {
     for (Arrow* a : test) {
         if (!a) continue;
+        a->gameObject().SetActive(show);
         a->SetArrow(false);
         a->SetArrowToHand(weaponArrowParent, Vector3(0.f), Arrow::HandRotation());
         if (a->gameObject().activeInHierarchy()) a->StartRoutine(a->EnableDisableParticeEffect());

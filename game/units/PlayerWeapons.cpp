@@ -66,6 +66,13 @@ void Player::SetCharacterWeapons() {
         }
         case CharacterType::Cannonier:
             BuildProjectiles(level);
+            // The balls fly on the side's weapons layer, so that they meet the other side's
+            // characters and bricks as arrows do.
+            if (gm) {
+                const int layer = player ? gm->GetPlayerLayer() : gm->GetEnemyLayer();
+                for (Arrow* a : test)
+                    if (a) SetLayerRecursive(a->gameObject(), layer);
+            }
             return;
         case CharacterType::Archer:
         case CharacterType::MiddleArcher: {

@@ -23,8 +23,11 @@
 
 namespace {
 
+// A seed whose opponent sends both middle archers and cannoneers in its match on level 6.
+constexpr uint64_t kBothUnitsSeed = 19;
+
 // A headless match by the bot on a level where the opponent has its dome, its explosive
-// arrows and its heal, from a save that has reached that level.
+// arrows, its heal and its log, from a save that has reached that level.
 class AbilitiesMatch : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -54,7 +57,7 @@ class AbilitiesMatch : public ::testing::Test {
     std::string dir;
 };
 
-TEST_F(AbilitiesMatch, TheOpponentRaisesItsDomeArmsExplosivesAndHeals) {
+TEST_F(AbilitiesMatch, TheOpponentRaisesItsDomeArmsExplosivesHealsAndRollsItsLog) {
     // The first level where the tuning opens all three to the opponent.
     auto tuning = engine::Assets::LoadJson("settings/GlobalSettings");
     ASSERT_TRUE(tuning) << tuning.error();
@@ -80,6 +83,7 @@ TEST_F(AbilitiesMatch, TheOpponentRaisesItsDomeArmsExplosivesAndHeals) {
         ai.explosives += theirs.explosives;
         ai.heal += theirs.heal;
         ai.army += theirs.army;
+        ai.log += theirs.log;
         me.castle_shield += r.used.of(game::PlayerType::Player).castle_shield;
         me.army += r.used.of(game::PlayerType::Player).army;
         // The match line a headless run prints carries the same counts.
@@ -90,10 +94,12 @@ TEST_F(AbilitiesMatch, TheOpponentRaisesItsDomeArmsExplosivesAndHeals) {
         EXPECT_EQ(used["explosives"], theirs.explosives);
         EXPECT_EQ(used["heal"], theirs.heal);
         EXPECT_EQ(used["shield"], theirs.shield);
+        EXPECT_EQ(used["log"], theirs.log);
     }
     EXPECT_GE(ai.castle_shield, 1) << out.str();
     EXPECT_GE(ai.explosives, 1) << out.str();
     EXPECT_GE(ai.heal, 1) << out.str();
+    EXPECT_GE(ai.log, 1) << out.str();
 
     // Each ability that happened was heard: the audio log has a line "seconds cue gain" a cue.
     std::map<std::string, int> heard;
@@ -107,9 +113,28 @@ TEST_F(AbilitiesMatch, TheOpponentRaisesItsDomeArmsExplosivesAndHeals) {
     std::filesystem::remove(audioLog);
     EXPECT_GT(heard["shield_up"], 0) << "domes raised: " << ai.castle_shield + me.castle_shield;
     EXPECT_GT(heard["heal"], 0);
+    EXPECT_GT(heard["log_roll"], 0) << "the logs rumble as they roll";
     if (ai.army + me.army > 0) {
         EXPECT_GT(heard["army_march"], 0);
     }
+}
+
+// A match on a level where the opponent's unit clock runs, with a seed whose draws send both
+// middle archers and cannoneers: the opponent's abilities in the match line count both.
+TEST_F(AbilitiesMatch, TheOpponentSendsMiddleArchersAndCannoneers) {
+    SaveProgress(5, 5);  // level 6
+    std::ostringstream out;
+    auto reports = content::RunAutoplayHeadless(1, kBothUnitsSeed, 0.7f, out);
+    ASSERT_EQ(reports.size(), 1u) << out.str();
+    const game::SideStats& ai = reports[0].used.of(game::PlayerType::AI);
+    EXPECT_GE(ai.archers, 1) << out.str();
+    EXPECT_GE(ai.cannoneers, 1) << out.str();
+    std::istringstream lines(out.str());
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    const nlohmann::json used = nlohmann::json::parse(line)["abilities"]["opponent"];
+    EXPECT_EQ(used["archers"], ai.archers);
+    EXPECT_EQ(used["cannoneers"], ai.cannoneers);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "game/castles/CastlesManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
+#include "game/core/Level.h"
 #include "game/core/LevelManager.h"
 #include "game/framework/SA.h"
 #include "game/shooting/Arrow.h"
@@ -62,6 +63,8 @@ class Volley : public TestWorld {
         auto* gm = world->Create("GameManager")->AddComponent<game::GameManager>();
         Step(3);
         EXPECT_TRUE(gm->prepared());
+        // An ordinary match on level 1's field (the tutorial is not part of this scene).
+        if (game::Level::instance) game::Level::instance->isTutorialLevel = false;
         auto* cm = game::CastlesManager::instance.get();
         EXPECT_NE(cm, nullptr);
         if (!cm) return {};

@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
+#include "game/core/Level.h"
 #include "game/core/LevelManager.h"
 #include "game/framework/SA.h"
 #include "support/TestWorld.h"
@@ -47,6 +48,12 @@ class MatchWindow : public TestWorld {
     void CreateMatchController() {
         world->Create("LevelManager")->AddComponent<game::LevelManager>();
         gm = world->Create("GameManager")->AddComponent<game::GameManager>();
+    }
+    // Starts the match as an ordinary one: this scene has no tutorial, so the placed level
+    // (level 1 on a fresh save) is played without its tutorial.
+    void StartOrdinaryMatch() {
+        if (game::Level::instance) game::Level::instance->isTutorialLevel = false;
+        gm->StartGame();
     }
     void TearDown() override {
         world.reset();

@@ -21,6 +21,7 @@
 #include "game/shooting/Arrow.h"
 #include "game/shooting/InputManager.h"
 #include "game/shooting/Settings.h"
+#include "game/shooting/Tutorial.h"
 
 // Puts every class-wide static that a test can change back to its value at program start:
 // the app save record, the loader's progress, the match and HUD seams (empty: a test connects
@@ -47,6 +48,7 @@ inline void ResetClassStatics() {
     game::Arrow::activateRoof = nullptr;
     game::InputManager::debugKeys = {};
     game::InputManager::IsGameStarted = false;
+    game::Tutorial::seams = {};
     engine::services::Social::Reset();
     engine::SceneManager::Reset();
     engine::Input::Reset();

@@ -1,8 +1,9 @@
 // Plays the web build in headless Chromium as a phone would: a portrait viewport at twice the
 // pixel density with touch, PLAY tapped, a drag that aims and a lift that shoots; screenshots
 // show both castles, the dotted arc while aiming and a volley (arrows in flight, then the
-// opponent's health bar that a hit brings up). Then the page is reloaded and the save and the
-// preferences written in the first visit must be read back from the browser's storage.
+// opponent's health bar that a hit brings up). A second tab must keep no progress of its own;
+// then the page is reloaded and the save and the preferences written in the first visit must
+// be read back from the browser's storage.
 //   node browser-test.js [SITE]     SITE: the web build's folder (default build-web/site)
 // CHROMIUM names the browser (default /usr/bin/chromium); KEEPFALL_SHOTS a folder for the
 // screenshots; KEEPFALL_DESKTOP the desktop game (default build/keepfall), which must read the
@@ -31,11 +32,11 @@ function check(ok, what, detail) {
 }
 
 // Pixel counts of a screenshot by what they show, in bands of the screen's height (0 top).
-// `box` (pixels) also counts the white pixels inside it.
+// `box` (pixels) also counts the white pixels and the green of PLAY's button inside it.
 function census(png, box) {
   const im = decodePng(png);
   const c = { width: im.width, height: im.height, coolStone: 0, sandstone: 0, arc: 0, arrows: 0,
-              enemyBar: 0, boxWhite: 0, hudTop: im.height,
+              enemyBar: 0, boxWhite: 0, boxGreen: 0, hudTop: im.height,
               playText: { n: 0, left: im.width, right: 0, top: im.height, bottom: 0 } };
   for (let y = 0; y < im.height; ++y) {
     const v = y / im.height;
@@ -46,8 +47,9 @@ function census(png, box) {
       // The player's grey-blue stone below the middle; the opponent's light sandstone above.
       if (v > 0.5) c.coolStone += r > 90 && r < 210 && b >= r && b - r < 30 && Math.abs(r - g) < 20;
       if (v < 0.5) c.sandstone += r > 235 && g > 200 && b > 140 && b < 200 && r - b > 50;
-      // The arc's white dots over the field, clear of the hint and the health texts.
-      if (v > 0.25 && v < 0.7) c.arc += white;
+      // The arc's white dots over the field, clear of the health texts and of the drag hint
+      // (its top at 0.63 to 0.67 of the height, above the ability cards), which the first drag hides.
+      if (v > 0.25 && v < 0.6) c.arc += white;
       // The light blue fletching of the player's arrows over the field between the castles
       // (the opponent's arrows are fletched orange).
       if (v > 0.3 && v < 0.78) c.arrows += r > 90 && r < 150 && g > 160 && g < 205 && b > 220;
@@ -63,11 +65,16 @@ function census(png, box) {
         t.left = Math.min(t.left, x); t.right = Math.max(t.right, x);
         t.top = Math.min(t.top, y); t.bottom = Math.max(t.bottom, y);
       }
-      if (box && white && x >= box.left && x <= box.right && y >= box.top && y <= box.bottom)
-        c.boxWhite++;
+      if (box && x >= box.left && x <= box.right && y >= box.top && y <= box.bottom) {
+        c.boxWhite += white;
+        // The button's green is bluer than the grass (and the cards that take its place in the
+        // match are grey, blue and white).
+        c.boxGreen += g > 180 && g - r > 70 && Math.abs(r - b) < 12;
+      }
     }
   }
   c.image = im;
+  c.png = png;
   return c;
 }
 
@@ -117,19 +124,12 @@ async function load(page, how) {
 // The mouse, the keys, the page going to the background and a new screen size, on the
 // reloaded page.
 async function secondVisit(page, problems) {
-  const ratio = PHONE.deviceScaleFactor, w = PHONE.width, h = PHONE.height;
+  const ratio = PHONE.deviceScaleFactor;
   const before = await beforeGame(page, 'mouse-before');
   const area = before.width * before.height;
-  const box = before.playText;
-  await page.mouse.click((box.left + box.right) / 2 / ratio, (box.top + box.bottom) / 2 / ratio);
-  let last = null;
-  const match = await until(page, 'mouse-match', 20, (c) => {
-    const settled = last && c.boxWhite < box.n * 0.1 &&
-                    Math.abs(c.coolStone - last.coolStone) < area * 0.0005;
-    last = c;
-    return settled;
-  }, box);
-  check(match.boxWhite < box.n * 0.1, 'a mouse click on PLAY starts the match');
+  const match = await pressPlay(page, before, 'mouse-match',
+                                (x, y) => page.mouse.click(x / ratio, y / ratio));
+  check(match.started, 'a mouse click on PLAY starts the match', match.detail);
 
   // Keys the game knows stay with the game; the others go on to the browser.
   const prevented = await page.evaluate(() => {
@@ -145,11 +145,7 @@ async function secondVisit(page, problems) {
 
   // Mid-drag the page is hidden: the finger is let go and game time stops, so nothing on the
   // field moves; shown again, the match goes on and the volley of that release flies.
-  await page.touchscreen.touchStart(w * 0.5, h * 0.8);
-  for (let i = 1; i <= 30; ++i) {
-    await page.touchscreen.touchMove(w * (0.5 + 0.001 * i), h * (0.8 - 0.022 * i));
-    await sleep(30);
-  }
+  await dragUp(page, 0.021);
   const aiming = await aimed(page, 'hidden-aiming', match.arc + area * 0.0008);
   check(aiming.arc > match.arc + area * 0.0008, 'the arc shows while dragging (second visit)');
   const setHidden = (hidden) => page.evaluate((hidden) => {
@@ -191,6 +187,39 @@ async function secondVisit(page, problems) {
   const resizedArea = resized.width * resized.height;
   check(resized.coolStone > resizedArea * 0.003 && resized.sandstone > resizedArea * 0.0005,
         'both castles show at the new size');
+}
+
+// Presses PLAY (`press` takes its middle in screenshot pixels). PLAY's green button goes (the
+// ability cards come up where it was, with white labels of their own) and the camera glides
+// to the match view; it has settled when two frames agree. Returns the settled census.
+async function pressPlay(page, before, name, press) {
+  const box = before.playText;
+  const green = census(before.png, box).boxGreen;
+  const area = before.width * before.height;
+  await press((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  let last = null;
+  const match = await until(page, name, 20, (c) => {
+    const settled = last && c.boxGreen < green * 0.1 &&
+                    Math.abs(c.coolStone - last.coolStone) < area * 0.0005;
+    last = c;
+    return settled;
+  }, box);
+  match.started = green > 1000 && match.boxGreen < green * 0.1;
+  match.detail = `${match.boxGreen} of PLAY's ${green} green px left`;
+  return match;
+}
+
+// A finger goes down on the field, clear of the energy gauge and the ability cards along the
+// bottom (a press that starts on them is theirs, not an aim; the drag hint above them lets
+// presses through), and drags up the screen by `step` of its height 30 times.
+const AIM_FROM = 0.66;
+async function dragUp(page, step) {
+  const w = PHONE.width, h = PHONE.height;
+  await page.touchscreen.touchStart(w * 0.5, h * AIM_FROM);
+  for (let i = 1; i <= 30; ++i) {
+    await page.touchscreen.touchMove(w * (0.5 + 0.001 * i), h * (AIM_FROM - step * i));
+    await sleep(30);
+  }
 }
 
 // The finger holds still at the end of a drag until the arc shows (more than `white` pixels)
@@ -272,26 +301,11 @@ async function main() {
     check(before.sandstone > area * 0.001, "the opponent's castle shows", `${before.sandstone} px`);
     if (!check(before.playText.n > 2000, 'the before-game screen shows PLAY', `${before.playText.n} px`))
       return;
-    const box = before.playText;
-    await page.touchscreen.tap((box.left + box.right) / 2 / ratio, (box.top + box.bottom) / 2 / ratio);
+    const match = await pressPlay(page, before, 'match',
+                                  (x, y) => page.touchscreen.tap(x / ratio, y / ratio));
+    check(match.started, 'the tap on PLAY started the match', match.detail);
 
-    // PLAY goes and the camera glides to the match view; it has settled when two frames agree.
-    let last = null;
-    const match = await until(page, 'match', 20, (c) => {
-      const settled = last && c.boxWhite < box.n * 0.1 &&
-                      Math.abs(c.coolStone - last.coolStone) < area * 0.0005;
-      last = c;
-      return settled;
-    }, box);
-    check(match.boxWhite < box.n * 0.1, 'the tap on PLAY started the match',
-          `${match.boxWhite} of PLAY's ${box.n} white px left`);
-
-    const w = PHONE.width, h = PHONE.height;
-    await page.touchscreen.touchStart(w * 0.5, h * 0.8);
-    for (let i = 1; i <= 30; ++i) {
-      await page.touchscreen.touchMove(w * (0.5 + 0.001 * i), h * (0.8 - 0.022 * i));
-      await sleep(30);
-    }
+    await dragUp(page, 0.021);
     const aiming = await aimed(page, 'aiming', match.arc + area * 0.0008);
     check(aiming.arc > match.arc + area * 0.0008, 'the dotted arc shows while dragging',
           `${aiming.arc} white px, ${match.arc} before`);
@@ -311,11 +325,7 @@ async function main() {
     // player aiming at the castle hits it within three.
     let volleys = 1;
     for (; volley.enemyBar <= 2000 && volleys < 3; ++volleys) {
-      await page.touchscreen.touchStart(w * 0.5, h * 0.8);
-      for (let i = 1; i <= 30; ++i) {
-        await page.touchscreen.touchMove(w * (0.5 + 0.001 * i), h * (0.8 - 0.021 * i));
-        await sleep(30);
-      }
+      await dragUp(page, 0.021);
       await aimed(page, 'aiming-again', match.arc + area * 0.0008);
       await page.touchscreen.touchEnd();
       volley = await until(page, 'volley', 6, (c) => c.enemyBar > 2000);
@@ -328,6 +338,26 @@ async function main() {
     await page.waitForFunction(() => Module.keepfallStorage && Module.keepfallStorage.writes > 0 &&
                                      !Module.keepfallStorage.busy && !Module.keepfallStorage.again,
                                { timeout: 15000 });
+    // A save of several files at once goes as the match's end does: a journal, the files, the
+    // journal removed, the folder stored after each step, all within one frame. The stores
+    // still under way when the journal goes must neither fail nor bring it back, and the last
+    // store holds the finished files (scratch names; the player's files are left alone).
+    const stored = await page.evaluate(() => new Promise((resolve) => {
+      const FS = Module.FS, storage = Module.keepfallStorage, writes = storage.writes;
+      FS.writeFile('/keepfall/check.journal', 'journal');
+      Module.keepfallPersist();
+      FS.writeFile('/keepfall/check.data', 'finished');
+      Module.keepfallPersist();
+      FS.unlink('/keepfall/check.journal');
+      Module.keepfallPersist();
+      const poll = () => {
+        if (storage.busy || storage.again) return setTimeout(poll, 20);
+        resolve({ error: storage.error, writes: storage.writes - writes });
+      };
+      poll();
+    }));
+    check(!stored.error && stored.writes >= 2, 'a save of several files is stored whole',
+          JSON.stringify(stored));
     const first = await readData(page);
     check(first.save && first.save[0] === 0 && first.save[first.save.length - 1] === 11,
           'the save is an MS-NRBF stream', first.save ? `${first.save.length} bytes` : 'missing');
@@ -359,8 +389,25 @@ async function main() {
       console.log(`skip the desktop game reading the save (no ${desktop})`);
     }
     const played = (data) => data.prefs ? JSON.parse(Buffer.from(data.prefs).toString()).PlayedTimes : undefined;
+    // A second tab of the game while this one plays: it shows the player's progress but keeps
+    // none of its own, so it cannot store its copy over this tab's (its start counts a play
+    // that the reload below must not find).
+    const tab = await browser.newPage();
+    await tab.emulate({ viewport: PHONE,
+                        userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile Safari/537.36' });
+    if (check(await load(tab, () => tab.goto(url, { waitUntil: 'load' })), 'a second tab loads')) {
+      await beforeGame(tab, 'second-tab');
+      const other = await tab.evaluate(() => ({ problem: Module.keepfallStorage.problem,
+                                                writes: Module.keepfallStorage.writes }));
+      check(/another tab/.test(other.problem) && other.writes === 0,
+            'a second tab keeps no progress of its own', JSON.stringify(other));
+    }
+    await tab.close();
+    await page.bringToFront();
     if (!check(await load(page, () => page.reload({ waitUntil: 'load' })), 'the page loads again'))
       return;
+    const kept = await page.evaluate(() => Module.keepfallStorage.problem);
+    check(kept === '', 'the reloaded page keeps the progress again (the storage is its own)', kept);
     const reloaded = await beforeGame(page, 'reloaded');  // the level is set up and counted
     check(reloaded.hudTop >= before.hudTop + notch * ratio - 4,
           "the HUD keeps out of the safe area's top inset",
@@ -368,6 +415,17 @@ async function main() {
     const second = await readData(page);
     check(second.save && Buffer.from(second.save).equals(Buffer.from(first.save)),
           'the save survived the reload');
+    const scratch = await page.evaluate(() => {
+      const FS = Module.FS;
+      const left = { data: FS.analyzePath('/keepfall/check.data').exists ?
+                       FS.readFile('/keepfall/check.data', { encoding: 'utf8' }) : null,
+                     journal: FS.analyzePath('/keepfall/check.journal').exists };
+      if (left.data !== null) FS.unlink('/keepfall/check.data');
+      Module.keepfallPersist();
+      return left;
+    });
+    check(scratch.data === 'finished' && !scratch.journal,
+          'the reload reads the several files back as they were finished', JSON.stringify(scratch));
     check(played(second) === played(first) + 1,
           'the preferences were read back (the level counts one more play)',
           `PlayedTimes ${played(first)} then ${played(second)}`);

@@ -63,7 +63,7 @@ class AbilitiesLook : public MatchWindow {
 TEST_F(AbilitiesLook, ADomeAnExplosiveVolleyOnItAndAHeal) {
     ASSERT_NE(renderer, nullptr);
     ASSERT_NE(cm, nullptr);
-    gm->StartGame();
+    StartOrdinaryMatch();
     Simulate(2.5f);  // the camera glides to the match view
     const engine::Image before = Shot("abilities-0-match");
 

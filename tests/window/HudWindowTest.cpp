@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
 #include "game/framework/ButtonClick.h"
+#include "game/framework/SA.h"
 #include "game/hud/Cards.h"
 #include "game/hud/PopUpAnimator.h"
 #include "game/hud/UIManager.h"
@@ -40,6 +43,11 @@ class HudWindow : public TestWorld {
         content::InstallSystems(*world, true);
         renderer = world->GetSystem<engine::Renderer>();
         content::RegisterScenes();
+        // A player past the tutorial level and both hints: an ordinary match on level 2.
+        std::filesystem::create_directories(dataDir);
+        game::framework::SA::saveData() = {1, 0, true, true};
+        game::framework::SA::Save();
+        game::framework::SA::Reset();
         engine::SceneManager::LoadScene(content::kLoaderScene);
     }
     void TearDown() override {

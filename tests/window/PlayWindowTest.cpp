@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -67,6 +69,11 @@ class PlayWindow : public TestWorld {
         content::InstallSystems(*world, true);
         renderer = world->GetSystem<engine::Renderer>();
         content::RegisterScenes();
+        // A player past the tutorial level and both hints: an ordinary match on level 2.
+        std::filesystem::create_directories(dataDir);
+        game::framework::SA::saveData() = {1, 0, true, true};
+        game::framework::SA::Save();
+        game::framework::SA::Reset();
         engine::SceneManager::LoadScene(content::kLoaderScene);
     }
     void TearDown() override {

@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Quality.h"
 #include "engine/render/Renderer.h"
 #include "support/TestWorld.h"
 
@@ -279,6 +280,48 @@ TEST_F(RenderTest, OverlaysDrawOverTheSceneInSortOrder) {
     EXPECT_TRUE(Near(PixelAt(edited, w / 4, 3 * h / 4), {0, 255, 0}, 1));
     Renderer::RemoveOverlay(&picture);
     EXPECT_EQ(Renderer::overlayCount(), 0);
+}
+
+// Low quality draws the scene at three quarters of the width and height and stretches it over
+// the screen: the frame keeps the screen's size, but a slanted edge comes out blended where
+// high quality shows only the box's colour and the background's. Overlays are drawn at the
+// full size after the stretch, so the UI stays sharp.
+TEST_F(RenderTest, LowQualityDrawsTheSceneSmallerAndStretchesIt) {
+    Material m{"Blue", HexColor(0x0000FF)};
+    m.unlit = true;
+    Box(&m, {0, 0, 3})->transform().SetEulerAngles({0, 0, 25});
+    const Rgb blue{0, 0, 255};
+    auto blended = [&](const Image& img) {
+        return img.width * img.height - CountPixels(img, blue, 2) -
+               CountPixels(img, ToRgb(clear), 2);
+    };
+    const Image& high = Frame();
+    EXPECT_EQ(renderer->stats().sceneWidth, Screen::width);
+    EXPECT_EQ(renderer->stats().sceneHeight, Screen::height);
+    EXPECT_EQ(blended(high), 0);
+
+    RenderQuality::current = Quality::Low;
+    const Image& low = Frame();
+    EXPECT_EQ(renderer->stats().sceneWidth, std::lround(Screen::width * 0.75f));
+    EXPECT_EQ(renderer->stats().sceneHeight, std::lround(Screen::height * 0.75f));
+    ASSERT_EQ(low.width, Screen::width);
+    ASSERT_EQ(low.height, Screen::height);
+    EXPECT_TRUE(Near(PixelAt(low, low.width / 2, low.height / 2), blue, 1));
+    EXPECT_GT(blended(low), low.height / 2) << "the stretched edge";
+
+    // A 2 x 2 texture over the whole screen, drawn without filtering: only its four colours.
+    TextureData tex;
+    tex.width = tex.height = 2;
+    tex.linearFilter = false;
+    tex.pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    Rectangle picture(0xFFFFFFFF, &tex);
+    Renderer::AddOverlay(&picture);
+    const Image& ui = Frame();
+    int sharp = 0;
+    for (Rgb c : {Rgb{255, 0, 0}, Rgb{0, 255, 0}, Rgb{0, 0, 255}, Rgb{255, 255, 255}})
+        sharp += CountPixels(ui, c, 1);
+    EXPECT_EQ(sharp, ui.width * ui.height);
+    Renderer::RemoveOverlay(&picture);
 }
 
 TEST_F(RenderTest, CaptureWritesAPng) {

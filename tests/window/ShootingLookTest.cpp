@@ -60,7 +60,7 @@ class ShootingLook : public MatchWindow {
 TEST_F(ShootingLook, DragShowsTheArcAndReleaseTheMarkerAndTheVolley) {
     ASSERT_NE(renderer, nullptr);
     Shot("0-before");
-    gm->StartGame();
+    StartOrdinaryMatch();
     Simulate(2.5f);  // the camera glides to the match view
     const engine::Image idleShot = Shot("1-match");
     const int idle = WhitePixels(idleShot), idleYellow = YellowPixels(idleShot);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -55,7 +56,7 @@ class UnitsLook : public MatchWindow {
 
 TEST_F(UnitsLook, ArmiesAndGiantsShowOnTheFieldBetweenTheCastles) {
     ASSERT_NE(renderer, nullptr);
-    gm->StartGame();
+    StartOrdinaryMatch();
     Simulate(2.5f);  // the camera glides to the match view
     const SideColours before = MiddleBand(Shot("0-empty-field"));
     for (game::PlayerType side : {game::PlayerType::Player, game::PlayerType::AI}) {
@@ -66,6 +67,40 @@ TEST_F(UnitsLook, ArmiesAndGiantsShowOnTheFieldBetweenTheCastles) {
     const SideColours field = MiddleBand(Shot("1-armies"));
     EXPECT_GT(field.blue, before.blue + 300) << "the player's units";
     EXPECT_GT(field.orange, before.orange + 300) << "the opponent's units";
+}
+
+// Dark iron of the cannon barrels (#3A3D42, lit or shaded) in the middle band.
+int CannonIron(const engine::Image& img) {
+    int n = 0;
+    for (int y = img.height * 35 / 100; y < img.height * 65 / 100; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const uint8_t* p = img.At(x, y);
+            const int r = p[0], g = p[1], b = p[2];
+            n += r < 90 && g < 90 && b < 100 && std::abs(r - g) < 14 && b >= g - 4;
+        }
+    return n;
+}
+
+TEST_F(UnitsLook, MiddleArchersAndCannonsShowOnTheField) {
+    ASSERT_NE(renderer, nullptr);
+    gm->StartGame();
+    Simulate(2.5f);
+    const engine::Image empty = Shot("2-before-archers-and-cannons");
+    const SideColours before = MiddleBand(empty);
+    const int ironBefore = CannonIron(empty);
+    ASSERT_TRUE(gm->SendCannoneers(game::PlayerType::Player));
+    ASSERT_TRUE(gm->SendCannoneers(game::PlayerType::AI));
+    Simulate(4.f);
+    ASSERT_TRUE(gm->SendArchers(game::PlayerType::Player));
+    ASSERT_TRUE(gm->SendArchers(game::PlayerType::AI));
+    Simulate(5.f);  // risen, popped in; the cannons roll on and fire
+    const engine::Image field = Shot("3-archers-and-cannons");
+    const SideColours units = MiddleBand(field);
+    EXPECT_GT(units.blue, before.blue + 150) << "the player's archers and cannoneers";
+    EXPECT_GT(units.orange, before.orange + 150) << "the opponent's";
+    EXPECT_GT(CannonIron(field), ironBefore + 60) << "the cannons' barrels";
+    Simulate(3.f);
+    Shot("4-cannons-firing");
 }
 
 }  // namespace

@@ -106,7 +106,9 @@ void PhysicsWorld::Impl::AddBody(Rigidbody* rb) {
         raw->body->setAngularVelocity(ToBt(rb->angularVelocity_));
     }
     // Colliders below the new body join it.
-    for (Collider* col : rb->gameObject().GetComponentsInChildren<Collider>(true))
+    // Into a list kept for it: Place adds no body, so nothing reuses the list meanwhile.
+    rb->gameObject().GetComponentsInChildren<Collider>(collidersBelow, true);
+    for (Collider* col : collidersBelow)
         if (ColliderState* cs = State(col); cs && col->world_ == owner) Place(*cs);
 }
 

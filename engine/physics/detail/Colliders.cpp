@@ -230,6 +230,7 @@ void PhysicsWorld::Impl::RebuildCollider(ColliderState& c, const ColliderShape& 
     RemoveStandalone(c);
     BuildShape(c, d);
     c.placed = false;
+    c.changeSeen = kNeverSeen;
     Place(c);
     if (b && !(c.inCompound && c.owner == b)) RebuildCompound(*b);
 }

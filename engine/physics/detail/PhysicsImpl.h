@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/BlockPool.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Collider.h"
@@ -39,6 +40,8 @@ inline constexpr float kDeactivationTime = 1.f;
 inline constexpr float kMaxQueryDistance = 1e4f;
 // A kinematic body moved further than this in one step was put somewhere, not moved there.
 inline constexpr float kTeleportDistance = 2.f;
+// A change count no transform has had yet.
+inline constexpr uint64_t kNeverSeen = ~uint64_t{0};
 
 inline btVector3 ToBt(const Vector3& v) {
     return {v.x, v.y, v.z};
@@ -69,6 +72,18 @@ inline bool SameDims(const ColliderShape& a, const ColliderShape& b) {
 
 struct BodyState;
 
+// The solver with its work lists sized for a match's peak, so that a collapse later in the
+// match does not grow them in the middle of a step.
+struct PresizedSolver : btSequentialImpulseConstraintSolver {
+    PresizedSolver() {
+        m_tmpSolverBodyPool.reserve(2048);
+        m_tmpSolverContactConstraintPool.reserve(2048);
+        m_tmpSolverContactFrictionConstraintPool.reserve(4096);
+        m_orderTmpConstraintPool.reserve(2048);
+        m_orderFrictionConstraintPool.reserve(4096);
+    }
+};
+
 // What a Bullet collision object stands for; stored in its user pointer.
 struct Actor {
     enum class Kind { Body, Standalone } kind;
@@ -79,6 +94,9 @@ struct Actor {
 // own (no body, a trigger, or a mesh) that follows its transform.
 struct ColliderState : Actor {
     ColliderState() : Actor(Kind::Standalone) {}
+    // From the pool: arrows and bricks register and leave all through a match.
+    static void* operator new(size_t bytes) { return BlockPool::Allocate(bytes); }
+    static void operator delete(void* p) noexcept { BlockPool::Free(p); }
     // What each sync reads comes first, so that it shares few cache lines.
     Collider* collider = nullptr;
     GameObject* gameObject = nullptr;  // the collider's, kept to spare lookups each step
@@ -92,6 +110,9 @@ struct ColliderState : Actor {
     bool mesh = false;  // a MeshCollider's
     int layerSeen = 0;
     int stillSteps = 0;
+    // The transform's change count when its pose was last looked at; kNeverSeen makes the
+    // next sync look (after a rebuild, which may move the shape without moving the transform).
+    uint64_t changeSeen = kNeverSeen;
     Vector3 scaleSeen{1.f};    // the transform's scale when the shape was built
     Vector3 localCenter{0.f};  // the collider's, when the shape was built
     Vector3 localPos{0.f};     // pose inside the compound
@@ -109,16 +130,19 @@ struct ColliderState : Actor {
 
 struct BodyState : Actor {
     BodyState() : Actor(Kind::Body) {}
+    static void* operator new(size_t bytes) { return BlockPool::Allocate(bytes); }
+    static void operator delete(void* p) noexcept { BlockPool::Free(p); }
     Rigidbody* rb = nullptr;
     GameObject* gameObject = nullptr;  // the body's, kept to spare lookups each step
     Transform* transform = nullptr;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;  // null with no collider or a single one
     btEmptyShape empty;
-    std::vector<ColliderState*> children;
+    std::vector<ColliderState*, PoolAllocator<ColliderState*>> children;
     bool inWorld = false;
     bool wasKinematic = false;
     bool activeBeforeStep = false;
+    uint64_t changeSeen = kNeverSeen;  // the transform's change count at the last sync
     Vector3 syncedPos{0.f};
     Quaternion syncedRot{1, 0, 0, 0};
     Vector3 preLinear{0.f};
@@ -203,7 +227,7 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    PresizedSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     Filter filter;
 
@@ -217,6 +241,7 @@ struct PhysicsWorld::Impl {
     std::vector<PendingEvent> events;                         // this step's callbacks
     Collision collision;                                      // handed to collision callbacks
     std::vector<uint64_t> removedSinceStep;  // registration ids whose pairs must be forgotten
+    std::vector<Collider*> collidersBelow;   // AddBody's scratch
     uint32_t ignore[32] = {};
     uint64_t nextReg = 1;
     uint64_t steps = 0;

@@ -10,4 +10,9 @@ void PersistDataFolder() {
     });
 }
 
+std::string DataFolderProblem() {
+    return emscripten_run_script_string(
+        "(Module['keepfallStorage'] && Module['keepfallStorage'].problem) || ''");
+}
+
 }  // namespace engine::web

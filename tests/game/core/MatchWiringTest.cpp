@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,35 +47,20 @@ TEST_F(MatchWiring, AMissingSeamIsACheckFailureAtStartGame) {
     EXPECT_TRUE(gm->isGameStarted);
 }
 
-// Every placeholder of the wiring only logs that its subsystem is not built yet.
-TEST_F(MatchWiring, PlaceholdersOnlySayTheyAreNotBuiltYet) {
+// Every subsystem is built: the wiring holds no placeholder. A placeholder (for a subsystem on
+// its way) only logs that it is not built yet.
+TEST_F(MatchWiring, NoSeamIsLeftAPlaceholder) {
     content::WireMatch();
-    auto& a = GameManager::seams.abilities;
     int placeholders = 0;
     GameManager::seams.ForEach(
         [&](const char*, const auto& entry) { placeholders += game::IsNotBuiltYet(entry); });
-    // The tutorial's two, and the middle archers', the log's and the cannoneers'.
-    EXPECT_EQ(placeholders, 2 + 4);
+    EXPECT_EQ(placeholders, 0);
     engine::LogCapture log;
-    a.sendArchers(PlayerType::Player);
-    a.launchLog(PlayerType::AI);
-    a.sendCannoneers(PlayerType::Player);
-    a.sendArchers(PlayerType::AI);
-    EXPECT_EQ(log.Count("is not built yet"), 4);
-    EXPECT_TRUE(log.Contains("Middle archers (GameManager.SendArchers) is not built yet"));
-}
-
-// While the tutorial is a placeholder, its level opens input as an ordinary match does.
-TEST_F(MatchWiring, ThePlaceholderTutorialLevelIsPlayedAsAnOrdinaryMatch) {
-    Boot();
-    MakeGameManager();
-    Step(2);
-    ASSERT_TRUE(game::Level::instance && game::Level::instance->isTutorialLevel);
-    GameManager::seams.startTutorial = NotBuiltYet{"Tutorial"};
-    GameManager::seams.tutorialEnableInput = NotBuiltYet{"Tutorial"};
-    calls.clear();
-    gm->StartGame();
-    EXPECT_EQ(calls, (std::vector<std::string>{"startGetInput", "cameraInGame"}));
+    std::function<void(PlayerType)> waiting = NotBuiltYet{"Siege tower (GameManager.SendTower)"};
+    EXPECT_TRUE(game::IsNotBuiltYet(waiting));
+    waiting(PlayerType::Player);
+    EXPECT_EQ(log.Count("is not built yet"), 1);
+    EXPECT_TRUE(log.Contains("Siege tower (GameManager.SendTower) is not built yet"));
 }
 
 }  // namespace

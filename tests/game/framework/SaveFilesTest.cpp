@@ -129,6 +129,27 @@ TEST_F(SaveFiles, RecordOfAnotherKindIsNotTakenAndNotLost) {
     EXPECT_TRUE(log.Contains("castleLevel"));
 }
 
+// A save written before the tutorial flags existed keeps its progress and counts them as not
+// shown; a flag of another type is a damaged save, reported and kept aside as any other.
+TEST_F(SaveFiles, AnAppSaveWithoutTheTutorialFlagsKeepsItsLevel) {
+    engine::nrbf::ClassRecord old("StandardAssets.SaveData", game::framework::kLibraryName);
+    old.Add("level", int32_t{4}).Add("coins", int32_t{0});
+    ASSERT_TRUE(engine::WriteFileAtomic(SA::savePath(), engine::nrbf::Write(old)));
+    engine::LogCapture log;
+    SA::LoadAll();
+    EXPECT_FALSE(log.Contains("cannot read the save"));
+    EXPECT_EQ(SA::saveData(), (game::framework::SaveData{4, 0, false, false}));
+    SA::saveData().firstTutorialShowed = true;
+    SA::Save();
+    EXPECT_EQ(RecordIn(SA::savePath()).members.size(), 4u) << "saved again with the flags";
+
+    old.Add("firstTutorialShowed", int32_t{1});
+    ASSERT_TRUE(engine::WriteFileAtomic(SA::savePath(), engine::nrbf::Write(old)));
+    SA::Reset();
+    SA::LoadAll();
+    EXPECT_TRUE(log.Contains("firstTutorialShowed is not a Boolean"));
+}
+
 TEST_F(SaveFiles, CrashBeforeTheRenameLeavesTheOldFileReadable) {
     SA::LoadAll();
     ASSERT_TRUE(SaveSystem::Save(Data(2, 3, 4, 100, 300, 100, 130)));

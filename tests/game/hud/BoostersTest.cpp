@@ -25,12 +25,15 @@ class Boosters : public BootTest {
   protected:
     void SetUp() override {
         BootTest::SetUp();
-        startLog = std::make_unique<engine::LogCapture>();
         engine::SceneManager::LoadScene(content::kLoaderScene);
         ASSERT_TRUE(StepUntil([] { return InGameScene() && gm() && gm()->prepared(); }, 5.f));
         ui = UIManager::instance.get();
         ASSERT_NE(ui, nullptr);
         ASSERT_NE(ui->cards, nullptr);
+        // The HUD of an ordinary match: level 1 is the tutorial's, which locks the cards, and a
+        // first match shows its hint before the HUD.
+        game::Level::instance->isTutorialLevel = false;
+        framework::SA::saveData().firstTutorialShowed = true;
         ui->StartGame();
         ASSERT_TRUE(StepUntil([this] { return ui->IsGameStarted; }, 1.f));
         Step();  // the hand is dealt on its first shown frame
@@ -69,8 +72,7 @@ class Boosters : public BootTest {
     };
     std::vector<Call> calls;
     bool possible = true;
-    std::unique_ptr<engine::LogCapture> startLog;  // from the scene load on
-    std::unique_ptr<engine::LogCapture> log;       // from the match start on
+    std::unique_ptr<engine::LogCapture> log;  // from the match start on
     UIManager* ui = nullptr;
 };
 
@@ -154,6 +156,8 @@ TEST_F(Boosters, EveryAbilityFollowsItsRow) {
 
 // While an operation is a placeholder its button stays greyed, says so once, and takes nothing.
 TEST_F(Boosters, AnUnbuiltAbilityStaysInactive) {
+    // The log stands for any ability still a placeholder.
+    GameManager::seams.abilities.launchLog = game::NotBuiltYet{"Log (GameManager.LaunchLog)"};
     ShowCard(CardType::Log);
     ui->playerEnergy = 10.f;
     ui->CheckBoosters();
@@ -165,12 +169,9 @@ TEST_F(Boosters, AnUnbuiltAbilityStaysInactive) {
     ui->LaunchLog();
     EXPECT_FLOAT_EQ(ui->playerEnergy, 10.f);
     EXPECT_TRUE(ui->cards->InHand(CardType::Log));
-    // Said once in the match (the deal at the start judged it first), the placeholder never
-    // called.
+    // Said once (by the first check that found it a placeholder), the placeholder never called.
     EXPECT_EQ(log->Count("Log button stays inactive: its ability is not built yet (Log "
-                         "(GameManager.LaunchLog))") +
-                  startLog->Count("Log button stays inactive: its ability is not built yet (Log "
-                                  "(GameManager.LaunchLog))"),
+                         "(GameManager.LaunchLog))"),
               1);
     EXPECT_EQ(log->Count("Log (GameManager.LaunchLog) is not built yet"), 0);
 }

@@ -73,7 +73,7 @@ TEST_F(GameFlow, BootPlayWinAndNextMatch) {
     EXPECT_TRUE(framework::SA::IsGame());
     EXPECT_FALSE(Shown(ui->beforeGameCanvas));
     EXPECT_TRUE(Shown(ui->InGameCanvas));
-    EXPECT_TRUE(Shown(ui->dragToMove));
+    EXPECT_FALSE(Shown(ui->dragToMove)) << "level 1 is the tutorial's: its panels teach the drag";
     EXPECT_EQ(haptics.Count(engine::services::HapticPattern::LightImpact), 1);
     EXPECT_TRUE(log.Contains("level_start"));
     EXPECT_EQ(CountLines(dataDir + "/analytics.jsonl", "progression_start", 1), 1);
@@ -111,7 +111,10 @@ TEST_F(GameFlow, BootPlayWinAndNextMatch) {
     EXPECT_EQ(UIManager::instance->level_T->text, "LEVEL 2");
     EXPECT_EQ(UIManager::instance->coins_T->text,
               std::to_string(GlobalSettings::instance->coinsPerWin));
-    EXPECT_TRUE(Shown(UIManager::instance->upgradeCards));
+    // Won without the tutorial's steps: the first-match hint is still due, and the shop opens
+    // only after it.
+    EXPECT_FALSE(framework::SA::saveData().firstTutorialShowed);
+    EXPECT_FALSE(Shown(UIManager::instance->upgradeCards));
     // The loader did not run again and its object is still the one kept.
     EXPECT_EQ(engine::services::Social::activationCount(), 1);
     EXPECT_NE(framework::SA::Init.get(), nullptr);

@@ -1,0 +1,311 @@
+#include "game/shooting/Tutorial.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/time/Time.h"
+#include "engine/ui/EventSystem.h"
+#include "game/castles/CastlesManager.h"
+#include "game/core/GameManager.h"
+#include "game/framework/ButtonClick.h"
+#include "game/framework/SA.h"
+#include "game/hud/UIManager.h"
+#include "game/shooting/InputManager.h"
+
+namespace game {
+
+using engine::Input;
+using engine::Time;
+
+namespace {
+// A cool-down long enough to keep an ability locked for the rest of the match.
+constexpr float kLocked = 5000.f;
+
+void Show(engine::GameObject* go, bool on) {
+    if (go) go->SetActive(on);
+}
+void Pause(bool paused) {
+    Time::timeScale = paused ? 0.f : 1.f;
+}
+}  // namespace
+
+const char* TutorialTypeName(TutorialType t) {
+    switch (t) {
+        case TutorialType::Swipe:
+            return "Swipe";
+        case TutorialType::UseAttackers:
+            return "UseAttackers";
+        case TutorialType::UseExplosiveArrows:
+            return "UseExplosiveArrows";
+        case TutorialType::UseCastleShield:
+            return "UseCastleShield";
+        case TutorialType::UseCharactersShield:
+            return "UseCharactersShield";
+        case TutorialType::Wait:
+            return "Wait";
+    }
+    return "Wait";
+}
+
+void Tutorial::Awake() {
+    if (!instance) instance = this;
+    mulY = 1280.f / static_cast<float>(std::max(1, engine::Screen::height));
+}
+
+void Tutorial::OnDestroy() {
+    // A scene left in a paused step must not hand the pause to the next one.
+    if (instance.get() == this && ttype != TutorialType::Wait && Time::timeScale == 0.f)
+        Pause(false);
+}
+
+void Tutorial::StartTutorial() {
+    UIManager* ui = UIManager::instance.get();
+    if (ui) {
+        ui->explosivesTime = ui->shieldDurationBetweenUsePlayer = ui->attackersTime =
+            ui->shieldTimeCastle = kLocked;
+        ui->canInputPlayer = false;
+        if (!attackerButton) attackerButton = ui->attackers_BC;
+        if (!explosivesButton) explosivesButton = ui->explosives_BC;
+        if (!castleShieldButton) castleShieldButton = ui->sendArchers_BC;
+        if (!characterShieldButton) characterShieldButton = ui->sendGiant_BC;
+        ui->CheckBoosters();
+    } else {
+        engine::Log::Warning("Tutorial: no UIManager in the scene; the ability steps have no HUD");
+    }
+    wait = true;
+}
+
+engine::Routine Tutorial::EnableInput(float t) {
+    while (t > 0.f) {
+        t -= Time::deltaTime;
+        co_await engine::NextFrame{};
+    }
+    InputManager* im = InputManager::instance.get();
+    if (im) {
+        im->isEnded = true;
+        im->IgnoreMouseUpTut = false;
+    }
+    if (!inputOpened_ && seams.openInput) {
+        inputOpened_ = true;
+        seams.openInput();
+    }
+    wait = false;
+    ttype = TutorialType::Swipe;
+    SetTutorialType(TutorialType::Swipe);
+    SetEnabled(true);
+}
+
+void Tutorial::SetWait(float t, TutorialType type) {
+    waitTime = t;
+    wait = true;
+    nextTutorial = type;
+    if (type == TutorialType::Swipe)
+        if (InputManager* im = InputManager::instance.get()) im->IgnoreMouseUpTut = false;
+}
+
+void Tutorial::Update() {
+    // The match can end during a wait (the swipes' volleys or the army take the castle): no
+    // step may then pause the game or cover the end panel.
+    GameManager* gm = GameManager::instance.get();
+    if (gm && !gm->isGameStarted) {
+        wait = false;
+        for (engine::GameObject* go : {SwipeCanvas, SendAttackersCanvas, UseExplosiveCanvas,
+                                       UseCastleCanvas, UseCharactersShieldCanvas, WaitCanvas})
+            Show(go, false);
+        if (ttype != TutorialType::Wait) Pause(false);
+        SetEnabled(false);
+        return;
+    }
+    if (wait && waitTime > 0.f) {
+        waitTime -= Time::deltaTime;
+        if (waitTime <= 0.f) {
+            wait = false;
+            ttype = nextTutorial;
+            StartRoutine(StartInputTimer(nextTutorial));
+        }
+    }
+    if (!wait && ttype == TutorialType::Swipe) SwipeStep();
+}
+
+engine::Routine Tutorial::StartInputTimer(TutorialType tt) {
+    co_await engine::WaitForEndOfFrame{};
+    SetTutorialType(tt);
+}
+
+void Tutorial::SetTutorialType(TutorialType t) {
+    UIManager* ui = UIManager::instance.get();
+    InputManager* im = InputManager::instance.get();
+    if (t != TutorialType::Wait) {
+        engine::Log::Info(std::string("Setted to 0 by ") + TutorialTypeName(t));
+        Pause(true);
+    }
+    // The ability steps queue their operation on the step's button: it runs once, after the
+    // button's own action, at its next press.
+    engine::Ref<Tutorial> self(this);
+    auto queue = [&self](framework::ButtonClick* button, void (Tutorial::*op)()) {
+        if (!button) {
+            engine::Log::Warning("Tutorial: the step's button is missing; the step cannot end");
+            return;
+        }
+        button->CallFunction([self, op] {
+            if (self) (self.get()->*op)();
+        });
+    };
+    switch (t) {
+        case TutorialType::Swipe:
+            lastPositionY = 0.f;
+            Show(swipeHand, true);
+            Show(swipeText, true);
+            Show(SwipeCanvas, true);
+            break;
+        case TutorialType::UseAttackers:
+            if (im) im->isEnded = false;
+            Show(SendAttackersCanvas, true);
+            if (ui) {
+                ui->attackersTime = 0.f;
+                ui->canInputPlayer = true;
+                ui->CheckBoosters();
+            }
+            queue(attackerButton, &Tutorial::AttackersOperation);
+            break;
+        case TutorialType::UseExplosiveArrows:
+            if (im) im->isEnded = false;
+            Show(UseExplosiveCanvas, true);
+            if (ui) {
+                ui->explosivesTime = 0.f;
+                ui->CheckBoosters();
+            }
+            queue(explosivesButton, &Tutorial::ExplosivesOperation);
+            break;
+        case TutorialType::UseCastleShield:
+            Show(UseCastleCanvas, true);
+            if (ui) {
+                ui->shieldTimeCastle = 0.f;
+                ui->CheckBoosters();
+            }
+            queue(castleShieldButton, &Tutorial::CastleShieldOperation);
+            break;
+        case TutorialType::UseCharactersShield:
+            Show(UseCharactersShieldCanvas, true);
+            if (ui) ui->shieldDurationBetweenUsePlayer = 0.f;
+            queue(characterShieldButton, &Tutorial::CharacterShieldOperation);
+            break;
+        case TutorialType::Wait:
+            Show(WaitCanvas, true);
+            break;
+    }
+    ttype = t;
+}
+
+void Tutorial::SwipeStep() {
+    InputManager* im = InputManager::instance.get();
+    id = Input::touchCount() == 1 ? Input::GetTouch(0).fingerId : 0;
+    const bool overUi = engine::ui::EventSystem::IsPointerOverGameObject(id) ||
+                        engine::ui::EventSystem::IsPointerOverGameObject(-1);
+    if (overUi && !isAlreadyDown) return;
+
+    if (Input::GetMouseButtonDown(0) && !isAlreadyDown) {
+        if (im) im->IgnoreMouseUpTut = false;  // a lift does not shoot before the swipe is done
+        Show(swipeText, true);
+        Pause(false);
+        resultY = lastPositionY = deltaY = 0.f;
+        isAlreadyDown = true;
+        isDown = false;
+    }
+    // A new touch while a short swipe is kept in progress goes on from where it lands: the
+    // jump from the lifted finger's place is no movement (else two upward swipes would count
+    // as one downward).
+    else if (Input::GetMouseButtonDown(0) && isAlreadyDown)
+        lastPositionY = Input::mousePosition().y;
+    if (Input::GetMouseButton(0) && isAlreadyDown) {
+        const float y = Input::mousePosition().y;
+        if (y != lastPositionY) {
+            deltaY = (y - lastPositionY) * mulY * sensitivity;
+            lastPositionY = y;
+            // Only downward movement counts; the first step after the press is measured from
+            // 0 and is never negative.
+            if (deltaY < 0.f) resultY += deltaY;
+        } else {
+            deltaY = 0.f;
+        }
+        if (resultY <= -kSwipeDistance && !isDown) {
+            Show(swipeHand, false);
+            Show(swipeText, false);
+            Show(releaseHand, true);
+            Show(releaseText, true);
+            if (im) im->IgnoreMouseUpTut = true;  // the lift may now shoot
+            isDown = true;
+        }
+    }
+    // A lift before the threshold changes nothing: the press stays in progress.
+    if (Input::GetMouseButtonUp(0) && isDown && isAlreadyDown) {
+        isDown = false;
+        wait = true;
+        waitTime = lastSwipe ? 5.5f : 6.67f;
+        nextTutorial =
+            lastSwipe ? TutorialType::UseCharactersShield : TutorialType::UseCastleShield;
+        for (engine::GameObject* go : {swipeText, swipeHand, releaseHand, releaseText, SwipeCanvas})
+            Show(go, false);
+        resultY = 0.f;
+        isAlreadyDown = false;
+        // The opponent's next volley is explosive, so the castle shield has something to stop.
+        if (!lastSwipe)
+            if (CastlesManager* cm = CastlesManager::instance.get())
+                cm->SetExplosives(PlayerType::AI);
+    }
+}
+
+void Tutorial::CastleShieldOperation() {
+    Pause(false);
+    UIManager* ui = UIManager::instance.get();
+    if (ui) ui->ActivateCastleSheildTutorial();
+    Show(UseCastleCanvas, false);
+    if (ui) ui->shieldTimeCastle = kLocked;
+    SetWait(5.33f, TutorialType::UseExplosiveArrows);
+}
+
+void Tutorial::ExplosivesOperation() {
+    Pause(false);
+    UIManager* ui = UIManager::instance.get();
+    if (ui) ui->SetExplosiveArrowTutorial();
+    lastSwipe = true;
+    SetWait(0.05f, TutorialType::Swipe);
+    Show(UseExplosiveCanvas, false);
+    if (ui) ui->explosivesTime = kLocked;
+    if (InputManager* im = InputManager::instance.get()) im->isEnded = true;
+}
+
+void Tutorial::CharacterShieldOperation() {
+    Pause(false);
+    Show(UseCharactersShieldCanvas, false);
+    if (CastlesManager* cm = CastlesManager::instance.get()) cm->ForceEnemyUsingAttackers = true;
+    UIManager* ui = UIManager::instance.get();
+    if (ui) {
+        ui->AttackersSetShieldTutorial();
+        ui->shieldDurationBetweenUsePlayer = kLocked;
+    }
+    SetWait(6.f, TutorialType::UseAttackers);
+}
+
+void Tutorial::AttackersOperation() {
+    Pause(false);
+    UIManager* ui = UIManager::instance.get();
+    if (ui) ui->SendArmyTutorial();
+    if (InputManager* im = InputManager::instance.get()) im->isEnded = false;
+    Show(SendAttackersCanvas, false);
+    if (ui) {
+        ui->attackersTime = kLocked;
+        ui->ResetTimers();
+    }
+    isTutorialEnded = true;
+    if (ui) ui->canInputPlayer = false;
+    // The in-match tutorial is done: later matches show neither it nor the first-match hint.
+    framework::SA::saveData().firstTutorialShowed = true;
+    framework::SA::Save();
+    SetWait(10.8f, TutorialType::Wait);
+}
+
+}  // namespace game

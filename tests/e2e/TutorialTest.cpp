@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/Autoplay.h"
+#include "content/Scenes.h"
+#include "content/Systems.h"
+#include "engine/base/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/ScriptedInput.h"
+#include "engine/random/Random.h"
+#include "engine/time/Time.h"
+#include "game/castles/CastlesManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/MatchStats.h"
+#include "game/framework/RecordFile.h"
+#include "game/framework/SA.h"
+#include "game/framework/SaveData.h"
+#include "game/hud/PauseMenu.h"
+#include "game/shooting/Tutorial.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using game::Tutorial;
+using game::TutorialType;
+
+// Pixels of the headless 540 x 960 screen for a point given in reference units (720 x 1280)
+// from the screen's middle.
+engine::Vector2 FromMiddle(float x, float y) {
+    const float k = static_cast<float>(engine::Screen::width) / 720.f;
+    return {static_cast<float>(engine::Screen::width) * 0.5f + x * k,
+            static_cast<float>(engine::Screen::height) * 0.5f + y * k};
+}
+
+// The game from its loader scene, fed an input script frame by frame on the headless clock.
+class TutorialRun : public TestWorld {
+  protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        engine::Screen::Reset();
+        content::InstallSystems(*world, false);
+        content::RegisterScenes();
+        engine::SceneManager::LoadScene(content::kLoaderScene);
+    }
+    // One tap of the play control, then `gestures`, fed until `seconds` have passed.
+    void Play(const std::string& gestures, float seconds) {
+        std::ostringstream text;
+        const engine::Vector2 play(270.f, 202.f);  // the play control, 270 units up
+        text << "3.00 down " << play.x << " " << play.y << "\n3.05 up " << play.x << " " << play.y
+             << "\n"
+             << gestures;
+        auto parsed = engine::ScriptedInput::Parse(text.str());
+        ASSERT_TRUE(parsed) << parsed.error();
+        engine::ScriptedInput script = parsed.value();
+        const long long frames = static_cast<long long>(seconds * 60.f);
+        for (long long f = 0; f < frames; ++f) {
+            script.Feed(content::HeadlessScriptTime(f));
+            world->Frame(1.f / 60.f);
+            if (stopWhen && stopWhen()) break;
+        }
+    }
+    // A swipe from the middle of the field, moving `dy` pixels (negative: down) in 16 steps.
+    static std::string Swipe(double at, float dy) {
+        std::ostringstream s;
+        engine::Vector2 p = FromMiddle(0.f, 160.f);
+        s << at << " down " << p.x << " " << p.y << "\n";
+        for (int i = 1; i <= 16; ++i)
+            s << at + 0.02 * i << " move " << p.x << " " << p.y + dy * i / 16.f << "\n";
+        s << at + 0.4 << " up " << p.x << " " << p.y + dy << "\n";
+        return s.str();
+    }
+    static std::string Tap(double at) {
+        std::ostringstream s;
+        const engine::Vector2 b = FromMiddle(0.f, -170.f);  // the ability steps' button
+        s << at << " down " << b.x << " " << b.y << "\n"
+          << at + 0.05 << " up " << b.x << " " << b.y << "\n";
+        return s.str();
+    }
+    std::vector<std::string> StepLines() const {
+        std::vector<std::string> steps;
+        for (const auto& l : log.lines)
+            if (l.message.rfind("Setted to 0 by ", 0) == 0) steps.push_back(l.message.substr(15));
+        return steps;
+    }
+    engine::LogCapture log;
+    std::function<bool()> stopWhen;
+};
+
+// The gestures the steps ask for, no more: a downward swipe of the step's distance (150
+// reference units, a little over 112 pixels here), a tap on each step's button, the second
+// swipe. The tutorial reaches its last step, and the army it sent takes the opponent's castle.
+TEST_F(TutorialRun, ItsGesturesLeadThroughEveryStepAndWinTheLevel) {
+    // 150 reference units of height are 150 x 960 / 1280 = 112.5 pixels; each swipe draws 120.
+    std::string gestures =
+        Swipe(6.0, -120.f) + Tap(15.0) + Tap(22.0) + Swipe(24.0, -120.f) + Tap(32.0) + Tap(40.0);
+    stopWhen = [] {
+        game::GameManager* gm = game::GameManager::instance.get();
+        return gm && gm->prepared() && !gm->isGameStarted && engine::Time::time > 10.f;
+    };
+    Play(gestures, 400.f);
+    EXPECT_EQ(StepLines(),
+              (std::vector<std::string>{"Swipe", "UseCastleShield", "UseExplosiveArrows", "Swipe",
+                                        "UseCharactersShield", "UseAttackers"}));
+    Tutorial* t = Tutorial::instance.get();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->ttype, TutorialType::Wait);
+    EXPECT_TRUE(t->isTutorialEnded);
+    ASSERT_NE(t->WaitCanvas, nullptr);
+    EXPECT_TRUE(t->WaitCanvas->activeSelf());
+    game::CastlesManager* cm = game::CastlesManager::instance.get();
+    ASSERT_NE(cm, nullptr);
+    EXPECT_FALSE(game::GameManager::instance->isGameStarted) << "the level did not finish";
+    EXPECT_EQ(cm->enemyHealth, 0.f) << "the tutorial level is won by the army it sends";
+    EXPECT_EQ(engine::Time::timeScale, 1.f);
+    EXPECT_TRUE(game::framework::SA::saveData().firstTutorialShowed);
+    // The first swipe armed the opponent's explosives (its only arming in this level), the
+    // second did not.
+    EXPECT_EQ(game::MatchStats::current.of(game::PlayerType::AI).explosives, 1);
+}
+
+// An upward swipe moves the aim but never counts: the first step waits, whatever follows.
+TEST_F(TutorialRun, AnUpwardSwipeNeverPassesTheFirstStep) {
+    Play(Swipe(6.0, 300.f) + Swipe(8.0, 300.f) + Tap(15.0) + Tap(22.0), 30.f);
+    EXPECT_EQ(StepLines(), std::vector<std::string>{"Swipe"});
+    Tutorial* t = Tutorial::instance.get();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->ttype, TutorialType::Swipe);
+    EXPECT_FALSE(t->wait);
+    EXPECT_EQ(t->resultY, 0.f);
+    EXPECT_TRUE(t->SwipeCanvas->activeSelf());
+}
+
+// A step pauses the match; the pause menu opened over it and the scene left from there hand
+// no pause to the next scene.
+TEST_F(TutorialRun, LeavingDuringAPausedStepLeavesTheNextSceneRunning) {
+    Play("", 6.f);
+    Tutorial* t = Tutorial::instance.get();
+    ASSERT_TRUE(t && t->ttype == TutorialType::Swipe && !t->wait);
+    ASSERT_EQ(engine::Time::timeScale, 0.f);
+    ASSERT_NE(game::PauseMenu::instance.get(), nullptr);
+    game::PauseMenu::instance->Pause();
+    engine::SceneManager::LoadScene(content::kGameScene);
+    Play("", 1.f);
+    EXPECT_EQ(engine::Time::timeScale, 1.f);
+}
+
+// A swipe that stops short and lifts keeps its press: the next one adds to what the first
+// drew, and together they pass the step.
+TEST_F(TutorialRun, ALiftBeforeTheDistanceKeepsWhatWasSwiped) {
+    Play(Swipe(6.0, -70.f) + Swipe(8.0, -70.f), 10.f);
+    Tutorial* t = Tutorial::instance.get();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->ttype, TutorialType::Swipe);
+    EXPECT_TRUE(t->wait) << "two short swipes of 70 pixels together pass the 112.5";
+    EXPECT_EQ(t->nextTutorial, TutorialType::UseCastleShield);
+}
+
+}  // namespace
+
+namespace {
+
+// A fresh install: the first match is the tutorial, the bot follows its steps and wins it,
+// the save remembers it, and the next start of the game plays level 2.
+class TutorialFirstLaunch : public TestWorld {};
+
+TEST_F(TutorialFirstLaunch, IsPlayedOnceAndRememberedInTheSave) {
+    world.reset();  // each run below makes its own world
+    auto play = [] {
+        std::ostringstream out;
+        content::RunAutoplayHeadless(1, 3, 0.7f, out);
+        std::istringstream lines(out.str());
+        std::string first;
+        std::getline(lines, first);
+        return nlohmann::json::parse(first);
+    };
+    nlohmann::json tutorial = play();
+    EXPECT_EQ(tutorial["level"], 1);
+    EXPECT_EQ(tutorial["tutorial"], true);
+    EXPECT_EQ(tutorial["tutorial_finished"], true);
+    EXPECT_EQ(tutorial["result"], "win");
+    auto saved = game::framework::ReadRecordFile(game::framework::SA::savePath());
+    ASSERT_TRUE(saved && saved.value()) << "the save was written";
+    auto record = game::framework::SaveData::FromRecord(*saved.value());
+    ASSERT_TRUE(record) << record.error();
+    EXPECT_TRUE(record.value().firstTutorialShowed);
+    EXPECT_EQ(record.value().level, 1);
+
+    ResetClassStatics();  // a new start of the game: nothing but the data folder carries over
+    nlohmann::json next = play();
+    EXPECT_EQ(next["level"], 2);
+    EXPECT_EQ(next["tutorial"], false);
+    EXPECT_FALSE(next.contains("tutorial_finished"));
+}
+
+}  // namespace

@@ -268,8 +268,14 @@ bool AutoPlayer::Shop() {
     Row rows[] = {{gm->CanUpgradeArrows(), gm->arrowsUpgradePrice, ui->arrows_BC},
                   {gm->CanUpgradeCastle(), gm->castleUpgradePrice, ui->castle_BC},
                   {gm->CanUpgradeHealth(), gm->healthUpgradePrice, ui->archers_BC}};
-    std::stable_sort(std::begin(rows), std::end(rows),
-                     [](const Row& a, const Row& b) { return a.price < b.price; });
+    // Trying a lost level again, a player buys what makes its own side stronger first: a
+    // bigger castle brings a bigger opponent with it.
+    const bool retrying = !reports_.empty() && !reports_.back().win;
+    framework::ButtonClick* castle = ui->castle_BC;
+    std::stable_sort(std::begin(rows), std::end(rows), [&](const Row& a, const Row& b) {
+        if (retrying && (a.button == castle) != (b.button == castle)) return b.button == castle;
+        return a.price < b.price;
+    });
     for (const Row& row : rows) {
         if (!row.affordable || !row.button || !row.button->gameObject().activeInHierarchy())
             continue;

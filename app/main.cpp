@@ -104,7 +104,11 @@ int RunHeadless(const Options& o, const content::LevelRunFolder* levelRun) {
         run.script = files.script ? &*files.script : nullptr;
         run.recorder = files.recorder ? &*files.recorder : nullptr;
         run.interrupted = &gInterrupted;
-        run.everyMatchFrom = levelRun ? &levelRun->startRecord() : nullptr;
+        if (levelRun)
+            run.betweenMatches = [levelRun] {
+                if (!levelRun->Restore())
+                    std::fprintf(stderr, "keepfall: the level run's records could not be reset\n");
+            };
         auto reports = content::RunMatchesHeadless(run, std::cout);
         const bool complete = static_cast<int>(reports.size()) == o.matches;
         if (!complete && files.script && !gInterrupted)

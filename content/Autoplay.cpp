@@ -15,7 +15,6 @@
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
 #include "game/bot/StateHash.h"
-#include "game/framework/SA.h"
 
 namespace content {
 
@@ -120,7 +119,7 @@ std::vector<game::MatchReport> RunMatchesHeadless(const HeadlessMatches& run, st
     // The bot is there whether it plays or watches, so both runs hold the same objects.
     game::AutoPlayer* bot = AttachAutoPlayer(run.skill);
     bot->drives = run.botPlays;
-    if (run.everyMatchFrom) bot->shops = false;
+    if (run.betweenMatches) bot->shops = false;
     // The bot's own choices vary with the run's seed as the game's do.
     bot->random = engine::RandomStream(run.seed * 0x9E3779B97F4A7C15ull + 1);
     std::vector<game::MatchReport> reports;
@@ -128,7 +127,7 @@ std::vector<game::MatchReport> RunMatchesHeadless(const HeadlessMatches& run, st
         reports.push_back(r);
         out << MatchReportJson(r) << "\n" << std::flush;
         // Reported as the end panel's control is tapped: the next match loads after this.
-        if (run.everyMatchFrom) game::framework::SA::saveData() = *run.everyMatchFrom;
+        if (run.betweenMatches) run.betweenMatches();
     };
     engine::SceneManager::LoadScene(kLoaderScene);
     const float dt = static_cast<float>(kFrameTime);

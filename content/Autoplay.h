@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "game/bot/AutoPlayer.h"
-#include "game/framework/SaveData.h"
 
 namespace engine {
 class InputRecorder;
@@ -35,9 +35,9 @@ struct HeadlessMatches {
     engine::ScriptedInput* script = nullptr;    // fed before every frame when given
     engine::InputRecorder* recorder = nullptr;  // records every frame's input when given
     const volatile int* interrupted = nullptr;
-    // A level run: every match starts from this app save record (the same level, the same
-    // hints), and the bot does not shop, so the upgrades stay the ones the run was given.
-    const game::framework::SaveData* everyMatchFrom = nullptr;
+    // A level run: called after each match so that the next starts from the same records (the
+    // same level, hints, upgrades and coins); the bot does not shop.
+    std::function<void()> betweenMatches;
 };
 
 // The clock an input script is fed and recorded by before frame `frame` (0 for the first) of a

@@ -8,6 +8,7 @@
 #include "engine/platform/DataFolder.h"
 #include "game/core/GlobalSettings.h"
 #include "game/framework/RecordFile.h"
+#include "game/framework/SA.h"
 #include "game/framework/SaveSystem.h"
 
 namespace content {
@@ -99,6 +100,7 @@ R LevelRunFolder::Make(const LevelRunRequest& q) {
     f.path_ = tmpl;
     if (engine::DataFolder::Init(f.path_) != engine::DataFolder::State::Usable)
         return R::Fail(engine::DataFolder::problem());
+    f.progression_ = progression;
     if (!game::SaveSystem::Save(progression))
         return R::Fail("cannot write the level run's progression in \"" + f.path_ + "\"");
     // The tutorial level is played as a newcomer plays it; later levels after its hints.
@@ -111,8 +113,13 @@ R LevelRunFolder::Make(const LevelRunRequest& q) {
     return f;
 }
 
+bool LevelRunFolder::Restore() const {
+    game::framework::SA::saveData() = start_;
+    return game::SaveSystem::Save(progression_);
+}
+
 LevelRunFolder::LevelRunFolder(LevelRunFolder&& other) noexcept
-    : path_(std::move(other.path_)), start_(other.start_) {
+    : path_(std::move(other.path_)), start_(other.start_), progression_(other.progression_) {
     other.path_.clear();
 }
 

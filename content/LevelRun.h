@@ -4,6 +4,7 @@
 
 #include "engine/base/Result.h"
 #include "game/framework/SaveData.h"
+#include "game/framework/SaveSystem.h"
 
 namespace content {
 
@@ -29,11 +30,16 @@ class LevelRunFolder {
     const std::string& path() const { return path_; }
     // The app save record every match starts from: the level before `level` won.
     const game::framework::SaveData& startRecord() const { return start_; }
+    // Puts both records back as the run began (the coins of the last match too, so that no
+    // shop hint waits for a purchase the run does not make); false when the progression
+    // could not be written.
+    bool Restore() const;
 
   private:
     LevelRunFolder() = default;
     std::string path_;
     game::framework::SaveData start_;
+    game::Data progression_;
 };
 
 }  // namespace content

@@ -33,7 +33,8 @@ class LevelRuns : public ::testing::Test {
         run.matches = matches;
         run.seed = seed;
         run.skill = skill;
-        run.everyMatchFrom = &folder.value().startRecord();
+        const content::LevelRunFolder& f = folder.value();
+        run.betweenMatches = [&f] { EXPECT_TRUE(f.Restore()); };
         std::ostringstream out;
         auto reports = content::RunMatchesHeadless(run, out);
         engine::Preferences::Unload();

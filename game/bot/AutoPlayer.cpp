@@ -150,6 +150,9 @@ float AutoPlayer::AbilityWorth(const std::string& name) const {
 bool AutoPlayer::UseAbility() {
     UIManager* ui = UIManager::instance.get();
     if (!ui || !usesAbilities) return false;
+    // In the tutorial the steps say which card to use and when: spending energy on another
+    // card first can leave a step's card unaffordable.
+    if (Tutorial* t = Tutorial::instance.get(); tutorial_ && t && !t->isTutorialEnded) return false;
     // A glance at the hand now and then, more often for a player who knows what the cards do.
     if (abilityClock_ < abilityGlanceIn_) return false;
     const SkillModel model(skill);

@@ -135,8 +135,18 @@ std::vector<game::MatchReport> RunMatchesHeadless(const HeadlessMatches& run, st
     const long long framesPerMatch = static_cast<long long>((bot->matchTimeLimit + 60.f) / dt);
     const long long frameCap = framesPerMatch * std::max(run.matches, 1);
     long long scriptEnd = -1;  // the frame the script ran out in
+    size_t reported = 0;
+    long long lastReportFrame = 0;
     for (long long f = 0; f < frameCap && static_cast<int>(reports.size()) < run.matches; ++f) {
         if (run.interrupted && *run.interrupted) break;
+        // A match that has not ended in a match's worth of frames is stuck where no game time
+        // passes (a paused screen nobody closes): the run stops rather than spin on.
+        if (reports.size() != reported) {
+            reported = reports.size();
+            lastReportFrame = f;
+        } else if (f - lastReportFrame > framesPerMatch) {
+            break;
+        }
         if (run.script) {
             run.script->Feed(HeadlessScriptTime(f));
             // With the script played out, the match in progress still runs to its end.

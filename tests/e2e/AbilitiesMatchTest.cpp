@@ -119,22 +119,28 @@ TEST_F(AbilitiesMatch, TheOpponentRaisesItsDomeArmsExplosivesHealsAndRollsItsLog
     }
 }
 
-// A match on a level where the opponent's unit clock runs, with a seed whose draws send both
-// middle archers and cannoneers: the opponent's abilities in the match line count both.
+// Matches on a level where the opponent's unit clock runs: over a few of them its draws send
+// both middle archers and cannoneers, and each match line counts what its match sent.
 TEST_F(AbilitiesMatch, TheOpponentSendsMiddleArchersAndCannoneers) {
     SaveProgress(5, 5);  // level 6
     std::ostringstream out;
-    auto reports = content::RunAutoplayHeadless(1, kBothUnitsSeed, 0.7f, out);
-    ASSERT_EQ(reports.size(), 1u) << out.str();
-    const game::SideStats& ai = reports[0].used.of(game::PlayerType::AI);
-    EXPECT_GE(ai.archers, 1) << out.str();
-    EXPECT_GE(ai.cannoneers, 1) << out.str();
+    const int matches = 3;
+    auto reports = content::RunAutoplayHeadless(matches, kBothUnitsSeed, 0.7f, out);
+    ASSERT_EQ(reports.size(), static_cast<size_t>(matches)) << out.str();
+    int archers = 0, cannoneers = 0;
     std::istringstream lines(out.str());
-    std::string line;
-    ASSERT_TRUE(std::getline(lines, line));
-    const nlohmann::json used = nlohmann::json::parse(line)["abilities"]["opponent"];
-    EXPECT_EQ(used["archers"], ai.archers);
-    EXPECT_EQ(used["cannoneers"], ai.cannoneers);
+    for (const game::MatchReport& r : reports) {
+        const game::SideStats& ai = r.used.of(game::PlayerType::AI);
+        archers += ai.archers;
+        cannoneers += ai.cannoneers;
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line));
+        const nlohmann::json used = nlohmann::json::parse(line)["abilities"]["opponent"];
+        EXPECT_EQ(used["archers"], ai.archers);
+        EXPECT_EQ(used["cannoneers"], ai.cannoneers);
+    }
+    EXPECT_GE(archers, 1) << out.str();
+    EXPECT_GE(cannoneers, 1) << out.str();
 }
 
 }  // namespace

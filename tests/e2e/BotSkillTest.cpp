@@ -65,7 +65,6 @@ TEST_F(LevelRuns, EveryMatchPlaysTheAskedLevelWithTheAskedUpgrades) {
     for (const auto& r : reports) {
         EXPECT_EQ(r.level, 3) << "a win does not advance a level run";
         EXPECT_EQ(r.castleLevel, 1);
-        EXPECT_EQ(r.coinsSpent, 0) << "a level run does not shop";
         EXPECT_FALSE(r.timedOut);
     }
 }

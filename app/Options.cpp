@@ -27,6 +27,33 @@ bool ParseFraction(const std::string& s, float& out) {
     return end == s.c_str() + s.size() && out >= 0.f && out <= 1.f;
 }
 
+// "castle=3,arrows=2": each named track's level into `o`; a message naming the fault otherwise.
+std::string ParseUpgrades(const std::string& s, Options& o) {
+    if (s.empty()) return "--upgrades needs castle=C,health=H,arrows=A (any of them)";
+    size_t at = 0;
+    while (at <= s.size()) {
+        size_t comma = s.find(',', at);
+        std::string item =
+            s.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        size_t eq = item.find('=');
+        std::string key = item.substr(0, eq);
+        int* field = key == "castle"   ? &o.upgradeCastle
+                     : key == "health" ? &o.upgradeHealth
+                     : key == "arrows" ? &o.upgradeArrows
+                                       : nullptr;
+        if (!field || eq == std::string::npos)
+            return "--upgrades: \"" + item + "\" is not castle=N, health=N or arrows=N";
+        long long n = 0;
+        if (!ParseInt(item.substr(eq + 1), 1, 1000, n))
+            return "--upgrades: \"" + item + "\" needs a whole number of 1 or more";
+        if (*field != 0) return "--upgrades: " + key + " is given twice";
+        *field = static_cast<int>(n);
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    return "";
+}
+
 // A file the run reads must be a file; one it writes must not be a folder.
 std::string CheckPaths(const Options& o) {
     using engine::PathKind;
@@ -63,6 +90,10 @@ const char* UsageText() {
            "  --matches N          with --headless and --autoplay or --input-script: matches\n"
            "                       to play (or replay) in a row\n"
            "  --skill X            the bot's skill, from 0 (clumsy) to 1 (sharp); default 0.7\n"
+           "  --level L            with --headless --autoplay: every match plays level L; the\n"
+           "                       data folder's progress is read, never changed\n"
+           "  --upgrades U         with --level: upgrade levels to play with instead of the\n"
+           "                       data folder's, as castle=C,health=H,arrows=A (any of them)\n"
            "  --record-input FILE  write the run's pointer and key events as an input script\n"
            "  --print-hash         end a headless run with a line holding its state hash\n"
            "  --profile            at the end, print each engine system's milliseconds per\n"
@@ -110,6 +141,13 @@ engine::Result<Options> ParseOptions(int argc, char** argv) {
             if (!value(v) || !ParseFraction(v, f))
                 return R::Fail("--skill needs a number from 0 to 1");
             o.skill = f;
+        } else if (a == "--level") {
+            if (!value(v) || !ParseInt(v, 1, 1'000'000, n))
+                return R::Fail("--level needs a level number (1 or more)");
+            o.level = static_cast<int>(n);
+        } else if (a == "--upgrades") {
+            if (!value(v)) return R::Fail("--upgrades needs castle=C,health=H,arrows=A");
+            if (auto bad = ParseUpgrades(v, o); !bad.empty()) return R::Fail(bad);
         } else if (a == "--seed") {
             if (!value(v) || !ParseInt(v, 0, (1LL << 62), n))
                 return R::Fail("--seed needs a non-negative whole number");
@@ -156,5 +194,14 @@ engine::Result<Options> ParseOptions(int argc, char** argv) {
         }
     }
     if (auto bad = CheckPaths(o); !bad.empty()) return R::Fail(bad);
+    const bool upgradesGiven = o.upgradeCastle || o.upgradeHealth || o.upgradeArrows;
+    if (o.level > 0 && !(o.headless && o.autoplay))
+        return R::Fail("--level plays the bot's matches: give it with --headless --autoplay");
+    if (upgradesGiven && o.level == 0)
+        return R::Fail(
+            "--upgrades goes with --level (a run that plays on from the saved "
+            "progress uses the saved upgrades)");
+    if (o.level > 0 && !o.recordInput.empty())
+        return R::Fail("--level and --record-input: a level run is not recorded");
     return o;
 }

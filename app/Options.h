@@ -27,6 +27,12 @@ struct Options {
     int matches = 1;
     bool noSave = false;  // play without writing to the data folder
     float skill = 0.7f;   // the bot's, from 0 to 1
+    // A level run: every match plays this level (1-based) and the player's progress is left
+    // alone; 0 plays on from the saved progress.
+    int level = 0;
+    // Upgrade levels for a level run (0: the data folder's); checked against the tuning's
+    // maximums when the run starts.
+    int upgradeCastle = 0, upgradeHealth = 0, upgradeArrows = 0;
     engine::Quality quality = engine::Quality::High;
     bool qualityGiven = false;         // --quality holds over the player's saved setting
     std::vector<std::string> command;  // a subcommand and its arguments ("save show FILE")

@@ -7,6 +7,7 @@
 
 #include "app/Options.h"
 #include "content/Autoplay.h"
+#include "content/LevelRun.h"
 #include "content/SaveNotice.h"
 #include "content/Scenes.h"
 #include "content/Systems.h"
@@ -91,7 +92,7 @@ void PrintHash(const Options& o, int frames) {
                     content::HashText(game::MatchStateHash()).c_str());
 }
 
-int RunHeadless(const Options& o) {
+int RunHeadless(const Options& o, const content::LevelRunFolder* levelRun) {
     ReplayFiles files;
     if (!OpenReplayFiles(o, files)) return 2;
     if (o.autoplay || (files.script && o.matchesGiven)) {
@@ -103,6 +104,11 @@ int RunHeadless(const Options& o) {
         run.script = files.script ? &*files.script : nullptr;
         run.recorder = files.recorder ? &*files.recorder : nullptr;
         run.interrupted = &gInterrupted;
+        if (levelRun)
+            run.betweenMatches = [levelRun] {
+                if (!levelRun->Restore())
+                    std::fprintf(stderr, "keepfall: the level run's records could not be reset\n");
+            };
         auto reports = content::RunMatchesHeadless(run, std::cout);
         const bool complete = static_cast<int>(reports.size()) == o.matches;
         if (!complete && files.script && !gInterrupted)
@@ -252,7 +258,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Assets::SetExecutablePath(argv[0]);
-    if (int code = OpenDataFolder(o); code != 0) return code;
+    // A level run plays in a scratch folder of its own: the player's progress is only read.
+    std::optional<content::LevelRunFolder> levelRun;
+    if (o.level > 0) {
+        auto made = content::LevelRunFolder::Make({o.level, o.upgradeCastle, o.upgradeHealth,
+                                                   o.upgradeArrows,
+                                                   engine::DataFolder::Resolve(o.dataDir)});
+        if (!made) {
+            std::fprintf(stderr, "keepfall: %s\n", made.error().c_str());
+            return 2;
+        }
+        levelRun.emplace(std::move(made).value());
+    } else if (int code = OpenDataFolder(o); code != 0) {
+        return code;
+    }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     engine::ApplySafeAreaFromEnvironment();
@@ -263,7 +282,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Profiler::SetEnabled(o.profile);
-    const int status = o.headless ? RunHeadless(o) : RunWindowed(o);
+    const int status =
+        o.headless ? RunHeadless(o, levelRun ? &*levelRun : nullptr) : RunWindowed(o);
     if (o.profile) std::fputs(engine::Profiler::Report().c_str(), stderr);
     return status;
 }

@@ -44,6 +44,8 @@ nlohmann::json ToJson(const game::MatchReport& r) {
     j["coins"] = r.coins;
     j["coins_earned"] = r.coinsEarned;
     j["coins_spent"] = r.coinsSpent;
+    j["upgrades"] = {
+        {"castle", r.castleLevel}, {"health", r.healthLevel}, {"arrows", r.arrowsLevel}};
     nlohmann::json& used = j["abilities"];
     nlohmann::json& lost = j["units_lost"];
     const std::pair<game::PlayerType, const char*> sides[] = {{game::PlayerType::Player, "player"},
@@ -117,10 +119,15 @@ std::vector<game::MatchReport> RunMatchesHeadless(const HeadlessMatches& run, st
     // The bot is there whether it plays or watches, so both runs hold the same objects.
     game::AutoPlayer* bot = AttachAutoPlayer(run.skill);
     bot->drives = run.botPlays;
+    if (run.betweenMatches) bot->shops = false;
+    // The bot's own choices vary with the run's seed as the game's do.
+    bot->random = engine::RandomStream(run.seed * 0x9E3779B97F4A7C15ull + 1);
     std::vector<game::MatchReport> reports;
     bot->onMatchEnd = [&](const game::MatchReport& r) {
         reports.push_back(r);
         out << MatchReportJson(r) << "\n" << std::flush;
+        // Reported as the end panel's control is tapped: the next match loads after this.
+        if (run.betweenMatches) run.betweenMatches();
     };
     engine::SceneManager::LoadScene(kLoaderScene);
     const float dt = static_cast<float>(kFrameTime);
@@ -128,8 +135,18 @@ std::vector<game::MatchReport> RunMatchesHeadless(const HeadlessMatches& run, st
     const long long framesPerMatch = static_cast<long long>((bot->matchTimeLimit + 60.f) / dt);
     const long long frameCap = framesPerMatch * std::max(run.matches, 1);
     long long scriptEnd = -1;  // the frame the script ran out in
+    size_t reported = 0;
+    long long lastReportFrame = 0;
     for (long long f = 0; f < frameCap && static_cast<int>(reports.size()) < run.matches; ++f) {
         if (run.interrupted && *run.interrupted) break;
+        // A match that has not ended in a match's worth of frames is stuck where no game time
+        // passes (a paused screen nobody closes): the run stops rather than spin on.
+        if (reports.size() != reported) {
+            reported = reports.size();
+            lastReportFrame = f;
+        } else if (f - lastReportFrame > framesPerMatch) {
+            break;
+        }
         if (run.script) {
             run.script->Feed(HeadlessScriptTime(f));
             // With the script played out, the match in progress still runs to its end.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ struct HeadlessMatches {
     engine::ScriptedInput* script = nullptr;    // fed before every frame when given
     engine::InputRecorder* recorder = nullptr;  // records every frame's input when given
     const volatile int* interrupted = nullptr;
+    // A level run: called after each match so that the next starts from the same records (the
+    // same level, hints, upgrades and coins); the bot does not shop.
+    std::function<void()> betweenMatches;
 };
 
 // The clock an input script is fed and recorded by before frame `frame` (0 for the first) of a

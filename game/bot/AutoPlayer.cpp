@@ -17,6 +17,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "game/bot/SkillModel.h"
 #include "game/bot/StateHash.h"
 #include "game/castles/CastleBlock.h"
 #include "game/castles/CastleBrick.h"
@@ -26,6 +27,7 @@
 #include "game/framework/ButtonClick.h"
 #include "game/framework/SA.h"
 #include "game/hud/UIManager.h"
+#include "game/shooting/Arrow.h"
 #include "game/shooting/InputManager.h"
 #include "game/shooting/Settings.h"
 #include "game/shooting/Tutorial.h"
@@ -85,29 +87,103 @@ std::array<AbilityButton, 8> AbilityButtons(const UIManager& ui) {
              {"shield", ui.shield_BC, ui.shieldOnce, &SideStats::shield}}};
 }
 
+// The opponent's units on the field that a player sees coming: alive and shown.
+using FieldUnits = engine::SmallVector<Player*, 64>;
+
+void EnemyFieldUnits(const GameManager& gm, FieldUnits& out) {
+    for (const auto* list :
+         {&gm.enemyAttackers, &gm.enemyGiants, &gm.enemyArchers, &gm.enemyCannoneers})
+        for (Player* p : *list)
+            if (p && !p->isDead && p->gameObject().activeInHierarchy()) out.push_back(p);
+}
+
+// How far up the field (world z) a unit counts as marching on the player's castle.
+constexpr float kThreatZ = 16.f;
+
+float NormalSample(engine::RandomStream& random) {
+    // Box-Muller from the bot's own stream.
+    const float u1 = std::max(random.value(), 1e-6f);
+    const float u2 = random.value();
+    return std::sqrt(-2.f * std::log(u1)) * std::cos(6.2831853f * u2);
+}
+
+// Whether arrows of the player's last volley are still in the air (they can be seen flying).
+bool VolleyInFlight(const CastlesManager& cm) {
+    for (CastleBlock* b : cm.playerCastleBlocks) {
+        if (!b || !b->gameObject().activeInHierarchy()) continue;
+        for (Player* p : b->players)
+            if (p)
+                for (Arrow* a : p->test)
+                    if (a && a->isShooted) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+float AutoPlayer::AbilityWorth(const std::string& name) const {
+    // What a player who knows the game would give for each card now, from what the screen
+    // shows: the health bars, the units on the field, the opponent's dome.
+    GameManager* gm = GameManager::instance.get();
+    CastlesManager* cm = CastlesManager::instance.get();
+    if (!gm || !cm) return 0.f;
+    const float health = cm->playerStartHP > 0.f ? cm->playerHealth / cm->playerStartHP : 1.f;
+    int marching = 0, onField = 0;
+    FieldUnits units;
+    EnemyFieldUnits(*gm, units);
+    for (Player* p : units) {
+        ++onField;
+        marching += p->transform().position().z < kThreatZ;
+    }
+    const bool dome = cm->IsCastleShieldUp(PlayerType::AI);
+    if (name == "heal") return health < 0.55f ? 9.f : (health < 0.8f ? 2.f : 0.f);
+    if (name == "shield") return marching > 0 || health < 0.5f ? 5.f : 0.5f;
+    if (name == "log") return onField > 0 ? 6.5f : 2.f;
+    if (name == "explosives") return dome ? 0.f : 5.f;
+    if (name == "giant") return 6.f;
+    if (name == "army") return 5.5f;
+    if (name == "cannoneers") return 5.f;
+    if (name == "archers") return marching > 0 ? 5.5f : 4.5f;
+    return 1.f;
+}
 
 bool AutoPlayer::UseAbility() {
     UIManager* ui = UIManager::instance.get();
     if (!ui || !usesAbilities) return false;
-    // A thumb between shots: a moment after the last ability, longer for a weaker player.
-    if (abilityClock_ < 1.f + (1.f - skill) * 2.f) return false;
+    // In the tutorial the steps say which card to use and when: spending energy on another
+    // card first can leave a step's card unaffordable.
+    if (Tutorial* t = Tutorial::instance.get(); tutorial_ && t && !t->isTutorialEnded) return false;
+    // A glance at the hand now and then, more often for a player who knows what the cards do.
+    if (abilityClock_ < abilityGlanceIn_) return false;
+    const SkillModel model(skill);
+    abilityClock_ = 0.f;
+    abilityGlanceIn_ = model.abilityGlance * random.Range(0.6f, 1.4f);
+    engine::SmallVector<const AbilityButton*, 8> usable;
     const auto buttons = AbilityButtons(*ui);
-    for (const std::string& want : abilityPreference) {
-        for (const AbilityButton& b : buttons) {
-            if (want != b.name || !b.ready || !b.button ||
-                !b.button->gameObject().activeInHierarchy())
-                continue;
-            auto* rect = b.button->GetComponent<engine::ui::RectTransform>();
-            if (!rect || rect->transform().lossyScale().x < 0.98f) continue;
-            tapPoint_ = rect->screenPosition();
-            Input::PointerDown(tapPoint_);
-            tapPending_ = true;
-            abilityClock_ = 0.f;
-            return true;
-        }
+    for (const AbilityButton& b : buttons) {
+        if (!b.ready || !b.button || !b.button->gameObject().activeInHierarchy()) continue;
+        auto* rect = b.button->GetComponent<engine::ui::RectTransform>();
+        if (!rect || rect->transform().lossyScale().x < 0.98f) continue;
+        usable.push_back(&b);
     }
-    return false;
+    if (usable.empty()) return false;
+    const AbilityButton* pick = nullptr;
+    if (random.value() < model.wellTimedChance) {
+        // The card that fits the moment; nothing when none is worth its energy now.
+        float best = 1.f;
+        for (const AbilityButton* b : usable)
+            if (float w = AbilityWorth(b->name); w > best) {
+                best = w;
+                pick = b;
+            }
+    } else {
+        pick = usable[random.Range(0, static_cast<int>(usable.size()))];
+    }
+    if (!pick) return false;
+    tapPoint_ = pick->button->GetComponent<engine::ui::RectTransform>()->screenPosition();
+    Input::PointerDown(tapPoint_);
+    tapPending_ = true;
+    return true;
 }
 
 void AutoPlayer::CountAbilityPress() {
@@ -191,13 +267,28 @@ bool AutoPlayer::Shop() {
     UIManager* ui = UIManager::instance.get();
     if (!shops || !gm || !ui || !ui->upgradeCards || !ui->upgradeCards->activeInHierarchy())
         return false;
-    // The castle first (more storeys, more archers), then the arrows, then health.
-    std::pair<bool, framework::ButtonClick*> rows[] = {{gm->CanUpgradeCastle(), ui->castle_BC},
-                                                       {gm->CanUpgradeArrows(), ui->arrows_BC},
-                                                       {gm->CanUpgradeHealth(), ui->archers_BC}};
-    for (auto [affordable, button] : rows) {
-        if (!affordable || !button || !button->gameObject().activeInHierarchy()) continue;
-        auto* rect = button->GetComponent<engine::ui::RectTransform>();
+    // The cheapest upgrade it can afford first, as the shop's prices show them, so that the
+    // coins go round all three tracks; on a tie the arrows (the damage shown), then the castle.
+    struct Row {
+        bool affordable;
+        int price;
+        framework::ButtonClick* button;
+    };
+    Row rows[] = {{gm->CanUpgradeArrows(), gm->arrowsUpgradePrice, ui->arrows_BC},
+                  {gm->CanUpgradeCastle(), gm->castleUpgradePrice, ui->castle_BC},
+                  {gm->CanUpgradeHealth(), gm->healthUpgradePrice, ui->archers_BC}};
+    // Trying a lost level again, a player buys what makes its own side stronger first: a
+    // bigger castle brings a bigger opponent with it.
+    const bool retrying = !reports_.empty() && !reports_.back().win;
+    framework::ButtonClick* castle = ui->castle_BC;
+    std::stable_sort(std::begin(rows), std::end(rows), [&](const Row& a, const Row& b) {
+        if (retrying && (a.button == castle) != (b.button == castle)) return b.button == castle;
+        return a.price < b.price;
+    });
+    for (const Row& row : rows) {
+        if (!row.affordable || !row.button || !row.button->gameObject().activeInHierarchy())
+            continue;
+        auto* rect = row.button->GetComponent<engine::ui::RectTransform>();
         if (!rect || rect->transform().lossyScale().x < 0.98f) return false;
         tapPoint_ = rect->screenPosition();
         Input::PointerDown(tapPoint_);
@@ -223,10 +314,26 @@ bool AutoPlayer::FindPressPoint(Vector2& out) const {
     return false;
 }
 
-void AutoPlayer::ChooseTarget() {
+bool AutoPlayer::ChooseFieldTarget() {
+    // The nearest of the opponent's units marching on the castle, led by a step when it walks.
+    GameManager* gm = GameManager::instance.get();
+    if (!gm) return false;
+    Player* nearest = nullptr;
+    FieldUnits units;
+    EnemyFieldUnits(*gm, units);
+    for (Player* p : units)
+        if (p->transform().position().z < kThreatZ &&
+            (!nearest || p->transform().position().z < nearest->transform().position().z))
+            nearest = p;
+    if (!nearest) return false;
+    aimTarget_ = nearest->transform().position();
+    aimTarget_.z -= 1.f;  // it walks toward the castle, and the arrows take a moment
+    return true;
+}
+
+bool AutoPlayer::ChooseCastleTarget(bool figures) {
     CastlesManager* cm = CastlesManager::instance.get();
-    if (!KF_CHECK(cm != nullptr, "the bot aims at the CastlesManager's castles")) return;
-    // Archers are what a good player goes for; a weaker one aims at the walls.
+    if (!KF_CHECK(cm != nullptr, "the bot aims at the CastlesManager's castles")) return false;
     engine::SmallVector<CastleBlock*, 128> shown;
     engine::SmallVector<CastleBlock*, 128> manned;
     for (CastleBlock* b : cm->enemyCastleBlocks) {
@@ -234,9 +341,8 @@ void AutoPlayer::ChooseTarget() {
         shown.push_back(b);
         if (b->IsThereActivePlayers()) manned.push_back(b);
     }
-    if (shown.empty()) return;
-    bool goForArcher = !manned.empty() && random.value() < 0.4f + 0.6f * skill;
-    if (goForArcher) {
+    if (shown.empty()) return false;
+    if (figures && !manned.empty()) {
         // The bot picks the archer itself: the block's own pick draws from the game's Random.
         CastleBlock* b = manned[random.Range(0, static_cast<int>(manned.size()))];
         engine::SmallVector<Player*, 16> archers;
@@ -253,11 +359,19 @@ void AutoPlayer::ChooseTarget() {
         CastleBlock* b = shown[random.Range(0, static_cast<int>(shown.size()))];
         aimTarget_ = b->transform().position();
     }
-    // Arrows land a little beyond the aim: aim short of the target, then add the thumb's error.
+    // Arrows land a little beyond the aim: aim short of the target.
     aimTarget_.z -= 2.f;
-    const float spread = (1.f - skill) * 2.5f;
-    aimTarget_.x += random.Range(-spread, spread);
-    aimTarget_.z += random.Range(-spread, spread);
+    return true;
+}
+
+void AutoPlayer::ChooseTarget() {
+    const SkillModel model(skill);
+    bool chosen = random.value() < model.defendChance && ChooseFieldTarget();
+    if (!chosen) chosen = ChooseCastleTarget(random.value() < model.figureShotChance);
+    if (!chosen) return;
+    // Where the thumb actually leaves the aim.
+    aimTarget_.x += model.aimError * NormalSample(random);
+    aimTarget_.z += model.aimError * NormalSample(random);
 }
 
 int AutoPlayer::FallenBricks(const std::vector<CastleBlock*>& blocks) const {
@@ -288,9 +402,14 @@ void AutoPlayer::BeginMatch() {
     tutorial_ = level && level->isTutorialLevel;
     swiping_ = false;
     tutorialClock_ = 0.f;
+    castleLevel_ = gm->castleLevel;
+    healthLevel_ = gm->healthLevel;
+    arrowsLevel_ = gm->arrowsLevel;
     shots_ = 0;
     levelCoinsRunning_ = 0;
     abilityClock_ = 0.f;
+    abilityGlanceIn_ = SkillModel(skill).abilityGlance * random.Range(0.6f, 1.4f);
+    reactionIn_ = SkillModel(skill).reaction;
     presses_ = {};
     phase_ = Phase::Ready;
     waitClock_ = 0.f;
@@ -300,6 +419,9 @@ void AutoPlayer::EndMatch(bool timedOut) {
     MatchReport r;
     r.match = matchesEnded() + 1;
     r.level = level_;
+    r.castleLevel = castleLevel_;
+    r.healthLevel = healthLevel_;
+    r.arrowsLevel = arrowsLevel_;
     r.timedOut = timedOut;
     CastlesManager* cm = CastlesManager::instance.get();
     KF_CHECK(cm != nullptr, "a match report reads the castles from the CastlesManager");
@@ -412,9 +534,14 @@ void AutoPlayer::Update() {
             waitClock_ += dt;
             // A thumb needs a moment before the next shot; a weaker player takes longer.
             if (!pressed_ && UseAbility()) return;
-            if (!canShoot || waitClock_ < 0.15f + (1.f - skill) * 0.6f) return;
+            if (!canShoot || waitClock_ < reactionIn_) return;
+            // Drawing again takes the arrows still in the air back to the bows: a player who
+            // knows that waits for the volley to land.
+            if (waitsForLanding_ && VolleyInFlight(*cm)) return;
             if (!FindPressPoint(finger_)) return;
             ChooseTarget();
+            reactionIn_ = SkillModel(skill).reaction * random.Range(0.67f, 1.33f);
+            waitsForLanding_ = random.value() < SkillModel(skill).waitForLandingChance;
             Input::PointerDown(finger_);
             pressed_ = true;
             aimClock_ = 0.f;
@@ -427,15 +554,19 @@ void AutoPlayer::Update() {
             // A drag of one pixel moves the aim by sens x the screen factor (right: +x, up: +z).
             const float perPixelX = std::max(1e-4f, Settings::sens * Settings::mulX);
             const float perPixelY = std::max(1e-4f, Settings::sens * Settings::mulY);
-            Vector2 want(err.x / perPixelX, err.z / perPixelY);
-            const float maxStep = 6.f + 30.f * skill;  // pixels per frame
+            // Half the remaining way each frame: the aim moves a frame after the finger, so a
+            // full step would overshoot and swing about the point for good.
+            Vector2 want(0.5f * err.x / perPixelX, 0.5f * err.z / perPixelY);
+            const SkillModel model(skill);
+            const float maxStep = model.dragSpeed;  // pixels per frame
             float len = glm::length(want);
             if (len > maxStep) want *= maxStep / len;
             if (len > 0.5f) {
                 finger_ += want;
                 Input::PointerMove(finger_);
             }
-            bool onTarget = std::fabs(err.x) < 0.35f && std::fabs(err.z) < 0.35f;
+            bool onTarget = std::fabs(err.x) < model.releaseTolerance &&
+                            std::fabs(err.z) < model.releaseTolerance;
             bool longEnough = aimClock_ >= im->standardAimDuration;
             if ((onTarget && longEnough) || aimClock_ > im->standardAimDuration + 3.f) {
                 Input::PointerUp(finger_);

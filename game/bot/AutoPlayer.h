@@ -26,12 +26,15 @@ struct MatchReport {
     int enemyBricksFallen = 0;
     float playerHealth = 0.f;  // what was left of each castle at the end
     float enemyHealth = 0.f;
-    int coins = 0;                  // the balance after the payout
-    int coinsEarned = 0;            // the balance change over the match
-    int coinsSpent = 0;             // spent in the shop before the match
-    int levelCoins = 0;             // the match controller's kill and win coins of the match
-    int levelCoinsBeforeEnd = 0;    // the kill coins earned while the match ran
-    int maxLevelCoin = 0;           // the castles' figure a lost match pays a third of
+    int coins = 0;                // the balance after the payout
+    int coinsEarned = 0;          // the balance change over the match
+    int coinsSpent = 0;           // spent in the shop before the match
+    int levelCoins = 0;           // the match controller's kill and win coins of the match
+    int levelCoinsBeforeEnd = 0;  // the kill coins earned while the match ran
+    int maxLevelCoin = 0;         // the castles' figure a lost match pays a third of
+    int castleLevel = 0;          // the player's upgrade levels the match was played with
+    int healthLevel = 0;
+    int arrowsLevel = 0;
     uint64_t stateHash = 0;         // MatchStateHash when the match was reported
     MatchStats used;                // abilities used and units lost, per side
     SideStats presses;              // presses on usable ability buttons (the bot's choices)
@@ -41,11 +44,13 @@ struct MatchReport {
 
 // Plays the player's side the way a finger would, through engine::Input only: taps the play
 // control of the before-game screen, presses on the field, drags until the aim point sits on
-// a target it picked on the opponent's castle, lifts, waits for the reload, and taps the next
-// control of the end panel. Survives scene loads, so one bot plays a run of matches.
+// a target it picked from what the screen shows, lifts, waits for the reload, taps the ability
+// cards of its hand between shots, and taps the next control of the end panel. How well it
+// does each of these follows `skill` (SkillModel). Survives scene loads, so one bot plays a run
+// of matches.
 class AutoPlayer : public engine::Component {
   public:
-    // 0: slow, imprecise thumb; 1: quick and exact.
+    // 0: slow, imprecise thumb new to the game; 1: quick, exact and knowing.
     float skill = 0.7f;
     // Names of the buttons it taps, in order of preference.
     std::vector<std::string> startButtons{"Play"};
@@ -53,10 +58,8 @@ class AutoPlayer : public engine::Component {
     std::vector<std::string> tutorialButtons{"Tutorial Button"};  // a step's own button
     // Buys the upgrades it can afford on the before-game screen.
     bool shops = true;
-    // Spends energy on abilities: between shots, the first usable button of this order.
+    // Spends energy on the ability cards between shots.
     bool usesAbilities = true;
-    std::vector<std::string> abilityPreference{"army",       "giant", "cannoneers", "archers",
-                                               "explosives", "log",   "shield",     "heal"};
     // A match that has run this long (simulated seconds) is reported as timed out.
     float matchTimeLimit = 900.f;
     // Off: the bot only watches and reports the matches that someone else (a replayed input
@@ -80,6 +83,9 @@ class AutoPlayer : public engine::Component {
     bool ButtonShown(const std::vector<std::string>& names) const;
     bool Shop();
     void ChooseTarget();
+    bool ChooseFieldTarget();
+    bool ChooseCastleTarget(bool figures);
+    float AbilityWorth(const std::string& name) const;
     bool FindPressPoint(engine::Vector2& out) const;
     bool UseAbility();
     // On the tutorial level: does what the step on screen asks (a downward swipe, or a tap on
@@ -104,9 +110,13 @@ class AutoPlayer : public engine::Component {
     int startCoins_ = 0;
     int spent_ = 0;
     int level_ = 0;
+    int castleLevel_ = 0, healthLevel_ = 0, arrowsLevel_ = 0;
     int shots_ = 0;
     int levelCoinsRunning_ = 0;
     float abilityClock_ = 0.f;
+    float abilityGlanceIn_ = 0.f;   // seconds to the next glance at the cards
+    float reactionIn_ = 0.f;        // this shot's reaction time
+    bool waitsForLanding_ = false;  // this shot waits for the last volley to land
     SideStats presses_;
     int menuCoins_ = -1;  // the balance when the before-game screen came up
     bool tutorial_ = false;

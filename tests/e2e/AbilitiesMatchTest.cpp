@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 
 #include "content/Autoplay.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/platform/Assets.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Preferences.h"
 #include "game/core/MatchStats.h"
@@ -42,42 +45,61 @@ class AbilitiesMatch : public ::testing::Test {
         std::filesystem::remove_all(dir);
     }
     // A player who has won `won` levels and bought castle level `castle` (the opponent's
-    // castle, and so its difficulty, follows it), as the boot will find it.
+    // castle, and so its difficulty, follows it) and arrows to match, as the boot will find it.
     void SaveProgress(int won, int castle) {
         namespace fw = game::framework;
         fw::SA::LoadData();
         fw::SA::saveData().level = won;
         fw::SA::Save();
         fw::SA::Reset();
-        ASSERT_TRUE(game::SaveSystem::Save(game::Data(castle, 2, 2, 0, 500, 200, 200)));
+        ASSERT_TRUE(game::SaveSystem::Save(game::Data(castle, 2, castle, 0, 500, 200, 200)));
     }
     std::string dir;
 };
 
 TEST_F(AbilitiesMatch, TheOpponentRaisesItsDomeArmsExplosivesHealsAndRollsItsLog) {
-    SaveProgress(5, 5);  // level 6
+    // The first level where the tuning opens all three to the opponent.
+    auto tuning = engine::Assets::LoadJson("settings/GlobalSettings");
+    ASSERT_TRUE(tuning) << tuning.error();
+    int level = 1;
+    for (const char* gate : {"minLevelToActivateCastleShield", "minLevelToActivateExplosiveArrows",
+                             "minLevelToActivateHeal"})
+        level = std::max(level, (*tuning)[gate]["value"].get<int>());
+    SaveProgress(level - 1, 5);
     const std::string audioLog = dir + "-match.audio";
     engine::audio::AudioSystem::Configure({false, false, audioLog});
     std::ostringstream out;
-    auto reports = content::RunAutoplayHeadless(1, 2, 0.7f, out);
-    ASSERT_EQ(reports.size(), 1u) << out.str();
-    const game::MatchReport& r = reports[0];
-    EXPECT_EQ(r.level, 6);
-    const game::SideStats& ai = r.used.of(game::PlayerType::AI);
+    // A few matches: each ability is the opponent's choice on its own clock, and a short match
+    // may end before one of them comes round.
+    const int matches = 3;
+    auto reports = content::RunAutoplayHeadless(matches, 2, 0.7f, out);
+    ASSERT_EQ(reports.size(), static_cast<size_t>(matches)) << out.str();
+    EXPECT_EQ(reports[0].level, level);
+    game::SideStats ai, me;
+    std::istringstream lines(out.str());
+    for (const game::MatchReport& r : reports) {
+        const game::SideStats& theirs = r.used.of(game::PlayerType::AI);
+        ai.castle_shield += theirs.castle_shield;
+        ai.explosives += theirs.explosives;
+        ai.heal += theirs.heal;
+        ai.army += theirs.army;
+        ai.log += theirs.log;
+        me.castle_shield += r.used.of(game::PlayerType::Player).castle_shield;
+        me.army += r.used.of(game::PlayerType::Player).army;
+        // The match line a headless run prints carries the same counts.
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line));
+        const nlohmann::json used = nlohmann::json::parse(line)["abilities"]["opponent"];
+        EXPECT_EQ(used["castle_shield"], theirs.castle_shield);
+        EXPECT_EQ(used["explosives"], theirs.explosives);
+        EXPECT_EQ(used["heal"], theirs.heal);
+        EXPECT_EQ(used["shield"], theirs.shield);
+        EXPECT_EQ(used["log"], theirs.log);
+    }
     EXPECT_GE(ai.castle_shield, 1) << out.str();
     EXPECT_GE(ai.explosives, 1) << out.str();
     EXPECT_GE(ai.heal, 1) << out.str();
     EXPECT_GE(ai.log, 1) << out.str();
-    // The match line a headless run prints carries the same counts.
-    std::istringstream lines(out.str());
-    std::string line;
-    ASSERT_TRUE(std::getline(lines, line));
-    const nlohmann::json used = nlohmann::json::parse(line)["abilities"]["opponent"];
-    EXPECT_EQ(used["castle_shield"], ai.castle_shield);
-    EXPECT_EQ(used["explosives"], ai.explosives);
-    EXPECT_EQ(used["heal"], ai.heal);
-    EXPECT_EQ(used["shield"], ai.shield);
-    EXPECT_EQ(used["log"], ai.log);
 
     // Each ability that happened was heard: the audio log has a line "seconds cue gain" a cue.
     std::map<std::string, int> heard;
@@ -89,7 +111,6 @@ TEST_F(AbilitiesMatch, TheOpponentRaisesItsDomeArmsExplosivesHealsAndRollsItsLog
             ++heard[cue];
     }
     std::filesystem::remove(audioLog);
-    const game::SideStats& me = r.used.of(game::PlayerType::Player);
     EXPECT_GT(heard["shield_up"], 0) << "domes raised: " << ai.castle_shield + me.castle_shield;
     EXPECT_GT(heard["heal"], 0);
     EXPECT_GT(heard["log_roll"], 0) << "the logs rumble as they roll";
@@ -98,22 +119,28 @@ TEST_F(AbilitiesMatch, TheOpponentRaisesItsDomeArmsExplosivesHealsAndRollsItsLog
     }
 }
 
-// A match on a level where the opponent's unit clock runs, with a seed whose draws send both
-// middle archers and cannoneers: the opponent's abilities in the match line count both.
+// Matches on a level where the opponent's unit clock runs: over a few of them its draws send
+// both middle archers and cannoneers, and each match line counts what its match sent.
 TEST_F(AbilitiesMatch, TheOpponentSendsMiddleArchersAndCannoneers) {
     SaveProgress(5, 5);  // level 6
     std::ostringstream out;
-    auto reports = content::RunAutoplayHeadless(1, kBothUnitsSeed, 0.7f, out);
-    ASSERT_EQ(reports.size(), 1u) << out.str();
-    const game::SideStats& ai = reports[0].used.of(game::PlayerType::AI);
-    EXPECT_GE(ai.archers, 1) << out.str();
-    EXPECT_GE(ai.cannoneers, 1) << out.str();
+    const int matches = 3;
+    auto reports = content::RunAutoplayHeadless(matches, kBothUnitsSeed, 0.7f, out);
+    ASSERT_EQ(reports.size(), static_cast<size_t>(matches)) << out.str();
+    int archers = 0, cannoneers = 0;
     std::istringstream lines(out.str());
-    std::string line;
-    ASSERT_TRUE(std::getline(lines, line));
-    const nlohmann::json used = nlohmann::json::parse(line)["abilities"]["opponent"];
-    EXPECT_EQ(used["archers"], ai.archers);
-    EXPECT_EQ(used["cannoneers"], ai.cannoneers);
+    for (const game::MatchReport& r : reports) {
+        const game::SideStats& ai = r.used.of(game::PlayerType::AI);
+        archers += ai.archers;
+        cannoneers += ai.cannoneers;
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line));
+        const nlohmann::json used = nlohmann::json::parse(line)["abilities"]["opponent"];
+        EXPECT_EQ(used["archers"], ai.archers);
+        EXPECT_EQ(used["cannoneers"], ai.cannoneers);
+    }
+    EXPECT_GE(archers, 1) << out.str();
+    EXPECT_GE(cannoneers, 1) << out.str();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,6 +58,8 @@ class CommandLine : public TestWorld {
         std::ofstream(dataDir + "/bad.script") << "0.1 down 10 10\n0.2 fly 1 2\n";
         std::ofstream(dataDir + "/afile") << "x";
         std::ofstream(dataDir + "/big.dat") << std::string(2u << 20, 'x');
+        fs::create_directories(dataDir + "/damaged");
+        std::ofstream(dataDir + "/damaged/dataSave.dat") << "not a record";
     }
     std::string folder;
 };
@@ -87,6 +90,19 @@ TEST_F(CommandLine, BadArgumentsAreNamedWithTheirExitCode) {
          "progress cannot be saved: the data folder \"" + dataDir + "/afile\" is a file"},
         {"--headless --autoplay --data-dir /proc/keepfall-test", 1,
          "the data folder \"/proc/keepfall-test\" cannot be created"},
+        {"--headless --autoplay --level 0" + d, 2, "--level needs a level number (1 or more)"},
+        {"--headless --level 2" + d, 2, "--level plays the bot's matches"},
+        {"--headless --autoplay --upgrades castle=2" + d, 2, "--upgrades goes with --level"},
+        {"--headless --autoplay --level 2 --upgrades castle=two" + d, 2,
+         "--upgrades: \"castle=two\" needs a whole number of 1 or more"},
+        {"--headless --autoplay --level 2 --upgrades speed=2" + d, 2,
+         "--upgrades: \"speed=2\" is not castle=N, health=N or arrows=N"},
+        {"--headless --autoplay --level 2 --upgrades castle=2,castle=3" + d, 2,
+         "--upgrades: castle is given twice"},
+        {"--headless --autoplay --level 2 --upgrades castle=9" + d, 2,
+         "--upgrades: castle 9 is above the highest castle level, 8"},
+        {"--headless --autoplay --level 2 --upgrades castle=2 --data-dir '" + dataDir + "/damaged'",
+         2, "cannot read \"" + dataDir + "/damaged/dataSave.dat\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -107,6 +123,41 @@ TEST_F(CommandLine, AReadOnlyDataFolderStopsAHeadlessRunBeforeItPlays) {
     EXPECT_NE(r.output.find("the data folder \"" + folder + "\" cannot be written"),
               std::string::npos)
         << r.output;
+}
+
+std::string FileText(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// A level run reads the folder's upgrades and plays the level asked, and the player's saves
+// come out as they went in, whatever the matches did.
+TEST_F(CommandLine, ALevelRunLeavesThePlayersProgressAsItWas) {
+    const std::string d = " --data-dir '" + folder + "'";
+    GameRun first = RunGame("--headless --autoplay --matches 1 --seed 2" + d);
+    ASSERT_EQ(first.code, 0) << first.output;
+    const std::string progression = FileText(folder + "/dataSave.dat");
+    const std::string save = FileText(folder + "/save.data");
+    ASSERT_FALSE(progression.empty());
+
+    GameRun level = RunGame(
+        "--headless --autoplay --level 4 --matches 2 --seed 3 "
+        "--upgrades arrows=3" +
+        d);
+    ASSERT_EQ(level.code, 0) << level.output;
+    int matches = 0;
+    std::istringstream lines(level.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("{", 0) != 0 || line.find("\"match\"") == std::string::npos) continue;
+        EXPECT_NE(line.find("\"level\":4,"), std::string::npos) << line;
+        EXPECT_NE(line.find("\"upgrades\":{\"arrows\":3,\"castle\":1,\"health\":1}"),
+                  std::string::npos)
+            << line;
+        ++matches;
+    }
+    EXPECT_EQ(matches, 2) << level.output;
+    EXPECT_EQ(FileText(folder + "/dataSave.dat"), progression);
+    EXPECT_EQ(FileText(folder + "/save.data"), save);
 }
 
 // One game per data folder: the second says which process holds it, unless asked to play

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -77,7 +78,9 @@ class Volley : public TestWorld {
             Input::PointerMove({270, 120 + 21.f * i});
             Step(1);
         }
-        Simulate(0.6f);
+        // Held to the end of the aim time: a lift before it lets the aim run on by itself.
+        const game::GlobalSettings& tuning = game::GlobalSettings::Get();
+        Simulate(std::max(0.6f, tuning.standartAimDuration - 0.4f));
         const float enemyBefore = cm->enemyHealth;
         Input::PointerUp({270, 750});
         Step(1);
@@ -96,7 +99,8 @@ class Volley : public TestWorld {
                     !brick->gameObject().activeSelf() || (brick->rb && !brick->rb->isKinematic());
             }
         Input::Reset();
-        Simulate(6.f);  // the opponent's answers
+        // The opponent's answers: at least one reload and aim of its own.
+        Simulate(std::max(6.f, tuning.AIChangeTurnDuration + tuning.aiAimDuration + 1.f));
         o.enemyHealth = cm->enemyHealth;
         o.playerHealth = cm->playerHealth;
         std::hash<float> h;

@@ -53,7 +53,7 @@ class MatchEndSave : public MatchScene {
 // after any step, the next start reads the state before the match or the one after it.
 TEST_F(MatchEndSave, AKillAtAnyStepLeavesTheStateBeforeOrAfterTheMatch) {
     const Progress before{0, 0};
-    const Progress after{1, 15 + 15 + 50};
+    const Progress after{1, 15 + 15 + settings->coinsPerWin};
     struct Case {
         const char* moment;
         int stopAfter;   // FileTransaction step; -1 with the journal's rename left out
@@ -74,7 +74,6 @@ TEST_F(MatchEndSave, AKillAtAnyStepLeavesTheStateBeforeOrAfterTheMatch) {
             SetUp();
         }
         first = false;
-        ASSERT_EQ(settings->coinsPerWin, 50);
         if (c.stopAfter < 0) {
             // The first write of the match end is the journal's.
             Boot();

@@ -145,7 +145,7 @@ TEST_F(MatchLifecycle, WonMatchPaysKillCoinsTwiceAndAdvancesTheLevel) {
     // Both files read back as the next scene load will.
     auto data = SaveSystem::Load();
     ASSERT_TRUE(data);
-    EXPECT_EQ(data->coins, 80);
+    EXPECT_EQ(data->coins, 15 + 15 + settings->coinsPerWin);
     SA::Reset();
     SA::LoadAll();
     EXPECT_EQ(SA::saveData().level, 1);

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/Autoplay.h"
+#include "content/LevelRun.h"
+#include "engine/platform/Assets.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Preferences.h"
+#include "support/ResetStatics.h"
+
+namespace {
+
+// Level runs played in process, each in its own scratch folder, as `--level` plays them.
+class LevelRuns : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Preferences::Unload();
+        ResetClassStatics();
+    }
+    void TearDown() override {
+        ResetClassStatics();
+        engine::Preferences::Unload();
+    }
+    std::vector<game::MatchReport> Play(int level, float skill, int matches, uint64_t seed,
+                                        int castle = 1, int health = 1, int arrows = 1) {
+        auto folder = content::LevelRunFolder::Make({level, castle, health, arrows, ""});
+        EXPECT_TRUE(folder) << folder.error();
+        if (!folder) return {};
+        content::HeadlessMatches run;
+        run.matches = matches;
+        run.seed = seed;
+        run.skill = skill;
+        const content::LevelRunFolder& f = folder.value();
+        run.betweenMatches = [&f] { EXPECT_TRUE(f.Restore()); };
+        std::ostringstream out;
+        auto reports = content::RunMatchesHeadless(run, out);
+        engine::Preferences::Unload();
+        ResetClassStatics();
+        return reports;
+    }
+};
+
+// A castle's start health from the tuning.
+float StartHealth(const char* row, int castle) {
+    auto tuning = engine::Assets::LoadJson("settings/GlobalSettings");
+    EXPECT_TRUE(tuning) << tuning.error();
+    return tuning ? (*tuning)[row]["value"][castle - 1].get<float>() : 1.f;
+}
+
+// How well a run went, finer than the win rate of a few matches: a win scores 1 plus the share
+// of the player's castle left standing, a loss the share of the opponent's castle brought down.
+float Score(const std::vector<game::MatchReport>& reports, float playerStart, float enemyStart) {
+    float sum = 0.f;
+    for (const auto& r : reports)
+        sum += r.win ? 1.f + r.playerHealth / playerStart : 1.f - r.enemyHealth / enemyStart;
+    return reports.empty() ? 0.f : sum / static_cast<float>(reports.size());
+}
+
+TEST_F(LevelRuns, EveryMatchPlaysTheAskedLevelWithTheAskedUpgrades) {
+    auto reports = Play(3, 0.9f, 3, 4);
+    ASSERT_EQ(reports.size(), 3u);
+    for (const auto& r : reports) {
+        EXPECT_EQ(r.level, 3) << "a win does not advance a level run";
+        EXPECT_EQ(r.castleLevel, 1);
+        EXPECT_FALSE(r.timedOut);
+    }
+}
+
+// A higher skill plays better at every level: the same seeds on two levels, each with the
+// upgrades its players typically hold, three skills. A few matches a cell leave some noise, so
+// a step up in skill may score a little lower, but the sharpest player must clearly outplay
+// the clumsiest.
+TEST_F(LevelRuns, AHigherSkillNeverPlaysWorse) {
+    struct Cell {
+        int level, castle, health, arrows;
+    };
+    const float skills[] = {0.1f, 0.5f, 0.9f};
+    for (const Cell& c : {Cell{4, 2, 2, 2}, Cell{10, 3, 4, 3}}) {
+        std::vector<float> scores;
+        for (float skill : skills) {
+            auto reports = Play(c.level, skill, 5, 100 + c.level, c.castle, c.health, c.arrows);
+            ASSERT_EQ(reports.size(), 5u);
+            scores.push_back(Score(reports, StartHealth("playerHealthSettings", c.castle),
+                                   StartHealth("enemyHealthSettings", c.castle)));
+        }
+        SCOPED_TRACE("level " + std::to_string(c.level) + ": scores " + std::to_string(scores[0]) +
+                     ", " + std::to_string(scores[1]) + ", " + std::to_string(scores[2]));
+        EXPECT_GE(scores[1], scores[0] - 0.15f);
+        EXPECT_GE(scores[2], scores[1] - 0.15f);
+        EXPECT_GT(scores[2], scores[0] + 0.3f);
+    }
+}
+
+}  // namespace

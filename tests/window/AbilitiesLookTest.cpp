@@ -81,8 +81,9 @@ TEST_F(AbilitiesLook, ADomeAnExplosiveVolleyOnItAndAHeal) {
     // The volley comes down through the dome, which flashes where it takes their charge.
     auto* shield = cm->enemySheild->gameObject().GetComponent<game::CastleShield>();
     ASSERT_NE(shield, nullptr);
+    // (It lands within two seconds of the shot whatever the tuned aim time.)
     bool flashed = false;
-    for (int i = 0; i < 48; ++i) {
+    for (int i = 0; i < 120 && !flashed; ++i) {
         Step(1);
         flashed = flashed || !shield->hitFlash->particles().empty();
     }

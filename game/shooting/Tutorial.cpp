@@ -148,17 +148,13 @@ void Tutorial::SetTutorialType(TutorialType t) {
     // The ability steps queue their operation on the step's button: it runs once, after the
     // button's own action, at its next press, if this tutorial is still the one in play. The
     // closure holds plain values only, small enough for the function's own storage.
-    using Operation = void (Tutorial::*)();
-    static constexpr Operation kOperations[] = {
-        &Tutorial::AttackersOperation, &Tutorial::ExplosivesOperation,
-        &Tutorial::CastleShieldOperation, &Tutorial::CharacterShieldOperation};
-    auto queue = [this](framework::ButtonClick* button, int which) {
+    auto queue = [this](framework::ButtonClick* button, TutorialType step) {
         if (!button) {
             engine::Log::Warning("Tutorial: the step's button is missing; the step cannot end");
             return;
         }
-        button->CallFunction([self = this, which] {
-            if (instance.get() == self) (self->*kOperations[which])();
+        button->CallFunction([self = this, step] {
+            if (instance.get() == self) self->RunOperation(step);
         });
     };
     switch (t) {
@@ -176,7 +172,7 @@ void Tutorial::SetTutorialType(TutorialType t) {
                 ui->canInputPlayer = true;
                 ui->CheckBoosters();
             }
-            queue(attackerButton, 0);
+            queue(attackerButton, TutorialType::UseAttackers);
             break;
         case TutorialType::UseExplosiveArrows:
             if (im) im->isEnded = false;
@@ -185,7 +181,7 @@ void Tutorial::SetTutorialType(TutorialType t) {
                 ui->explosivesTime = 0.f;
                 ui->CheckBoosters();
             }
-            queue(explosivesButton, 1);
+            queue(explosivesButton, TutorialType::UseExplosiveArrows);
             break;
         case TutorialType::UseCastleShield:
             Show(UseCastleCanvas, true);
@@ -193,18 +189,37 @@ void Tutorial::SetTutorialType(TutorialType t) {
                 ui->shieldTimeCastle = 0.f;
                 ui->CheckBoosters();
             }
-            queue(castleShieldButton, 2);
+            queue(castleShieldButton, TutorialType::UseCastleShield);
             break;
         case TutorialType::UseCharactersShield:
             Show(UseCharactersShieldCanvas, true);
             if (ui) ui->shieldDurationBetweenUsePlayer = 0.f;
-            queue(characterShieldButton, 3);
+            queue(characterShieldButton, TutorialType::UseCharactersShield);
             break;
         case TutorialType::Wait:
             Show(WaitCanvas, true);
             break;
     }
     ttype = t;
+}
+
+void Tutorial::RunOperation(TutorialType step) {
+    switch (step) {
+        case TutorialType::UseAttackers:
+            AttackersOperation();
+            break;
+        case TutorialType::UseExplosiveArrows:
+            ExplosivesOperation();
+            break;
+        case TutorialType::UseCastleShield:
+            CastleShieldOperation();
+            break;
+        case TutorialType::UseCharactersShield:
+            CharacterShieldOperation();
+            break;
+        default:
+            break;
+    }
 }
 
 void Tutorial::SwipeStep() {

@@ -81,6 +81,8 @@ class Tutorial : public engine::Component {
     // Enters `type` after `t` seconds of game time.
     void SetWait(float t, TutorialType type);
 
+    // The operation of an ability step, run by its button's next press.
+    void RunOperation(TutorialType step);
     void AttackersOperation();
     void ExplosivesOperation();
     void CastleShieldOperation();

@@ -21,7 +21,7 @@
 #include "game/hud/UIManager.h"
 #include "game/hud/UIMoveManager.h"
 #include "game/hud/UIMover.h"
-#include "support/TestWorld.h"
+#include "support/GameWindow.h"
 
 using engine::Input;
 using engine::Vector2;
@@ -30,30 +30,14 @@ namespace {
 
 // The game in a hidden portrait window with every ability connected to a recorder: the gauge
 // fills, a finger presses a card, and the frames show it.
-class HudWindow : public TestWorld {
+class HudWindow : public GameWindow {
   protected:
     void SetUp() override {
         TestWorld::SetUp();
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
-        engine::WindowOptions o;
-        o.hidden = true;
-        auto w = engine::Window::Open(o);
-        if (!w) GTEST_SKIP() << w.error();
-        window = std::move(w).value();
-        content::InstallSystems(*world, true);
-        renderer = world->GetSystem<engine::Renderer>();
-        content::RegisterScenes();
-        // A player past the tutorial level and both hints: an ordinary match on level 2.
-        std::filesystem::create_directories(dataDir);
-        game::framework::SA::saveData() = {1, 0, true, true};
-        game::framework::SA::Save();
-        game::framework::SA::Reset();
-        engine::SceneManager::LoadScene(content::kLoaderScene);
-    }
-    void TearDown() override {
-        world.reset();
-        window.reset();
-        TestWorld::TearDown();
+        OpenGameWindow();
+        if (IsSkipped()) return;
+        SavePastTheTutorial();
+        LoadGame();
     }
     void Tap(Vector2 p) {
         Input::PointerDown(p);
@@ -87,9 +71,6 @@ class HudWindow : public TestWorld {
         return std::abs(p[0] - 0x7D) < 14 && std::abs(p[1] - 0x85) < 14 &&
                std::abs(p[2] - 0x96) < 14;
     }
-
-    std::unique_ptr<engine::Window> window;
-    engine::Renderer* renderer = nullptr;
 };
 
 TEST_F(HudWindow, AFullGaugeLightsTheCardsAndAPressSpendsIt) {

@@ -20,7 +20,7 @@
 #include "game/framework/ButtonClick.h"
 #include "game/framework/SA.h"
 #include "game/shooting/InputManager.h"
-#include "support/TestWorld.h"
+#include "support/GameWindow.h"
 
 using engine::Input;
 using engine::Vector2;
@@ -56,30 +56,14 @@ const uint8_t* BarColour(const engine::Image& img, engine::ui::Image* bar) {
 
 // The whole game in a hidden portrait window, from a fresh data folder: boot, the play control
 // tapped as a finger would, a drag that aims and a release that shoots.
-class PlayWindow : public TestWorld {
+class PlayWindow : public GameWindow {
   protected:
     void SetUp() override {
         TestWorld::SetUp();
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
-        engine::WindowOptions o;
-        o.hidden = true;
-        auto w = engine::Window::Open(o);
-        if (!w) GTEST_SKIP() << w.error();
-        window = std::move(w).value();
-        content::InstallSystems(*world, true);
-        renderer = world->GetSystem<engine::Renderer>();
-        content::RegisterScenes();
-        // A player past the tutorial level and both hints: an ordinary match on level 2.
-        std::filesystem::create_directories(dataDir);
-        game::framework::SA::saveData() = {1, 0, true, true};
-        game::framework::SA::Save();
-        game::framework::SA::Reset();
-        engine::SceneManager::LoadScene(content::kLoaderScene);
-    }
-    void TearDown() override {
-        world.reset();
-        window.reset();
-        TestWorld::TearDown();
+        OpenGameWindow();
+        if (IsSkipped()) return;
+        SavePastTheTutorial();
+        LoadGame();
     }
     engine::ui::RectTransform* Control(const std::string& name) {
         auto* go = engine::GameObject::Find(name);
@@ -96,9 +80,6 @@ class PlayWindow : public TestWorld {
         }
         return renderer->captured();
     }
-
-    std::unique_ptr<engine::Window> window;
-    engine::Renderer* renderer = nullptr;
 };
 
 TEST_F(PlayWindow, TapPlayThenDragShowsCastlesHealthAndTheArc) {

@@ -18,7 +18,7 @@
 #include "game/core/GameManager.h"
 #include "game/framework/ButtonClick.h"
 #include "game/shooting/Tutorial.h"
-#include "support/TestWorld.h"
+#include "support/GameWindow.h"
 
 namespace {
 
@@ -42,25 +42,13 @@ int WhitePixels(const engine::Image& img) {
 // The whole game in a hidden portrait window from a fresh install: the first match is the
 // tutorial. Each step is played as a person would, and its frame is written as a PNG when
 // KEEPFALL_SHOTS names a folder.
-class TutorialLook : public TestWorld {
+class TutorialLook : public GameWindow {
   protected:
     void SetUp() override {
         TestWorld::SetUp();
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
-        engine::WindowOptions o;
-        o.hidden = true;
-        auto w = engine::Window::Open(o);
-        if (!w) GTEST_SKIP() << w.error();
-        window = std::move(w).value();
-        content::InstallSystems(*world, true);
-        renderer = world->GetSystem<engine::Renderer>();
-        content::RegisterScenes();
-        engine::SceneManager::LoadScene(content::kLoaderScene);
-    }
-    void TearDown() override {
-        world.reset();
-        window.reset();
-        TestWorld::TearDown();
+        OpenGameWindow();
+        if (IsSkipped()) return;
+        LoadGame();
     }
     bool StepUntil(const std::function<bool()>& done, float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.f); ++i) {
@@ -120,8 +108,6 @@ class TutorialLook : public TestWorld {
         Input::PointerUp(from - Vector2(0.f, pixels));
         Step(1);
     }
-    std::unique_ptr<engine::Window> window;
-    engine::Renderer* renderer = nullptr;
     engine::Image releaseShot;
 };
 

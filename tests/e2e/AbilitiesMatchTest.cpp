@@ -70,9 +70,11 @@ TEST_F(AbilitiesMatch, TheOpponentRaisesItsDomeArmsExplosivesHealsAndRollsItsLog
     engine::audio::AudioSystem::Configure({false, false, audioLog});
     std::ostringstream out;
     // A few matches: each ability is the opponent's choice on its own clock, and a short match
-    // may end before one of them comes round.
+    // may end before one of them comes round. A fair player, not a sharp one: a sharp one wins on
+    // castle 5 in about 40 s, before the Easy opponent's first heal (a minute in) is due (0.6
+    // sees every ability with seeds 1 to 5).
     const int matches = 3;
-    auto reports = content::RunAutoplayHeadless(matches, 2, 0.7f, out);
+    auto reports = content::RunAutoplayHeadless(matches, 2, 0.6f, out);
     ASSERT_EQ(reports.size(), static_cast<size_t>(matches)) << out.str();
     EXPECT_EQ(reports[0].level, level);
     game::SideStats ai, me;

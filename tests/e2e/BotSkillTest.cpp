@@ -78,7 +78,7 @@ TEST_F(LevelRuns, AHigherSkillNeverPlaysWorse) {
         int level, castle, health, arrows;
     };
     const float skills[] = {0.1f, 0.5f, 0.9f};
-    for (const Cell& c : {Cell{4, 2, 2, 2}, Cell{10, 3, 4, 3}}) {
+    for (const Cell& c : {Cell{4, 2, 3, 2}, Cell{10, 4, 5, 4}}) {
         std::vector<float> scores;
         for (float skill : skills) {
             auto reports = Play(c.level, skill, 5, 100 + c.level, c.castle, c.health, c.arrows);

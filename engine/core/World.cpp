@@ -46,6 +46,7 @@ GameObject* World::Create(const std::string& name, Transform* parent) {
     GameObject* raw = go.get();
     objects_.push_back(std::move(go));
     objectList_.push_back(raw);
+    ++objectsVersion_;
     if (parent) {
         raw->transform_.parent_ = parent;
         parent->children_.push_back(&raw->transform_);
@@ -293,7 +294,8 @@ void World::FlushDestroyed() {
             std::erase_if(cs, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
         }
     }
-    std::erase_if(objectList_, [](GameObject* g) { return g->world_ == nullptr; });
+    if (std::erase_if(objectList_, [](GameObject* g) { return g->world_ == nullptr; }) > 0)
+        ++objectsVersion_;
     std::erase_if(objects_,
                   [](const std::unique_ptr<GameObject>& g) { return g->world_ == nullptr; });
 }

@@ -62,6 +62,9 @@ class World {
 
     // Every live object (roots and children), in creation order.
     const std::vector<GameObject*>& objects() const { return objectList_; }
+    // Changes whenever an object is created or freed: pointers found in objects() stay valid,
+    // and the list keeps its members, for as long as it stays the same.
+    uint64_t objectsVersion() const { return objectsVersion_; }
     size_t componentCount() const { return components_.size(); }
 
     // Scene change: destroys every object not kept by DontDestroyOnLoad at once.
@@ -105,6 +108,7 @@ class World {
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> objectList_;
+    uint64_t objectsVersion_ = 0;
     std::vector<Component*> components_;  // creation order; null once destroyed
     CallbackList callbacks_[kFrameCallbacks];
     std::deque<std::vector<Transform*>> refreshScratch_;  // deque: references stay valid

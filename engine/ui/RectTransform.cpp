@@ -70,6 +70,12 @@ UILayout LayoutOf(const Transform& t, Vector2 screen) {
     return LayoutDown(t, rootCanvas, screen);
 }
 
+static bool AnyCanvasAbove(const Transform& t) {
+    for (const Transform* x = &t; x; x = x->parent())
+        if (x->gameObject().GetComponent<Canvas>()) return true;
+    return false;
+}
+
 static Vector2 CurrentScreen() {
     return {static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
 }
@@ -114,7 +120,11 @@ void RectTransform::SetScreenPosition(Vector2 target) {
     // the plane: move by the parent-space difference.
     const Transform* parent = transform().parent();
     UILayout pl = parent ? LayoutOf(*parent, CurrentScreen()) : UILayout{};
-    Vector2 now = screenPosition();
+    // Where it is now, from the parent's layout just made (a second walk up the chain cost as
+    // much again for every anchor each frame); a topmost canvas is laid out from the screen.
+    const bool topCanvas = GetComponent<Canvas>() && !(parent && AnyCanvasAbove(*parent));
+    Vector2 now =
+        parent && !topCanvas ? ChildLayout(pl, transform()).ToScreen({0, 0}) : screenPosition();
     Vector2 a, b;
     if (!pl.ToLocal(now, a) || !pl.ToLocal(target, b)) return;
     anchoredPosition += b - a;

@@ -41,29 +41,15 @@ using engine::Vector3;
 
 namespace {
 
-// The shown control with this name: the object itself or, for a composed button, the child
-// that takes the touches.
-engine::ui::RectTransform* FindShownControl(const std::string& name) {
-    // Called every frame of a menu over thousands of objects: the length test spares most
-    // of the string compares.
-    for (engine::GameObject* go : engine::World::current()->objects()) {
-        if (go->name.size() != name.size() || go->name != name || !go->activeInHierarchy() ||
-            go->destroyed())
-            continue;
+// The shown control among `named` (the objects of one name): the object itself or, for a
+// composed button, the child that takes the touches.
+engine::ui::RectTransform* FindShownControl(const std::vector<engine::GameObject*>& named) {
+    for (engine::GameObject* go : named) {
+        if (!go->activeInHierarchy() || go->destroyed()) continue;
         if (auto* click = go->GetComponentInChildren<framework::ButtonClick>())
             return click->GetComponent<engine::ui::RectTransform>();
         if (auto* b = go->GetComponentInChildren<engine::ui::Button>())
             return b->GetComponent<engine::ui::RectTransform>();
-    }
-    return nullptr;
-}
-
-// The first of `names` that is shown; a button that pops in counts once it has its full size.
-engine::ui::RectTransform* TappableControl(const std::vector<std::string>& names) {
-    for (const std::string& n : names) {
-        engine::ui::RectTransform* rect = FindShownControl(n);
-        if (!rect) continue;
-        return rect->transform().lossyScale().x < 0.98f ? nullptr : rect;
     }
     return nullptr;
 }
@@ -249,7 +235,20 @@ bool AutoPlayer::FollowTutorial() {
     return true;
 }
 
-bool AutoPlayer::ButtonShown(const std::vector<std::string>& names) const {
+// The first of `names` that is shown; a button that pops in counts once it has its full size.
+engine::ui::RectTransform* AutoPlayer::TappableControl(const std::vector<std::string>& names) {
+    // Every list it taps is indexed together, so that no lookup in a match allocates.
+    for (const auto* list : {&startButtons, &nextButtons, &tutorialButtons})
+        controls_.Watch(*list);
+    for (const std::string& n : names) {
+        engine::ui::RectTransform* rect = FindShownControl(controls_.Named(n));
+        if (!rect) continue;
+        return rect->transform().lossyScale().x < 0.98f ? nullptr : rect;
+    }
+    return nullptr;
+}
+
+bool AutoPlayer::ButtonShown(const std::vector<std::string>& names) {
     return TappableControl(names) != nullptr;
 }
 

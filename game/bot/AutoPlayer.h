@@ -8,7 +8,12 @@
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 #include "engine/random/RandomStream.h"
+#include "game/bot/NamedObjects.h"
 #include "game/core/MatchStats.h"
+
+namespace engine::ui {
+class RectTransform;
+}
 
 namespace game {
 
@@ -79,8 +84,9 @@ class AutoPlayer : public engine::Component {
   private:
     enum class Phase { Menu, Ready, Aiming, Reloading, Ended };
 
+    engine::ui::RectTransform* TappableControl(const std::vector<std::string>& names);
     bool TapButton(const std::vector<std::string>& names);
-    bool ButtonShown(const std::vector<std::string>& names) const;
+    bool ButtonShown(const std::vector<std::string>& names);
     bool Shop();
     void ChooseTarget();
     bool ChooseFieldTarget();
@@ -125,6 +131,7 @@ class AutoPlayer : public engine::Component {
     bool drawn_ = false;    // the swipe's bows are drawn: the finger aims as in any shot
     float tutorialClock_ = 0.f;
     std::vector<MatchReport> reports_;
+    NamedObjects controls_;  // the buttons it taps, by name
 };
 
 }  // namespace game

@@ -105,10 +105,13 @@ void InputManager::DebugKeys() {
 void InputManager::GetInputs() {
     id = Input::touchCount() == 1 ? Input::GetTouch(0).fingerId : 0;
     // A press that starts on a button or panel never reaches the aim; one already aiming goes
-    // on over the UI.
-    bool overUi = engine::ui::EventSystem::IsPointerOverGameObject(id) ||
-                  engine::ui::EventSystem::IsPointerOverGameObject(-1);
-    if (overUi && !isAlreadyDown) return;
+    // on over the UI. The UI is asked only when its answer can change anything: it walks every
+    // canvas, and most frames nothing is pressed.
+    const bool uiMatters =
+        !isAlreadyDown && (Input::GetMouseButtonDown(0) || (!isFinishedAim && IgnoreMouseUpTut));
+    if (uiMatters && (engine::ui::EventSystem::IsPointerOverGameObject(id) ||
+                      engine::ui::EventSystem::IsPointerOverGameObject(-1)))
+        return;
 
     const float dt = Time::deltaTime;
     if (Input::GetMouseButtonDown(0) && !isAlreadyDown) {

@@ -225,9 +225,11 @@ void Tutorial::RunOperation(TutorialType step) {
 void Tutorial::SwipeStep() {
     InputManager* im = InputManager::instance.get();
     id = Input::touchCount() == 1 ? Input::GetTouch(0).fingerId : 0;
-    const bool overUi = engine::ui::EventSystem::IsPointerOverGameObject(id) ||
-                        engine::ui::EventSystem::IsPointerOverGameObject(-1);
-    if (overUi && !isAlreadyDown) return;
+    // Only a new press can be refused for starting on the UI (asking walks every canvas).
+    if (!isAlreadyDown && Input::GetMouseButtonDown(0) &&
+        (engine::ui::EventSystem::IsPointerOverGameObject(id) ||
+         engine::ui::EventSystem::IsPointerOverGameObject(-1)))
+        return;
 
     if (Input::GetMouseButtonDown(0) && !isAlreadyDown) {
         if (im) im->IgnoreMouseUpTut = false;  // a lift does not shoot before the swipe is done

@@ -394,8 +394,9 @@ void AutoPlayer::BeginMatch() {
     startTime_ = engine::Time::time;
     if (!KF_CHECK(gm != nullptr, "the bot plays a match the GameManager runs")) return;
     startCoins_ = gm->coins;
-    spent_ = menuCoins_ >= 0 ? menuCoins_ - startCoins_ : 0;
+    spent_ = menuOf_ == gm ? menuCoins_ - startCoins_ : 0;
     menuCoins_ = -1;
+    menuOf_ = nullptr;
     level_ = framework::SA::saveData().level + 1;
     Level* level = Level::instance.get();
     tutorial_ = level && level->isTutorialLevel;
@@ -481,7 +482,11 @@ void AutoPlayer::Update() {
     if (!gm) return;
 
     if (phase_ == Phase::Menu) {
-        if (menuCoins_ < 0) menuCoins_ = gm->coins;
+        // The balance this scene's screen shows, once it has read the progression.
+        if (gm->prepared() && menuOf_ != gm) {
+            menuCoins_ = gm->coins;
+            menuOf_ = gm;
+        }
         if (gm->isGameStarted) {
             BeginMatch();
             return;

@@ -539,8 +539,8 @@ void AutoPlayer::Update() {
             // A thumb needs a moment before the next shot; a weaker player takes longer.
             if (!pressed_ && UseAbility()) return;
             if (!canShoot || waitClock_ < reactionIn_) return;
-            // Drawing again takes the arrows still in the air back to the bows: a player who
-            // knows that waits for the volley to land.
+            // A draw while the volley is in the air finds no arrow in the hands to loose: a
+            // player who knows that waits for the volley to land.
             if (waitsForLanding_ && VolleyInFlight(*cm)) return;
             if (!FindPressPoint(finger_)) return;
             ChooseTarget();

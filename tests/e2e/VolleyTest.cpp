@@ -194,7 +194,8 @@ TEST_F(Volley, ASecondPressLeavesTheVolleyInTheAirFlyingToItsLanding) {
         for (game::Player* p : b->players)
             for (game::Arrow* a : p->test)
                 if (a->isShooted)
-                    flights.push_back({a, p->weaponArrowParent, a->randomTargetPoint});
+                    flights.push_back(
+                        {a, p->weaponArrowParent, a->randomTargetPoint, 0.f, false, {}});
     ASSERT_FALSE(flights.empty()) << "the first release looses the archers' arrows";
 
     // Every frame from here to the volley's end, through the second press and its release.

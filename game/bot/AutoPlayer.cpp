@@ -394,8 +394,9 @@ void AutoPlayer::BeginMatch() {
     startTime_ = engine::Time::time;
     if (!KF_CHECK(gm != nullptr, "the bot plays a match the GameManager runs")) return;
     startCoins_ = gm->coins;
-    spent_ = menuCoins_ >= 0 ? menuCoins_ - startCoins_ : 0;
+    spent_ = menuOf_ == gm ? menuCoins_ - startCoins_ : 0;
     menuCoins_ = -1;
+    menuOf_ = nullptr;
     level_ = framework::SA::saveData().level + 1;
     Level* level = Level::instance.get();
     tutorial_ = level && level->isTutorialLevel;
@@ -481,7 +482,11 @@ void AutoPlayer::Update() {
     if (!gm) return;
 
     if (phase_ == Phase::Menu) {
-        if (menuCoins_ < 0) menuCoins_ = gm->coins;
+        // The balance this scene's screen shows, once it has read the progression.
+        if (gm->prepared() && menuOf_ != gm) {
+            menuCoins_ = gm->coins;
+            menuOf_ = gm;
+        }
         if (gm->isGameStarted) {
             BeginMatch();
             return;
@@ -534,8 +539,8 @@ void AutoPlayer::Update() {
             // A thumb needs a moment before the next shot; a weaker player takes longer.
             if (!pressed_ && UseAbility()) return;
             if (!canShoot || waitClock_ < reactionIn_) return;
-            // Drawing again takes the arrows still in the air back to the bows: a player who
-            // knows that waits for the volley to land.
+            // A draw while the volley is in the air finds no arrow in the hands to loose: a
+            // player who knows that waits for the volley to land.
             if (waitsForLanding_ && VolleyInFlight(*cm)) return;
             if (!FindPressPoint(finger_)) return;
             ChooseTarget();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "engine/random/RandomStream.h"
 #include "game/bot/NamedObjects.h"
@@ -18,6 +19,7 @@ class RectTransform;
 namespace game {
 
 class CastleBlock;
+class GameManager;
 
 // What one match played by the bot came to.
 struct MatchReport {
@@ -125,6 +127,9 @@ class AutoPlayer : public engine::Component {
     bool waitsForLanding_ = false;  // this shot waits for the last volley to land
     SideStats presses_;
     int menuCoins_ = -1;  // the balance when the before-game screen came up
+    // The match controller whose screen that was: the last match's stays a few frames after
+    // its end panel is tapped, with a balance the next scene may not start from.
+    engine::Ref<GameManager> menuOf_;
     bool tutorial_ = false;
     bool swiping_ = false;  // a tutorial swipe is in progress
     float swiped_ = 0.f;    // pixels it has moved down

@@ -91,6 +91,11 @@ class Arrow : public engine::Component {
 
     // The hand pose an arrow rests in: -75 degrees about the vertical axis.
     static engine::Quaternion HandRotation();
+    // In the air: shot and not yet stopped. A hidden arrow is not (it no longer moves).
+    bool IsFlying() const { return isShooted && gameObject().activeInHierarchy(); }
+    // Resting in the hand it was last put in, ready to be loosed.
+    bool IsInHand() const { return !isShooted && parentHand && transform().parent() == parentHand; }
+
     // The side opposite to the shooter, whose castle a hit costs.
     PlayerType sideHit() const {
         return source == PlayerType::Player ? PlayerType::AI : PlayerType::Player;

@@ -128,6 +128,10 @@ void Tutorial::Update() {
             wait = false;
             ttype = nextTutorial;
             StartRoutine(StartInputTimer(nextTutorial));
+            // The step shows, and pauses the match, at the end of this frame: a press taken
+            // now would resume a step not yet shown, that pause would then stand over a press
+            // in progress, and no later press could lift it.
+            return;
         }
     }
     if (!wait && ttype == TutorialType::Swipe) SwipeStep();

@@ -150,6 +150,8 @@ class Player : public engine::Component {
     void InputDownAI(float x, float y);
     void InputDragAI(float x, float y);
     void InputUpAI(float x, float y);
+    // The release of either side: the drawn arrows fly at `aim`'s position (none without it).
+    void LooseDrawnArrows(engine::GameObject* aim);
     // Joins / leaves the side's input events (castle archers only).
     void SubscribeInput();
     void UnsubscribeInput();

@@ -35,7 +35,9 @@ void Player::InputDown(float, float) {
 
 void Player::NockProjectiles(bool show) {
     for (Arrow* a : test) {
-        if (!a) continue;
+        // An arrow of the last volley still in the air finishes its flight; it comes back to
+        // the hand once it has stopped and shrunk away.
+        if (!a || a->IsFlying()) continue;
         a->gameObject().SetActive(show);
         a->SetArrow(false);
         a->SetArrowToHand(weaponArrowParent, Vector3(0.f), Arrow::HandRotation());
@@ -53,13 +55,18 @@ void Player::InputEnded(float, float) {
     CastlesManager* cm = CastlesManager::instance.get();
     if (!KF_CHECK(cm != nullptr, "a castle archer shoots at the CastlesManager's target")) return;
     const bool mine = character.playerType == PlayerType::Player;
-    engine::GameObject* aim = mine ? cm->targetPlayer : cm->targetEnemy;
+    LooseDrawnArrows(mine ? cm->targetPlayer : cm->targetEnemy);
+}
+
+void Player::LooseDrawnArrows(engine::GameObject* aim) {
     if (aim) {
         const Vector3 t = aim->transform().position();
         const Vector3 start = transform().position();
-        // An arrow that is not drawn (hidden) has nothing to loose.
+        // Only the arrows drawn and still in the hand: one of the last volley that is flying,
+        // or that landed while this aim went on, is not shot again from where it is.
         for (Arrow* a : test)
-            if (a && a->gameObject().activeInHierarchy()) a->Shot(t, start, false, false);
+            if (a && a->IsInHand() && a->gameObject().activeInHierarchy())
+                a->Shot(t, start, false, false);
     }
     if (character.animator) character.animator->SetInteger("State", 0);
     isMyTurn = false;
@@ -77,18 +84,7 @@ void Player::InputDragAI(float x, float y) {
 
 void Player::InputUpAI(float, float) {
     CastlesManager* cm = CastlesManager::instance.get();
-    if (cm && cm->targetEnemy) {
-        const Vector3 t = cm->targetEnemy->transform().position();
-        const Vector3 start = transform().position();
-        // Arrows still flying from the last volley are not shot again.
-        for (Arrow* a : test)
-            if (a && !a->isShooted && a->gameObject().activeInHierarchy())
-                a->Shot(t, start, false, false);
-    }
-    if (character.animator) character.animator->SetInteger("State", 0);
-    isMyTurn = false;
-    SetAimWeight(0.f);
-    timer = 0.f;
+    LooseDrawnArrows(cm ? cm->targetEnemy : nullptr);
 }
 
 }  // namespace game

@@ -69,6 +69,19 @@ TEST_F(LevelRuns, EveryMatchPlaysTheAskedLevelWithTheAskedUpgrades) {
     }
 }
 
+// Every match of a level run starts from the same records, coins included, and the run does not
+// shop: each match's line shows its own coins, none carried over from the match before.
+TEST_F(LevelRuns, EachMatchReportsItsOwnCoins) {
+    auto reports = Play(2, 0.5f, 2, 4);
+    ASSERT_EQ(reports.size(), 2u);
+    for (const auto& r : reports) {
+        SCOPED_TRACE("match " + std::to_string(r.match));
+        EXPECT_GT(r.coins, 0) << "a match pays coins, won or lost";
+        EXPECT_EQ(r.coinsSpent, 0);
+        EXPECT_EQ(r.coinsEarned, r.coins);
+    }
+}
+
 // A higher skill plays better at every level: the same seeds on two levels, each with the
 // upgrades its players typically hold, three skills. A few matches a cell leave some noise, so
 // a step up in skill may score a little lower, but the sharpest player must clearly outplay

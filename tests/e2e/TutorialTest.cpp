@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/ScriptedInput.h"
 #include "engine/random/Random.h"
@@ -161,6 +162,47 @@ TEST_F(TutorialRun, ALiftBeforeTheDistanceKeepsWhatWasSwiped) {
     EXPECT_EQ(t->nextTutorial, TutorialType::UseCastleShield);
 }
 
+// A press that lands on the very frame the second swipe step comes up (the explosives' button
+// leaves only 0.05 s before it) is no press of that step: the step still pauses the match and
+// waits, and an ordinary swipe after the lift passes it and lets the level go on.
+TEST_F(TutorialRun, APressAsTheSwipeStepComesUpDoesNotLockTheStep) {
+    Tutorial* t = nullptr;
+    stopWhen = [&t] {
+        t = Tutorial::instance.get();
+        return t && t->wait && t->lastSwipe && t->nextTutorial == TutorialType::Swipe;
+    };
+    Play(Swipe(6.0, -120.f) + Tap(15.0) + Tap(22.0), 40.f);
+    ASSERT_TRUE(t && t->wait && t->lastSwipe) << "the explosives' step was not reached";
+    // Frames until the wait's last one, then the press on the field, seen in that frame.
+    const engine::Vector2 field = FromMiddle(0.f, 160.f);
+    for (int i = 0; i < 10 && t->waitTime - engine::Time::deltaTime > 0.f; ++i)
+        world->Frame(1.f / 60.f);
+    ASSERT_TRUE(t->wait);
+    engine::Input::PointerDown(field);
+    world->Frame(1.f / 60.f);
+    world->Frame(1.f / 60.f);
+    ASSERT_EQ(t->ttype, TutorialType::Swipe);
+    ASSERT_FALSE(t->wait);
+    EXPECT_EQ(engine::Time::timeScale, 0.f) << "the step pauses the match";
+    EXPECT_FALSE(t->isAlreadyDown) << "the press came before the step showed";
+
+    // The finger lifts, then swipes down as the step asks.
+    engine::Input::PointerUp(field);
+    world->Frame(1.f / 60.f);
+    engine::Input::PointerDown(field);
+    world->Frame(1.f / 60.f);
+    for (int i = 1; i <= 16; ++i) {
+        engine::Input::PointerMove({field.x, field.y - 120.f * i / 16.f});
+        world->Frame(1.f / 60.f);
+    }
+    engine::Input::PointerUp({field.x, field.y - 120.f});
+    stopWhen = nullptr;
+    Simulate(7.f);
+    const std::vector<std::string> steps = StepLines();
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back(), "UseCharactersShield") << "the second swipe did not pass its step";
+}
+
 }  // namespace
 
 namespace {
@@ -196,6 +238,27 @@ TEST_F(TutorialFirstLaunch, IsPlayedOnceAndRememberedInTheSave) {
     EXPECT_EQ(next["level"], 2);
     EXPECT_EQ(next["tutorial"], false);
     EXPECT_FALSE(next.contains("tutorial_finished"));
+}
+
+// Runs in which the bot pressed on the field in the frame the second swipe step came up: each
+// first match plays its tutorial to the end from a fresh install.
+TEST_F(TutorialFirstLaunch, TheBotFinishesTheTutorialWhereItsPressMetTheSecondSwipe) {
+    struct Run {
+        uint64_t seed;
+        float skill;
+    };
+    for (const Run& r : {Run{35, 0.3f}, Run{5, 0.2f}, Run{83, 0.3f}, Run{84, 0.3f}}) {
+        SCOPED_TRACE("seed " + std::to_string(r.seed));
+        TearDown();
+        SetUp();
+        world.reset();
+        std::ostringstream out;
+        auto reports = content::RunAutoplayHeadless(1, r.seed, r.skill, out);
+        ASSERT_EQ(reports.size(), 1u) << "the match never ended: " << out.str();
+        EXPECT_TRUE(reports[0].tutorial);
+        EXPECT_TRUE(reports[0].tutorialFinished);
+        EXPECT_FALSE(reports[0].timedOut);
+    }
 }
 
 }  // namespace

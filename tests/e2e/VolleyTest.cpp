@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "content/GameScene.h"
 #include "content/Systems.h"
 #include "engine/core/Layers.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
@@ -42,9 +45,9 @@ struct Outcome {
 
 class Volley : public TestWorld {
   protected:
-    // The game scene headless (field, settings, castles, shooting, match controller), the
-    // match started, then one drag from the player's castle toward the opponent's.
-    Outcome Play(uint32_t seed) {
+    // The game scene headless (field, settings, castles, shooting, match controller) and an
+    // ordinary match started on level 1's field; null when the scene lacks its castles.
+    game::CastlesManager* StartMatch(uint32_t seed) {
         world.reset();  // the old world lets go of being current first
         world = std::make_unique<engine::World>();
         engine::Random::InitState(seed);
@@ -67,9 +70,16 @@ class Volley : public TestWorld {
         if (game::Level::instance) game::Level::instance->isTutorialLevel = false;
         auto* cm = game::CastlesManager::instance.get();
         EXPECT_NE(cm, nullptr);
-        if (!cm) return {};
+        if (!cm) return nullptr;
         gm->StartGame();
         Step(1);
+        return cm;
+    }
+
+    // A match started, then one drag from the player's castle toward the opponent's.
+    Outcome Play(uint32_t seed) {
+        game::CastlesManager* cm = StartMatch(seed);
+        if (!cm) return {};
 
         // The drag: press low on the screen, push up about two thirds of it, hold, lift.
         Input::PointerDown({270, 120});
@@ -150,6 +160,102 @@ TEST_F(Volley, TheSameSeedPlaysTheSameMatch) {
     EXPECT_EQ(a.playerHealth, b.playerHealth);
     EXPECT_EQ(a.enemyBricksKnocked, b.enemyBricksKnocked);
     EXPECT_EQ(a.hash, b.hash);
+}
+
+// A press while the player's last volley is still in the air: those arrows fly on to where they
+// were shot at, and neither the new draw nor its release takes them back to the bows.
+TEST_F(Volley, ASecondPressLeavesTheVolleyInTheAirFlyingToItsLanding) {
+    game::CastlesManager* cm = StartMatch(7);
+    ASSERT_NE(cm, nullptr);
+    ASSERT_NE(game::GlobalSettings::instance.get(), nullptr);
+    // A reload shorter than a flight, so that the next press comes while the volley flies.
+    game::GlobalSettings::instance->playerChangeTurnDuration = 0.05f;
+    const float aimTime = game::GlobalSettings::Get().standartAimDuration;
+    struct Flight {
+        game::Arrow* arrow;
+        engine::Transform* hand;
+        engine::Vector3 landing;
+        float flown = 0.f;
+        bool stopped = false;
+        std::string fault;
+    };
+    std::vector<Flight> flights;
+    // A short drag: the volley falls on the open field, short of the opponent's castle.
+    Input::PointerDown({270, 120});
+    Step(1);
+    for (int i = 1; i <= 20; ++i) {
+        Input::PointerMove({270, 120 + 21.f * i});
+        Step(1);
+    }
+    Simulate(aimTime);
+    Input::PointerUp({270, 540});
+    Step(1);
+    for (game::CastleBlock* b : cm->playerCastleBlocks)
+        for (game::Player* p : b->players)
+            for (game::Arrow* a : p->test)
+                if (a->isShooted)
+                    flights.push_back(
+                        {a, p->weaponArrowParent, a->randomTargetPoint, 0.f, false, {}});
+    ASSERT_FALSE(flights.empty()) << "the first release looses the archers' arrows";
+
+    // Every frame from here to the volley's end, through the second press and its release.
+    int flyingAtSecondRelease = 0;
+    // The first thing that went wrong with each arrow, if anything did.
+    auto fault = [](Flight& f, bool bad, const char* what) {
+        if (bad && f.fault.empty()) f.fault = what;
+    };
+    auto watch = [&] {
+        for (Flight& f : flights) {
+            game::Arrow* a = f.arrow;
+            if (f.stopped) continue;
+            if (!a->isShooted) {
+                f.stopped = true;
+                const engine::Vector3 at = a->transform().position();
+                fault(f,
+                      glm::length(engine::Vector2(at.x, at.z) -
+                                  engine::Vector2(f.landing.x, f.landing.z)) > 1.f,
+                      "it stopped away from where it was shot at");
+                continue;
+            }
+            fault(f, a->transform().parent() == f.hand, "it was taken to the hand in flight");
+            fault(f, !a->arrowCollider || !a->arrowCollider->enabled(),
+                  "it could no longer hit in flight");
+            fault(f, a->randomTargetPoint != f.landing, "it was shot again");
+            fault(f, a->flyTime < f.flown, "its flight started over");
+            f.flown = a->flyTime;
+        }
+    };
+    Step(5);  // the reload is over
+    watch();
+    ASSERT_TRUE(std::none_of(flights.begin(), flights.end(), [](const Flight& f) {
+        return f.stopped;
+    })) << "the volley must still be in the air when the next press comes";
+    // The second press, lifted at once: the aim runs on by itself to its least time and
+    // looses then, before the volley in the air has landed.
+    game::InputManager* im = game::InputManager::instance.get();
+    ASSERT_NE(im, nullptr);
+    Input::PointerDown({270, 120});
+    Step(1);
+    watch();
+    ASSERT_TRUE(im->isAlreadyDown) << "the second press was not taken";
+    Input::PointerUp({270, 120});
+    for (int i = 0; i < 2 * static_cast<int>(aimTime * 60.f) && im->isAlreadyDown; ++i) {
+        Step(1);
+        if (!im->isAlreadyDown)
+            for (const Flight& f : flights)
+                flyingAtSecondRelease += f.arrow->isShooted;
+        watch();
+    }
+    ASSERT_FALSE(im->isAlreadyDown) << "the second aim never loosed";
+    EXPECT_GT(flyingAtSecondRelease, 0) << "the second release came after the volley landed";
+    for (int i = 0; i < 120; ++i) {
+        Step(1);
+        watch();
+    }
+    for (const Flight& f : flights) {
+        EXPECT_EQ(f.fault, "");
+        EXPECT_TRUE(f.stopped) << "an arrow of the first volley never landed";
+    }
 }
 
 }  // namespace

@@ -52,7 +52,9 @@ TEST_F(AppTest, TestSceneScreenshotShowsTheScene) {
 
 TEST_F(AppTest, ScreenshotNeedsTheWindow) {
     if (!std::filesystem::exists(Keepfall())) GTEST_SKIP() << "no game binary";
-    std::string cmd = "'" + Keepfall() + "' --headless --screenshot x.png > /dev/null 2>&1";
+    // append, not a literal + a temporary: GCC 12 warns falsely (-Wrestrict) on the latter.
+    std::string cmd =
+        std::string("'").append(Keepfall()) + "' --headless --screenshot x.png > /dev/null 2>&1";
     int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
@@ -97,7 +99,8 @@ TEST_F(AppTest, BadReplayFilesAndOptionsAreNamedNotPlayed) {
 TEST_F(AppTest, QualityMustBeLowOrHigh) {
     if (!std::filesystem::exists(Keepfall())) GTEST_SKIP() << "no game binary";
     std::string out = dataDir + "-quality.txt";
-    std::string cmd = "'" + Keepfall() + "' --headless --quality medium > '" + out + "' 2>&1";
+    std::string cmd =
+        std::string("'").append(Keepfall()) + "' --headless --quality medium > '" + out + "' 2>&1";
     int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);

@@ -199,8 +199,10 @@ TEST_F(EventsTest, OrderIsStableAcrossRuns) {
     auto run = [this] {
         log.clear();
         CreateGround();
+        // append, not a literal + a temporary: GCC 12 warns falsely (-Wrestrict) on the latter.
         for (int i = 0; i < 6; ++i)
-            Record(&CreateBrick({i * 0.3f, 1.f + i * 0.6f, 0}, false, "D" + std::to_string(i))
+            Record(&CreateBrick({i * 0.3f, 1.f + i * 0.6f, 0}, false,
+                                std::string("D").append(std::to_string(i)))
                         ->gameObject());
         Simulate(2.f);
         return log;

@@ -11,7 +11,6 @@
 #include "game/framework/CanvasModifier.h"
 #include "game/framework/ImageFadeIn.h"
 #include "game/framework/Manager.h"
-#include "game/framework/PanelSafeArea.h"
 #include "game/framework/PanelTypeHolder.h"
 #include "game/hud/DamageIndicator.h"
 #include "game/hud/HandedSide.h"
@@ -300,9 +299,7 @@ void BuildHud() {
     Canvas* canvas = CreateCanvas("HUD Canvas", 10);
     canvas->gameObject().AddComponent<fw::CanvasModifier>();
     auto* ui = canvas->gameObject().AddComponent<game::UIManager>();
-    RectTransform* safe = CreateRect(&canvas->transform(), "Safe Area");
-    safe->Stretch();
-    safe->gameObject().AddComponent<fw::PanelSafeArea>();
+    RectTransform* safe = ui::SafeArea(&canvas->transform());
 
     // Drawn in this order, so the level and coin counters sit over the end panels.
     auto panel = [&](const char* name, game::PanelType type) {

@@ -7,7 +7,6 @@
 #include "game/framework/Initialize.h"
 #include "game/framework/LoadBlackImage.h"
 #include "game/framework/LoadFillBar.h"
-#include "game/framework/PanelSafeArea.h"
 
 namespace content {
 
@@ -65,9 +64,7 @@ void BuildLoader() {
     ground->rectTransform().anchoredPosition = {0.f, 0.f};
     ground->rectTransform().sizeDelta = {0.f, 520.f};
 
-    RectTransform* safe = CreateRect(root, "Safe Area");
-    safe->Stretch();
-    safe->gameObject().AddComponent<fw::PanelSafeArea>();
+    RectTransform* safe = ui::SafeArea(root);
     Transform* s = &safe->transform();
     Emblem(root);
     ui::Label(s, "Title", "KEEPFALL", 120.f, {0.5f, 1.f}, {0.f, -200.f}, {700.f, 150.f},

@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/framework/CanvasModifier.h"
-#include "game/framework/PanelSafeArea.h"
 #include "game/framework/SettingsPanel.h"
 #include "game/hud/HandedSide.h"
 #include "game/hud/PauseMenu.h"
@@ -153,9 +152,7 @@ void BuildPause() {
     // Over every other screen, so a pause or the settings cover the HUD and its counters.
     Canvas* canvas = CreateCanvas("Pause Canvas", 20);
     canvas->gameObject().AddComponent<fw::CanvasModifier>();
-    RectTransform* safe = CreateRect(&canvas->transform(), "Safe Area");
-    safe->Stretch();
-    safe->gameObject().AddComponent<fw::PanelSafeArea>();
+    RectTransform* safe = ui::SafeArea(&canvas->transform());
     auto* pm = canvas->gameObject().AddComponent<game::PauseMenu>();
 
     pm->pauseButton = PauseButton(&safe->transform(), pm);

@@ -13,7 +13,6 @@
 #include "game/framework/AnimationPopup.h"
 #include "game/framework/ButtonClick.h"
 #include "game/framework/CanvasModifier.h"
-#include "game/framework/PanelSafeArea.h"
 #include "game/hud/HintHand.h"
 #include "game/hud/UIManager.h"
 #include "game/shooting/Tutorial.h"
@@ -211,9 +210,7 @@ void BuildTutorial() {
     // Over the HUD, so the step's hand and text sit above the cards.
     Canvas* canvas = CreateCanvas("Tutorial Canvas", 20);
     canvas->gameObject().AddComponent<fw::CanvasModifier>();
-    RectTransform* safe = CreateRect(&canvas->transform(), "Safe Area");
-    safe->Stretch();
-    safe->gameObject().AddComponent<fw::PanelSafeArea>();
+    RectTransform* safe = ui::SafeArea(&canvas->transform());
 
     // Disabled until its first step: the tutorial level's match enables it.
     auto* t = canvas->gameObject().AddComponent<game::Tutorial>();

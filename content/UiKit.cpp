@@ -1,6 +1,7 @@
 #include "content/UiKit.h"
 
 #include "game/framework/AnimationPopup.h"
+#include "game/framework/PanelSafeArea.h"
 #include "game/framework/UIGradientScript.h"
 
 namespace content::ui {
@@ -13,6 +14,13 @@ Color Lighter(const Color& c, float k) {
     return Color(c.x + (1.f - c.x) * k, c.y + (1.f - c.y) * k, c.z + (1.f - c.z) * k, c.w);
 }
 }  // namespace
+
+RectTransform* SafeArea(Transform* parent) {
+    RectTransform* safe = CreateRect(parent, "Safe Area");
+    safe->Stretch();
+    safe->gameObject().AddComponent<game::framework::PanelSafeArea>();
+    return safe;
+}
 
 Image* Panel(Transform* parent, const std::string& name, Vector2 anchor, Vector2 position,
              Vector2 size, const Color& color, float radius) {

@@ -27,6 +27,8 @@ inline const engine::Color kGreyShade = engine::HexColor(0x4B5160);
 inline const engine::Color kCaption = engine::HexColor(0xA9B8D6);
 }  // namespace palette
 
+// A rect filling `parent`, kept inside the device's safe area (notches, rounded corners).
+engine::ui::RectTransform* SafeArea(engine::Transform* parent);
 // A rounded panel.
 engine::ui::Image* Panel(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
                          engine::Vector2 position, engine::Vector2 size, const engine::Color& color,

@@ -1,31 +1,24 @@
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 
 #include "content/Scenes.h"
 #include "content/Systems.h"
 #include "engine/core/SceneManager.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "game/framework/SA.h"
-#include "support/TestWorld.h"
+#include "support/HiddenWindow.h"
 
 // The whole game, from its loader scene, in a hidden portrait window. A fixture's SetUp calls
 // OpenGameWindow, stops if the test was skipped (no display), prepares the data folder if it
 // needs to, and calls LoadGame.
-class GameWindow : public TestWorld {
+class GameWindow : public HiddenWindow {
   protected:
     // Opens the window, installs every system with the GL renderer and registers the scenes;
     // without a display the test is skipped (check IsSkipped() after the call).
     void OpenGameWindow() {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
-        engine::WindowOptions o;
-        o.hidden = true;
-        auto w = engine::Window::Open(o);
-        if (!w) GTEST_SKIP() << w.error();
-        window = std::move(w).value();
+        OpenHiddenWindow();
+        if (IsSkipped()) return;
         content::InstallSystems(*world, true);
         renderer = world->GetSystem<engine::Renderer>();
         content::RegisterScenes();
@@ -39,12 +32,4 @@ class GameWindow : public TestWorld {
         game::framework::SA::Reset();
     }
     void LoadGame() { engine::SceneManager::LoadScene(content::kLoaderScene); }
-    void TearDown() override {
-        world.reset();
-        window.reset();
-        TestWorld::TearDown();
-    }
-
-    std::unique_ptr<engine::Window> window;
-    engine::Renderer* renderer = nullptr;
 };

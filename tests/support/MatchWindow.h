@@ -1,35 +1,26 @@
 #pragma once
 
-#include <cstdlib>
-#include <memory>
-#include <string>
-
 #include "content/GameScene.h"
 #include "content/Systems.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
 #include "game/framework/SA.h"
-#include "support/TestWorld.h"
+#include "support/HiddenWindow.h"
 
 // The game scene in a hidden portrait window, built piece by piece (no loader scene) so a test
 // can add to it before the match controller comes up. A fixture's SetUp calls OpenWindow, stops
 // if the test was skipped (no display), adds what it needs around BuildMatchPieces and
 // CreateMatchController, and steps a few frames.
-class MatchWindow : public TestWorld {
+class MatchWindow : public HiddenWindow {
   protected:
     // Opens the window and installs every system with the GL renderer; without a display the
     // test is skipped (check IsSkipped() after the call).
     void OpenWindow() {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
-        engine::WindowOptions o;
-        o.hidden = true;
-        auto w = engine::Window::Open(o);
-        if (!w) GTEST_SKIP() << w.error();
-        window = std::move(w).value();
+        OpenHiddenWindow();
+        if (IsSkipped()) return;
         content::WireMatch();
         game::GameManager::seams.loadProgress = [] { return 1.f; };  // no loader scene
         content::InstallSystems(*world, true);
@@ -55,28 +46,6 @@ class MatchWindow : public TestWorld {
         if (game::Level::instance) game::Level::instance->isTutorialLevel = false;
         gm->StartGame();
     }
-    void TearDown() override {
-        world.reset();
-        window.reset();
-        TestWorld::TearDown();
-    }
-    // Renders the next frame and returns it; with KEEPFALL_SHOTS naming a folder, the frame is
-    // also written there as <shotPrefix><name>.png.
-    engine::Image Shot(const std::string& name) {
-        renderer->RequestCapture();
-        Step(1);
-        EXPECT_TRUE(renderer->hasCapture());
-        if (const char* dir = std::getenv("KEEPFALL_SHOTS")) {
-            std::string error;
-            EXPECT_TRUE(engine::WritePng(std::string(dir) + "/" + shotPrefix + name + ".png",
-                                         renderer->captured(), &error))
-                << error;
-        }
-        return renderer->captured();
-    }
 
-    std::string shotPrefix;
-    std::unique_ptr<engine::Window> window;
-    engine::Renderer* renderer = nullptr;
     game::GameManager* gm = nullptr;
 };

@@ -20,17 +20,6 @@
 
 namespace {
 
-// Pixels that differ clearly between two frames of the same size.
-int Changed(const engine::Image& a, const engine::Image& b) {
-    int n = 0;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x) {
-            const uint8_t* p = a.At(x, y);
-            const uint8_t* q = b.At(x, y);
-            n += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 45;
-        }
-    return n;
-}
 // Fire and sparks: bright orange.
 int FirePixels(const engine::Image& img) {
     int n = 0;
@@ -70,7 +59,7 @@ TEST_F(AbilitiesLook, ADomeAnExplosiveVolleyOnItAndAHeal) {
     cm->EnemyCastleShieldEnabled(true);
     Simulate(0.6f);
     const engine::Image dome = Shot("abilities-1-dome");
-    EXPECT_GT(Changed(before, dome), 3000) << "the dome covers the opponent's keep";
+    EXPECT_GT(ChangedPixels(before, dome), 3000) << "the dome covers the opponent's keep";
 
     // The player's explosive shot plays by itself once armed.
     game::GameManager::seams.abilities.controlExplosive();
@@ -96,7 +85,7 @@ TEST_F(AbilitiesLook, ADomeAnExplosiveVolleyOnItAndAHeal) {
     game::GameManager::seams.abilities.heal(game::PlayerType::Player);
     Simulate(0.5f);
     const engine::Image healed = Shot("abilities-5-heal");
-    EXPECT_GT(Changed(hurt, healed), 300) << "the glow rises and the bar fills";
+    EXPECT_GT(ChangedPixels(hurt, healed), 300) << "the glow rises and the bar fills";
 }
 
 }  // namespace

@@ -14,18 +14,6 @@
 
 namespace {
 
-// Pixels that differ clearly between two frames of the same size.
-int Changed(const engine::Image& a, const engine::Image& b) {
-    int n = 0;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x) {
-            const uint8_t* p = a.At(x, y);
-            const uint8_t* q = b.At(x, y);
-            n += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 45;
-        }
-    return n;
-}
-
 // Both castles at full height, with their top storeys' roofs, in a hidden portrait window;
 // the opponent's roof brought down. The frames are written as PNGs when KEEPFALL_SHOTS names a
 // folder.
@@ -81,10 +69,10 @@ TEST_F(RoofsLook, CastlesWithRoofsAndARoofComingDown) {
     roof->ActivateRoof();
     Simulate(0.3f);
     const engine::Image falling = Shot("roofs-3-falling");
-    EXPECT_GT(Changed(resting, falling), 500) << "the roof has dropped";
+    EXPECT_GT(ChangedPixels(resting, falling), 500) << "the roof has dropped";
     Simulate(0.5f);
     const engine::Image broken = Shot("roofs-4-broken");
-    EXPECT_GT(Changed(falling, broken), 500) << "the tiles fly apart";
+    EXPECT_GT(ChangedPixels(falling, broken), 500) << "the tiles fly apart";
     Simulate(2.f * game::GlobalSettings::Get().timeToClearBrokenObjects + 0.5f);
     const engine::Image cleared = Shot("roofs-5-cleared");
     EXPECT_FALSE(roof->brokenObject->activeSelf());

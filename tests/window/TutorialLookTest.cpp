@@ -46,6 +46,7 @@ class TutorialLook : public GameWindow {
   protected:
     void SetUp() override {
         TestWorld::SetUp();
+        shotPrefix = "tutorial-";
         OpenGameWindow();
         if (IsSkipped()) return;
         LoadGame();
@@ -56,18 +57,6 @@ class TutorialLook : public GameWindow {
             Step(1);
         }
         return done();
-    }
-    engine::Image Shot(const std::string& name) {
-        renderer->RequestCapture();
-        Step(1);
-        EXPECT_TRUE(renderer->hasCapture());
-        if (const char* dir = std::getenv("KEEPFALL_SHOTS")) {
-            std::string error;
-            EXPECT_TRUE(engine::WritePng(std::string(dir) + "/tutorial-" + name + ".png",
-                                         renderer->captured(), &error))
-                << error;
-        }
-        return renderer->captured();
     }
     void Tap(Vector2 p) {
         Input::PointerDown(p);

@@ -40,6 +40,15 @@ class MatchWindow : public HiddenWindow {
         world->Create("LevelManager")->AddComponent<game::LevelManager>();
         gm = world->Create("GameManager")->AddComponent<game::GameManager>();
     }
+    // The plain game scene: the window, the match pieces and the controller, a few frames on
+    // (check IsSkipped() after the call).
+    void OpenMatchScene() {
+        OpenWindow();
+        if (IsSkipped()) return;
+        BuildMatchPieces();
+        CreateMatchController();
+        Step(3);
+    }
     // Starts the match as an ordinary one: this scene has no tutorial, so the placed level
     // (level 1 on a fresh save) is played without its tutorial.
     void StartOrdinaryMatch() {

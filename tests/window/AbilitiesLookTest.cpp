@@ -38,11 +38,8 @@ class AbilitiesLook : public MatchWindow {
   protected:
     void SetUp() override {
         MatchWindow::SetUp();
-        OpenWindow();
+        OpenMatchScene();
         if (IsSkipped()) return;
-        BuildMatchPieces();
-        CreateMatchController();
-        Step(3);
         cm = game::CastlesManager::instance.get();
     }
 

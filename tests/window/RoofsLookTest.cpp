@@ -21,11 +21,8 @@ class RoofsLook : public MatchWindow {
   protected:
     void SetUp() override {
         MatchWindow::SetUp();
-        OpenWindow();
+        OpenMatchScene();
         if (IsSkipped()) return;
-        BuildMatchPieces();
-        CreateMatchController();
-        Step(3);
         cm = game::CastlesManager::instance.get();
         ASSERT_NE(cm, nullptr);
         gm->castleLevel = gm->enemyCastleLevel = 8;

@@ -49,11 +49,7 @@ class ShootingLook : public MatchWindow {
   protected:
     void SetUp() override {
         MatchWindow::SetUp();
-        OpenWindow();
-        if (IsSkipped()) return;
-        BuildMatchPieces();
-        CreateMatchController();
-        Step(3);
+        OpenMatchScene();
     }
 };
 

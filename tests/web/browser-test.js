@@ -178,10 +178,21 @@ async function secondVisit(page, problems) {
   check(changed(frozen, later, 0.25, 0.74) === 0, 'while hidden, nothing on the field moves',
         `${changed(frozen, later, 0.25, 0.74)} px changed in 0.7 s`);
   await setHidden(false);
-  const shown = await until(page, 'shown', 8, (c) => c.arrows > area * 0.00005);
-  check(shown.arrows > area * 0.00005 && changed(later, shown, 0.25, 0.74) > area * 0.0002,
+  // A volley is in the air for a second and a half; on a loaded machine a screenshot can take
+  // most of that, so its landing on the castle (the opponent's health bar comes up, where none
+  // was) shows it flew as well as the arrows caught in flight.
+  const shownAt = Date.now();
+  let arrows = 0, shots = 0;
+  const flew = (c) => arrows > area * 0.00005 || (frozen.enemyBar <= 2000 && c.enemyBar > 2000);
+  const shown = await until(page, 'shown', 8, (c) => {
+    arrows = Math.max(arrows, c.arrows);
+    ++shots;
+    return flew(c);
+  });
+  check(flew(shown) && changed(later, shown, 0.25, 0.74) > area * 0.0002,
         'shown again, the match goes on: the volley of the release flies',
-        `${shown.arrows} arrow px, ${changed(later, shown, 0.25, 0.74)} px changed`);
+        `${arrows} arrow px at most, opponent's bar ${frozen.enemyBar} then ${shown.enemyBar} px, ` +
+        `${changed(later, shown, 0.25, 0.74)} px changed; ${shots} shot(s) in ${Date.now() - shownAt} ms`);
   check(problems.length === logged, 'no errors around the hidden page');
   await page.touchscreen.touchEnd();
 

@@ -406,6 +406,7 @@ void AutoPlayer::BeginMatch() {
     healthLevel_ = gm->healthLevel;
     arrowsLevel_ = gm->arrowsLevel;
     shots_ = 0;
+    lastReleaseWait_ = 0.f;
     levelCoinsRunning_ = 0;
     abilityClock_ = 0.f;
     abilityGlanceIn_ = SkillModel(skill).abilityGlance * random.Range(0.6f, 1.4f);
@@ -498,14 +499,13 @@ void AutoPlayer::Update() {
         return;
     }
 
-    // In a match. A shot is a release seen by the game, so a watched replay counts the same.
-    // A lift over a button (an ability card, a tutorial step's button) is a tap, not a shot,
-    // and so is one while the player's input is closed or the match paused (a tutorial step).
-    const bool inputOpen = im && InputManager::IsGameStarted && im->isEnded && im->PlayerInput &&
-                           engine::Time::timeScale > 0.f;
-    if (Input::GetMouseButtonUp(0) && inputOpen &&
-        !engine::ui::EventSystem::IsPointerOverGameObject(-1))
+    // In a match. A shot is a volley the game lets go, so a watched replay counts the same: the
+    // player's turn wait starts again with each (a lift during the wait, on a button or in a
+    // paused step is no shot), counted while an archer is left on the wall to loose it.
+    const float releaseWait = im ? im->playerReleaseDuration : 0.f;
+    if (releaseWait > lastReleaseWait_ && cm && cm->IsThereActivePlayers(PlayerType::Player))
         ++shots_;
+    lastReleaseWait_ = releaseWait;
     abilityClock_ += dt;
     if (gm->isGameStarted) levelCoinsRunning_ = gm->levelCoins;
     if (!gm->isGameStarted) {

@@ -120,6 +120,7 @@ class AutoPlayer : public engine::Component {
     int level_ = 0;
     int castleLevel_ = 0, healthLevel_ = 0, arrowsLevel_ = 0;
     int shots_ = 0;
+    float lastReleaseWait_ = 0.f;  // the player's turn wait seen last frame
     int levelCoinsRunning_ = 0;
     float abilityClock_ = 0.f;
     float abilityGlanceIn_ = 0.f;   // seconds to the next glance at the cards

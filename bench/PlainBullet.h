@@ -1,6 +1,7 @@
 // The brick scenes of bench_physics built straight on Bullet, with the settings the physics layer
 // gives its bodies (shapes, masses, damping, friction, solver iterations, sleep thresholds, CCD,
-// which pairs meet), so the layer's cost can be read against the library's own.
+// which pairs meet, islands joined by contacts), so the layer's cost can be read against the
+// library's own.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/physics/detail/ContactIslands.h"
 
 namespace bench {
 
@@ -92,7 +94,8 @@ class PlainBullet {
     btCollisionDispatcher dispatcher_{&config_};
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
-    btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+    engine::physics_detail::ContactIslandsWorld world_{&dispatcher_, &broadphase_, &solver_,
+                                                       &config_};
     btBoxShape groundShape_{btVector3(20.f, 0.5f, 30.f)};
     btBoxShape brickShape_{btVector3(0.5f, 0.25f, 0.25f)};
     std::unique_ptr<btRigidBody> ground_;

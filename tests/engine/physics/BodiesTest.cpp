@@ -277,3 +277,30 @@ TEST_F(BodiesTest, SettledPileFallsAsleepStaysQuietAndWakesWhenLifted) {
                   [](const std::string& l) { return l.rfind("Dropped CollisionExit ", 0) == 0; }),
               log.end());
 }
+
+// Rubble sleeps where it is still: a brick lying near one that keeps moving, close enough for
+// their bounds to overlap but not touching, falls asleep; a brick that lands on it wakes it.
+TEST_F(BodiesTest, ABrickNearAMovingOneSleepsAndOneLandingOnItWakesIt) {
+    CreateGround();
+    Rigidbody* still = CreateBrick({0, 0.25f, 0}, false, "Still");
+    Rigidbody* busy = CreateBrick({0, 0.25f, 0.55f}, false, "Busy");  // 5 cm apart
+    int steps = 0;
+    for (; steps < 200 && !still->IsSleeping(); ++steps) {
+        busy->WakeUp();  // as game code that keeps pushing it would
+        StepFixed(1);
+    }
+    EXPECT_TRUE(still->IsSleeping()) << "still awake after " << steps << " steps";
+    EXPECT_FALSE(busy->IsSleeping());
+    EXPECT_LT(steps, 100) << "a second below the thresholds is enough";
+
+    Rigidbody* falling = CreateBrick({0, 1.5f, 0}, false, "Falling");
+    bool woke = false;
+    for (int i = 0; i < 50 && !woke; ++i) {
+        busy->WakeUp();
+        StepFixed(1);
+        woke = !still->IsSleeping();
+    }
+    EXPECT_TRUE(woke) << "the brick landed on it and it slept on";
+    Simulate(0.5f);
+    EXPECT_NEAR(falling->transform().position().y, 0.75f, 0.05f) << "it rests on the brick";
+}

@@ -273,12 +273,16 @@ bool AutoPlayer::Shop() {
         int price;
         framework::ButtonClick* button;
     };
-    Row rows[] = {{gm->CanUpgradeArrows(), gm->arrowsUpgradePrice, ui->arrows_BC},
+    const bool retrying = !reports_.empty() && !reports_.back().win;
+    // The opponent's volleys hit as hard as the player's arrows, scaled by the castles: arrows
+    // ahead of the castle make its hits cost more too, so a player trying a lost level again
+    // keeps them level with it.
+    const bool arrowsAhead = retrying && gm->arrowsLevel >= gm->castleLevel;
+    Row rows[] = {{gm->CanUpgradeArrows() && !arrowsAhead, gm->arrowsUpgradePrice, ui->arrows_BC},
                   {gm->CanUpgradeCastle(), gm->castleUpgradePrice, ui->castle_BC},
                   {gm->CanUpgradeHealth(), gm->healthUpgradePrice, ui->archers_BC}};
     // Trying a lost level again, a player buys what makes its own side stronger first: a
     // bigger castle brings a bigger opponent with it.
-    const bool retrying = !reports_.empty() && !reports_.back().win;
     framework::ButtonClick* castle = ui->castle_BC;
     std::stable_sort(std::begin(rows), std::end(rows), [&](const Row& a, const Row& b) {
         if (retrying && (a.button == castle) != (b.button == castle)) return b.button == castle;

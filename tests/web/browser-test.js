@@ -237,7 +237,16 @@ async function pressPlay(page, before, name, press) {
 const AIM_FROM = 0.66;
 async function dragUp(page, step) {
   await page.touchscreen.touchStart(PHONE.width * 0.5, PHONE.height * AIM_FROM);
+  await nextFrames(page);
   await aimUp(page, step, AIM_FROM);
+}
+
+// Waits until the game has drawn two more frames. A press is taken where the finger is in the
+// first frame that sees it, as on a phone: moves sent before that frame (a loaded machine draws
+// slowly) would be lost from the drag and the aim would differ from run to run.
+async function nextFrames(page) {
+  await page.evaluate(() => new Promise((resolve) =>
+    requestAnimationFrame(() => requestAnimationFrame(resolve))));
 }
 
 // The finger, already down at `from` of the height, drags up by `step` of it 30 times.
@@ -268,6 +277,7 @@ const DRAW_FROM = 0.45, DRAW = 0.2;
 async function drawBows(page, name, asked) {
   const w = PHONE.width, h = PHONE.height;
   await page.touchscreen.touchStart(w * 0.5, h * DRAW_FROM);
+  await nextFrames(page);
   for (let i = 1; i <= 15; ++i) {
     await page.touchscreen.touchMove(w * 0.5, h * (DRAW_FROM + DRAW * i / 15));
     await sleep(30);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 #include <filesystem>
 #include <sstream>
@@ -36,9 +38,10 @@ class AutoplayRun : public ::testing::Test {
         engine::Preferences::Unload();
         std::filesystem::remove_all(dir);
     }
-    std::vector<game::MatchReport> Run(int matches, uint64_t seed, std::string* lines) {
+    std::vector<game::MatchReport> Run(int matches, uint64_t seed, std::string* lines,
+                                       float skill = 0.7f) {
         std::ostringstream out;
-        auto reports = content::RunAutoplayHeadless(matches, seed, 0.7f, out);
+        auto reports = content::RunAutoplayHeadless(matches, seed, skill, out);
         *lines = out.str();
         return reports;
     }
@@ -98,6 +101,32 @@ TEST_F(AutoplayRun, TheSameSeedPlaysTheSameMatches) {
     Run(2, 5, &second);
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(first, second);
+}
+
+// Trying a lost level again, the bot shops as a player who knows that the opponent's volleys hit
+// as hard as the player's own arrows: it buys health and the castle, and arrows only while they
+// are behind the castle. Arrows are the cheapest track here, so a bot that shopped by price alone
+// would push them further ahead after every loss.
+TEST_F(AutoplayRun, AfterALossTheBotBuysNoArrowsAheadOfItsCastle) {
+    namespace fw = game::framework;
+    fw::SA::LoadData();
+    fw::SA::saveData().level = 11;  // level 12 next, every opponent ability open
+    fw::SA::Save();
+    fw::SA::Reset();
+    ASSERT_TRUE(game::SaveSystem::Save(game::Data(4, 2, 4, 0, 200, 30, 10)));
+    std::string lines;
+    auto reports = Run(5, 3, &lines, 0.1f);
+    ASSERT_EQ(reports.size(), 5u) << lines;
+    int shoppedRetries = 0;
+    for (size_t i = 1; i < reports.size(); ++i) {
+        const game::MatchReport& before = reports[i - 1];
+        const game::MatchReport& r = reports[i];
+        if (before.win || r.level != before.level) continue;
+        SCOPED_TRACE("match " + std::to_string(r.match));
+        shoppedRetries += r.coinsSpent > 0;
+        EXPECT_LE(r.arrowsLevel, std::max(before.arrowsLevel, r.castleLevel));
+    }
+    EXPECT_GT(shoppedRetries, 0) << "no lost level was tried again after shopping\n" << lines;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
-#include "engine/physics/detail/ContactIslands.h"
+#include "engine/physics/detail/DynamicsWorld.h"
 
 namespace bench {
 
@@ -94,8 +94,7 @@ class PlainBullet {
     btCollisionDispatcher dispatcher_{&config_};
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
-    engine::physics_detail::ContactIslandsWorld world_{&dispatcher_, &broadphase_, &solver_,
-                                                       &config_};
+    engine::physics_detail::DynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
     btBoxShape groundShape_{btVector3(20.f, 0.5f, 30.f)};
     btBoxShape brickShape_{btVector3(0.5f, 0.25f, 0.25f)};
     std::unique_ptr<btRigidBody> ground_;

@@ -16,7 +16,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/detail/ContactIslands.h"
+#include "engine/physics/detail/DynamicsWorld.h"
 
 namespace engine {
 
@@ -229,7 +229,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     PresizedSolver solver;
-    ContactIslandsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     Filter filter;
 
     std::vector<std::unique_ptr<BodyState>> bodies;         // registration order

@@ -11,6 +11,8 @@ const char* ProfileSectionName(ProfileSection section) {
             return "scripts";
         case ProfileSection::PhysicsStep:
             return "physics step";
+        case ProfileSection::Simulation:
+            return "simulation";
         case ProfileSection::ContactDelivery:
             return "contact delivery";
         case ProfileSection::Navigation:

@@ -13,6 +13,7 @@ namespace engine {
 enum class ProfileSection {
     Scripts,
     PhysicsStep,      // the world opens it around every system's FixedStep
+    Simulation,       // the physics system opens it around Bullet's own step
     ContactDelivery,  // the physics system opens it around its delivery of callbacks
     Navigation,
     Animation,

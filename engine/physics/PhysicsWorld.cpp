@@ -100,7 +100,12 @@ void PhysicsWorld::Impl::Step(float dt) {
         b->preAngular = FromBt(b->body->getAngularVelocity());
     }
     stepping = true;
-    world.stepSimulation(dt, 0, dt);
+    {
+        // Apart from the layer's own work (sync, write back, gathering), so that the profile
+        // tells what the library costs.
+        ProfileScope simulation(ProfileSection::Simulation);
+        world.stepSimulation(dt, 0, dt);
+    }
     stepping = false;
     ++steps;
     WriteBack();

@@ -90,8 +90,9 @@ TEST_F(ProfilerTest, EverySystemWithWorkShowsItsTime) {
         EXPECT_NE(report.find(std::string("  ") + name + " "), std::string::npos) << name;
     }
     EXPECT_GE(Profiler::FiguresOf(ProfileSection::Scripts).median, 0.2) << "the busy Update";
-    for (ProfileSection s : {ProfileSection::PhysicsStep, ProfileSection::Navigation,
-                             ProfileSection::Animation, ProfileSection::FramePlan})
+    for (ProfileSection s :
+         {ProfileSection::PhysicsStep, ProfileSection::Simulation, ProfileSection::Navigation,
+          ProfileSection::Animation, ProfileSection::FramePlan})
         EXPECT_GT(Profiler::FiguresOf(s).p95, 0.0) << ProfileSectionName(s);
     // Sections are exclusive: together they are the whole frame.
     double sum = 0.0;

@@ -277,16 +277,13 @@ bool AutoPlayer::Shop() {
     // ahead of the castle make its hits cost more too, so a player trying a lost level again
     // keeps them level with it.
     const bool arrowsAhead = retrying && gm->arrowsLevel >= gm->castleLevel;
+    // Trying a lost level again, a player saves for what makes its own side stronger: a
+    // bigger castle brings a bigger opponent with it, whose arrows then outrun the player's.
     Row rows[] = {{gm->CanUpgradeArrows() && !arrowsAhead, gm->arrowsUpgradePrice, ui->arrows_BC},
-                  {gm->CanUpgradeCastle(), gm->castleUpgradePrice, ui->castle_BC},
+                  {gm->CanUpgradeCastle() && !retrying, gm->castleUpgradePrice, ui->castle_BC},
                   {gm->CanUpgradeHealth(), gm->healthUpgradePrice, ui->archers_BC}};
-    // Trying a lost level again, a player buys what makes its own side stronger first: a
-    // bigger castle brings a bigger opponent with it.
-    framework::ButtonClick* castle = ui->castle_BC;
-    std::stable_sort(std::begin(rows), std::end(rows), [&](const Row& a, const Row& b) {
-        if (retrying && (a.button == castle) != (b.button == castle)) return b.button == castle;
-        return a.price < b.price;
-    });
+    std::stable_sort(std::begin(rows), std::end(rows),
+                     [](const Row& a, const Row& b) { return a.price < b.price; });
     for (const Row& row : rows) {
         if (!row.affordable || !row.button || !row.button->gameObject().activeInHierarchy())
             continue;

@@ -159,8 +159,15 @@ void Player::Initialize() {
     ragdoll.EnableRagdoll(false);
 }
 
+float Player::MaxHealth() {
+    // The shop's health track is the player's: the opponent's units keep the base health.
+    if (character.playerType != PlayerType::Player) return 1.f;
+    GameManager* gm = Match();
+    return gm ? gm->charactersHealth : 1.f;
+}
+
 void Player::NavigationSetUp() {
-    if (GameManager* gm = Match()) character.health = gm->charactersHealth;
+    character.health = MaxHealth();
     if (!character.navAgent) character.navAgent = GetComponent<engine::NavAgent>();
     if (engine::NavAgent* agent = character.navAgent) {
         agent->SetSpeed(character.runSpeed);
@@ -475,8 +482,7 @@ void Player::GetHealed(float amount) {
 
 void Player::IncreaseHealth(float amount) {
     if (!enabled() || isCastleArcher()) return;
-    GameManager* gm = Match();
-    const float maxHealth = gm ? gm->charactersHealth : character.health + amount;
+    const float maxHealth = MaxHealth();
     character.health = std::clamp(character.health + amount, 0.f, maxHealth);
     if (character.healthBar) character.healthBar->IncreaseHealth(character.health, maxHealth);
 }

@@ -183,6 +183,8 @@ class Player : public engine::Component {
 
     // The side opposite to this character's.
     PlayerType otherSide() const;
+    // Full health of a unit of this character's side.
+    float MaxHealth();
     bool isCastleArcher() const { return character.characterType == CharacterType::Archer; }
 
   protected:

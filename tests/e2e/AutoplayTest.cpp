@@ -104,29 +104,50 @@ TEST_F(AutoplayRun, TheSameSeedPlaysTheSameMatches) {
 }
 
 // Trying a lost level again, the bot shops as a player who knows that the opponent's volleys hit
-// as hard as the player's own arrows: it buys health and the castle, and arrows only while they
-// are behind the castle. Arrows are the cheapest track here, so a bot that shopped by price alone
-// would push them further ahead after every loss.
-TEST_F(AutoplayRun, AfterALossTheBotBuysNoArrowsAheadOfItsCastle) {
+// as hard as the player's own arrows and that a bigger castle brings a bigger opponent: it buys
+// health, and arrows only while they are behind the castle; never the castle. Arrows are the
+// cheapest track in the first case, so a bot that shopped by price alone would push them
+// further ahead after every loss; in the second only the castle is within reach.
+struct RetryShopCase {
+    const char* name;
+    int32_t castlePrice, healthPrice;
+    bool buysHealth;
+    friend void PrintTo(const RetryShopCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AutoplayRetries : public AutoplayRun, public ::testing::WithParamInterface<RetryShopCase> {};
+
+TEST_P(AutoplayRetries, AfterALossTheBotBuysNeitherTheCastleNorArrowsAheadOfIt) {
+    const RetryShopCase& c = GetParam();
     namespace fw = game::framework;
     fw::SA::LoadData();
     fw::SA::saveData().level = 11;  // level 12 next, every opponent ability open
     fw::SA::Save();
     fw::SA::Reset();
-    ASSERT_TRUE(game::SaveSystem::Save(game::Data(4, 2, 4, 0, 200, 30, 10)));
+    ASSERT_TRUE(game::SaveSystem::Save(game::Data(4, 2, 4, 0, c.castlePrice, c.healthPrice, 10)));
     std::string lines;
     auto reports = Run(5, 3, &lines, 0.1f);
     ASSERT_EQ(reports.size(), 5u) << lines;
-    int shoppedRetries = 0;
+    int retries = 0, shoppedRetries = 0;
     for (size_t i = 1; i < reports.size(); ++i) {
         const game::MatchReport& before = reports[i - 1];
         const game::MatchReport& r = reports[i];
         if (before.win || r.level != before.level) continue;
         SCOPED_TRACE("match " + std::to_string(r.match));
+        ++retries;
         shoppedRetries += r.coinsSpent > 0;
         EXPECT_LE(r.arrowsLevel, std::max(before.arrowsLevel, r.castleLevel));
+        EXPECT_EQ(r.castleLevel, before.castleLevel) << "a bigger castle, a bigger opponent";
     }
-    EXPECT_GT(shoppedRetries, 0) << "no lost level was tried again after shopping\n" << lines;
+    EXPECT_GT(retries, 0) << lines;
+    if (c.buysHealth) {
+        EXPECT_GT(shoppedRetries, 0) << "no lost level was tried again after shopping\n" << lines;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, AutoplayRetries,
+                         ::testing::Values(RetryShopCase{"healthWithinReach", 200, 30, true},
+                                           RetryShopCase{"onlyTheCastleWithinReach", 20, 100000,
+                                                         false}));
 
 }  // namespace

@@ -21,7 +21,7 @@ class LogWorld : public UnitsWorld {
   protected:
     void SetUp() override {
         UnitsWorld::SetUp();
-        gm->charactersHealth = kHealth;  // units live through a log's blow
+        gm->charactersHealth = kHealth;  // the player's units live through a log's blow
         // Sword blows on a castle cost nothing here, so that its health shows the log's share.
         settings->castleDamageValue = 0.f;
         // The shipped log: 6 units a second, a blast of radius 3.
@@ -38,6 +38,7 @@ class LogWorld : public UnitsWorld {
         game::Player* p = gm->UnitsOf(side, kind)[static_cast<size_t>(index)];
         p->transform().SetPosition(Vector3(0.f, 0.f, z));
         p->Initialize();
+        p->character.health = kHealth;  // the opponent's too, though the shop is not theirs
         p->Enable(true);
         gm->ActiveCount(side, kind) += 1;
         return p;

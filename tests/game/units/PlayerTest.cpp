@@ -138,6 +138,22 @@ TEST_F(PlayerTest, HealingIsCappedAndSkipsCastleArchers) {
     EXPECT_FLOAT_EQ(archer->character.health, 0.5f);
 }
 
+// The shop sells the health track to the player: the opponent's units keep the base health,
+// and a heal fills each side's units only up to their own.
+TEST_F(PlayerTest, TheHealthUpgradeIsThePlayersSideOnly) {
+    gm->charactersHealth = 1.6f;
+    game::Player* mine = Spawn(PlayerType::Player, CharacterType::Attacker);
+    game::Player* theirs = Spawn(PlayerType::AI, CharacterType::Attacker);
+    EXPECT_FLOAT_EQ(mine->character.health, 1.6f);
+    EXPECT_FLOAT_EQ(theirs->character.health, 1.f);
+    mine->GetHit(0.25f, true);
+    theirs->GetHit(0.25f, true);
+    mine->GetHealed(5.f);
+    theirs->GetHealed(5.f);
+    EXPECT_FLOAT_EQ(mine->character.health, 1.6f);
+    EXPECT_FLOAT_EQ(theirs->character.health, 1.f);
+}
+
 TEST_F(PlayerTest, ShieldedCharacterAlwaysShowsShieldPose) {
     game::Player* p = Spawn(PlayerType::AI, CharacterType::Archer);
     p->SetCharacterShield(true);

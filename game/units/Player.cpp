@@ -159,7 +159,7 @@ void Player::Initialize() {
     ragdoll.EnableRagdoll(false);
 }
 
-float Player::MaxHealth() {
+float Player::MaxHealth() const {
     // The shop's health track is the player's: the opponent's units keep the base health.
     if (character.playerType != PlayerType::Player) return 1.f;
     GameManager* gm = Match();

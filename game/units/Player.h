@@ -184,7 +184,7 @@ class Player : public engine::Component {
     // The side opposite to this character's.
     PlayerType otherSide() const;
     // Full health of a unit of this character's side.
-    float MaxHealth();
+    float MaxHealth() const;
     bool isCastleArcher() const { return character.characterType == CharacterType::Archer; }
 
   protected:

@@ -1,5 +1,7 @@
 #include "game/shooting/InputManager.h"
 
+#include "game/core/DebugKeys.h"
+
 #include "engine/base/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/time/Time.h"
@@ -60,7 +62,7 @@ void InputManager::StartExplosivesInput() {
 
 void InputManager::Update() {
     if (!IsGameStarted || !isEnded) return;
-    DebugKeys();
+    if (game::DebugKeys::enabled) DebugKeys();
     if (AIInput) ManageAIInputs();
     if (!PlayerInput) return;
 
@@ -89,10 +91,7 @@ void InputManager::DebugKeys() {
         if (Input::GetKeyDown(key) && call) call(side);
     };
     press(KeyCode::W, debugKeys.sendGiant, PlayerType::AI);
-    if (Input::GetKeyDown(KeyCode::S)) {
-        engine::Log::Info("Soesn");
-        if (debugKeys.sendGiant) debugKeys.sendGiant(PlayerType::Player);
-    }
+    press(KeyCode::S, debugKeys.sendGiant, PlayerType::Player);
     press(KeyCode::Q, debugKeys.sendArchers, PlayerType::AI);
     press(KeyCode::A, debugKeys.sendArchers, PlayerType::Player);
     press(KeyCode::E, debugKeys.sendAttackers, PlayerType::AI);

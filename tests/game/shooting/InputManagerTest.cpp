@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/core/DebugKeys.h"
+
 #include "engine/base/Log.h"
 #include "engine/ui/Builders.h"
 #include "engine/ui/UISystem.h"
@@ -198,7 +200,7 @@ TEST_F(InputTurns, APressThatStartsOnTheInterfaceNeverReachesTheAim) {
     EXPECT_GE(Count("drag"), 6);
 }
 
-TEST_F(InputTurns, DebugKeysSendUnitsOnlyWhileInputIsOpen) {
+TEST_F(InputTurns, DebugKeysSendUnitsOnlyWhenTurnedOnAndWhileInputIsOpen) {
     std::vector<std::pair<char, PlayerType>> calls;
     auto record = [&](char k) {
         return [&calls, k](PlayerType side) { calls.push_back({k, side}); };
@@ -206,6 +208,17 @@ TEST_F(InputTurns, DebugKeysSendUnitsOnlyWhileInputIsOpen) {
     game::InputManager::debugKeys.sendAttackers = record('D');
     game::InputManager::debugKeys.sendGiant = record('G');
     MakeInput();
+    // A player's game: no key sends anything, however the input stands.
+    im->StartGetInput(true);
+    for (auto key : {engine::KeyCode::D, engine::KeyCode::S}) {
+        Input::KeyDown(key);
+        Step(1);
+        Input::KeyUp(key);
+        Step(1);
+    }
+    EXPECT_TRUE(calls.empty()) << "the keys are off unless turned on";
+    im->StartGetInput(false);
+    game::DebugKeys::enabled = true;
     Input::KeyDown(engine::KeyCode::D);
     Step(1);
     Input::KeyUp(engine::KeyCode::D);
@@ -226,7 +239,6 @@ TEST_F(InputTurns, DebugKeysSendUnitsOnlyWhileInputIsOpen) {
                                                                {'G', PlayerType::Player},
                                                                {'G', PlayerType::AI}};
     EXPECT_EQ(calls, expected) << "L has no log ability yet and does nothing";
-    EXPECT_TRUE(log.Contains("Soesn"));
 }
 
 TEST_F(InputTurns, DeltasScaleWithTheScreenSoTheSameShareOfScreenMovesTheAimAlike) {

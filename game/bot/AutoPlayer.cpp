@@ -25,11 +25,11 @@
 #include "game/core/Level.h"
 #include "game/framework/ButtonClick.h"
 #include "game/framework/SA.h"
+#include "game/hud/Tutorial.h"
 #include "game/hud/UIManager.h"
 #include "game/shooting/Arrow.h"
 #include "game/shooting/InputManager.h"
 #include "game/shooting/Settings.h"
-#include "game/shooting/Tutorial.h"
 #include "game/units/Player.h"
 
 namespace game {

@@ -18,7 +18,7 @@
 #include "game/castles/CastleBlock.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
-#include "game/hud/CustomPopUp.h"
+#include "game/framework/CustomPopUp.h"
 #include "game/shooting/CameraShake.h"
 #include "game/units/Player.h"
 

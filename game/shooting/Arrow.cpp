@@ -13,10 +13,10 @@
 #include "game/castles/CastleBrick.h"
 #include "game/castles/CastleShield.h"
 #include "game/castles/CastlesManager.h"
-#include "game/core/Cues.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/PhysicsLayers.h"
+#include "game/framework/Cues.h"
 #include "game/shooting/Indicator.h"
 #include "game/units/Player.h"
 

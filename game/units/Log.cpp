@@ -14,9 +14,9 @@
 #include "engine/time/Time.h"
 #include "game/castles/CastleBrick.h"
 #include "game/castles/CastlesManager.h"
-#include "game/core/Cues.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/PhysicsLayers.h"
+#include "game/framework/Cues.h"
 #include "game/units/Player.h"
 
 namespace game {

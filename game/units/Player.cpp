@@ -11,10 +11,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
 #include "game/castles/CastlesManager.h"
-#include "game/core/Cues.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/MatchStats.h"
+#include "game/framework/Cues.h"
 #include "game/shooting/ArrowsParent.h"
 #include "game/units/HealthBar.h"
 

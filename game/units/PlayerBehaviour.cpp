@@ -13,9 +13,9 @@
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
 #include "game/castles/CastlesManager.h"
-#include "game/core/Cues.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
+#include "game/framework/Cues.h"
 #include "game/shooting/Arrow.h"
 #include "game/units/Player.h"
 

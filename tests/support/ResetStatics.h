@@ -16,12 +16,12 @@
 #include "game/framework/SA.h"
 #include "game/framework/UIGradientScript.h"
 #include "game/hud/Cards.h"
+#include "game/hud/Tutorial.h"
 #include "game/hud/UIManager.h"
 #include "game/hud/UIMoveManager.h"
 #include "game/shooting/Arrow.h"
 #include "game/shooting/InputManager.h"
 #include "game/shooting/Settings.h"
-#include "game/shooting/Tutorial.h"
 
 // Puts every class-wide static that a test can change back to its value at program start:
 // the app save record, the loader's progress, the match and HUD seams (empty: a test connects

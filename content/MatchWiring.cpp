@@ -76,6 +76,9 @@ void WireMatch() {
     s.endGameAfter = [] {
         if (auto* ui = Ui()) ui->EndGameAfter();
     };
+    s.resetShieldTimer = [](PlayerType side) {
+        if (auto* ui = Ui()) ui->ResetShieldTimer(side);
+    };
 
     // Input.
     s.startGetInput = [](bool v) {

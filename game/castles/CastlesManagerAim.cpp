@@ -107,6 +107,10 @@ void CastlesManager::DisableIndicator() {
     if (indicator && indicator->showing()) indicator->Enable(false, hasPlayerActivatedExplosives);
 }
 
+void CastlesManager::WarnAtLanding() {
+    if (indicator) indicator->SetColor(engine::Vector4(1.f, 0.f, 0.f, 1.f));
+}
+
 // --- The player's aim -----------------------------------------------------------------------
 
 void CastlesManager::InputDownPlayer(float, float) {

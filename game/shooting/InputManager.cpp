@@ -5,10 +5,10 @@
 #include "engine/platform/Input.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
-#include "game/castles/CastlesManager.h"
-#include "game/core/Cues.h"
+#include "game/core/CastleControl.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/MatchStats.h"
+#include "game/framework/Cues.h"
 #include "game/shooting/DeltaScript.h"
 
 namespace game {
@@ -36,7 +36,7 @@ void InputManager::Start() {
 }
 
 void InputManager::StartGetInput(bool setTo) {
-    if (CastlesManager* cm = CastlesManager::instance.get()) cm->SetSubscribers();
+    if (CastleControl* cm = CastleControl::current.get()) cm->SetSubscribers();
     IsGameStarted = setTo;
     isEnded = setTo;
     PlayerInput = setTo;
@@ -79,7 +79,7 @@ void InputManager::Update() {
     if (playerReleaseDuration > 0.f) {
         playerReleaseDuration -= Time::deltaTime;
         if (playerReleaseDuration <= 0.f) {
-            CastlesManager* cm = CastlesManager::instance.get();
+            CastleControl* cm = CastleControl::current.get();
             if (cm) cm->DisableIndicator();
             // With no archer left the player cannot shoot again this match.
             if (cm && !cm->IsThereActivePlayers(PlayerType::Player)) {
@@ -97,7 +97,7 @@ void InputManager::LockPlayer() {
     // An aim in progress has no archer to loose: it closes without a marker.
     if (isAlreadyDown) {
         OnUpPlayer.Invoke(0.f, 0.f);
-        if (CastlesManager* cm = CastlesManager::instance.get()) cm->DisableIndicator();
+        if (CastleControl* cm = CastleControl::current.get()) cm->DisableIndicator();
     }
     isAlreadyDown = false;
     isFinishedAim = true;

@@ -17,8 +17,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
 #include "game/framework/ButtonClick.h"
+#include "game/hud/Tutorial.h"
 #include "game/shooting/Settings.h"
-#include "game/shooting/Tutorial.h"
 #include "support/GameWindow.h"
 
 namespace {

@@ -123,6 +123,7 @@ std::vector<game::MatchReport> RunMatchesHeadless(const HeadlessMatches& run, st
     // The bot is there whether it plays or watches, so both runs hold the same objects.
     game::AutoPlayer* bot = AttachAutoPlayer(run.skill);
     bot->drives = run.botPlays;
+    bot->shoots = run.botShoots;
     if (run.betweenMatches) bot->shops = false;
     if (run.matchTimeLimit > 0.f) bot->matchTimeLimit = run.matchTimeLimit;
     // The bot's own choices vary with the run's seed as the game's do.
@@ -163,6 +164,7 @@ std::vector<game::MatchReport> RunMatchesHeadless(const HeadlessMatches& run, st
                 if (f - scriptEnd > framesPerMatch) break;
             }
         }
+        if (run.beforeFrame) run.beforeFrame(HeadlessScriptTime(f));
         if (run.recorder) run.recorder->Capture(HeadlessScriptTime(f));
         world.Frame(dt);
         if (world.quitRequested()) break;

@@ -558,7 +558,7 @@ void AutoPlayer::Update() {
         engine::SceneManager::LoadScene(1);
         return;
     }
-    if (!im || !cm || !drives) return;
+    if (!im || !cm || !drives || !shoots) return;
     if (FollowTutorial()) return;
 
     switch (phase_) {

@@ -73,6 +73,8 @@ class AutoPlayer : public engine::Component {
     // Off: the bot only watches and reports the matches that someone else (a replayed input
     // script) plays, at the same moments it would report its own.
     bool drives = true;
+    // Off: it taps through the screens but plays no part of a match (no shot, no card).
+    bool shoots = true;
     // The bot's own choices; apart from the game's Random so that a replay without the bot
     // draws the same game sequence.
     engine::RandomStream random;

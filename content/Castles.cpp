@@ -20,7 +20,7 @@
 #include "game/castles/ConnectorBlocksController.h"
 #include "game/castles/Roof.h"
 #include "game/core/GlobalSettings.h"
-#include "game/hud/PopUpAnimator.h"
+#include "game/framework/PopUpAnimator.h"
 #include "game/shooting/Arrow.h"
 #include "game/units/Player.h"
 

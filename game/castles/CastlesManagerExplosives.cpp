@@ -49,13 +49,14 @@ bool Arm(std::vector<CastleBlock*>& blocks, bool playerSide) {
 }  // namespace
 
 void CastlesManager::ControlExplosive() {
-    // The landing marker shows from a release until the volley is down: the player is aiming.
-    if (indicator && indicator->showing()) {
+    // The landing marker shows from a release until the reload is over, and a press may aim
+    // meanwhile: the armed shot waits for both.
+    InputManager* im = InputManager::instance.get();
+    if ((indicator && indicator->showing()) || (im && im->isAlreadyDown)) {
         explosivePressed = true;
         return;
     }
     SetExplosives(PlayerType::Player);
-    InputManager* im = InputManager::instance.get();
     if (KF_CHECK(im != nullptr, "the explosive shot is played through the InputManager"))
         im->StartExplosivesInput();
 }
@@ -96,7 +97,7 @@ void CastlesManager::CheckExplosivesBooster() {
 }
 
 int CastlesManager::ExplosionBlast(PlayerType sideHit, const engine::Vector3& at, float radius,
-                                   float brickForce, const Player* spared) {
+                                   float brickForce, const StruckUnit* spared) {
     const int mask = static_cast<int>(layer::Mask(layer::ObjectsOf(sideHit)));
     int thrown = 0;
     engine::SmallVector<Player*, 16> struck;

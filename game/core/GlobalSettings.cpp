@@ -6,8 +6,8 @@
 #include "engine/time/Time.h"
 #include "game/core/DebugKeys.h"
 #include "game/core/GameManager.h"
-#include "game/core/SettingsReader.h"
 #include "game/framework/SA.h"
+#include "game/framework/SettingsReader.h"
 
 namespace game {
 

@@ -6,10 +6,10 @@
 #include "game/core/GlobalSettings.h"
 #include "game/framework/ButtonClick.h"
 #include "game/framework/SA.h"
+#include "game/hud/Tutorial.h"
 #include "game/hud/UIManager.h"
 #include "game/shooting/InputManager.h"
 #include "game/shooting/Settings.h"
-#include "game/shooting/Tutorial.h"
 
 namespace game {
 
@@ -99,7 +99,7 @@ void UIManager::SwipeTut() {
     }
     if (Input::GetMouseButton(0)) {
         if (y != startPosY) {
-            deltaY = (y - startPosY) * Settings::mulY * Settings::sens;
+            deltaY = (y - startPosY) * Settings::AimPerPixel();
             if (deltaY >= 9.f && Shown(tutTexts[0])) {
                 Show(hands[0], false);
                 Show(tutTexts[0], false);

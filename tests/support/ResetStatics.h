@@ -19,12 +19,11 @@
 #include "game/framework/SaveSystem.h"
 #include "game/framework/UIGradientScript.h"
 #include "game/hud/Cards.h"
+#include "game/hud/Tutorial.h"
 #include "game/hud/UIManager.h"
 #include "game/hud/UIMoveManager.h"
 #include "game/shooting/Arrow.h"
 #include "game/shooting/InputManager.h"
-#include "game/shooting/Settings.h"
-#include "game/shooting/Tutorial.h"
 
 // Puts every class-wide static that a test can change back to its value at program start:
 // the app save record, the loader's progress, the match and HUD seams (empty: a test connects
@@ -49,7 +48,6 @@ inline void ResetClassStatics() {
     game::UIManager::seams = {};
     game::Cards::scr = nullptr;
     game::UIMoveManager::scr = nullptr;
-    game::Settings::once = false;
     game::Arrow::activateRoof = nullptr;
     game::InputManager::debugKeys = {};
     game::DebugKeys::enabled = false;  // a test that presses them turns them on

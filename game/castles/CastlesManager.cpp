@@ -210,6 +210,11 @@ void CastlesManager::DisableExplosives() {
             if (b) b->DisablePlayersExplosives();
 }
 
+void CastlesManager::ShowHealthDisplays() {
+    Show(playerCanvas);
+    Show(enemyCanvas);
+}
+
 // --- Health ----------------------------------------------------------------------------------
 
 void CastlesManager::SetCastleHealth(PlayerType source, float amount) {

@@ -160,6 +160,8 @@ class CastlesManager : public engine::Component {
     // Raises both castles to their levels. isUp: an upgrade in the menu (effects, pop-ins;
     // health and timers unchanged).
     void SetCastles(bool isUp);
+    // Both castles' health displays from the start of the match.
+    void ShowHealthDisplays();
     // A target on the castle opposite to `source` for middle archers: a random archer's node on
     // any block but the top one, else the castle's fixed target.
     engine::Transform* GetBlockPosition(PlayerType source);

@@ -144,8 +144,8 @@ class UIManager : public engine::Component {
     bool controlCards = true, controlEnergy = false;
     float startPosY = 0.f, deltaY = 0.f;
 
-    // The left-handed layout: the hand of cards and the next-card icon change sides. The
-    // settings set it; the HUD applies it on its next frame.
+    // The left-handed layout: the hand of cards and the next-card icon change sides. It follows
+    // the player's setting; the HUD applies it on its next frame.
     bool leftHandedLayout = false;
     std::vector<engine::ui::RectTransform*> mirroredNodes;  // nodes whose x flips with the layout
 

@@ -13,6 +13,7 @@
 #include "game/core/GlobalSettings.h"
 #include "game/core/Level.h"
 #include "game/framework/ButtonClick.h"
+#include "game/framework/PlayerSettings.h"
 #include "game/hud/Cards.h"
 #include "game/hud/PopUpAnimator.h"
 #include "game/hud/UIManager.h"
@@ -399,6 +400,7 @@ void UIManager::SetInput(bool) {
 }
 
 void UIManager::ApplyLayout() {
+    leftHandedLayout = framework::PlayerSettings::Get().leftHanded;
     if (mirrored_ == leftHandedLayout) return;
     mirrored_ = leftHandedLayout;
     for (engine::ui::RectTransform* rt : mirroredNodes) {

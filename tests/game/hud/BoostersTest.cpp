@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/framework/PlayerSettings.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -274,7 +276,9 @@ TEST_F(Boosters, TheHandFitsAndMirrors) {
         xs.push_back(r.x + r.width * 0.5f);
     }
     ASSERT_EQ(xs.size(), 3u);
-    ui->leftHandedLayout = true;
+    game::framework::PlayerSettingsValues left = game::framework::PlayerSettings::Get();
+    left.leftHanded = true;
+    game::framework::PlayerSettings::Set(left);
     Step();
     size_t i = 0;
     for (CardInfos& c : ui->cards->cards) {

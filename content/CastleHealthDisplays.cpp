@@ -7,8 +7,8 @@
 #include "engine/ui/Sprite.h"
 #include "game/castles/CastlesManager.h"
 #include "game/framework/CanvasModifier.h"
+#include "game/framework/CustomPopUp.h"
 #include "game/hud/CastleHealthPlace.h"
-#include "game/hud/CustomPopUp.h"
 
 namespace content {
 

@@ -16,11 +16,11 @@
 #include "game/framework/ImageFadeIn.h"
 #include "game/framework/Manager.h"
 #include "game/framework/PanelTypeHolder.h"
+#include "game/hud/CameraFraming.h"
 #include "game/hud/CastleHealthPlace.h"
 #include "game/hud/HandedSide.h"
 #include "game/hud/ShieldTimer.h"
 #include "game/hud/UIManager.h"
-#include "game/shooting/CameraFraming.h"
 
 namespace content {
 

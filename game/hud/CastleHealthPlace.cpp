@@ -6,7 +6,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
-#include "game/shooting/CameraFraming.h"
+#include "game/hud/CameraFraming.h"
 
 namespace game {
 

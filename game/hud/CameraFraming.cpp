@@ -1,4 +1,4 @@
-#include "game/shooting/CameraFraming.h"
+#include "game/hud/CameraFraming.h"
 
 #include <algorithm>
 #include <cmath>

@@ -25,10 +25,10 @@ class FileTransaction {
     FileTransaction& operator=(const FileTransaction&) = delete;
 
     // False (logged) when the change was not made; the old files then stand.
-    bool Commit();
+    [[nodiscard]] bool Commit();
 
     // Writes `path` now, or stages it when a transaction is open.
-    static bool Write(const std::string& path, const std::vector<uint8_t>& bytes);
+    [[nodiscard]] static bool Write(const std::string& path, const std::vector<uint8_t>& bytes);
     static bool open();
 
     // At the start, with the folder locked: finishes a transaction whose journal is in place,
@@ -45,7 +45,8 @@ class FileTransaction {
         std::vector<uint8_t> bytes;
     };
     static std::vector<uint8_t> EncodeJournal(const std::vector<Entry>& entries);
-    static bool DecodeJournal(const std::vector<uint8_t>& bytes, std::vector<Entry>& out);
+    [[nodiscard]] static bool DecodeJournal(const std::vector<uint8_t>& bytes,
+                                            std::vector<Entry>& out);
 
   private:
     bool outer_ = false;

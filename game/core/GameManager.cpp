@@ -142,7 +142,11 @@ engine::Routine GameManager::End(bool win, float delay) {
     engine::FileTransaction matchEnd;
     SA::EndGame(win, true);
     SaveData();
-    matchEnd.Commit();
+    // The transaction logged why; the files before the match stand, so nothing is paid twice.
+    if (!matchEnd.Commit())
+        engine::Log::Error(
+            "GameManager: the match's end was not saved; the progress before it "
+            "stands");
 }
 
 void GameManager::OnApplicationQuit() {
@@ -195,8 +199,9 @@ void GameManager::SaveData() {
     // Before the progression is loaded the fields hold no player's values; writing them would
     // replace a real save with zeros.
     if (!dataLoaded_) return;
-    SaveSystem::Save(Data(castleLevel, healthLevel, arrowsLevel, coins, castleUpgradePrice,
-                          healthUpgradePrice, arrowsUpgradePrice));
+    if (!SaveSystem::Save(Data(castleLevel, healthLevel, arrowsLevel, coins, castleUpgradePrice,
+                               healthUpgradePrice, arrowsUpgradePrice)))
+        engine::Log::Error("GameManager: the progression was not saved; the last save stands");
 }
 
 // Read by scripts/killtest: the state both save files hold once the save that follows is on

@@ -42,7 +42,7 @@ class SaveSystem {
   public:
     static std::string path();  // the data folder + "/dataSave.dat"
     // Writes the record; false (logged) when it could not. The previous file stays intact.
-    static bool Save(const Data& data);
+    [[nodiscard]] static bool Save(const Data& data);
     // The saved record, or nothing on a first run or when the file is unusable (logged).
     static std::optional<Data> Load();
 };

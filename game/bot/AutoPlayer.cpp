@@ -521,7 +521,8 @@ void AutoPlayer::Update() {
         if (pressed_) Input::PointerUp(finger_);
         pressed_ = false;
         EndMatch(true);
-        if (gm) reports_.back().coins = gm->coins;
+        // Leaving the match forfeits what it earned: the next one starts from the last save.
+        if (gm) reports_.back().coins = gm->savedCoins();
         Report();
         phase_ = Phase::Menu;
         engine::SceneManager::LoadScene(1);

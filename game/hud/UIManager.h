@@ -34,13 +34,6 @@ class UIManager : public engine::Component {
   public:
     static inline engine::Ref<UIManager> instance;
 
-    // Reached in subsystems built elsewhere; an empty entry is skipped.
-    struct Seams {
-        // Castle.FindFirstActivePlayers on the player's, then the opponent's castle.
-        std::function<void()> findFirstActivePlayers;
-    };
-    static inline Seams seams;
-
     // Screens and texts.
     engine::GameObject *beforeGameCanvas = nullptr, *afterGameCanvas = nullptr,
                        *InGameCanvas = nullptr;

@@ -19,6 +19,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/hud/CustomPopUp.h"
+#include "game/hud/UIManager.h"
 #include "game/shooting/CameraShake.h"
 #include "game/units/Player.h"
 
@@ -251,6 +252,8 @@ CastlesManager::CastleSide CastlesManager::Side(PlayerType castle) {
 void CastlesManager::SetHealth(PlayerType castle, float value) {
     CastleSide s = Side(castle);
     if (s.health <= 0.f) return;  // a destroyed castle takes no more changes
+    // After the end the field is scenery: what still lands there changes no health.
+    if (const GameManager* gm = GameManager::instance.get(); gm && gm->matchEnded()) return;
     if (GlobalSettings* gs = GlobalSettings::instance.get()) gs->PlayHaptic();
     ShakeFor(-value, s.startHealth);
     s.health += value;
@@ -305,6 +308,7 @@ void CastlesManager::SetHPText() {
         enemyhpText->text = std::to_string(static_cast<long long>(std::trunc(enemyHealth)));
     if (playerhpText)
         playerhpText->text = std::to_string(static_cast<long long>(std::trunc(playerHealth)));
+    if (UIManager* ui = UIManager::instance.get()) ui->ShowHealGain(HealGain(PlayerType::Player));
 }
 
 void CastlesManager::EndGame(bool isWin) {

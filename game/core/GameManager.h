@@ -184,6 +184,8 @@ class GameManager : public engine::Component {
     bool dataLoaded() const { return dataLoaded_; }
     // The preparation has run to its end (the before-game screen waits for the player).
     bool prepared() const { return prepared_; }
+    // The match has ended: from then on nothing changes its result or the castles' health.
+    bool matchEnded() const { return matchEnded_; }
 
   protected:
     void Awake() override;
@@ -207,6 +209,7 @@ class GameManager : public engine::Component {
 
     bool dataLoaded_ = false;
     bool prepared_ = false;
+    bool matchEnded_ = false;
 };
 
 }  // namespace game

@@ -18,8 +18,7 @@
 #include "game/castles/CastleBlock.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
-#include "game/hud/CustomPopUp.h"
-#include "game/hud/UIManager.h"
+#include "game/framework/CustomPopUp.h"
 #include "game/shooting/CameraShake.h"
 #include "game/units/Player.h"
 
@@ -48,6 +47,7 @@ void ShakeFor(float damage, float startHealth) {
 
 void CastlesManager::Awake() {
     if (!instance) instance = this;
+    if (!current) current = this;
     isSwitchingEnded = true;
     rayLayer = static_cast<uint32_t>(engine::Layers::GetMask({"EnemyObjects", "Ground"}));
     if (engine::Camera* cam = engine::Camera::main()) camTransform = &cam->transform();
@@ -308,7 +308,6 @@ void CastlesManager::SetHPText() {
         enemyhpText->text = std::to_string(static_cast<long long>(std::trunc(enemyHealth)));
     if (playerhpText)
         playerhpText->text = std::to_string(static_cast<long long>(std::trunc(playerHealth)));
-    if (UIManager* ui = UIManager::instance.get()) ui->ShowHealGain(HealGain(PlayerType::Player));
 }
 
 void CastlesManager::EndGame(bool isWin) {

@@ -10,11 +10,11 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/time/Time.h"
-#include "game/core/Cues.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/LevelManager.h"
 #include "game/framework/ButtonClick.h"
+#include "game/framework/Cues.h"
 #include "game/framework/EventScript.h"
 #include "game/framework/SA.h"
 #include "game/hud/ShieldTimer.h"
@@ -230,6 +230,7 @@ void UIManager::Update() {
             if (cardTut) CardTut();
         }
         EnergyStep();
+        RefreshHealGain();
     }
 }
 

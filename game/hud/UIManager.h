@@ -113,6 +113,8 @@ class UIManager : public engine::Component {
     // (the card stays playable).
     engine::ui::Text* heal_gain_T = nullptr;
     void ShowHealGain(float gain);
+    // Each frame of a match: the figure follows the player's castle.
+    void RefreshHealGain();
 
     // Costs in whole energy points.
     int attackersUseValue = 7, explosivesUseValue = 4, giantUseValue = 6, archersUseValue = 6,

@@ -8,13 +8,14 @@
 #include "engine/base/Check.h"
 #include "engine/base/Log.h"
 #include "engine/time/Time.h"
-#include "game/core/Cues.h"
+#include "game/castles/CastlesManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/Level.h"
 #include "game/framework/ButtonClick.h"
+#include "game/framework/Cues.h"
+#include "game/framework/PopUpAnimator.h"
 #include "game/hud/Cards.h"
-#include "game/hud/PopUpAnimator.h"
 #include "game/hud/UIManager.h"
 
 namespace game {
@@ -311,6 +312,11 @@ void UIManager::ShowHealGain(float gain) {
     std::string text = "+" + std::to_string(whole);
     if (heal_gain_T->text != text) heal_gain_T->text = std::move(text);
     heal_gain_T->color.w = whole > 0 ? 1.f : kDimmedFigureAlpha;
+}
+
+void UIManager::RefreshHealGain() {
+    if (const CastlesManager* cm = CastlesManager::instance.get())
+        ShowHealGain(cm->HealGain(PlayerType::Player));
 }
 
 void UIManager::EnergyStep() {

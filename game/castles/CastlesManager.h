@@ -263,6 +263,9 @@ class CastlesManager : public CastleControl {
     // Puts back the fallen bricks of `source`'s most damaged block, shows the heal effect and
     // gives the castle kCastleHealAmount health (no more than its start health).
     void Heal(PlayerType source);
+    // The health a heal of `side`'s castle would give back now: 0 at full health or once the
+    // castle has fallen.
+    float HealGain(PlayerType side) const;
 
   protected:
     void Awake() override;

@@ -325,7 +325,9 @@ void CastlesManager::Update() {
     // Optional: without an InputManager (castles alone) no match runs, so the clocks stay still.
     if (!im || !im->isEnded) return;
     const float dt = Dt();
-    if (sendArmyTimer > 0.f) {
+    // The unit clock is the match's: it stands still once the match has ended.
+    const GameManager* gm = GameManager::instance.get();
+    if (sendArmyTimer > 0.f && !(gm && gm->matchEnded())) {
         sendArmyTimer -= dt;
         if (sendArmyTimer <= 0.f) Ability(&AbilitySeams::checkSendArmyBooster);
     }

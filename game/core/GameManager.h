@@ -202,6 +202,8 @@ class GameManager : public engine::Component {
     bool dataLoaded() const { return dataLoaded_; }
     // The preparation has run to its end (the before-game screen waits for the player).
     bool prepared() const { return prepared_; }
+    // The match has ended: from then on nothing changes its result or the castles' health.
+    bool matchEnded() const { return matchEnded_; }
 
   protected:
     void Awake() override;
@@ -225,6 +227,7 @@ class GameManager : public engine::Component {
     int savedCoins_ = 0;
     bool dataLoaded_ = false;
     bool prepared_ = false;
+    bool matchEnded_ = false;
 };
 
 }  // namespace game

@@ -83,7 +83,7 @@ TEST_F(LevelRuns, EachMatchReportsItsOwnCoins) {
 }
 
 // A higher skill plays better at every level: the same seeds on two levels, each with the
-// upgrades its players typically hold, three skills. A few matches a cell leave some noise, so
+// upgrades its players typically hold, three skills. Eight matches a cell leave some noise, so
 // a step up in skill may score a little lower, but the sharpest player must clearly outplay
 // the clumsiest. (On level 4 every skill wins with the upgrades players hold there, so its
 // scores say little; level 5 is the first where the clumsiest loses some.)

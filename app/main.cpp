@@ -175,6 +175,10 @@ int RunWindowed(const Options& o) {
     if (o.autoplay) content::AttachAutoPlayer(o.skill);
     if (engine::DataFolder::state() == engine::DataFolder::State::Unusable)
         content::ShowSaveNotice(engine::DataFolder::problem());
+    // A save that fails later in the run is shown the same way, once.
+    engine::DataFolder::onSavingFailed = [](const std::string& why) {
+        content::ShowSaveNotice(why);
+    };
     engine::SceneManager::LoadScene(o.testScene ? content::kTestScene : content::kLoaderScene);
 
     // A screenshot is taken of frame N (--frames N, else the first frame), then the game quits.
@@ -282,8 +286,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Profiler::SetEnabled(o.profile);
-    const int status =
-        o.headless ? RunHeadless(o, levelRun ? &*levelRun : nullptr) : RunWindowed(o);
+    int status = o.headless ? RunHeadless(o, levelRun ? &*levelRun : nullptr) : RunWindowed(o);
+    // The window showed it; a headless run ends on it with an error.
+    if (o.headless && engine::DataFolder::savingFailed()) {
+        std::fprintf(stderr, "keepfall: %s\n", engine::DataFolder::problem().c_str());
+        if (status == 0) status = 1;
+    }
     if (o.profile) std::fputs(engine::Profiler::Report().c_str(), stderr);
     return status;
 }

@@ -27,6 +27,7 @@
 #include "game/castles/RoofMaterialController.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
+#include "game/core/LevelManager.h"
 #include "game/shooting/Arrow.h"
 #include "game/shooting/ArrowsParent.h"
 
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
     const bool sites = argc > 1 && std::string(argv[1]) == "--allocation-sites";
     // The match's end saves; it saves into a folder of its own, never the player's.
     bench::ScratchData data("castles");
+    game::framework::SA::LoadAll();
     engine::World world;
     content::InstallSystems(world, false);
     engine::Random::InitState(7);
@@ -105,8 +107,11 @@ int main(int argc, char** argv) {
     auto* gs = world.Create("GlobalSettings")->AddComponent<game::GlobalSettings>();
     gs->playerObjectsLayerID = 12;  // each side's arrows meet the other side's objects
     gs->enemyObjectsLayerID = 6;
+    content::WireMatch();
+    game::GameManager::seams.loadProgress = [] { return 1.f; };  // no loader scene
     content::BuildField();
     content::BuildCastles();
+    world.Create("LevelManager")->AddComponent<game::LevelManager>();
     auto* gm = world.Create("GameManager")->AddComponent<game::GameManager>();
     gm->castleLevel = gm->enemyCastleLevel = 8;
     gm->charactersHealth = 1.f;

@@ -8,6 +8,7 @@
 #include "content/LevelRun.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
 #include "support/ResetStatics.h"
 
@@ -67,6 +68,24 @@ TEST_F(LevelRuns, EveryMatchPlaysTheAskedLevelWithTheAskedUpgrades) {
         EXPECT_EQ(r.castleLevel, 1);
         EXPECT_FALSE(r.timedOut);
     }
+}
+
+// A level run's scratch folder is thrown away, so its saves skip the flushes to disk; the
+// player's folder, whose records it copies, and any other folder keep them, also once it is gone.
+TEST_F(LevelRuns, OnlyTheScratchFolderSkipsTheFlushes) {
+    const std::string player = testing::TempDir() + "keepfall-player-folder";
+    std::string scratch;
+    {
+        auto folder = content::LevelRunFolder::Make({3, 1, 1, 1, player});
+        ASSERT_TRUE(folder) << folder.error();
+        scratch = folder.value().path();
+        EXPECT_TRUE(engine::FlushSkipped(scratch));
+        EXPECT_TRUE(engine::FlushSkipped(scratch + "/"));
+        for (const std::string& other :
+             {player, scratch + "x", scratch.substr(0, scratch.size() - 1), scratch + "/sub"})
+            EXPECT_FALSE(engine::FlushSkipped(other)) << other;
+    }
+    EXPECT_FALSE(engine::FlushSkipped(scratch)) << "the run is over";
 }
 
 // Every match of a level run starts from the same records, coins included, and the run does not

@@ -100,6 +100,7 @@ int RunHeadless(const Options& o, const content::LevelRunFolder* levelRun) {
         run.matches = o.matches;
         run.seed = o.seedGiven ? o.seed : 1;
         run.skill = o.skill;
+        run.shopper = o.shopper;
         run.botPlays = o.autoplay;
         run.script = files.script ? &*files.script : nullptr;
         run.recorder = files.recorder ? &*files.recorder : nullptr;
@@ -172,7 +173,7 @@ int RunWindowed(const Options& o) {
                      o.recordInput.c_str(), static_cast<unsigned long long>(seed));
     content::RegisterScenes();
     content::RegisterTestScene();
-    if (o.autoplay) content::AttachAutoPlayer(o.skill);
+    if (o.autoplay) content::AttachAutoPlayer(o.skill, o.shopper);
     if (engine::DataFolder::state() == engine::DataFolder::State::Unusable)
         content::ShowSaveNotice(engine::DataFolder::problem());
     // A save that fails later in the run is shown the same way, once.

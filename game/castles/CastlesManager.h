@@ -185,6 +185,7 @@ class CastlesManager : public engine::Component {
     void InputDownPlayer(float x, float y);
     void InputDragPlayer(float x, float y);
     void InputUpPlayer(float x, float y);
+    void InputCancelPlayer(float x, float y);
     void InputDownAI(float x, float y);
     void InputDragAI(float x, float y);
     void InputUpAI(float x, float y);

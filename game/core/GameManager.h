@@ -188,6 +188,7 @@ class GameManager : public engine::Component {
   protected:
     void Awake() override;
     void OnApplicationQuit() override;
+    void OnApplicationPause() override;
 
   private:
     engine::Routine ActivateAttackers(PlayerType source);

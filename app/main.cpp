@@ -179,14 +179,17 @@ int RunWindowed(const Options& o) {
     content::RegisterScenes();
     content::RegisterTestScene();
     if (o.autoplay) content::AttachAutoPlayer(o.skill);
-    if (engine::DataFolder::state() == engine::DataFolder::State::Unusable) {
+        // A folder that cannot hold saves, and a save that fails later in the run, are shown once.
+        // In the browser the page has a notice of its own for them, off the field, which the
+        // player can close.
 #ifdef __EMSCRIPTEN__
-        // The page has a notice of its own for it, off the field, which the player can close.
-        engine::web::ShowSaveProblem(engine::DataFolder::problem());
+    const auto showSaveProblem = [](const std::string& why) { engine::web::ShowSaveProblem(why); };
 #else
-        content::ShowSaveNotice(engine::DataFolder::problem());
+    const auto showSaveProblem = [](const std::string& why) { content::ShowSaveNotice(why); };
 #endif
-    }
+    if (engine::DataFolder::state() == engine::DataFolder::State::Unusable)
+        showSaveProblem(engine::DataFolder::problem());
+    engine::DataFolder::onSavingFailed = showSaveProblem;
     engine::SceneManager::LoadScene(o.testScene ? content::kTestScene : content::kLoaderScene);
 
     // A screenshot is taken of frame N (--frames N, else the first frame), then the game quits.
@@ -295,8 +298,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Profiler::SetEnabled(o.profile);
-    const int status =
-        o.headless ? RunHeadless(o, levelRun ? &*levelRun : nullptr) : RunWindowed(o);
+    int status = o.headless ? RunHeadless(o, levelRun ? &*levelRun : nullptr) : RunWindowed(o);
+    // The window showed it; a headless run ends on it with an error.
+    if (o.headless && engine::DataFolder::savingFailed()) {
+        std::fprintf(stderr, "keepfall: %s\n", engine::DataFolder::problem().c_str());
+        if (status == 0) status = 1;
+    }
     if (o.profile) std::fputs(engine::Profiler::Report().c_str(), stderr);
     return status;
 }

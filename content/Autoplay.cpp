@@ -10,6 +10,7 @@
 #include "content/Systems.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/InputRecorder.h"
 #include "engine/platform/ScriptedInput.h"
 #include "engine/random/Random.h"
@@ -120,6 +121,7 @@ std::vector<game::MatchReport> RunMatchesHeadless(const HeadlessMatches& run, st
     game::AutoPlayer* bot = AttachAutoPlayer(run.skill);
     bot->drives = run.botPlays;
     if (run.betweenMatches) bot->shops = false;
+    if (run.matchTimeLimit > 0.f) bot->matchTimeLimit = run.matchTimeLimit;
     // The bot's own choices vary with the run's seed as the game's do.
     bot->random = engine::RandomStream(run.seed * 0x9E3779B97F4A7C15ull + 1);
     std::vector<game::MatchReport> reports;
@@ -139,6 +141,9 @@ std::vector<game::MatchReport> RunMatchesHeadless(const HeadlessMatches& run, st
     long long lastReportFrame = 0;
     for (long long f = 0; f < frameCap && static_cast<int>(reports.size()) < run.matches; ++f) {
         if (run.interrupted && *run.interrupted) break;
+        // A save that failed stops the run: the lines after it would report progress the
+        // folder does not hold.
+        if (engine::DataFolder::savingFailed()) break;
         // A match that has not ended in a match's worth of frames is stuck where no game time
         // passes (a paused screen nobody closes): the run stops rather than spin on.
         if (reports.size() != reported) {

@@ -35,6 +35,8 @@ struct HeadlessMatches {
     engine::ScriptedInput* script = nullptr;    // fed before every frame when given
     engine::InputRecorder* recorder = nullptr;  // records every frame's input when given
     const volatile int* interrupted = nullptr;
+    // Seconds before the bot gives a match up as timed out; 0 keeps the bot's own limit.
+    float matchTimeLimit = 0.f;
     // A level run: called after each match so that the next starts from the same records (the
     // same level, hints, upgrades and coins); the bot does not shop.
     std::function<void()> betweenMatches;

@@ -7,7 +7,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/WorldAnchor.h"
 #include "game/castles/CastlesManager.h"
-#include "game/hud/CustomPopUp.h"
+#include "game/framework/CustomPopUp.h"
 
 namespace content {
 

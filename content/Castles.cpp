@@ -19,7 +19,7 @@
 #include "game/castles/CastlesManager.h"
 #include "game/castles/ConnectorBlocksController.h"
 #include "game/castles/Roof.h"
-#include "game/hud/PopUpAnimator.h"
+#include "game/framework/PopUpAnimator.h"
 #include "game/shooting/Arrow.h"
 #include "game/units/Player.h"
 

@@ -8,9 +8,9 @@
 #include "engine/math/Math.h"
 #include "game/framework/AnimationPopup.h"
 #include "game/framework/ButtonClick.h"
+#include "game/framework/CustomPopUp.h"
+#include "game/framework/PopUpAnimator.h"
 #include "game/hud/Cards.h"
-#include "game/hud/CustomPopUp.h"
-#include "game/hud/PopUpAnimator.h"
 #include "game/hud/UIManager.h"
 #include "game/hud/UIMoveManager.h"
 

@@ -13,10 +13,10 @@
 #include "game/castles/CastlesManager.h"
 #include "game/core/GameManager.h"
 #include "game/framework/LoadScript.h"
+#include "game/hud/Tutorial.h"
 #include "game/hud/UIManager.h"
 #include "game/shooting/CameraController.h"
 #include "game/shooting/InputManager.h"
-#include "game/shooting/Tutorial.h"
 #include "game/units/Player.h"
 
 namespace content {
@@ -75,6 +75,9 @@ void WireMatch() {
     };
     s.endGameAfter = [] {
         if (auto* ui = Ui()) ui->EndGameAfter();
+    };
+    s.resetShieldTimer = [](PlayerType side) {
+        if (auto* ui = Ui()) ui->ResetShieldTimer(side);
     };
 
     // Input.

@@ -14,8 +14,8 @@
 #include "game/framework/ButtonClick.h"
 #include "game/framework/CanvasModifier.h"
 #include "game/hud/HintHand.h"
+#include "game/hud/Tutorial.h"
 #include "game/hud/UIManager.h"
-#include "game/shooting/Tutorial.h"
 
 namespace content {
 

@@ -23,6 +23,7 @@ struct FolderState {
     DataFolder::State state = DataFolder::State::Usable;
     std::string problem;
     bool savingDisabled = false;
+    bool savingFailed = false;
     int lockFd = -1;
 };
 FolderState& S() {
@@ -66,6 +67,7 @@ DataFolder::State DataFolder::Init(const std::string& overridePath) {
     s.state = State::Usable;
     s.problem.clear();
     s.savingDisabled = false;
+    s.savingFailed = false;
     auto fail = [&](State st, const std::string& why) {
         s.state = st;
         s.problem = why;
@@ -104,7 +106,11 @@ DataFolder::State DataFolder::Init(const std::string& overridePath) {
     if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) < 0)
         Log::Warning("cannot write the process id into \"" + lock + "\"");
     s.lockFd = fd;
-    FileTransaction::Recover(s.path);
+    if (!FileTransaction::Recover(s.path))
+        return fail(State::Unusable,
+                    "progress cannot be saved: the save interrupted last time "
+                    "cannot be finished in \"" +
+                        s.path + "\" (it is kept for the next start)");
     return State::Usable;
 }
 
@@ -144,6 +150,19 @@ const std::string& DataFolder::problem() {
 void DataFolder::DisableSaving(const std::string& why) {
     S().savingDisabled = true;
     if (S().problem.empty()) S().problem = why;
+}
+
+void DataFolder::SavingFailed(const std::string& why) {
+    if (S().savingFailed) return;  // said once
+    S().savingFailed = true;
+    S().savingDisabled = true;
+    S().problem = why;
+    Log::Error(why);
+    if (onSavingFailed) onSavingFailed(why);
+}
+
+bool DataFolder::savingFailed() {
+    return S().savingFailed;
 }
 
 }  // namespace engine

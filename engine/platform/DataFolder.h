@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -26,6 +27,12 @@ class DataFolder {
     static const std::string& problem();
     // Plays on without writing to the folder (a second game the player chose to run anyway).
     static void DisableSaving(const std::string& why);
+    // A save that was begun could not be written: nothing more is saved this run (the folder
+    // keeps what the next start reads whole), `problem()` says why and the listener is told
+    // once (the window shows a notice; a headless run stops with an error).
+    static void SavingFailed(const std::string& why);
+    static bool savingFailed();
+    static inline std::function<void(const std::string&)> onSavingFailed;
     // Gives up the lock (tests; a second Init releases the previous folder's lock itself).
     static void Release();
     // The process id written in the folder's lock file, or 0.

@@ -19,6 +19,7 @@ constexpr size_t kMaxJournal = 4u << 20;
 
 struct Open {
     bool active = false;
+    bool aborted = false;
     std::string folder;
     std::vector<FileTransaction::Entry> entries;
 };
@@ -27,22 +28,35 @@ Open& Current() {
     return o;
 }
 
+bool InjectedFailure(const std::string& path) {
+    // Said as WriteFileAtomic says a full disk.
+    NoteWriteFailure("cannot write \"" + path + "\": No space left on device");
+    return false;
+}
+
 bool PlainName(const std::string& n) {
     return !n.empty() && n != "." && n != ".." && n.find('/') == std::string::npos &&
            n.find('\n') == std::string::npos && n.find('\0') == std::string::npos;
 }
 
 // Writes each entry over its file, then removes the journal. `step` counts the steps done, for
-// the test seam.
+// the test seams. False when a file could not be written (the journal then stays).
 bool Apply(const std::string& folder, const std::vector<FileTransaction::Entry>& entries,
            int& step) {
     for (const auto& e : entries) {
-        if (!WriteFileAtomic(folder + "/" + e.name, e.bytes)) return false;
-        if (++step == FileTransaction::stopAfterStep) return false;
+        const std::string path = folder + "/" + e.name;
+        if (++step == FileTransaction::failAtStep) return InjectedFailure(path);
+        if (!WriteFileAtomic(path, e.bytes)) return false;
+        if (step == FileTransaction::stopAfterStep) return false;
     }
-    return RemoveDurably(folder + "/" + FileTransaction::kJournalName);
+    const std::string journal = folder + "/" + FileTransaction::kJournalName;
+    bool removed =
+        ++step == FileTransaction::failAtStep ? InjectedFailure(journal) : RemoveDurably(journal);
+    if (!removed)
+        Log::Warning("the saves are written, but \"" + journal +
+                     "\" stays; the next start writes the same files from it again");
+    return true;
 }
-
 }  // namespace
 
 std::vector<uint8_t> FileTransaction::EncodeJournal(const std::vector<Entry>& entries) {
@@ -108,6 +122,7 @@ bool FileTransaction::open() {
 bool FileTransaction::Write(const std::string& path, const std::vector<uint8_t>& bytes) {
     Open& o = Current();
     if (!o.active) return WriteFileAtomic(path, bytes);
+    if (o.aborted) return false;
     fs::path p(path);
     const std::string folder = p.has_parent_path() ? p.parent_path().string() : std::string(".");
     std::string name = p.filename().string();
@@ -125,18 +140,28 @@ bool FileTransaction::Write(const std::string& path, const std::vector<uint8_t>&
     return true;
 }
 
+void FileTransaction::Abort() {
+    Open& o = Current();
+    if (!o.active) return;
+    o.aborted = true;
+    o.entries.clear();
+}
+
 bool FileTransaction::Commit() {
-    if (!outer_) return true;  // the outer transaction commits
+    if (!outer_) return !Current().aborted;  // the outer transaction commits
     Open o = std::move(Current());
     Current() = Open{};
+    if (o.aborted) return false;
     if (o.entries.empty()) return true;
-    int step = 0;
-    if (!WriteFileAtomic(o.folder + "/" + kJournalName, EncodeJournal(o.entries))) return false;
-    if (++step == stopAfterStep) return false;
+    const std::string journal = o.folder + "/" + kJournalName;
+    int step = 1;
+    if (step == failAtStep) return InjectedFailure(journal);
+    if (!WriteFileAtomic(journal, EncodeJournal(o.entries))) return false;
+    if (step == stopAfterStep) return false;
     return Apply(o.folder, o.entries, step);
 }
 
-void FileTransaction::Recover(const std::string& folder) {
+bool FileTransaction::Recover(const std::string& folder) {
     std::error_code ec;
     for (const auto& f : fs::directory_iterator(folder, ec)) {
         std::string name = f.path().filename().string();
@@ -151,7 +176,7 @@ void FileTransaction::Recover(const std::string& folder) {
         RemoveDurably(f.path().string());
     }
     std::string journal = folder + "/" + kJournalName;
-    if (!FileExists(journal)) return;
+    if (!FileExists(journal)) return true;
     uint64_t size = 0;
     auto bytes = ReadFileBytes(journal, kMaxJournal, &size);
     std::vector<Entry> entries;
@@ -162,14 +187,19 @@ void FileTransaction::Recover(const std::string& folder) {
                    "\" is damaged; keeping the saves as they are (the journal is kept as \"" +
                    journal + ".damaged\")");
         RenameDurably(journal, journal + ".damaged");
-        return;
+        return true;
     }
     Log::Info("finishing the save that was interrupted (\"" + journal + "\")");
     int step = 0;
-    int stop = stopAfterStep;
-    stopAfterStep = -1;
-    Apply(folder, entries, step);
+    int stop = stopAfterStep, fail = failAtStep;
+    stopAfterStep = failAtStep = -1;
+    const bool done = Apply(folder, entries, step);
     stopAfterStep = stop;
+    failAtStep = fail;
+    if (!done)
+        Log::Error("the interrupted save could not be finished; \"" + journal +
+                   "\" is kept for the next start");
+    return done;
 }
 
 }  // namespace engine

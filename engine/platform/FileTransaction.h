@@ -24,20 +24,35 @@ class FileTransaction {
     FileTransaction(const FileTransaction&) = delete;
     FileTransaction& operator=(const FileTransaction&) = delete;
 
-    // False (logged) when the change was not made; the old files then stand.
+    // False (logged) when a write failed: either nothing changed (the journal could not be
+    // written) or the journal stays in place and the next start finishes the change from it.
+    // Nothing must be saved in this folder for the rest of the run after a false, or a later
+    // write could land beside files the journal is still to replace. A journal that cannot be
+    // removed after every file was written is no failure: the files are whole, and the next
+    // transaction replaces the journal before it changes any file.
     bool Commit();
+
+    // Drops what the open transaction staged (a file of it could not be made): its Commit
+    // writes nothing and returns false, and so does a nested one's.
+    void Abort();
+    // Whether this object opened the transaction (a nested one joins it).
+    bool outer() const { return outer_; }
 
     // Writes `path` now, or stages it when a transaction is open.
     static bool Write(const std::string& path, const std::vector<uint8_t>& bytes);
     static bool open();
 
     // At the start, with the folder locked: finishes a transaction whose journal is in place,
-    // and removes temporary files a killed writer left behind.
-    static void Recover(const std::string& folder);
+    // and removes temporary files a killed writer left behind. False (logged) when the journal's
+    // files could not be written: the journal then stays, and nothing may be saved this run.
+    static bool Recover(const std::string& folder);
 
     // Test seam: Commit stops after this many of its steps (the journal, each file, the journal's
     // removal), as a kill at that moment would; -1 runs them all.
     static inline int stopAfterStep = -1;
+    // Test seam: step N of Commit (1 the journal, then each file, then the journal's removal)
+    // fails as a full disk would, and the process carries on; -1 fails none.
+    static inline int failAtStep = -1;
 
     // The journal's text form, and reading it back (false when it is not a whole journal).
     struct Entry {

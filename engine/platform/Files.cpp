@@ -34,7 +34,25 @@ std::string TemporaryName(const std::string& path) {
     return path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++counter);
 }
 
+std::string& LastError() {
+    static std::string e;
+    return e;
+}
+
+void WriteFailed(const std::string& why) {
+    LastError() = why;
+    Log::Error(why);
+}
+
 }  // namespace
+
+const std::string& LastWriteError() {
+    return LastError();
+}
+
+void NoteWriteFailure(const std::string& why) {
+    WriteFailed(why);
+}
 
 bool SyncFolder(const std::string& folder) {
 #ifdef __EMSCRIPTEN__
@@ -46,11 +64,11 @@ bool SyncFolder(const std::string& folder) {
 #else
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        Log::Error("cannot flush the folder \"" + folder + "\": " + std::strerror(errno));
+        WriteFailed("cannot flush the folder \"" + folder + "\": " + std::strerror(errno));
         return false;
     }
     bool ok = ::fsync(fd) == 0;
-    if (!ok) Log::Error("cannot flush the folder \"" + folder + "\": " + std::strerror(errno));
+    if (!ok) WriteFailed("cannot flush the folder \"" + folder + "\": " + std::strerror(errno));
     ::close(fd);
     return ok;
 #endif
@@ -58,7 +76,7 @@ bool SyncFolder(const std::string& folder) {
 
 bool RenameDurably(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) {
-        Log::Error("cannot replace \"" + to + "\": " + std::strerror(errno));
+        WriteFailed("cannot replace \"" + to + "\": " + std::strerror(errno));
         return false;
     }
     return SyncFolder(FolderOf(to));
@@ -67,7 +85,7 @@ bool RenameDurably(const std::string& from, const std::string& to) {
 bool RemoveDurably(const std::string& path) {
     if (::unlink(path.c_str()) != 0) {
         if (errno == ENOENT) return true;
-        Log::Error("cannot remove \"" + path + "\": " + std::strerror(errno));
+        WriteFailed("cannot remove \"" + path + "\": " + std::strerror(errno));
         return false;
     }
     return SyncFolder(FolderOf(path));
@@ -82,7 +100,7 @@ bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes)
     std::string tmp = TemporaryName(path);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
-        Log::Error("cannot write \"" + tmp + "\": " + std::strerror(errno));
+        WriteFailed("cannot write \"" + tmp + "\": " + std::strerror(errno));
         return false;
     }
     size_t done = 0;
@@ -90,7 +108,7 @@ bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes)
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            Log::Error("cannot write \"" + tmp + "\": " + std::strerror(errno));
+            WriteFailed("cannot write \"" + tmp + "\": " + std::strerror(errno));
             ::close(fd);
             ::unlink(tmp.c_str());
             return false;
@@ -98,13 +116,13 @@ bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes)
         done += static_cast<size_t>(n);
     }
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        Log::Error("cannot flush \"" + tmp + "\": " + std::strerror(errno));
+        WriteFailed("cannot flush \"" + tmp + "\": " + std::strerror(errno));
         ::unlink(tmp.c_str());
         return false;
     }
     if (gSimulateCrashBeforeRename) return false;
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        Log::Error("cannot replace \"" + path + "\": " + std::strerror(errno));
+        WriteFailed("cannot replace \"" + path + "\": " + std::strerror(errno));
         ::unlink(tmp.c_str());
         return false;
     }

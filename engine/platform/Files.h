@@ -33,6 +33,12 @@ bool MakeDirectories(const std::string& path);
 enum class PathKind { Missing, File, Folder, Other };
 PathKind KindOf(const std::string& path);
 
+// Why the last write, rename or removal here failed ("" before any failure), for the message
+// that tells the player.
+const std::string& LastWriteError();
+// Logs a failed write and keeps it as the last one.
+void NoteWriteFailure(const std::string& why);
+
 // Test hook: when set, WriteFileAtomic stops after writing the temporary file, as a crash
 // before the rename would.
 inline bool gSimulateCrashBeforeRename = false;

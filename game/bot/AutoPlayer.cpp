@@ -25,11 +25,11 @@
 #include "game/core/Level.h"
 #include "game/framework/ButtonClick.h"
 #include "game/framework/SA.h"
+#include "game/hud/Tutorial.h"
 #include "game/hud/UIManager.h"
 #include "game/shooting/Arrow.h"
 #include "game/shooting/InputManager.h"
 #include "game/shooting/Settings.h"
-#include "game/shooting/Tutorial.h"
 #include "game/units/Player.h"
 
 namespace game {
@@ -521,7 +521,8 @@ void AutoPlayer::Update() {
         if (pressed_) Input::PointerUp(finger_);
         pressed_ = false;
         EndMatch(true);
-        if (gm) reports_.back().coins = gm->coins;
+        // Leaving the match forfeits what it earned: the next one starts from the last save.
+        if (gm) reports_.back().coins = gm->savedCoins();
         Report();
         phase_ = Phase::Menu;
         engine::SceneManager::LoadScene(1);

@@ -9,7 +9,7 @@
 #include "engine/random/Random.h"
 #include "game/castles/CastleBrick.h"
 #include "game/castles/Roof.h"
-#include "game/hud/PopUpAnimator.h"
+#include "game/framework/PopUpAnimator.h"
 #include "game/units/Player.h"
 
 namespace game {

@@ -10,8 +10,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/time/Time.h"
 #include "game/castles/BrickDust.h"
-#include "game/core/Cues.h"
 #include "game/core/GlobalSettings.h"
+#include "game/framework/Cues.h"
 #include "game/units/Player.h"
 
 namespace game {

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 #include "engine/routine/Routine.h"
+#include "game/core/Struck.h"
 
 namespace engine {
 class MeshRenderer;
@@ -20,7 +21,7 @@ namespace game {
 //
 // States: Inert (below the minimum height when first enabled; never initialised), Intact,
 // Released, Clearing (tag "Untagged"), Cleared (object hidden).
-class CastleBrick : public engine::Component {
+class CastleBrick : public StruckBrick {
   public:
     engine::Vector3 startPosition{0.f};
     bool isConnector = false;
@@ -39,9 +40,9 @@ class CastleBrick : public engine::Component {
     engine::Material* brokenMaterial = nullptr;
 
     // Releases the brick with a random push of strength `force` (none for a connector).
-    void EnableBrick(float force);
+    void EnableBrick(float force) override;
     // Releases the brick with a straight upward push (force x 10) and watches it for 5 s.
-    void GetExplosionDamage(float force, const engine::Vector3& pos, float radius);
+    void GetExplosionDamage(float force, const engine::Vector3& pos, float radius) override;
     // Frees the brick where it stands, without a push (a falling roof's touch).
     void Loosen();
     // Puts the brick back in place, intact, and pops it in.

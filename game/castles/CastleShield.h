@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 #include "engine/routine/Routine.h"
+#include "game/core/Struck.h"
 #include "game/core/Types.h"
 
 namespace engine {
@@ -16,7 +17,7 @@ namespace game {
 // overshoot and back) and starts its clock; it hides itself after shieldDuration seconds
 // (clearAfter when useGlobals is off). An explosive arrow of the other side that flies into it
 // loses its charge there (the arrow's "CastleShield" rule); its own side's arrows pass.
-class CastleShield : public engine::Component {
+class CastleShield : public StruckDome {
   public:
     bool useGlobals = true;
     float clearAfter = 1.f;
@@ -33,7 +34,8 @@ class CastleShield : public engine::Component {
     // Seconds until the dome drops: the whole wait while it pops, 0 while it is down.
     float remaining() const;
     // Plays the flash at the world point `at` on the dome.
-    void Flash(const engine::Vector3& at);
+    void Flash(const engine::Vector3& at) override;
+    PlayerType Side() const override { return side; }
 
   protected:
     void Awake() override;

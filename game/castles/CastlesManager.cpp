@@ -18,7 +18,7 @@
 #include "game/castles/CastleBlock.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
-#include "game/hud/CustomPopUp.h"
+#include "game/framework/CustomPopUp.h"
 #include "game/shooting/CameraShake.h"
 #include "game/units/Player.h"
 
@@ -47,6 +47,7 @@ void ShakeFor(float damage, float startHealth) {
 
 void CastlesManager::Awake() {
     if (!instance) instance = this;
+    if (!current) current = this;
     isSwitchingEnded = true;
     rayLayer = static_cast<uint32_t>(engine::Layers::GetMask({"EnemyObjects", "Ground"}));
     if (engine::Camera* cam = engine::Camera::main()) camTransform = &cam->transform();

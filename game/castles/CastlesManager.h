@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "engine/routine/Routine.h"
+#include "game/core/CastleControl.h"
 #include "game/core/Types.h"
 
 namespace engine {
@@ -35,7 +36,7 @@ class Indicator;
 // player's aim and preview, the opponent's aim, the per-frame ability clocks),
 // CastlesManagerShields.cpp (the castle shields), CastlesManagerExplosives.cpp (arming and the
 // blast), CastlesManagerHeal.cpp (healing a castle).
-class CastlesManager : public engine::Component {
+class CastlesManager : public CastleControl {
   public:
     static inline engine::Ref<CastlesManager> instance;
 
@@ -146,10 +147,13 @@ class CastlesManager : public engine::Component {
     void CheckSendArmyBooster();
 
     // Damage the castle of the side opposite to `source` by `amount` bricks.
-    void SetCastleHealth(PlayerType source, float amount);
+    void SetCastleHealth(PlayerType source, float amount) override;
     // A signed change of the health of `castle`'s castle; a castle at 0 takes no more changes.
     // Its fall ends the match and releases its bricks; its bar runs to the new figure.
-    void SetHealth(PlayerType castle, float value);
+    void SetHealth(PlayerType castle, float value) override;
+    float Health(PlayerType castle) const override {
+        return castle == PlayerType::Player ? playerHealth : enemyHealth;
+    }
     void SetPlayerHealth(float value) { SetHealth(PlayerType::Player, value); }
     void SetEnemyHealth(float value) { SetHealth(PlayerType::AI, value); }
     // The match is over (isWin: the opponent's castle fell).
@@ -162,17 +166,17 @@ class CastlesManager : public engine::Component {
     void SetCastles(bool isUp);
     // A target on the castle opposite to `source` for middle archers: a random archer's node on
     // any block but the top one, else the castle's fixed target.
-    engine::Transform* GetBlockPosition(PlayerType source);
+    engine::Transform* GetBlockPosition(PlayerType source) override;
     void UpgradeArchersGear(PlayerType source);
-    void RemoveBlockArcher(Player* p);
+    void RemoveBlockArcher(Player* p) override;
     // Wakes (true) or settles (false) the archers' bodies of one castle; true at most once per
     // shot of that side.
-    void EnablePlayersRigidBody(PlayerType source, bool setTo);
+    void EnablePlayersRigidBody(PlayerType source, bool setTo) override;
     void PlayUpgradeCastleEffect();
     // Joins the six input events of InputManager::instance (leaves them when disabled).
-    void SetSubscribers();
+    void SetSubscribers() override;
     // Any block of the side's castle has an active archer.
-    bool IsThereActivePlayers(PlayerType source) const;
+    bool IsThereActivePlayers(PlayerType source) const override;
     // Removes every archer's explosive effect (end of the match).
     void DisableExplosives();
 
@@ -189,7 +193,19 @@ class CastlesManager : public engine::Component {
     void InputDownAI(float x, float y);
     void InputDragAI(float x, float y);
     void InputUpAI(float x, float y);
-    void DisableIndicator();
+    void DisableIndicator() override;
+    void WarnAtLanding() override;
+    engine::GameObject* LandingMarker() const override { return endSphere; }
+    engine::GameObject* AimPoint(PlayerType side) const override {
+        return side == PlayerType::Player ? playerAimPoint : enemyAimPoint;
+    }
+    engine::GameObject* AimTarget(PlayerType side) const override {
+        return side == PlayerType::Player ? targetPlayer : targetEnemy;
+    }
+    engine::Transform* AttackersTarget(PlayerType castle) const override {
+        return castle == PlayerType::Player ? playerCastleAttackersTarget
+                                            : enemyCastleAttackersTarget;
+    }
     void CalculateTrajectory();
     void SetPositions();
     engine::Vector3 MaxHeight() const;
@@ -231,7 +247,7 @@ class CastlesManager : public engine::Component {
     // pushed and hurt as a flying brick would (but `spared`, already struck by the arrow).
     // Castle archers are left to the bricks. Returns the bricks thrown.
     int ExplosionBlast(PlayerType sideHit, const engine::Vector3& at, float radius,
-                       float brickForce, const Player* spared = nullptr);
+                       float brickForce, const StruckUnit* spared = nullptr) override;
 
     // The opponent's defence clocks, run each frame of a match with the others: a look at its
     // castle after hits (which may raise its dome), shields for its walking characters, a heal.

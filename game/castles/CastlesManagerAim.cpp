@@ -10,13 +10,13 @@
 #include "engine/physics/Physics.h"
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
+#include "game/castles/AttackerTargets.h"
 #include "game/castles/Castle.h"
 #include "game/castles/CastleBlock.h"
 #include "game/castles/CastlesManager.h"
-#include "game/core/Cues.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
-#include "game/shooting/AttackerTargets.h"
+#include "game/framework/Cues.h"
 #include "game/shooting/Indicator.h"
 #include "game/shooting/InputManager.h"
 #include "game/units/Log.h"
@@ -106,6 +106,10 @@ void CastlesManager::SetSubscribers() {
 
 void CastlesManager::DisableIndicator() {
     if (indicator && indicator->showing()) indicator->Enable(false, hasPlayerActivatedExplosives);
+}
+
+void CastlesManager::WarnAtLanding() {
+    if (indicator) indicator->SetColor(engine::Vector4(1.f, 0.f, 0.f, 1.f));
 }
 
 // --- The player's aim -----------------------------------------------------------------------

@@ -96,7 +96,7 @@ void CastlesManager::CheckExplosivesBooster() {
 }
 
 int CastlesManager::ExplosionBlast(PlayerType sideHit, const engine::Vector3& at, float radius,
-                                   float brickForce, const Player* spared) {
+                                   float brickForce, const StruckUnit* spared) {
     const int mask = static_cast<int>(layer::Mask(layer::ObjectsOf(sideHit)));
     int thrown = 0;
     engine::SmallVector<Player*, 16> struck;

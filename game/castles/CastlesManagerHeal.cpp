@@ -12,9 +12,9 @@
 #include "engine/render/Camera.h"
 #include "game/castles/CastleBlock.h"
 #include "game/castles/CastlesManager.h"
-#include "game/core/Cues.h"
 #include "game/core/MatchStats.h"
-#include "game/hud/DamageIndicator.h"
+#include "game/framework/Cues.h"
+#include "game/framework/DamageIndicator.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 #include "engine/random/Random.h"
 #include "game/castles/CastleShield.h"
 #include "game/castles/CastlesManager.h"
-#include "game/core/Cues.h"
 #include "game/core/GameManager.h"
 #include "game/core/MatchStats.h"
+#include "game/framework/Cues.h"
 
 namespace game {
 

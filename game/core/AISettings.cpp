@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Assets.h"
-#include "game/core/SettingsReader.h"
+#include "game/framework/SettingsReader.h"
 
 namespace game {
 

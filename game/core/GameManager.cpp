@@ -6,14 +6,16 @@
 #include "engine/base/Check.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileTransaction.h"
-#include "game/core/Cues.h"
+#include "engine/time/Time.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MatchStats.h"
 #include "game/core/PhysicsLayers.h"
 #include "game/core/Saturating.h"
+#include "game/framework/Cues.h"
 #include "game/framework/EventScript.h"
+#include "game/framework/RecordFile.h"
 #include "game/framework/SA.h"
 #include "game/framework/SaveSystem.h"
 
@@ -84,7 +86,6 @@ void GameManager::StartGame() {
                                   " (connect them in content/MatchWiring.cpp)");
     if (EventScript* es = EventScript::eventScript.get())
         es->LevelStart({{"level_number", SavedLevelNumber()}});
-    SA::Save();
     isGameStarted = true;
     Level* level = Level::instance.get();
     if (level && level->isTutorialLevel) {
@@ -96,8 +97,7 @@ void GameManager::StartGame() {
         Call(seams.startGetInput, true);
     }
     Call(seams.cameraInGame);
-    LogProgress(SA::saveData().level);
-    SaveData();
+    SaveProgress();
 }
 
 void GameManager::EndGame(bool win) {
@@ -134,20 +134,51 @@ engine::Routine GameManager::End(bool win, float delay) {
         coins = SaturatingAdd(coins, levelCoins);
     else
         coins = SaturatingAdd(coins, (seams.maxLevelCoin ? seams.maxLevelCoin() : 0) / 3);
+    // From here the match's coins are in the balance and its level is not yet advanced: a quit
+    // before the delay is over saves the match end itself, never the coins alone.
+    endPending_ = true;
+    endWin_ = win;
     co_await engine::WaitForSeconds{delay};
     Call(seams.endGameAfter);
+    SaveMatchEnd(true);
+}
+
+bool GameManager::SaveMatchEnd(bool openPanel) {
+    if (!endPending_) return true;
+    endPending_ = false;
     // The win's level and its coins land together: a kill during the save leaves both files
     // as they were before the match or both as after it, so no reward is paid twice.
-    LogProgress(SA::saveData().level + (win ? 1 : 0));
-    engine::FileTransaction matchEnd;
-    SA::EndGame(win, true);
-    SaveData();
-    matchEnd.Commit();
+    LogProgress(SA::saveData().level + (endWin_ ? 1 : 0));
+    return framework::SaveTogether([&] {
+        SA::EndGame(endWin_, openPanel);
+        return SaveData();
+    });
+}
+
+bool GameManager::SaveProgress() {
+    if (!dataLoaded_) return false;
+    purchaseSaveIn_ = -1.f;
+    LogProgress(SA::saveData().level);
+    return framework::SaveTogether([&] { return SA::Save() && SaveData(); });
+}
+
+void GameManager::Update() {
+    // Purchases are saved once the player pauses between them, not one write a tap.
+    if (purchaseSaveIn_ < 0.f) return;
+    purchaseSaveIn_ -= engine::Time::unscaledDeltaTime;
+    if (purchaseSaveIn_ < 0.f) SaveProgress();
+}
+
+void GameManager::PurchaseMade() {
+    purchaseSaveIn_ = kPurchaseSaveDelay;
 }
 
 void GameManager::OnApplicationQuit() {
-    LogProgress(SA::saveData().level);
-    SaveData();
+    // A match that has ended but is not saved yet is saved as its end, in one transaction.
+    if (endPending_)
+        SaveMatchEnd(false);
+    else
+        SaveProgress();
 }
 
 // A hidden browser tab or a phone's background app may be closed with no quit: what the
@@ -165,7 +196,7 @@ void GameManager::DamagesFromLevel() {
 
 void GameManager::LoadData() {
     const GlobalSettings* gs = &GlobalSettings::Get();
-    if (std::optional<Data> data = SaveSystem::Load()) {
+    if (std::optional<Data> data = SaveSystem::Current()) {
         castleLevel = data->castleLevel;
         healthLevel = data->healthLevel;
         arrowsLevel = data->arrowsLevel;
@@ -197,12 +228,13 @@ void GameManager::LoadData() {
     Call(seams.setCastles, false);
 }
 
-void GameManager::SaveData() {
+bool GameManager::SaveData() {
     // Before the progression is loaded the fields hold no player's values; writing them would
     // replace a real save with zeros.
-    if (!dataLoaded_) return;
-    SaveSystem::Save(Data(castleLevel, healthLevel, arrowsLevel, coins, castleUpgradePrice,
-                          healthUpgradePrice, arrowsUpgradePrice));
+    if (!dataLoaded_) return false;
+    savedCoins_ = coins;
+    return SaveSystem::Save(Data(castleLevel, healthLevel, arrowsLevel, coins, castleUpgradePrice,
+                                 healthUpgradePrice, arrowsUpgradePrice));
 }
 
 // Read by scripts/killtest: the state both save files hold once the save that follows is on
@@ -218,6 +250,8 @@ void GameManager::LogProgress(int level) const {
 void GameManager::IncreaseCoins(CoinsResource resource) {
     const GlobalSettings* gs = &GlobalSettings::Get();
     if (resource == CoinsResource::Kill) {
+        // A kill pays while the match runs; once it has ended its coins are counted and saved.
+        if (!isGameStarted) return;
         levelCoins = SaturatingAdd(levelCoins, gs->coinsPerKill);
         coins = SaturatingAdd(coins, gs->coinsPerKill);
     } else {
@@ -244,6 +278,7 @@ void GameManager::UpgradeCastle() {
     castleLevel += 1;
     enemyCastleLevel = std::max(1, std::min(enemyCastleLevel, castleMaxLevel));
     Call(seams.setCastles, true);
+    PurchaseMade();
 }
 
 void GameManager::UpgradeHealth() {
@@ -253,6 +288,7 @@ void GameManager::UpgradeHealth() {
     charactersHealth =
         GlobalSettings::Get().healthIncreaseValue * static_cast<float>(healthLevel) + 1.f;
     healthUpgradePrice = SaturatingAdd(healthUpgradePrice, healthPriceIncreaseValue);
+    PurchaseMade();
 }
 
 void GameManager::UpgradeArrows() {
@@ -261,6 +297,7 @@ void GameManager::UpgradeArrows() {
     arrowsUpgradePrice = SaturatingAdd(arrowsUpgradePrice, arrowsPriceIncreaseValue);
     DamagesFromLevel();
     Call(seams.upgradeArchersGear, PlayerType::Player);
+    PurchaseMade();
 }
 
 void GameManager::UpgradeArchersCount() {
@@ -269,6 +306,7 @@ void GameManager::UpgradeArchersCount() {
     charactersHealth += 0.2f;
     healthUpgradePrice = SaturatingAdd(healthUpgradePrice, healthPriceIncreaseValue);
     Call(seams.setCastles, true);
+    PurchaseMade();
 }
 
 int GameManager::GetCastleLevel(PlayerType side) const {

@@ -53,7 +53,16 @@ class GameManager : public engine::Component {
 
     // Economy.
     void LoadData();
-    void SaveData();
+    // The progression record alone; joins an open transaction. Prefer SaveProgress.
+    bool SaveData();
+    // The one way progress is saved outside the match end: both records in one transaction
+    // (see framework::SaveTogether). False when it did not reach the disk.
+    bool SaveProgress();
+    // A purchase was made: progress is saved shortly, once for a run of purchases.
+    void PurchaseMade();
+    static constexpr float kPurchaseSaveDelay = 0.5f;
+    // The coins of the last record saved: what the next match starts from.
+    int savedCoins() const { return savedCoins_; }
     void IncreaseCoins(CoinsResource resource);
     bool CanUpgradeCastle() const;
     bool CanUpgradeHealth() const;
@@ -187,6 +196,7 @@ class GameManager : public engine::Component {
 
   protected:
     void Awake() override;
+    void Update() override;
     void OnApplicationQuit() override;
     void OnApplicationPause() override;
 
@@ -205,7 +215,13 @@ class GameManager : public engine::Component {
     void DamagesFromLevel();
     int SavedLevelNumber() const;
     void LogProgress(int level) const;
+    // The ended match's level and coins in one transaction, once (after the end delay, or at
+    // a quit during it).
+    bool SaveMatchEnd(bool openPanel);
 
+    bool endPending_ = false, endWin_ = false;
+    float purchaseSaveIn_ = -1.f;  // seconds until the purchases are saved; <0 none pending
+    int savedCoins_ = 0;
     bool dataLoaded_ = false;
     bool prepared_ = false;
 };

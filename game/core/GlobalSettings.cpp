@@ -5,8 +5,8 @@
 #include "engine/platform/Input.h"
 #include "engine/time/Time.h"
 #include "game/core/GameManager.h"
-#include "game/core/SettingsReader.h"
 #include "game/framework/SA.h"
+#include "game/framework/SettingsReader.h"
 
 namespace game {
 

@@ -9,8 +9,8 @@
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "game/core/AISettings.h"
-#include "game/core/Curve.h"
 #include "game/core/PhysicsLayers.h"
+#include "game/framework/Curve.h"
 
 namespace engine {
 struct Material;  // the renderer's material; only held here

@@ -89,6 +89,8 @@ struct MatchSeams {
     std::function<void()> updateCoins;
     std::function<void(bool win)> endGameBefore;
     std::function<void()> endGameAfter;
+    // UIManager.ResetShieldTimer(side): the HUD's clock of the characters' shields restarts.
+    std::function<void(PlayerType side)> resetShieldTimer;
 
     // Input: InputManager.StartGetInput(value), its class-wide IsGameStarted, its isEnded.
     std::function<void(bool)> startGetInput;
@@ -122,6 +124,7 @@ struct MatchSeams {
         f("updateCoins", updateCoins);
         f("endGameBefore", endGameBefore);
         f("endGameAfter", endGameAfter);
+        f("resetShieldTimer", resetShieldTimer);
         f("startGetInput", startGetInput);
         f("setInputGameStarted", setInputGameStarted);
         f("setInputEnded", setInputEnded);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/framework/PanelType.h"
+
 // Enumerations shared across the game. Plain integer values from 0: they are stored in scenes,
 // assets and saves by number.
 namespace game {
@@ -35,19 +37,5 @@ enum class CardType : int {
     Archers = 6,
     Heal = 7
 };
-
-// The screens of the game scene.
-enum class PanelType : int {
-    menu = 0,
-    game = 1,
-    win = 2,
-    lose = 3,
-    level = 4,
-    coins = 5,
-    settings = 6
-};
-
-// Name of a panel type as the log writes it ("settings").
-const char* PanelTypeName(PanelType type);
 
 }  // namespace game

@@ -5,7 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
-#include "game/core/Cues.h"
+#include "game/framework/Cues.h"
 #include "game/framework/SA.h"
 
 namespace game::framework {

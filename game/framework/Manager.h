@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "game/core/Types.h"
+#include "game/framework/PanelType.h"
 #include "game/framework/PanelTypeHolder.h"
 
 namespace game::framework {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "game/core/Types.h"
+#include "game/framework/PanelType.h"
 
 namespace game::framework {
 

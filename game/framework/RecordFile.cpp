@@ -61,4 +61,22 @@ bool WriteRecordFile(const std::string& path, const engine::nrbf::ClassRecord& r
     return engine::FileTransaction::Write(path, bytes);
 }
 
+bool SaveTogether(const std::function<bool()>& stage) {
+    engine::FileTransaction save;
+    const bool staged = stage();
+    if (!engine::DataFolder::savingEnabled()) {
+        if (save.outer()) save.Abort();
+        return false;
+    }
+    if (!staged) save.Abort();
+    if (save.Commit() && staged) return true;
+    if (!engine::DataFolder::savingEnabled()) return false;  // said already
+    const std::string& why = engine::LastWriteError();
+    engine::DataFolder::SavingFailed(
+        "progress cannot be saved in \"" + engine::DataFolder::path() + "\"" +
+        (why.empty() ? std::string() : " (" + why + ")") +
+        "; the game plays on, but nothing more is saved until it is started again");
+    return false;
+}
+
 }  // namespace game::framework

@@ -31,4 +31,12 @@ using RecordCheck = std::function<bool(const engine::nrbf::ClassRecord&)>;
 bool WriteRecordFile(const std::string& path, const engine::nrbf::ClassRecord& record,
                      const RecordCheck& isOurs);
 
+// Every save of the game goes through here: `stage` writes its records (and changes what goes
+// with them in memory) inside one transaction, which joins an open one. True when everything
+// reached the disk. When a write fails, nothing more is saved this run, the folder keeps what
+// the next start reads whole, and the player is told once (DataFolder::SavingFailed). When
+// saving is off (--no-save, a folder that cannot hold saves) `stage` still runs and nothing
+// is written.
+bool SaveTogether(const std::function<bool()>& stage);
+
 }  // namespace game::framework

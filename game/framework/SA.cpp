@@ -69,10 +69,13 @@ void SA::LoadData() {
     SaveData = framework::SaveData{};
 }
 
-void SA::Save() {
-    if (!Settings.loadSettings.loadSaveData) return;
-    WriteRecordFile(savePath(), saveData().ToRecord(),
-                    [](const auto& r) { return framework::SaveData::FromRecord(r).ok(); });
+bool SA::Save() {
+    if (!Settings.loadSettings.loadSaveData) return true;  // this app keeps no record
+    return SaveTogether([] {
+        return WriteRecordFile(savePath(), saveData().ToRecord(), [](const auto& r) {
+            return framework::SaveData::FromRecord(r).ok();
+        });
+    });
 }
 
 framework::SaveData& SA::saveData() {

@@ -47,7 +47,8 @@ class SA {
     // Vertical sync off, 60 frames a second.
     static void SetFrameRate();
     static void LoadData();
-    static void Save();
+    // Writes the record (with what else the open transaction holds); false when it was not.
+    static bool Save();
     // The current record, made new when there is none yet.
     static framework::SaveData& saveData();
 

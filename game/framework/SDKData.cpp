@@ -1,8 +1,8 @@
 #include "game/framework/SDKData.h"
 
 #include "engine/platform/Assets.h"
-#include "game/core/SettingsReader.h"
 #include "game/framework/SettingsData.h"
+#include "game/framework/SettingsReader.h"
 
 namespace game::framework {
 

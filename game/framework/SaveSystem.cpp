@@ -51,9 +51,36 @@ std::string SaveSystem::path() {
     return engine::DataFolder::path() + "/dataSave.dat";
 }
 
+namespace {
+// The last record saved, and the folder it is for: while nothing reaches the disk (--no-save,
+// or after a failed save) the next match starts from it, not from the older file.
+struct Unwritten {
+    std::string folder;
+    std::optional<Data> data;
+};
+Unwritten& Kept() {
+    static Unwritten u;
+    return u;
+}
+}  // namespace
+
 bool SaveSystem::Save(const Data& data) {
-    return framework::WriteRecordFile(path(), data.ToRecord(),
-                                      [](const auto& r) { return Data::FromRecord(r).ok(); });
+    Kept() = {engine::DataFolder::path(), data};
+    return framework::SaveTogether([&] {
+        return framework::WriteRecordFile(path(), data.ToRecord(),
+                                          [](const auto& r) { return Data::FromRecord(r).ok(); });
+    });
+}
+
+void SaveSystem::Forget() {
+    Kept() = {};
+}
+
+std::optional<Data> SaveSystem::Current() {
+    if (!engine::DataFolder::savingEnabled() && Kept().data &&
+        Kept().folder == engine::DataFolder::path())
+        return Kept().data;
+    return Load();
 }
 
 std::optional<Data> SaveSystem::Load() {

@@ -41,10 +41,16 @@ struct Data {
 class SaveSystem {
   public:
     static std::string path();  // the data folder + "/dataSave.dat"
-    // Writes the record; false (logged) when it could not. The previous file stays intact.
+    // Writes the record (with what else the open transaction holds); false (logged) when it
+    // could not. The previous file stays intact.
     static bool Save(const Data& data);
     // The saved record, or nothing on a first run or when the file is unusable (logged).
     static std::optional<Data> Load();
+    // What a match starts from: the saved record, or while saving is off (--no-save, after a
+    // failed save) the record last given to Save, the game's own state.
+    static std::optional<Data> Current();
+    // Drops the record kept while saving is off (tests).
+    static void Forget();
 };
 
 }  // namespace game

@@ -2,8 +2,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Assets.h"
-#include "game/core/SettingsReader.h"
 #include "game/framework/SettingsData.h"
+#include "game/framework/SettingsReader.h"
 
 namespace game::framework {
 

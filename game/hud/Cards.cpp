@@ -4,7 +4,7 @@
 #include "engine/base/SmallVector.h"
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
-#include "game/hud/CustomPopUp.h"
+#include "game/framework/CustomPopUp.h"
 #include "game/hud/UIManager.h"
 
 namespace game {

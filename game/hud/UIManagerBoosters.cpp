@@ -8,13 +8,13 @@
 #include "engine/base/Check.h"
 #include "engine/base/Log.h"
 #include "engine/time/Time.h"
-#include "game/core/Cues.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/Level.h"
 #include "game/framework/ButtonClick.h"
+#include "game/framework/Cues.h"
+#include "game/framework/PopUpAnimator.h"
 #include "game/hud/Cards.h"
-#include "game/hud/PopUpAnimator.h"
 #include "game/hud/UIManager.h"
 
 namespace game {

@@ -6,10 +6,10 @@
 #include "game/core/GlobalSettings.h"
 #include "game/framework/ButtonClick.h"
 #include "game/framework/SA.h"
+#include "game/hud/Tutorial.h"
 #include "game/hud/UIManager.h"
 #include "game/shooting/InputManager.h"
 #include "game/shooting/Settings.h"
-#include "game/shooting/Tutorial.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/Curve.h"
+#include "game/framework/Curve.h"
 
 namespace game {
 

@@ -10,15 +10,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
-#include "game/castles/CastleBrick.h"
-#include "game/castles/CastleShield.h"
-#include "game/castles/CastlesManager.h"
-#include "game/core/Cues.h"
+#include "game/core/CastleControl.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/PhysicsLayers.h"
-#include "game/shooting/Indicator.h"
-#include "game/units/Player.h"
+#include "game/core/Struck.h"
+#include "game/framework/Cues.h"
 
 namespace game {
 
@@ -32,8 +29,8 @@ engine::Routine PlayAfterFrame(engine::ParticleSystem* ps) {
     ps->Play();
 }
 
-CastlesManager* Castles() {
-    return CastlesManager::instance.get();
+CastleControl* Castles() {
+    return CastleControl::current.get();
 }
 
 }  // namespace
@@ -119,8 +116,7 @@ void Arrow::Move() {
     if (glm::length(q - transform().position()) > 1e-6f) transform().LookAt(q);
     transform().SetPosition(q);
     if (share > kMarkerWarnShare && source == PlayerType::Player)
-        if (CastlesManager* cm = Castles())
-            if (cm->indicator) cm->indicator->SetColor(engine::Vector4(1.f, 0.f, 0.f, 1.f));
+        if (CastleControl* cm = Castles()) cm->WarnAtLanding();
     if (glm::length(q - randomTargetPoint) < 0.1f) {
         SetArrow(false);
         StopArrow();
@@ -145,7 +141,7 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
     const bool layerPair = layer::ArrowMeets(mine, o.layer);
     // The arming at the moment of the hit decides the row, even once StopArrow has disarmed.
     const bool armed = IsExplosive;
-    CastlesManager* cm = Castles();
+    CastleControl* cm = Castles();
     const GlobalSettings& gs = GlobalSettings::Get();
     const PlayerType hit = sideHit();
     auto loseBricks = [&](float units) {
@@ -162,9 +158,9 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
 
     if (o.CompareTag("Player")) {
         if (!layerPair) return;
-        Player* victim = o.GetComponentInParent<Player>();
+        StruckUnit* victim = o.GetComponentInParent<StruckUnit>();
         engine::audio::PlayCueAt(
-            victim && victim->IsShield ? cues::kArrowHitShield : cues::kArrowHitFigure,
+            victim && victim->Shielded() ? cues::kArrowHitShield : cues::kArrowHitFigure,
             transform().position());
         SetArrow(false);
         StopArrow();
@@ -212,7 +208,7 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
         if (armed) Blast(nullptr);
     } else if (o.CompareTag("Brick")) {
         if (!layerPair) return;
-        CastleBrick* brick = o.GetComponent<CastleBrick>();
+        StruckBrick* brick = o.GetComponent<StruckBrick>();
         engine::audio::PlayCueAt(cues::kArrowHitBrick, transform().position());
         AttachTo(&o.transform(), false);
         SetArrow(false);
@@ -235,8 +231,8 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
     } else if (o.CompareTag("CastleShield")) {
         // A castle's own arrows fly out through its dome; the other side's lose their charge
         // on it and fly on as plain arrows.
-        CastleShield* dome = o.GetComponent<CastleShield>();
-        if (dome && dome->side == source) return;
+        StruckDome* dome = o.GetComponent<StruckDome>();
+        if (dome && dome->Side() == source) return;
         engine::audio::PlayCueAt(cues::kShieldHit, transform().position());
         if (armed) {
             ActivateExplosive(false);
@@ -247,12 +243,12 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
 }
 
 void Arrow::BombHit(engine::GameObject& o, bool layerPair) {
-    CastlesManager* cm = Castles();
-    const Player* struck = nullptr;
+    CastleControl* cm = Castles();
+    const StruckUnit* struck = nullptr;
     if (o.CompareTag("Player") || o.CompareTag("Brick")) {
         if (!layerPair) return;
         if (o.CompareTag("Player")) {
-            Player* victim = o.GetComponentInParent<Player>();
+            StruckUnit* victim = o.GetComponentInParent<StruckUnit>();
             if (victim && !victim->isCastleArcher())
                 victim->GetHit(GlobalSettings::Get().characterDamageValue / 3.f, false);
             struck = victim;
@@ -272,7 +268,7 @@ void Arrow::BombHit(engine::GameObject& o, bool layerPair) {
     Detonate(struck);
 }
 
-void Arrow::Detonate(const Player* spared) {
+void Arrow::Detonate(const StruckUnit* spared) {
     PlayExplosionEffect();
     const Vector3 at = transform().position();
     if (engine::ParticleSystem* dust = blastDust.get()) {
@@ -280,7 +276,7 @@ void Arrow::Detonate(const Player* spared) {
         dust->transform().SetPosition(Vector3(at.x, 0.05f, at.z));
         dust->Emit(kDustPuffs);
     }
-    if (CastlesManager* cm = Castles())
+    if (CastleControl* cm = Castles())
         cm->ExplosionBlast(sideHit(), at, GlobalSettings::Get().explosionRadius,
                            explosionForce * 3.f, spared);
     gameObject().SetActive(false);
@@ -295,8 +291,8 @@ void Arrow::ThrowSplinters() {
     ps->Emit(kSplinters);
 }
 
-void Arrow::Blast(const Player* spared) {
-    CastlesManager* cm = Castles();
+void Arrow::Blast(const StruckUnit* spared) {
+    CastleControl* cm = Castles();
     if (!cm) return;
     const GlobalSettings& gs = GlobalSettings::Get();
     cm->ExplosionBlast(sideHit(), transform().position(), gs.explosionRadius, explosionForce * 3.f,
@@ -309,7 +305,7 @@ void Arrow::ExplodeArmed(bool armed) {
         ActivateExplosive(false);
         PlayExplosionEffect();
     }
-    if (CastlesManager* cm = Castles()) cm->SetCastleHealth(source, 1.f);
+    if (CastleControl* cm = Castles()) cm->SetCastleHealth(source, 1.f);
 }
 
 void Arrow::Explode(const Vector3& /*point*/) {

@@ -15,7 +15,7 @@ class ParticleSystem;
 
 namespace game {
 
-class Player;
+class StruckUnit;
 
 // The projectile of the game: castle archers' arrows (Shot), middle archers' arrows and cannon
 // balls (DirectShot). It does not fly by physics: each frame it is placed on a quadratic curve
@@ -114,14 +114,14 @@ class Arrow : public engine::Component {
     void ThrowSplinters();
     // An armed arrow's blast where it went off: the other side's bricks and characters within
     // explosionRadius (`spared` was struck by the arrow itself).
-    void Blast(const Player* spared);
+    void Blast(const StruckUnit* spared);
     // A cannon ball's hit: what it struck directly (a character or a castle) pays as a plain
     // arrow's hit, then the ball goes off (see Detonate).
     void BombHit(engine::GameObject& other, bool layerPair);
     // A cannon ball goes off where it is: the explosion, dust on the ground below, and the blast
     // on the other side's intact bricks and walking characters within explosionRadius (all but
     // `spared`, struck directly); then the ball is hidden until its cannon reloads.
-    void Detonate(const Player* spared);
+    void Detonate(const StruckUnit* spared);
     bool inScaler_ = false;
 };
 

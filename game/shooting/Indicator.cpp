@@ -6,7 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/time/Time.h"
-#include "game/castles/CastlesManager.h"
+#include "game/core/CastleControl.h"
 
 namespace game {
 
@@ -47,9 +47,9 @@ bool Indicator::showing() const {
 
 void Indicator::SetPosition(const Vector3& pos) {
     transform().SetPosition(pos);
-    CastlesManager* cm = CastlesManager::instance.get();
-    if (cm && cm->endSphere)
-        if (auto* r = cm->endSphere->GetComponentInChildren<engine::MeshRenderer>(true))
+    CastleControl* cm = CastleControl::current.get();
+    if (engine::GameObject* marker = cm ? cm->LandingMarker() : nullptr)
+        if (auto* r = marker->GetComponentInChildren<engine::MeshRenderer>(true))
             if (r->material) SetColor(r->material->color);
 }
 

@@ -4,7 +4,7 @@
 #include "engine/platform/Input.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
-#include "game/castles/CastlesManager.h"
+#include "game/core/CastleControl.h"
 #include "game/core/GlobalSettings.h"
 #include "game/shooting/DeltaScript.h"
 
@@ -33,7 +33,7 @@ void InputManager::Start() {
 }
 
 void InputManager::StartGetInput(bool setTo) {
-    if (CastlesManager* cm = CastlesManager::instance.get()) cm->SetSubscribers();
+    if (CastleControl* cm = CastleControl::current.get()) cm->SetSubscribers();
     IsGameStarted = setTo;
     isEnded = setTo;
     PlayerInput = setTo;
@@ -77,7 +77,7 @@ void InputManager::Update() {
     }
     playerReleaseDuration -= Time::deltaTime;
     if (playerReleaseDuration <= 0.f) {
-        CastlesManager* cm = CastlesManager::instance.get();
+        CastleControl* cm = CastleControl::current.get();
         if (cm) cm->DisableIndicator();
         // With no archer left the player cannot shoot again this match.
         if (cm && !cm->IsThereActivePlayers(PlayerType::Player)) PlayerInput = false;

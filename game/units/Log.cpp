@@ -12,11 +12,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/time/Time.h"
-#include "game/castles/CastleBrick.h"
-#include "game/castles/CastlesManager.h"
-#include "game/core/Cues.h"
+#include "game/core/CastleControl.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/PhysicsLayers.h"
+#include "game/core/Struck.h"
+#include "game/framework/Cues.h"
 #include "game/units/Player.h"
 
 namespace game {
@@ -146,7 +146,7 @@ void Log::OnTriggerEnter(engine::Collider& other) {
         return;
     }
     if (o.CompareTag("Brick"))
-        if (CastleBrick* brick = o.GetComponent<CastleBrick>())
+        if (StruckBrick* brick = o.GetComponent<StruckBrick>())
             brick->EnableBrick(GlobalSettings::Get().logHitObjectForce);
 }
 
@@ -162,7 +162,7 @@ void Log::HitCastle() {
         engine::GameObject& o = c->gameObject();
         if (o.CompareTag("Brick")) {
             o.layer = layer::Ground;  // loose now: out of the arrows' and the blasts' reach
-            if (CastleBrick* brick = o.GetComponent<CastleBrick>())
+            if (StruckBrick* brick = o.GetComponent<StruckBrick>())
                 brick->GetExplosionDamage(gs.logHitCastleForce, at, radius);
         } else if (o.CompareTag("Player")) {
             Player* p = o.GetComponentInParent<Player>();
@@ -175,7 +175,7 @@ void Log::HitCastle() {
         }
     }
     gHitHits = std::move(hits);
-    if (CastlesManager* cm = CastlesManager::instance.get())
+    if (CastleControl* cm = CastleControl::current.get())
         cm->SetCastleHealth(source, kCastleHitBricks);
     Dust(blastDust, kBlastDust);
     Stop();

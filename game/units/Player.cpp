@@ -10,11 +10,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
-#include "game/castles/CastlesManager.h"
-#include "game/core/Cues.h"
+#include "game/core/CastleControl.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/MatchStats.h"
+#include "game/framework/Cues.h"
 #include "game/shooting/ArrowsParent.h"
 #include "game/units/HealthBar.h"
 
@@ -70,8 +70,8 @@ void Player::Initialize() {
     myObject->layer = layer::ObjectsOf(character.playerType);
 
     if (isCastleArcher()) {
-        if (CastlesManager* cm = CastlesManager::instance.get()) {
-            engine::GameObject* aim = player ? cm->playerAimPoint : cm->enemyAimPoint;
+        if (CastleControl* cm = CastleControl::current.get()) {
+            engine::GameObject* aim = cm->AimPoint(player ? PlayerType::Player : PlayerType::AI);
             if (aim) target = &aim->transform();
         }
     }
@@ -264,8 +264,7 @@ void Player::Update() {
     if (controlVelocity && rb && !rb->isKinematic() &&
         std::abs(rb->velocity().y) > kFallDeathSpeed) {
         // A fall costs the character's own castle two bricks' worth of health.
-        if (CastlesManager* cm = CastlesManager::instance.get())
-            cm->SetCastleHealth(otherSide(), 2.f);
+        if (CastleControl* cm = CastleControl::current.get()) cm->SetCastleHealth(otherSide(), 2.f);
         engine::audio::PlayCueAt(cues::kFigureFall, transform().position());
         Die(false);
         controlVelocity = false;
@@ -462,7 +461,7 @@ void Player::DisableCharacter() {
 }
 
 void Player::RemoveFromBlock() {
-    if (CastlesManager* cm = CastlesManager::instance.get()) cm->RemoveBlockArcher(this);
+    if (CastleControl* cm = CastleControl::current.get()) cm->RemoveBlockArcher(this);
 }
 
 bool Player::IsAvailableToGetAttacked() const {

@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "engine/routine/Routine.h"
+#include "game/core/Struck.h"
 #include "game/core/Types.h"
 #include "game/units/BowsParent.h"
 #include "game/units/Character.h"
@@ -28,7 +29,7 @@ struct AttackersContainer;
 // Files: Player.cpp (life cycle, hits, death, healing, shields), PlayerWeapons.cpp (arming,
 // aim rig, projectiles, explosives), PlayerArcher.cpp (the castle archers' shot handlers),
 // PlayerBehaviour.cpp (the walking kinds' per-frame behaviour and targeting).
-class Player : public engine::Component {
+class Player : public StruckUnit {
   public:
     Character character;
     RagDoll ragdoll;
@@ -101,7 +102,8 @@ class Player : public engine::Component {
     void SetAnimation(AttackerState state);
     // Applies damage; returns the node the hitting arrow attaches to (the shield's when the
     // shield stopped it). Ignored by disabled characters and by castle archers mid-match.
-    engine::Transform* GetHit(float damage, bool IgnoreShield);
+    engine::Transform* GetHit(float damage, bool IgnoreShield) override;
+    bool Shielded() const override { return IsShield; }
     // A loose brick struck the character at `pos`: explosion push and 1 damage.
     void GetBrickDamage(const engine::Vector3& pos);
     // Makes the body physical and applies an explosion force.
@@ -186,7 +188,9 @@ class Player : public engine::Component {
     PlayerType otherSide() const;
     // Full health of a unit of this character's side.
     float MaxHealth() const;
-    bool isCastleArcher() const { return character.characterType == CharacterType::Archer; }
+    bool isCastleArcher() const override {
+        return character.characterType == CharacterType::Archer;
+    }
 
   protected:
     void Awake() override;

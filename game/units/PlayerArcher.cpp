@@ -6,7 +6,7 @@
 #include "engine/anim/Constraints.h"
 #include "engine/base/Check.h"
 #include "engine/time/Time.h"
-#include "game/castles/CastlesManager.h"
+#include "game/core/CastleControl.h"
 #include "game/shooting/Arrow.h"
 #include "game/units/Player.h"
 
@@ -52,10 +52,9 @@ void Player::InputDrag(float, float) {
 }
 
 void Player::InputEnded(float, float) {
-    CastlesManager* cm = CastlesManager::instance.get();
+    CastleControl* cm = CastleControl::current.get();
     if (!KF_CHECK(cm != nullptr, "a castle archer shoots at the CastlesManager's target")) return;
-    const bool mine = character.playerType == PlayerType::Player;
-    LooseDrawnArrows(mine ? cm->targetPlayer : cm->targetEnemy);
+    LooseDrawnArrows(cm->AimTarget(character.playerType));
 }
 
 // The bows are lowered with the arrows still in the hand.
@@ -88,8 +87,8 @@ void Player::InputDragAI(float x, float y) {
 }
 
 void Player::InputUpAI(float, float) {
-    CastlesManager* cm = CastlesManager::instance.get();
-    LooseDrawnArrows(cm ? cm->targetEnemy : nullptr);
+    CastleControl* cm = CastleControl::current.get();
+    LooseDrawnArrows(cm ? cm->AimTarget(PlayerType::AI) : nullptr);
 }
 
 }  // namespace game

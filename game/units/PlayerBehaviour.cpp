@@ -12,10 +12,10 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
-#include "game/castles/CastlesManager.h"
-#include "game/core/Cues.h"
+#include "game/core/CastleControl.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
+#include "game/framework/Cues.h"
 #include "game/shooting/Arrow.h"
 #include "game/units/Player.h"
 
@@ -85,9 +85,9 @@ void Player::SetTarget(const AttackersContainer& ac) {
     AttackersContainer chosen = ac;  // `ac` may be the match's shared answer
     // A unit found out of reach is not chased again: the other castle instead.
     if (chosen.player && chosen.player == unreachable_ && chosen.tt != TargetType::Castle)
-        if (CastlesManager* cm = CastlesManager::instance.get()) {
+        if (CastleControl* cm = CastleControl::current.get()) {
             const bool player = character.playerType == PlayerType::Player;
-            chosen = {player ? cm->enemyCastleAttackersTarget : cm->playerCastleAttackersTarget,
+            chosen = {cm->AttackersTarget(otherSide()),
                       player ? kEnemyCastleTargetId : kPlayerCastleTargetId, TargetType::Castle};
         }
     if (chosen.player != target) stuckTimer_ = 0.f;  // headway is watched per target
@@ -376,12 +376,8 @@ void Player::AttackerGiveDamage() {
     engine::audio::PlayCueAt(cues::kSwordClash, transform().position());
     if (character.targetType == TargetType::Castle) {
         // A blow at a castle goes straight to its health.
-        if (CastlesManager* cm = CastlesManager::instance.get()) {
-            if (character.playerType == PlayerType::AI)
-                cm->SetPlayerHealth(-swordCastleDamage);
-            else
-                cm->SetEnemyHealth(-swordCastleDamage);
-        }
+        if (CastleControl* cm = CastleControl::current.get())
+            cm->SetHealth(otherSide(), -swordCastleDamage);
         return;
     }
     GameManager* gm = Match();

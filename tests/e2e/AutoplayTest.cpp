@@ -7,14 +7,19 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
 #include "content/Autoplay.h"
 #include "engine/base/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/FileTransaction.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
 #include "game/core/GameManager.h"
+#include "game/framework/RecordFile.h"
 #include "game/framework/SA.h"
+#include "game/framework/SaveData.h"
 #include "game/framework/SaveSystem.h"
 #include "support/ResetStatics.h"
 
@@ -66,8 +71,9 @@ TEST_F(AutoplayRun, ThreeMatchesEndAdvanceOnWinsAndPayAsTheRulesSay) {
         EXPECT_EQ(r.level, level) << "the level advances only on a win";
         if (r.win) {
             // Kill coins reach the balance during the match and again in the win payout,
-            // which holds the win bonus; the fallen castle's archers die after the payout.
-            EXPECT_GE(r.levelCoins, r.levelCoinsBeforeEnd + coinsPerWin);
+            // which holds the win bonus; the fallen castle's archers die after the payout and
+            // pay nothing.
+            EXPECT_EQ(r.levelCoins, r.levelCoinsBeforeEnd + coinsPerWin);
             EXPECT_EQ(r.coinsEarned, r.levelCoins + r.levelCoinsBeforeEnd);
             EXPECT_EQ(r.enemyHealth, 0.f);
             ++level;
@@ -91,6 +97,103 @@ TEST_F(AutoplayRun, ThreeMatchesEndAdvanceOnWinsAndPayAsTheRulesSay) {
     auto data = game::SaveSystem::Load();
     ASSERT_TRUE(data.has_value());
     EXPECT_EQ(data->coins, coins);
+}
+
+// Reads both save files each time a line is printed: the line's level and coins must be what
+// the next match starts from.
+class NextStartCheck : public std::stringbuf {
+  public:
+    std::vector<std::string> problems;
+    int checked = 0;
+
+  protected:
+    int sync() override {
+        std::string text = str();
+        size_t nl;
+        while ((nl = text.find('\n')) != std::string::npos) {
+            Check(text.substr(0, nl));
+            text.erase(0, nl + 1);
+        }
+        str(text);
+        return 0;
+    }
+
+  private:
+    void Check(const std::string& line) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_discarded() || !j.contains("match")) return;
+        ++checked;
+        namespace fw = game::framework;
+        auto record = fw::ReadRecordFile(fw::SA::savePath());
+        auto data = game::SaveSystem::Load();
+        if (!record || !record.value() || !data) {
+            problems.push_back("no saves after " + line);
+            return;
+        }
+        auto saved = fw::SaveData::FromRecord(*record.value());
+        const int level = j["level"].get<int>() + (j["result"] == "win" ? 1 : 0);
+        if (!saved || saved.value().level + 1 != level || data->coins != j["coins"].get<int>())
+            problems.push_back(line + "\n  the next start: level " +
+                               std::to_string(saved ? saved.value().level + 1 : -1) + ", coins " +
+                               std::to_string(data->coins));
+    }
+};
+
+TEST_F(AutoplayRun, EveryLineReportsTheLevelAndCoinsTheNextMatchStartsFrom) {
+    struct Case {
+        const char* name;
+        int matches;
+        uint64_t seed;
+        float timeLimit;  // 0: the bot's own
+    };
+    const Case cases[] = {
+        {"wins and losses", 3, 11, 0.f},
+        {"time-outs", 2, 3, 40.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        NextStartCheck check;
+        std::ostream out(&check);
+        content::HeadlessMatches run;
+        run.matches = c.matches;
+        run.seed = c.seed;
+        run.matchTimeLimit = c.timeLimit;
+        auto reports = content::RunMatchesHeadless(run, out);
+        ASSERT_EQ(reports.size(), static_cast<size_t>(c.matches));
+        EXPECT_EQ(check.checked, c.matches);
+        for (const auto& p : check.problems)
+            ADD_FAILURE() << p;
+        if (c.timeLimit > 0.f) {
+            for (const auto& r : reports)
+                EXPECT_TRUE(r.timedOut);
+        }
+    }
+}
+
+// A save that fails ends a headless run at once: no line reports a match whose progress could
+// not be saved, and the folder keeps the state before it.
+TEST_F(AutoplayRun, AFailedSaveStopsTheRunBeforeItsLine) {
+    std::vector<std::string> told;
+    engine::DataFolder::onSavingFailed = [&](const std::string& why) { told.push_back(why); };
+    std::string lines;
+    // Every save fails at its journal, the first (the first match's start) included.
+    engine::FileTransaction::failAtStep = 1;
+    {
+        NextStartCheck check;
+        std::ostream out(&check);
+        content::HeadlessMatches run;
+        run.matches = 3;
+        run.seed = 11;
+        auto reports = content::RunMatchesHeadless(run, out);
+        engine::FileTransaction::failAtStep = -1;
+        EXPECT_TRUE(reports.empty());
+        EXPECT_EQ(check.checked, 0);
+    }
+    EXPECT_TRUE(engine::DataFolder::savingFailed());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_FALSE(engine::FileExists(dir + "/save.data"));
 }
 
 TEST_F(AutoplayRun, TheSameSeedPlaysTheSameMatches) {

@@ -12,6 +12,7 @@
 #include "content/Systems.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/time/Time.h"
 #include "game/core/GameManager.h"
 #include "game/framework/ButtonClick.h"
@@ -104,7 +105,9 @@ TEST_F(SoundAndPause, SoundLeavesASeededMatchAsItWas) {
         std::ostringstream out;
         content::RunAutoplayHeadless(1, 5, 0.7f, out);
         runs.push_back(out.str());
-        std::filesystem::remove_all(dataDir);  // the same fresh install for both
+        // The same fresh install for both.
+        std::filesystem::remove_all(dataDir);
+        engine::DataFolder::Init(dataDir);
     }
     EXPECT_EQ(runs[0], runs[1]);
 }

@@ -23,7 +23,7 @@
 #include "game/framework/SA.h"
 #include "game/framework/SaveData.h"
 #include "game/hud/PauseMenu.h"
-#include "game/shooting/Tutorial.h"
+#include "game/hud/Tutorial.h"
 #include "support/TestWorld.h"
 
 namespace {

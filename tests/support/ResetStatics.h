@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Quality.h"
 #include "engine/services/Haptics.h"
@@ -14,14 +15,15 @@
 #include "game/framework/LoadScript.h"
 #include "game/framework/PlayerSettings.h"
 #include "game/framework/SA.h"
+#include "game/framework/SaveSystem.h"
 #include "game/framework/UIGradientScript.h"
 #include "game/hud/Cards.h"
+#include "game/hud/Tutorial.h"
 #include "game/hud/UIManager.h"
 #include "game/hud/UIMoveManager.h"
 #include "game/shooting/Arrow.h"
 #include "game/shooting/InputManager.h"
 #include "game/shooting/Settings.h"
-#include "game/shooting/Tutorial.h"
 
 // Puts every class-wide static that a test can change back to its value at program start:
 // the app save record, the loader's progress, the match and HUD seams (empty: a test connects
@@ -35,6 +37,8 @@
 inline void ResetClassStatics() {
     namespace fw = game::framework;
     fw::SA::Reset();
+    game::SaveSystem::Forget();
+    engine::DataFolder::onSavingFailed = nullptr;
     fw::LoadScript::Reset();
     fw::EventScript::debug_ = true;
     fw::UIGradientScript::gradientTextures.clear();

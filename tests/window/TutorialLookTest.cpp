@@ -17,7 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
 #include "game/framework/ButtonClick.h"
-#include "game/shooting/Tutorial.h"
+#include "game/hud/Tutorial.h"
 #include "support/GameWindow.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Quality.h"
 #include "game/castles/BrickDust.h"
-#include "game/core/Cues.h"
+#include "game/framework/Cues.h"
 #include "game/shooting/CameraShake.h"
 #include "support/TestAudio.h"
 #include "tests/game/castles/CastleFixture.h"

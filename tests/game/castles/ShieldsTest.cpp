@@ -114,6 +114,9 @@ TEST_F(Shields, CharacterShieldsDropAFullDurationAfterTheLastRaise) {
     GameObject* holder = Make("Shield Timer");
     hud->shieldTimer = holder->AddComponent<game::ShieldTimer>();
     hud->shieldTimer->text = Make("Figure", &holder->transform())->AddComponent<engine::ui::Text>();
+    game::GameManager::seams.resetShieldTimer = [hud](PlayerType side) {
+        hud->ResetShieldTimer(side);
+    };
     game::Player* a = Walker(PlayerType::Player);
     game::Player* b = Walker(PlayerType::Player);
     game::Player* gone = Walker(PlayerType::Player);

@@ -19,6 +19,7 @@ class MatchEndSave : public MatchScene {
   protected:
     void TearDown() override {
         engine::FileTransaction::stopAfterStep = -1;
+        engine::FileTransaction::failAtStep = -1;
         engine::gSimulateCrashBeforeRename = false;
         MatchScene::TearDown();
     }
@@ -36,18 +37,144 @@ class MatchEndSave : public MatchScene {
         EXPECT_TRUE(data);
         return {SA::saveData().level, data ? data->coins : -1};
     }
-    // A won match with three kills; its end saves with the given interruption in place.
-    void WinAMatch() {
+    // A won match with three kills; its end saves with the given interruption in place (a
+    // kill after a step, or a failed write at one).
+    void WinAMatch(int stopAfter = -1, int failAt = -1) {
+        Boot();
+        MakeGameManager();
+        Step(2);
+        gm->StartGame();
+        engine::FileTransaction::stopAfterStep = stopAfter;
+        engine::FileTransaction::failAtStep = failAt;
+        for (int i = 0; i < 3; ++i)
+            gm->IncreaseCoins(CoinsResource::Kill);
+        gm->EndGame(true);
+        Simulate(settings->endGameDuration + 0.1f);
+        engine::FileTransaction::stopAfterStep = -1;
+        engine::FileTransaction::failAtStep = -1;
+    }
+};
+
+// A quit (window closed, SIGTERM, Ctrl-C) at any moment of a match's end saves the level and the
+// coins of one moment: during the end delay it is the match end itself, so the next start never
+// replays a level whose win is already paid.
+TEST_F(MatchEndSave, AQuitAtAnyMomentOfTheEndSavesOneStateAndNeverPaysTwice) {
+    struct Case {
+        const char* moment;
+        bool win;
+        float afterEnd;  // seconds from the end to the quit
+    };
+    const Case cases[] = {
+        {"a win, at once", true, 0.f},          {"a win, within the end delay", true, 1.f},
+        {"a win, after its save", true, 3.f},   {"a loss, within the end delay", false, 1.f},
+        {"a loss, after its save", false, 3.f},
+    };
+    maxLevelCoin = 90;
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moment);
+        if (!first) {
+            TearDown();
+            SetUp();
+            maxLevelCoin = 90;
+        }
+        first = false;
         Boot();
         MakeGameManager();
         Step(2);
         gm->StartGame();
         for (int i = 0; i < 3; ++i)
             gm->IncreaseCoins(CoinsResource::Kill);
+        gm->EndGame(c.win);
+        Simulate(c.afterEnd);
+        // A unit of the opponent dying after the end pays nothing: the match is counted.
+        gm->IncreaseCoins(CoinsResource::Kill);
+        const int coins = gm->coins;
+        world->Quit();
+        const Progress expected =
+            c.win ? Progress{1, 15 + 15 + settings->coinsPerWin} : Progress{0, 15 + 90 / 3};
+        EXPECT_EQ(coins, expected.coins);
+        EXPECT_EQ(NextStart(), expected);
+    }
+}
+
+// A write that fails at any step of the match end stops the commit, keeps the journal where it
+// was written, tells the player once and saves nothing more in the run: the next start reads
+// the state before the match (nothing reached the disk) or after it (the journal did), never a
+// mix, and the match played on in the same run starts from the game's own state.
+TEST_F(MatchEndSave, AFailedWriteAtAnyStepStopsSavingAndTheNextStartReadsOneState) {
+    const Progress before{0, 0};
+    const Progress after{1, 15 + 15 + settings->coinsPerWin};
+    struct Case {
+        const char* step;
+        int failAt;
+        bool failed;  // told to the player
+        Progress expected;
+    };
+    const Case cases[] = {
+        {"the journal", 1, true, before},
+        {"save.data", 2, true, after},
+        {"dataSave.dat", 3, true, after},
+        {"the journal's removal (the files are whole)", 4, false, after},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        std::vector<std::string> told;
+        engine::DataFolder::onSavingFailed = [&](const std::string& why) { told.push_back(why); };
+        WinAMatch(-1, c.failAt);
+        ASSERT_EQ(told.size(), c.failed ? 1u : 0u);
+        EXPECT_EQ(engine::DataFolder::savingFailed(), c.failed);
+        if (c.failed) {
+            EXPECT_NE(told[0].find(dataDir), std::string::npos) << told[0];
+            EXPECT_NE(told[0].find("No space left on device"), std::string::npos) << told[0];
+        }
+        EXPECT_EQ(engine::FileExists(dataDir + "/" + engine::FileTransaction::kJournalName),
+                  c.failAt >= 2);
+
+        // The next match of the run, with a purchase and a quit: nothing reaches the disk
+        // after a failure, and the match starts from the level and coins the game holds.
+        const int coins = gm->coins;
+        world->Destroy(&gm->gameObject());
+        Step();
+        MakeGameManager();
+        Step(2);
+        EXPECT_EQ(gm->coins, coins);
+        EXPECT_EQ(SA::saveData().level, 1);
+        gm->StartGame();
         gm->EndGame(true);
         Simulate(settings->endGameDuration + 0.1f);
+        world->Quit();
+        EXPECT_EQ(told.size(), c.failed ? 1u : 0u) << "told once";
+        const Progress twoWins{2, after.coins + settings->coinsPerWin};
+        EXPECT_EQ(NextStart(), c.failed ? c.expected : twoWins);
     }
-};
+}
+
+// A purchase reaches the disk shortly after it is made, once for a run of taps, without
+// waiting for PLAY or a quit.
+TEST_F(MatchEndSave, PurchasesAreSavedShortlyAfterTheyAreMade) {
+    ASSERT_TRUE(SaveSystem::Save(game::Data(1, 1, 1, 100000, 100, 100, 100)));
+    Boot();
+    MakeGameManager();
+    Step(2);
+    gm->UpgradeArrows();
+    Step();
+    gm->UpgradeCastle();
+    EXPECT_EQ(SaveSystem::Load()->arrowsLevel, 1) << "a run of taps is saved once, after it";
+    Simulate(game::GameManager::kPurchaseSaveDelay + 0.1f);
+    auto saved = SaveSystem::Load();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->arrowsLevel, 2);
+    EXPECT_EQ(saved->castleLevel, 2);
+    EXPECT_EQ(saved->coins, gm->coins);
+    EXPECT_LT(saved->coins, 100000);
+}
 
 // The match end writes the journal, save.data, dataSave.dat, then removes the journal. Stopped
 // after any step, the next start reads the state before the match or the one after it.
@@ -88,9 +215,7 @@ TEST_F(MatchEndSave, AKillAtAnyStepLeavesTheStateBeforeOrAfterTheMatch) {
             Simulate(0.3f);
             engine::gSimulateCrashBeforeRename = false;
         } else {
-            engine::FileTransaction::stopAfterStep = c.stopAfter;
-            WinAMatch();
-            engine::FileTransaction::stopAfterStep = -1;
+            WinAMatch(c.stopAfter);
         }
         if (c.mixOnDisk) {
             // Read without the recovery: the new level beside the old coins.

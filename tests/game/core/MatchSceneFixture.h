@@ -36,6 +36,7 @@ class MatchScene : public TestWorld {
             calls.push_back(w ? "endGameBefore(win)" : "endGameBefore(loss)");
         };
         s.endGameAfter = [this] { calls.push_back("endGameAfter"); };
+        s.resetShieldTimer = [this](game::PlayerType) { calls.push_back("resetShieldTimer"); };
         s.startGetInput = [this](bool) { calls.push_back("startGetInput"); };
         s.setInputGameStarted = [this](bool v) { inputGameStarted = v; };
         s.setInputEnded = [this](bool v) {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "engine/base/Check.h"
+#include "game/castles/AttackerTargets.h"
 #include "game/castles/Castle.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/shooting/Arrow.h"
-#include "game/shooting/AttackerTargets.h"
 #include "support/TestWorld.h"
 
 namespace {

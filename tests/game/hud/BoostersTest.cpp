@@ -11,8 +11,8 @@
 #include "game/core/Level.h"
 #include "game/framework/BootFixture.h"
 #include "game/framework/ButtonClick.h"
+#include "game/framework/PopUpAnimator.h"
 #include "game/hud/Cards.h"
-#include "game/hud/PopUpAnimator.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "engine/fx/ParticleSystem.h"
-#include "game/core/Cues.h"
+#include "game/framework/Cues.h"
 #include "game/shooting/Arrow.h"
 #include "support/TestAudio.h"
 #include "tests/game/units/UnitsFixture.h"

@@ -61,12 +61,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlayerHit,
                                                    false, false, true, 0.5f, 0.f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Kill coins: only the opponent's characters killed during the match pay.
+// Kill coins: only the opponent's characters killed during the match pay; once the match has
+// ended its coins are counted and saved, and a death after that pays nothing.
 struct CoinCase {
     const char* name;
     PlayerType side;
     bool isEnd;
     int coins;
+    bool matchRunning = true;
     friend void PrintTo(const CoinCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -76,6 +78,7 @@ TEST_P(PlayerCoins, OnlyEnemyDeathsDuringMatchPay) {
     const CoinCase& c = GetParam();
     game::Player* p = Spawn(c.side, CharacterType::Attacker);
     gm->coins = 0;
+    gm->isGameStarted = c.matchRunning;
     p->Die(c.isEnd);
     EXPECT_EQ(gm->coins, c.coins * settings->coinsPerKill);
     EXPECT_TRUE(p->isDead);
@@ -84,7 +87,9 @@ TEST_P(PlayerCoins, OnlyEnemyDeathsDuringMatchPay) {
 INSTANTIATE_TEST_SUITE_P(Cases, PlayerCoins,
                          ::testing::Values(CoinCase{"enemyInMatch", PlayerType::AI, false, 1},
                                            CoinCase{"enemyAtEnd", PlayerType::AI, true, 0},
-                                           CoinCase{"ownSide", PlayerType::Player, false, 0}),
+                                           CoinCase{"ownSide", PlayerType::Player, false, 0},
+                                           CoinCase{"enemyAfterTheEnd", PlayerType::AI, false, 0,
+                                                    false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerTest, FallingCastleArcherDiesAndCostsTwoBricks) {

@@ -1,4 +1,4 @@
-#include "game/hud/DamageIndicator.h"
+#include "game/framework/DamageIndicator.h"
 
 #include <algorithm>
 

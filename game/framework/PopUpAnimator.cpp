@@ -1,4 +1,4 @@
-#include "game/hud/PopUpAnimator.h"
+#include "game/framework/PopUpAnimator.h"
 
 #include <algorithm>
 

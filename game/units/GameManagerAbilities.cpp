@@ -5,7 +5,6 @@
 #include "game/core/GlobalSettings.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MatchStats.h"
-#include "game/hud/UIManager.h"
 #include "game/units/Player.h"
 
 namespace game {
@@ -72,7 +71,7 @@ void GameManager::SetShield(PlayerType type, bool enable) {
     StopRoutine(timer);
     timer = StartRoutine(AttackerShieldTimer(type));
     ++MatchStats::current.of(type).shield;
-    if (UIManager* ui = UIManager::instance.get()) ui->ResetShieldTimer(type);
+    if (seams.resetShieldTimer) seams.resetShieldTimer(type);
 }
 
 engine::Routine GameManager::AttackerShieldTimer(PlayerType source) {

@@ -10,12 +10,12 @@
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
-#include "game/core/Cues.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MatchStats.h"
+#include "game/framework/Cues.h"
 #include "game/units/Player.h"
 
 namespace game {

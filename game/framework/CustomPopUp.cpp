@@ -1,4 +1,4 @@
-#include "game/hud/CustomPopUp.h"
+#include "game/framework/CustomPopUp.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // relay and the bookkeeping of active units. Every search walks a pool list from index 0 and
 // takes the first match, so the answers are the same in every replay of a seed.
 #include "engine/base/SmallVector.h"
-#include "game/castles/CastlesManager.h"
+#include "game/core/CastleControl.h"
 #include "game/core/GameManager.h"
 #include "game/units/Player.h"
 
@@ -101,12 +101,12 @@ AttackersContainer& GameManager::GetTarget(PlayerType source, CharacterType sour
 
     auto castle = [&]() -> AttackersContainer& {
         // A field without castles (a test of units alone) has no castle to attack.
-        CastlesManager* cm = CastlesManager::instance.get();
+        CastleControl* cm = CastleControl::current.get();
         if (playerAsks)
-            ac = {cm ? cm->enemyCastleAttackersTarget : nullptr, kEnemyCastleTargetId,
+            ac = {cm ? cm->AttackersTarget(PlayerType::AI) : nullptr, kEnemyCastleTargetId,
                   TargetType::Castle};
         else
-            ac = {cm ? cm->playerCastleAttackersTarget : nullptr, kPlayerCastleTargetId,
+            ac = {cm ? cm->AttackersTarget(PlayerType::Player) : nullptr, kPlayerCastleTargetId,
                   TargetType::Castle};
         return ac;
     };
@@ -167,7 +167,7 @@ engine::Transform* GameManager::GetMiddleArcherTarget(PlayerType source, bool sh
     if (Player* c = FirstAvailable(UnitsOf(other, CharacterType::Cannonier), index))
         return c->weaponParent ? c->weaponParent : &c->transform();
     if (!shootToCastle) return nullptr;
-    CastlesManager* cm = CastlesManager::instance.get();
+    CastleControl* cm = CastleControl::current.get();
     return cm ? cm->GetBlockPosition(source) : nullptr;
 }
 
@@ -196,9 +196,9 @@ bool GameManager::CanDamageTarget(PlayerType source, int id, TargetType targetTy
                    list[id]->IsAvailableToGetAttacked();
         }
         case TargetType::Castle: {
-            CastlesManager* cm = CastlesManager::instance.get();
+            CastleControl* cm = CastleControl::current.get();
             if (!cm) return false;
-            return (source == PlayerType::AI ? cm->playerHealth : cm->enemyHealth) > 0.f;
+            return cm->Health(Other(source)) > 0.f;
         }
         case TargetType::Cannoneer:
             break;

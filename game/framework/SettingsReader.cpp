@@ -1,4 +1,4 @@
-#include "game/core/SettingsReader.h"
+#include "game/framework/SettingsReader.h"
 
 #include <cmath>
 #include <limits>

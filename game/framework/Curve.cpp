@@ -1,4 +1,4 @@
-#include "game/core/Curve.h"
+#include "game/framework/Curve.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
-#include "game/core/Curve.h"
+#include "game/framework/Curve.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/core/Types.h"
+#include "game/framework/PanelType.h"
 
 namespace game {
 

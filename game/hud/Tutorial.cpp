@@ -1,4 +1,4 @@
-#include "game/shooting/Tutorial.h"
+#include "game/hud/Tutorial.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/shooting/AttackerTargets.h"
+#include "game/castles/AttackerTargets.h"
 
 #include "engine/base/Check.h"
 #include "engine/nav/NavAgent.h"

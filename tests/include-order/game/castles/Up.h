@@ -1,0 +1,4 @@
+#pragma once
+#include "content/Scene.h"
+#include "game/castles/Same.h"
+#include "game/units/Below.h"

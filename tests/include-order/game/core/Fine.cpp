@@ -1,0 +1,3 @@
+#include <vector>
+#include "engine/base/Up.h"
+#include "game/framework/Below.h"

@@ -1,0 +1,2 @@
+#include "game/castles/Up.h"
+#include "game/core/Below.h"

@@ -31,8 +31,8 @@ EM_JS(double, KeepfallSafeAreaInset, (int side), {
 EM_JS(double, KeepfallDrawnPixelRatio, (double phoneRatio), {
     var device = window.devicePixelRatio || 1;
     var asked = Module['keepfallPixelRatio'];
-    if (asked == = 'device') return device;
-    if (typeof asked == = 'number' && asked > 0) return Math.min(asked, device);
+    if (asked == 'device') return device;
+    if (typeof asked == 'number' && asked > 0) return Math.min(asked, device);
     var finger = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
     return finger ? Math.min(device, phoneRatio) : device;
 });

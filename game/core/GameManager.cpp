@@ -15,6 +15,7 @@
 #include "game/core/Saturating.h"
 #include "game/framework/Cues.h"
 #include "game/framework/EventScript.h"
+#include "game/framework/Manager.h"
 #include "game/framework/RecordFile.h"
 #include "game/framework/SA.h"
 #include "game/framework/SaveSystem.h"
@@ -87,6 +88,7 @@ void GameManager::StartGame() {
     if (EventScript* es = EventScript::eventScript.get())
         es->LevelStart({{"level_number", SavedLevelNumber()}});
     isGameStarted = true;
+    matchEnded_ = false;
     Level* level = Level::instance.get();
     if (level && level->isTutorialLevel) {
         Call(seams.setInputEnded, false);
@@ -101,11 +103,14 @@ void GameManager::StartGame() {
 }
 
 void GameManager::EndGame(bool win) {
+    Call(seams.setInputGameStarted, false);
+    // A match ends once: a castle that falls later (units or arrows still on the field) is
+    // scenery, and reports nothing.
+    if (!isGameStarted) return;
+    isGameStarted = false;
+    matchEnded_ = true;
     if (EventScript* es = EventScript::eventScript.get())
         es->LevelEnd({{"level_number", SavedLevelNumber()}, {"result", win}});
-    Call(seams.setInputGameStarted, false);
-    if (!isGameStarted) return;  // a match ends once
-    isGameStarted = false;
     Call(seams.cameraEndGame);
     engine::audio::PlayCue(win ? cues::kVictory : cues::kDefeat);
     if (win) {
@@ -140,6 +145,13 @@ engine::Routine GameManager::End(bool win, float delay) {
     endWin_ = win;
     co_await engine::WaitForSeconds{delay};
     Call(seams.endGameAfter);
+    if (endSavedEarly_) {
+        // Saved when the game went to the background during the delay; the panel is still due.
+        endSavedEarly_ = false;
+        if (framework::Manager* m = framework::Manager::manager.get())
+            endWin_ ? m->WinPanel() : m->LosePanel();
+        co_return;
+    }
     SaveMatchEnd(true);
 }
 
@@ -181,6 +193,19 @@ void GameManager::OnApplicationQuit() {
         SaveMatchEnd(false);
     else
         SaveProgress();
+}
+
+// A hidden browser tab or a phone's background app may be closed with no quit: what the
+// player bought since the last save is kept now.
+void GameManager::OnApplicationPause() {
+    // The same single save as a quit: a match in its end delay is saved as its end (its panel
+    // still opens when the delay is over), never its coins alone.
+    if (endPending_) {
+        endSavedEarly_ = true;
+        SaveMatchEnd(false);
+    } else {
+        SaveProgress();
+    }
 }
 
 void GameManager::DamagesFromLevel() {

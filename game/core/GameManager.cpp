@@ -77,7 +77,7 @@ engine::Routine GameManager::GameStartManager() {
 }
 
 int GameManager::SavedLevelNumber() const {
-    return SA::saveData().level + 1;
+    return SA::saveData().levelNumber();
 }
 
 void GameManager::StartGame() {
@@ -152,7 +152,9 @@ bool GameManager::SaveMatchEnd(bool openPanel) {
     endPending_ = false;
     // The win's level and its coins land together: a kill during the save leaves both files
     // as they were before the match or both as after it, so no reward is paid twice.
-    LogProgress(SA::saveData().level + (endWin_ ? 1 : 0));
+    framework::SaveData after = SA::saveData();
+    if (endWin_) after.CountWin();
+    LogProgress(after.level);
     return framework::SaveTogether([&] {
         SA::EndGame(endWin_, openPanel);
         return SaveData();
@@ -200,6 +202,8 @@ void GameManager::DamagesFromLevel() {
 
 void GameManager::LoadData() {
     const GlobalSettings* gs = &GlobalSettings::Get();
+    SaveSystem::SetLimits(
+        {gs->castleMaxUpgradeValue, gs->healthMaxUpgradeValue, gs->arrowMaxUpgradeValue});
     if (std::optional<Data> data = SaveSystem::Current()) {
         castleLevel = data->castleLevel;
         healthLevel = data->healthLevel;

@@ -285,7 +285,7 @@ void UIManager::CheckUpgradables() {
 void UIManager::SendUpgradeEvent(const char* type, int level) {
     framework::EventScript* es = framework::EventScript::eventScript.get();
     if (!es) return;
-    es->CustomEvent("upgrade", {{"level_number", SA::saveData().level + 1},
+    es->CustomEvent("upgrade", {{"level_number", SA::saveData().levelNumber()},
                                 {"upgradeType", std::string(type)},
                                 {"upgradeLevel", level},
                                 {"costs", coins}});

@@ -58,11 +58,16 @@ class Boosters : public BootTest {
         a.setShield = [this](PlayerType side, bool on) {
             if (on) calls.push_back(Call{"shield", side});
         };
-        auto can = [this](PlayerType side) { return side == PlayerType::Player && possible; };
-        a.canUseAttackers = can;
-        a.canSendGiants = can;
-        a.canSendArchers = can;
-        a.canActivateExplosives = can;
+        // Each ability's own condition, so that one gated by another's is seen.
+        auto can = [this](const char* what) {
+            return [this, what](PlayerType side) {
+                return side == PlayerType::Player && possible && refused != what;
+            };
+        };
+        a.canUseAttackers = can("army");
+        a.canSendGiants = can("giant");
+        a.canSendArchers = can("archers");
+        a.canActivateExplosives = can("explosives");
     }
     // Puts the card of `type` into the hand, whatever the deal gave.
     void ShowCard(CardType type) {
@@ -75,6 +80,7 @@ class Boosters : public BootTest {
     };
     std::vector<Call> calls;
     bool possible = true;
+    std::string refused;                      // the one ability whose condition says no
     std::unique_ptr<engine::LogCapture> log;  // from the match start on
     UIManager* ui = nullptr;
 };
@@ -140,6 +146,14 @@ TEST_F(Boosters, EveryAbilityFollowsItsRow) {
         ui->CheckBoosters();
         EXPECT_EQ(c.ready(ui), !c.hasCondition);
         possible = true;
+        // Only its own condition gates it: another ability's refusal leaves it offered.
+        for (const AbilityCase& other : kAbilities) {
+            refused = other.name;
+            ui->CheckBoosters();
+            EXPECT_EQ(c.ready(ui), other.name != std::string(c.name) || !c.hasCondition)
+                << "gated by the condition of " << other.name;
+        }
+        refused.clear();
         ui->CheckBoosters();
 
         engine::services::HapticsRecorder haptics;

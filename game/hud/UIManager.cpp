@@ -132,7 +132,6 @@ void UIManager::EndGameBefore(bool win) {
 }
 
 void UIManager::EndGameAfter() {
-    engine::audio::PlayMusic(cues::kMusicMenu);
     int maxLevelCoin = GameManager::seams.maxLevelCoin ? GameManager::seams.maxLevelCoin() : 0;
     SetText(levelLoseCoins_T, std::to_string(maxLevelCoin / 3));
     GameManager* gm = GameManager::instance.get();

@@ -220,6 +220,7 @@ engine::Routine GameManager::ActivateGiant(PlayerType source) {
     giant->Initialize();
     (player ? activeGiantCountPlayer : activeGiantCountEnemy) += 1;
     giant->Enable(false);
+    engine::audio::PlayCueAt(cues::kGiantArrive, at);
     for (CharacterType kind : {CharacterType::Attacker, CharacterType::MiddleArcher,
                                CharacterType::Cannonier, CharacterType::Giant})
         UpdateAttackersTarget(source, kind);

@@ -235,8 +235,10 @@ class UIManager : public engine::Component {
     void EnergyStep();
     engine::Routine EnergyPartsController();
     // Shows `text` in the next feedback slot; a refusal is drawn in its own colour.
-    void ShowFeedback(std::string text, bool refusal);
-    engine::Routine FeedBack(engine::ui::Text* slot, std::string text, bool refusal);
+    void ShowFeedback(const std::string& text, bool refusal);
+    // Rises and fades the shown feedback texts, each over 1.2 s (no allocation a text).
+    void FeedbackStep();
+    void AnimateFeedback(size_t slot);
     static Booster BoosterOf(CardType card);
     static const std::string& FeedbackText(Booster b);
     void ApplyLayout();
@@ -244,6 +246,7 @@ class UIManager : public engine::Component {
     void HookFlightEvents();
     std::array<engine::Vector2, 4> feedRest_{};
     std::array<engine::Vector4, 4> feedColor_{};
+    std::array<float, 4> feedAge_{-1.f, -1.f, -1.f, -1.f};  // seconds shown; below 0: hidden
     std::array<bool, 4> feedRestKnown_{};
 
     bool tutorialArmySent_ = false, tutorialExplosivesSet_ = false, tutorialDomeRaised_ = false;

@@ -351,7 +351,7 @@ std::string UIManager::RefusalText(CardType card) {
 
 void UIManager::RefusedPress(CardType card) {
     std::string why = RefusalText(card);
-    if (!why.empty()) ShowFeedback(std::move(why), true);
+    if (!why.empty()) ShowFeedback(why, true);
 }
 
 void UIManager::SendArmy() {
@@ -447,41 +447,51 @@ void UIManager::SetFeedBack(FeedBacks type) {
     }
 }
 
-void UIManager::ShowFeedback(std::string text, bool refusal) {
-    if (text.empty()) return;
+void UIManager::ShowFeedback(const std::string& text, bool refusal) {
+    if (text.empty() || !IsGameStarted) return;
     lastFeed = (lastFeed + 1) % static_cast<int>(feedBacks.size());
-    StartRoutine(FeedBack(feedBacks[static_cast<size_t>(lastFeed)], std::move(text), refusal));
-}
-
-engine::Routine UIManager::FeedBack(engine::ui::Text* slot, std::string text, bool refusal) {
-    if (!IsGameStarted || !slot) co_return;
-    // The text rises and fades over its 1.2 s, then hides.
-    constexpr float kSeconds = 1.2f, kRise = 140.f;
     const size_t at = static_cast<size_t>(lastFeed);
-    engine::ui::RectTransform& rt = slot->rectTransform();
+    engine::ui::Text* slot = feedBacks[at];
+    if (!slot) return;
     if (!feedRestKnown_[at]) {
-        feedRest_[at] = rt.anchoredPosition;
+        feedRest_[at] = slot->rectTransform().anchoredPosition;
         feedColor_[at] = slot->color;
         feedRestKnown_[at] = true;
     }
-    const engine::Vector2 rest = feedRest_[at];
+    slot->text = text;
     // A refusal reads as a warning, not as a success.
-    const engine::Vector4 colour =
-        refusal ? engine::Vector4(1.f, 0.55f, 0.5f, 1.f) : feedColor_[at];
-    slot->text = std::move(text);
-    slot->color = colour;
+    slot->color = refusal ? engine::Vector4(1.f, 0.55f, 0.5f, 1.f) : feedColor_[at];
     slot->gameObject().SetActive(true);
-    const bool unscaled = OnTutorialLevel();
-    for (float t = 0.f; t < kSeconds;) {
-        const float k = t / kSeconds;
-        rt.anchoredPosition = rest + engine::Vector2(0.f, kRise * k);
-        slot->color.w = k < 0.7f ? 1.f : 1.f - (k - 0.7f) / 0.3f;
-        co_await engine::NextFrame{};
-        t += unscaled ? engine::Time::unscaledDeltaTime : engine::Time::deltaTime;
+    feedAge_[at] = 0.f;
+    AnimateFeedback(at);
+}
+
+void UIManager::FeedbackStep() {
+    // Tutorial steps stop the match's clock; their feedback still rises and fades.
+    const float dt = OnTutorialLevel() ? engine::Time::unscaledDeltaTime : engine::Time::deltaTime;
+    for (size_t i = 0; i < feedBacks.size(); ++i) {
+        if (feedAge_[i] < 0.f) continue;
+        feedAge_[i] += dt;
+        AnimateFeedback(i);
     }
-    rt.anchoredPosition = rest;
-    slot->color = feedColor_[at];
-    slot->gameObject().SetActive(false);
+}
+
+void UIManager::AnimateFeedback(size_t at) {
+    // The text rises and fades over its 1.2 s, then hides.
+    constexpr float kSeconds = 1.2f, kRise = 140.f;
+    engine::ui::Text* slot = feedBacks[at];
+    if (!slot) return;
+    engine::ui::RectTransform& rt = slot->rectTransform();
+    const float k = feedAge_[at] / kSeconds;
+    if (k >= 1.f || !IsGameStarted) {
+        feedAge_[at] = -1.f;
+        rt.anchoredPosition = feedRest_[at];
+        slot->color = feedColor_[at];
+        slot->gameObject().SetActive(false);
+        return;
+    }
+    rt.anchoredPosition = feedRest_[at] + engine::Vector2(0.f, kRise * k);
+    slot->color.w = k < 0.7f ? 1.f : 1.f - (k - 0.7f) / 0.3f;
 }
 
 void UIManager::SetInput(bool) {

@@ -112,6 +112,9 @@ void GameManager::EndGame(bool win) {
     if (EventScript* es = EventScript::eventScript.get())
         es->LevelEnd({{"level_number", SavedLevelNumber()}, {"result", win}});
     Call(seams.cameraEndGame);
+    // The stinger alone closes the match: its loop stops, and the menu's waits for the
+    // before-game screen.
+    engine::audio::StopMusic();
     engine::audio::PlayCue(win ? cues::kVictory : cues::kDefeat);
     if (win) {
         IncreaseCoins(CoinsResource::Win);
@@ -119,6 +122,13 @@ void GameManager::EndGame(bool win) {
     }
     if (GlobalSettings* gs = GlobalSettings::instance.get()) gs->PlayHaptic();
     StartRoutine(End(win, GlobalSettings::Get().endGameDuration));
+}
+
+void GameManager::LeaveMatch(const char* how) {
+    if (!isGameStarted) return;  // an ended match has reported its end already
+    isGameStarted = false;
+    if (EventScript* es = EventScript::eventScript.get())
+        es->LevelEnd({{"level_number", SavedLevelNumber()}, {"result", std::string(how)}});
 }
 
 void GameManager::SettleField(bool win) {

@@ -104,6 +104,11 @@ void GlobalSettings::ApplyJson(const nlohmann::json& doc, const std::string& fil
     r.Read("setExplosives", setExplosives);
     r.Read("stickMenShieldUp", stickMenShieldUp);
     r.Read("castleShieldUp", castleShieldUp);
+    r.Read("sendGiant", sendGiant);
+    r.Read("sendArchers", sendArchers);
+    r.Read("healed", healed);
+    r.Read("launchLog", launchLog);
+    r.Read("sendCannoneers", sendCannoneers);
 
     r.Read("playerArcherArrowCount", playerArcherArrowCount, 1, 20);
     r.Read("AIArcherArrowCount", AIArcherArrowCount, 1, 20);

@@ -2,6 +2,7 @@
 // use, each refused when the opponent already has enough of that kind on the field.
 #include "engine/random/Random.h"
 #include "game/castles/CastlesManager.h"
+#include "game/core/Abilities.h"
 #include "game/core/GameManager.h"
 
 namespace game {
@@ -10,14 +11,13 @@ void CastlesManager::CheckSendArmyBooster() {
     GameManager* gm = GameManager::instance.get();
     if (!gm || !gm->CanUseAttackersBooster() || turn != PlayerType::AI || sendArmyTimer > 0.f)
         return;
-    AbilitySeams& abilities = GameManager::seams.abilities;
     const int r = engine::Random::Range(0, 10);
     if (r <= 3) {
         if (gm->activeMiddleArchersCountEnemy > 4) return;
-        abilities.sendArchers(PlayerType::AI);
+        AbilityOf(CardType::Archers).use(PlayerType::AI);
     } else if (r <= 6) {
         if (gm->activeCannoneerCountEnemy > 4) return;
-        abilities.sendCannoneers(PlayerType::AI);
+        AbilityOf(CardType::Cannoneer).use(PlayerType::AI);
     } else if (r <= 8) {
         if (gm->activeAttackersCountEnemy > 9) return;
         if (gm->CanUseAttackersBooster()) gm->SendArmy(PlayerType::AI);

@@ -29,6 +29,13 @@ std::optional<std::string> ReadFileText(const std::string& path);
 bool FileExists(const std::string& path);
 [[nodiscard]] bool MakeDirectories(const std::string& path);
 
+// Scratch folders thrown away after the run (a level run's copy of the records): writes there
+// skip the flushes to disk, which cost a save most of its time, so a crash may leave a write
+// half done there. Never for a player's folder. `folder` is matched exactly (not its
+// subfolders nor a folder whose name merely starts the same).
+void SetFlushSkipped(const std::string& folder, bool skip);
+bool FlushSkipped(const std::string& folder);
+
 // What a path names, for messages that say why a file cannot be used.
 enum class PathKind { Missing, File, Folder, Other };
 PathKind KindOf(const std::string& path);

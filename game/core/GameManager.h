@@ -202,11 +202,14 @@ class GameManager : public engine::Component {
     bool dataLoaded() const { return dataLoaded_; }
     // The preparation has run to its end (the before-game screen waits for the player).
     bool prepared() const { return prepared_; }
+    // The match has ended: from then on nothing changes its result or the castles' health.
+    bool matchEnded() const { return matchEnded_; }
 
   protected:
     void Awake() override;
     void Update() override;
     void OnApplicationQuit() override;
+    void OnApplicationPause() override;
 
   private:
     // A side's log from its template, hidden and disabled; null without a template.
@@ -225,6 +228,7 @@ class GameManager : public engine::Component {
     int savedCoins_ = 0;
     bool dataLoaded_ = false;
     bool prepared_ = false;
+    bool matchEnded_ = false;
 };
 
 }  // namespace game

@@ -102,6 +102,12 @@ class UIManager : public engine::Component {
     engine::ui::Text *log_T = nullptr, *log_next_T = nullptr;
     engine::ui::Text *cannonier_T = nullptr, *cannonier_next_T = nullptr;
     engine::ui::Text *shield_T = nullptr, *shield_next_T = nullptr;
+    // The heal card's figure: what a heal would give back now, dimmed when that is nothing
+    // (the card stays playable).
+    engine::ui::Text* heal_gain_T = nullptr;
+    void ShowHealGain(float gain);
+    // Each frame of a match: the figure follows the player's castle.
+    void RefreshHealGain();
 
     // Energy, 0 to 10 points.
     float playerEnergy = 0.f;
@@ -133,8 +139,8 @@ class UIManager : public engine::Component {
     bool controlCards = true, controlEnergy = false;
     float startPosY = 0.f, deltaY = 0.f;
 
-    // The left-handed layout: the hand of cards and the next-card icon change sides. The
-    // settings set it; the HUD applies it on its next frame.
+    // The left-handed layout: the hand of cards and the next-card icon change sides. It follows
+    // the player's setting; the HUD applies it on its next frame.
     bool leftHandedLayout = false;
     std::vector<engine::ui::RectTransform*> mirroredNodes;  // nodes whose x flips with the layout
 

@@ -34,6 +34,9 @@ class InputManager : public engine::Component {
     static inline DebugUnitKeys debugKeys;
 
     TouchEvent OnDownPlayer, OnDragPlayer, OnUpPlayer;
+    // The system took the player's press away mid-aim (a gesture of its own, the page hidden):
+    // the aim is dropped, nothing is shot.
+    TouchEvent OnCancelPlayer;
     TouchEvent OnDownAI, OnDragAI, OnUpAI;
     int id = 0;  // pointer asked about the UI this frame
     bool isAlreadyDown = false;
@@ -51,6 +54,7 @@ class InputManager : public engine::Component {
     float standardPlayerReleaseDuration = 0.f;
     float standardAIReleaseDuration = 0.f;
     float playerAlternativeAimDuration = 0.f;
+    float playerReloadLength = 0.f;  // the whole of the reload now running (for its gauge)
 
     // Opens input for both sides (once per match, outside the tutorial): subscribes the castles
     // controller, lets the player's touches through and starts the opponent 2 s later.
@@ -71,6 +75,11 @@ class InputManager : public engine::Component {
     void DebugKeys();
     void GetInputs();
     void ReleasePlayer();
+    // Fires the player's release and counts the volley if it loosed an arrow.
+    void LooseVolley();
+    // No archer left: the player's input closes for the match.
+    void LockPlayer();
+    void CancelPlayer();
     void ManageAlternativeInput();
     void ManageAIInputs();
 

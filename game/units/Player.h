@@ -148,6 +148,7 @@ class Player : public StruckUnit {
     void InputDown(float x, float y);
     void InputDrag(float x, float y);
     void InputEnded(float x, float y);
+    void InputCanceled(float x, float y);
     // The opponent's events (castle archers of side AI).
     void InputDownAI(float x, float y);
     void InputDragAI(float x, float y);
@@ -182,6 +183,7 @@ class Player : public StruckUnit {
     // Puts every projectile of `test` back in the hand, collider off, shown or hidden by `show`,
     // and restarts its fire effect (the draw of archers, middle archers and cannoneers).
     void NockProjectiles(bool show);
+    void NockLanded();
 
     // The side opposite to this character's.
     PlayerType otherSide() const;

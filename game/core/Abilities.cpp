@@ -26,7 +26,7 @@ const std::array<Ability, 8> kAbilities{{
      [](PlayerType side) {
          if (auto* gm = Match()) gm->SendGiant(side);
      },
-     true, nullptr},
+     true, &GlobalSettings::sendGiant},
     {CardType::Army, "Send army", 7, &GameManager::CanUseAttackersBooster,
      [](PlayerType side) {
          auto* gm = Match();
@@ -40,12 +40,12 @@ const std::array<Ability, 8> kAbilities{{
      [](PlayerType side) {
          if (auto* gm = Match()) gm->SendCannoneers(side);
      },
-     true, nullptr},
+     true, &GlobalSettings::sendCannoneers},
     {CardType::Log, "Log", 5, &GameManager::CanUseLogBooster, nullptr,
      [](PlayerType side) {
          if (auto* gm = Match()) gm->LaunchLog(side);
      },
-     false, nullptr},
+     false, &GlobalSettings::launchLog},
     {CardType::Shield, "Character shields", 4, nullptr, nullptr,
      [](PlayerType side) {
          if (auto* gm = Match()) gm->SetShield(side, true);
@@ -74,14 +74,14 @@ const std::array<Ability, 8> kAbilities{{
      [](PlayerType side) {
          if (auto* gm = Match()) gm->SendArchers(side);
      },
-     true, nullptr},
+     true, &GlobalSettings::sendArchers},
     {CardType::Heal, "Heal", 3, &GameManager::CanUseHealBooster, nullptr,
      [](PlayerType side) {
          // The walking characters first, then the castle.
          if (auto* gm = Match()) gm->Heal(side);
          if (auto* cm = Castles()) cm->Heal(side);
      },
-     true, nullptr},
+     true, &GlobalSettings::healed},
 }};
 
 }  // namespace

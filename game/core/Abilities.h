@@ -29,7 +29,7 @@ struct Ability {
     void (*use)(PlayerType side);
     // Whether the player's press shakes the device.
     bool haptic;
-    // The HUD's feedback text of this ability (GlobalSettings), null: none.
+    // The HUD's feedback text when the player uses it (GlobalSettings), null: none.
     std::string GlobalSettings::*feedback;
 };
 

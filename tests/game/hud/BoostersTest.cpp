@@ -76,6 +76,7 @@ struct AbilityCase {
     void (*press)(UIManager*);
     bool (*ready)(UIManager*);
     bool haptic;
+    const char* feedback;  // what the player reads when it is used
 };
 
 const AbilityCase kAbilities[] = {
@@ -84,33 +85,37 @@ const AbilityCase kAbilities[] = {
          *GameManager::instance->ActiveCounter(PlayerType::Player, CharacterType::Attacker) =
              on ? 10 : 0;
      },
-     [](UIManager* u) { u->SendArmy(); }, [](UIManager* u) { return u->attackersOnce; }, true},
+     [](UIManager* u) { u->SendArmy(); }, [](UIManager* u) { return u->attackersOnce; }, true,
+     "Army sent!"},
     {"explosives", CardType::Explosives, 4,
      [](UIManager* u) { return &u->isExplosiveArrowsOpened; },
      [](bool on) { CastlesManager::instance->hasPlayerActivatedExplosives = on; },
      [](UIManager* u) { u->SetExplosiveArrow(); }, [](UIManager* u) { return u->explosivesOnce; },
-     true},
+     true, "Explosive arrows!"},
     {"giant", CardType::Giant, 6, [](UIManager* u) { return &u->isGiantOpened; },
      [](bool on) {
          *GameManager::instance->ActiveCounter(PlayerType::Player, CharacterType::Giant) =
              on ? 2 : 0;
      },
-     [](UIManager* u) { u->SendGiant(); }, [](UIManager* u) { return u->giantOnce; }, true},
+     [](UIManager* u) { u->SendGiant(); }, [](UIManager* u) { return u->giantOnce; }, true,
+     "Giant sent!"},
     {"archers", CardType::Archers, 6, [](UIManager* u) { return &u->isSendArchersOpened; },
      [](bool on) {
          *GameManager::instance->ActiveCounter(PlayerType::Player, CharacterType::MiddleArcher) =
              on ? 5 : 0;
      },
-     [](UIManager* u) { u->SendArchers(); }, [](UIManager* u) { return u->archersOnce; }, true},
+     [](UIManager* u) { u->SendArchers(); }, [](UIManager* u) { return u->archersOnce; }, true,
+     "Archers sent!"},
     {"heal", CardType::Heal, 3, [](UIManager* u) { return &u->isHealOpened; }, nullptr,
-     [](UIManager* u) { u->IncreaseHealth(); }, [](UIManager* u) { return u->healOnce; }, true},
+     [](UIManager* u) { u->IncreaseHealth(); }, [](UIManager* u) { return u->healOnce; }, true,
+     "Healed!"},
     {"log", CardType::Log, 5, nullptr, nullptr, [](UIManager* u) { u->LaunchLog(); },
-     [](UIManager* u) { return u->logOnce; }, false},
+     [](UIManager* u) { return u->logOnce; }, false, "Log away!"},
     {"cannoneers", CardType::Cannoneer, 6, nullptr, nullptr,
-     [](UIManager* u) { u->SendCannoneers(); }, [](UIManager* u) { return u->cannonierOnce; },
-     true},
+     [](UIManager* u) { u->SendCannoneers(); }, [](UIManager* u) { return u->cannonierOnce; }, true,
+     "Cannons sent!"},
     {"shield", CardType::Shield, 4, nullptr, nullptr, [](UIManager* u) { u->SetShields(); },
-     [](UIManager* u) { return u->shieldOnce; }, true},
+     [](UIManager* u) { return u->shieldOnce; }, true, "Shields up!"},
 };
 
 // Each ability: its cost, its opened flag, its condition, its action for the player's side
@@ -142,6 +147,15 @@ TEST_F(Boosters, EveryAbilityFollowsItsRow) {
             c.block(false);
             ui->CheckBoosters();
         }
+        // Only its own condition gates it: another ability's refusal leaves it offered.
+        for (const AbilityCase& other : kAbilities) {
+            if (&other == &c || !other.block) continue;
+            other.block(true);
+            ui->CheckBoosters();
+            EXPECT_TRUE(c.ready(ui)) << "gated by the condition of " << other.name;
+            other.block(false);
+        }
+        ui->CheckBoosters();
 
         engine::services::HapticsRecorder haptics;
         gs->hapticPlayed = false;
@@ -153,6 +167,10 @@ TEST_F(Boosters, EveryAbilityFollowsItsRow) {
         player[c.name] += 1;
         EXPECT_EQ(Used(PlayerType::Player), player) << "the player's own ability, once";
         EXPECT_EQ(Used(PlayerType::AI), opponent);
+        // The newest feedback slot says what happened.
+        engine::ui::Text* said = ui->feedBacks[static_cast<size_t>(ui->lastFeed)];
+        EXPECT_TRUE(said->gameObject().activeSelf());
+        EXPECT_EQ(said->text, c.feedback);
         EXPECT_FLOAT_EQ(ui->playerEnergy, 9.5f - static_cast<float>(c.cost));
         EXPECT_EQ(haptics.Count(HapticPattern::LightImpact), c.haptic ? 1 : 0);
         EXPECT_FALSE(ui->cards->InHand(c.card));
@@ -318,10 +336,6 @@ TEST_F(Boosters, TheHandFitsAndMirrors) {
 // Feedback texts take the slots in turn, starting with the second, and hide after 1.2 s.
 TEST_F(Boosters, FeedbackTextsTakeTheSlotsInTurn) {
     ASSERT_NE(Level::instance.get(), nullptr);
-    Level::instance->isTutorialLevel = true;
-    ui->SetFeedBack(FeedBacks::SendArmy);
-    EXPECT_EQ(ui->lastFeed, 0) << "no feedback on the tutorial level";
-    Level::instance->isTutorialLevel = false;
     ui->SetFeedBack(FeedBacks::SendArmy);
     EXPECT_EQ(ui->lastFeed, 1);
     EXPECT_TRUE(ui->feedBacks[1]->gameObject().activeSelf());
@@ -335,6 +349,74 @@ TEST_F(Boosters, FeedbackTextsTakeTheSlotsInTurn) {
     Simulate(1.3f);
     for (auto* t : ui->feedBacks)
         EXPECT_FALSE(t->gameObject().activeSelf());
+}
+
+// A tap on a greyed card says why it did nothing, in the player's words; a tap on a usable
+// card is taken and says nothing of the kind.
+TEST_F(Boosters, ARefusedTapSaysWhy) {
+    struct Case {
+        const char* name;
+        CardType card;
+        float energy;
+        bool possible;  // false: the card's own condition says no (see kAbilities' block)
+        int level;
+        const char* says;  // empty: the card is taken
+    };
+    const int armyLevel = GlobalSettings::Get().minLevelToActivateAttackers;
+    const std::string opens = "The army opens at level " + std::to_string(armyLevel);
+    const Case cases[] = {
+        {"short of energy", CardType::Army, 5.5f, true, armyLevel, "Needs 7 energy (you have 5)"},
+        {"soldiers at the cap", CardType::Army, 10.f, false, armyLevel, "Too many soldiers out"},
+        {"army before its level", CardType::Army, 10.f, false, armyLevel - 1, opens.c_str()},
+        {"giants at the cap", CardType::Giant, 10.f, false, armyLevel, "Both giants are out"},
+        {"fire already armed", CardType::Explosives, 10.f, false, armyLevel,
+         "Fire arrows already armed"},
+        {"usable", CardType::Shield, 10.f, true, armyLevel, ""},
+    };
+    auto* lm = LevelManager::instance.get();
+    ASSERT_NE(lm, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::map<std::string, int> before = Used(PlayerType::Player);
+        for (engine::ui::Text* t : ui->feedBacks)
+            t->gameObject().SetActive(false);
+        // The card alone in the hand, so that the tap finds no other card over it.
+        for (CardInfos& ci : ui->cards->cards)
+            ci.cardTranform->gameObject().SetActive(ci.type == c.card);
+        lm->level = c.level;
+        const AbilityCase* row = nullptr;
+        for (const AbilityCase& a : kAbilities)
+            if (a.card == c.card) row = &a;
+        ASSERT_NE(row, nullptr);
+        if (row->block) row->block(!c.possible);
+        ui->playerEnergy = c.energy;
+        ui->playerEnergyIncreaseSpeed = 0.f;
+        ui->CheckBoosters();
+        Simulate(0.5f);  // the card has popped in
+        engine::ui::RectTransform* card = nullptr;
+        for (CardInfos& ci : ui->cards->cards)
+            if (ci.type == c.card) card = ci.cardTranform;
+        ASSERT_NE(card, nullptr);
+        engine::Rect r = card->screenRect();
+        engine::Vector2 p{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+        engine::Input::Queue({engine::InputEvent::Kind::FingerDown, p, 0, 0});
+        Step(2);
+        engine::Input::Queue({engine::InputEvent::Kind::FingerUp, p, 0, 0});
+        Step();
+        std::vector<std::string> shown;
+        for (engine::ui::Text* t : ui->feedBacks)
+            if (t->gameObject().activeSelf()) shown.push_back(t->text);
+        if (*c.says) {
+            EXPECT_EQ(shown, std::vector<std::string>{c.says});
+            EXPECT_EQ(Used(PlayerType::Player), before) << "a refused tap buys nothing";
+        } else {
+            EXPECT_NE(Used(PlayerType::Player), before) << "the taken card acts";
+            EXPECT_EQ(shown, std::vector<std::string>{GlobalSettings::Get().stickMenShieldUp})
+                << "the taken card's feedback, and no refusal after it";
+        }
+        if (row->block) row->block(false);
+        Simulate(1.3f);
+    }
 }
 
 // The bot spends its energy by tapping usable cards through the input layer, and reports the

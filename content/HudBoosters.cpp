@@ -11,6 +11,7 @@
 #include "game/framework/CustomPopUp.h"
 #include "game/framework/PopUpAnimator.h"
 #include "game/hud/Cards.h"
+#include "game/hud/TrayDock.h"
 #include "game/hud/UIManager.h"
 #include "game/hud/UIMoveManager.h"
 
@@ -223,6 +224,12 @@ RectTransform* BuildCard(Transform* hand, const CardSpec& spec, game::UIManager*
     button->AddListener([ref, type] {
         if (ref) Press(ref.get(), type);
     });
+    button->cue = game::cues::kAbilityButton;  // a card sounds apart from the menus' buttons
+    auto* refused = hit->gameObject().AddComponent<fw::RefusedPress>();
+    refused->button = button;
+    refused->onRefused = [ref, type] {
+        if (ref) ref->RefusedPress(type);
+    };
     return root;
 }
 
@@ -231,6 +238,7 @@ RectTransform* BuildCard(Transform* hand, const CardSpec& spec, game::UIManager*
 void BuildBoosters(Transform* game, game::UIManager* ui) {
     RectTransform* boosters = CreateRect(game, "Boosters");
     boosters->Stretch();
+    boosters->gameObject().AddComponent<game::TrayDock>();
     Transform* b = &boosters->transform();
 
     // The energy gauge above the hand: a figure in a drop, ten segments and the fill between
@@ -301,7 +309,7 @@ void BuildBoosters(Transform* game, game::UIManager* ui) {
     // Feedback texts rise over the middle of the field.
     for (int i = 0; i < 4; ++i) {
         Text* t =
-            ui::Label(b, "Feedback " + std::to_string(i), "", 52.f, {0.5f, 0.5f},
+            ui::Label(game, "Feedback " + std::to_string(i), "", 52.f, {0.5f, 0.5f},
                       {0.f, 40.f + 70.f * static_cast<float>(i % 2)}, {680.f, 70.f}, pal::kGold);
         t->raycastTarget = false;
         t->gameObject().SetActive(false);

@@ -158,12 +158,17 @@ class CastlesManager : public CastleControl {
     void SetEnemyHealth(float value) { SetHealth(PlayerType::AI, value); }
     // The match is over (isWin: the opponent's castle fell).
     void EndGame(bool isWin);
+    // Whether a loose brick's landing is heard: while a castle collapses one landing in a
+    // quarter second is, so the collapse's own roar stays on top of a few knocks, not dozens.
+    bool BrickLandHeard();
     // Writes both health figures (truncated toward zero).
     void SetHPText();
 
     // Raises both castles to their levels. isUp: an upgrade in the menu (effects, pop-ins;
     // health and timers unchanged).
     void SetCastles(bool isUp);
+    // Both castles' health displays from the start of the match.
+    void ShowHealthDisplays();
     // A target on the castle opposite to `source` for middle archers: a random archer's node on
     // any block but the top one, else the castle's fixed target.
     engine::Transform* GetBlockPosition(PlayerType source) override;
@@ -189,6 +194,7 @@ class CastlesManager : public CastleControl {
     void InputDownPlayer(float x, float y);
     void InputDragPlayer(float x, float y);
     void InputUpPlayer(float x, float y);
+    void InputCancelPlayer(float x, float y);
     void InputDownAI(float x, float y);
     void InputDragAI(float x, float y);
     void InputUpAI(float x, float y);
@@ -289,6 +295,8 @@ class CastlesManager : public CastleControl {
         bool canBeHealed;
     };
     CastleSide Side(PlayerType castle);
+    float collapseUntil_ = -1.f;     // match time the thinning of brick landings ends
+    float lastCollapseLand_ = -1.f;  // match time of the last landing heard meanwhile
     // Runs the bar of `castle`'s castle to its health, blinking meanwhile.
     engine::Routine HealthAdjuster(PlayerType castle);
     void SetCastlesCanvases();

@@ -34,13 +34,6 @@ class UIManager : public engine::Component {
   public:
     static inline engine::Ref<UIManager> instance;
 
-    // Reached in subsystems built elsewhere; an empty entry is skipped.
-    struct Seams {
-        // Castle.FindFirstActivePlayers on the player's, then the opponent's castle.
-        std::function<void()> findFirstActivePlayers;
-    };
-    static inline Seams seams;
-
     // Screens and texts.
     engine::GameObject *beforeGameCanvas = nullptr, *afterGameCanvas = nullptr,
                        *InGameCanvas = nullptr;
@@ -150,8 +143,8 @@ class UIManager : public engine::Component {
     bool controlCards = true, controlEnergy = false;
     float startPosY = 0.f, deltaY = 0.f;
 
-    // The left-handed layout: the hand of cards and the next-card icon change sides. The
-    // settings set it; the HUD applies it on its next frame.
+    // The left-handed layout: the hand of cards and the next-card icon change sides. It follows
+    // the player's setting; the HUD applies it on its next frame.
     bool leftHandedLayout = false;
     std::vector<engine::ui::RectTransform*> mirroredNodes;  // nodes whose x flips with the layout
 
@@ -187,6 +180,12 @@ class UIManager : public engine::Component {
     void SendCannoneers();
     void SetShields();
     void SetFeedBack(FeedBacks type);
+    // A press on a greyed card: a short text says why it did nothing (nothing when no match
+    // runs or a tutorial step holds the input).
+    void RefusedPress(CardType card);
+    // Why the card cannot be used now, in a player's words; empty when it can, or when no
+    // reason is the player's to act on (the match is not running, input is held).
+    std::string RefusalText(CardType card);
     void SetInput(bool value);
 
     // The end-panel coin flight: coins fly from the shown panel's figure to the counter, and
@@ -234,11 +233,19 @@ class UIManager : public engine::Component {
     void UseBooster(Booster b);
     void EnergyStep();
     engine::Routine EnergyPartsController();
-    engine::Routine FeedBack(engine::ui::Text* slot, std::string text);
+    // Shows `text` in the next feedback slot; a refusal is drawn in its own colour.
+    void ShowFeedback(const std::string& text, bool refusal);
+    // Rises and fades the shown feedback texts, each over 1.2 s (no allocation a text).
+    void FeedbackStep();
+    void AnimateFeedback(size_t slot);
+    static Booster BoosterOf(CardType card);
+    static const std::string& FeedbackText(Booster b);
     void ApplyLayout();
     void WriteCosts();
     void HookFlightEvents();
     std::array<engine::Vector2, 4> feedRest_{};
+    std::array<engine::Vector4, 4> feedColor_{};
+    std::array<float, 4> feedAge_{-1.f, -1.f, -1.f, -1.f};  // seconds shown; below 0: hidden
     std::array<bool, 4> feedRestKnown_{};
 
     bool tutorialArmySent_ = false, tutorialExplosivesSet_ = false, tutorialDomeRaised_ = false;

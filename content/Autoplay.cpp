@@ -37,6 +37,7 @@ nlohmann::json ToJson(const game::MatchReport& r) {
     j["result"] = r.timedOut ? "timeout" : (r.win ? "win" : "loss");
     j["seconds"] = std::round(r.seconds * 100.f) / 100.f;
     j["shots"] = r.shots;
+    j["arrows_loosed"] = r.arrowsLoosed;
     j["bricks_fallen"] = r.playerBricksFallen + r.enemyBricksFallen;
     j["bricks_fallen_player"] = r.playerBricksFallen;
     j["bricks_fallen_enemy"] = r.enemyBricksFallen;
@@ -84,13 +85,14 @@ std::string MatchReportJson(const game::MatchReport& r) {
 
 std::string RunTotalJson(const std::vector<game::MatchReport>& reports) {
     nlohmann::json t;
-    int wins = 0, losses = 0, timeouts = 0, shots = 0, bricks = 0;
+    int wins = 0, losses = 0, timeouts = 0, shots = 0, arrows = 0, bricks = 0;
     float seconds = 0.f;
     for (const auto& r : reports) {
         wins += r.win;
         timeouts += r.timedOut;
         losses += !r.win && !r.timedOut;
         shots += r.shots;
+        arrows += r.arrowsLoosed;
         bricks += r.playerBricksFallen + r.enemyBricksFallen;
         seconds += r.seconds;
     }
@@ -100,6 +102,7 @@ std::string RunTotalJson(const std::vector<game::MatchReport>& reports) {
     t["timeouts"] = timeouts;
     t["seconds"] = std::round(seconds * 100.f) / 100.f;
     t["shots"] = shots;
+    t["arrows_loosed"] = arrows;
     t["bricks_fallen"] = bricks;
     t["coins"] = reports.empty() ? 0 : reports.back().coins;
     t["hash"] = HashText(game::MatchStateHash());
@@ -120,6 +123,7 @@ std::vector<game::MatchReport> RunMatchesHeadless(const HeadlessMatches& run, st
     // The bot is there whether it plays or watches, so both runs hold the same objects.
     game::AutoPlayer* bot = AttachAutoPlayer(run.skill);
     bot->drives = run.botPlays;
+    bot->shoots = run.botShoots;
     if (run.betweenMatches) bot->shops = false;
     if (run.matchTimeLimit > 0.f) bot->matchTimeLimit = run.matchTimeLimit;
     // The bot's own choices vary with the run's seed as the game's do.
@@ -160,6 +164,7 @@ std::vector<game::MatchReport> RunMatchesHeadless(const HeadlessMatches& run, st
                 if (f - scriptEnd > framesPerMatch) break;
             }
         }
+        if (run.beforeFrame) run.beforeFrame(HeadlessScriptTime(f));
         if (run.recorder) run.recorder->Capture(HeadlessScriptTime(f));
         world.Frame(dt);
         if (world.quitRequested()) break;

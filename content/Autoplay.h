@@ -32,6 +32,11 @@ struct HeadlessMatches {
     float skill = 0.7f;
     // Off: the bot only watches and reports, and `script` plays the player's side.
     bool botPlays = true;
+    // Off: the bot taps through the screens but leaves the match itself (shots, cards) to
+    // someone else, such as `beforeFrame`.
+    bool botShoots = true;
+    // Called before every frame with the script clock (HeadlessScriptTime), when given.
+    std::function<void(double now)> beforeFrame;
     engine::ScriptedInput* script = nullptr;    // fed before every frame when given
     engine::InputRecorder* recorder = nullptr;  // records every frame's input when given
     const volatile int* interrupted = nullptr;

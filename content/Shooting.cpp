@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "content/Arrows.h"
 #include "content/GameScene.h"
 #include "content/Layers.h"
@@ -14,6 +16,7 @@
 #include "game/shooting/DeltaScript.h"
 #include "game/shooting/Indicator.h"
 #include "game/shooting/InputManager.h"
+#include "game/shooting/ReloadGauge.h"
 #include "game/shooting/Settings.h"
 
 namespace content {
@@ -31,8 +34,14 @@ constexpr int kArcPoints = 12;
 
 // The aim's looks: unlit, so they read the same in sun and shade.
 struct AimLooks {
-    Material dot, aimMarker, landingMarker;
+    Material dot, aimMarker, landingMarker, reloadFilled, reloadEmpty;
     AimLooks() {
+        reloadFilled.name = "ReloadFilled";
+        reloadFilled.color = HexColor(0xFFD23F);  // the aim marker's yellow: ready when full
+        reloadFilled.unlit = true;
+        reloadEmpty.name = "ReloadEmpty";
+        reloadEmpty.color = HexColor(0x2B2B33, 0.75f);
+        reloadEmpty.unlit = true;
         dot.name = "AimDot";
         dot.color = HexColor(0xFFFFFF);
         dot.unlit = true;
@@ -52,8 +61,9 @@ AimLooks& Looks() {
 
 // The aim's pieces draw on the effects layer, which no physics query sees.
 engine::MeshRenderer* AimPart(Transform* parent, const char* name, PrimitiveType type, Vector3 at,
-                              Vector3 size, Material* m) {
-    engine::MeshRenderer* r = Part(parent, name, type, at, size, m);
+                              Vector3 size, Material* m,
+                              engine::Quaternion rotation = engine::math::kIdentity) {
+    engine::MeshRenderer* r = Part(parent, name, type, at, size, m, rotation);
     r->gameObject().layer = layer::TransparentFX;
     return r;
 }
@@ -62,6 +72,32 @@ GameObject* Point(const char* name, Vector3 at) {
     GameObject* o = GameObject::Create(name);
     o->transform().SetPosition(at);
     return o;
+}
+
+// The reload ring around the aim point: twelve tiles on the ground that fill like a clock,
+// wide enough to read at the far castle.
+void BuildReloadGauge(game::CastlesManager& cm) {
+    constexpr int kTiles = 12;
+    constexpr float kRadius = 2.3f;
+    AimLooks& looks = Looks();
+    GameObject* root = GameObject::Create("ReloadGauge");
+    root->layer = layer::TransparentFX;
+    auto* gauge = root->AddComponent<game::ReloadGauge>();
+    GameObject* ring = GameObject::Create("Ring", &root->transform());
+    ring->layer = layer::TransparentFX;
+    for (int i = 0; i < kTiles; ++i) {
+        // Round from the far side, each tile along the ring.
+        const float a = 6.2831853f * static_cast<float>(i) / kTiles;
+        const Vector3 at(kRadius * std::sin(a), 0.08f, kRadius * std::cos(a));
+        gauge->segments.push_back(AimPart(&ring->transform(), "Tile", PrimitiveType::Cube, at,
+                                          Vector3(1.f, 0.04f, 0.45f), &looks.reloadEmpty,
+                                          engine::math::Euler(0.f, a * 57.29578f, 0.f)));
+    }
+    ring->SetActive(false);
+    gauge->follow = cm.targetPlayer;
+    gauge->ring = ring;
+    gauge->filled = &looks.reloadFilled;
+    gauge->empty = &looks.reloadEmpty;
 }
 
 // The aim marker under the finger, the dotted arc and the landing marker.
@@ -120,6 +156,7 @@ void BuildAimLooks(game::CastlesManager& cm) {
     auto* indicator = marker->AddComponent<game::Indicator>();
     indicator->spriteRenderer = chevron;
     cm.indicator = indicator;
+    BuildReloadGauge(cm);
 }
 
 // The camera's two framings: before the match high and to the side with both castles in

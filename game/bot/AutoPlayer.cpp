@@ -165,9 +165,7 @@ bool AutoPlayer::UseAbility() {
         pick = usable[random.Range(0, static_cast<int>(usable.size()))];
     }
     if (!pick) return false;
-    tapPoint_ = pick->button->GetComponent<engine::ui::RectTransform>()->screenPosition();
-    Input::PointerDown(tapPoint_);
-    tapPending_ = true;
+    Tap(pick->button->GetComponent<engine::ui::RectTransform>()->screenPosition());
     return true;
 }
 
@@ -196,8 +194,7 @@ bool AutoPlayer::FollowTutorial() {
     if (drawn_) return false;
     // A step pauses the match: a finger still aiming lets go first (its clock stands still).
     if (pressed_ && !swiping_) {
-        Input::PointerUp(finger_);
-        pressed_ = false;
+        Lift();
         phase_ = Phase::Reloading;
         return true;
     }
@@ -210,20 +207,21 @@ bool AutoPlayer::FollowTutorial() {
     }
     // The swipe: press on the field, draw the finger down past the step's distance, then aim
     // (the drawn aim starts at the castle's own feet) and lift.
-    const float pixels = Tutorial::kSwipeDistance / std::max(t->mulY * t->sensitivity, 1e-4f);
+    const float pixels =
+        Tutorial::kSwipeDistance / std::max(Settings::ReferencePerPixel() * t->sensitivity, 1e-4f);
     if (!swiping_) {
-        if (!FindPressPoint(finger_)) return true;
-        Input::PointerDown(finger_);
-        pressed_ = swiping_ = true;
+        Vector2 at;
+        if (!FindPressPoint(at)) return true;
+        Press(at);
+        swiping_ = true;
         swiped_ = 0.f;
         return true;
     }
     if (swiped_ < pixels * 1.1f) {
-        const float step = 4.f + 8.f * skill;
-        finger_.y -= step;
-        swiped_ += step;
-        Input::PointerMove(finger_);
-        return true;
+        // A swipe is an easy stroke: half the thumb's aiming speed.
+        const float moved = MoveFinger(Vector2(0.f, -1e6f), 0.5f);
+        swiped_ += moved;
+        if (moved > 0.f) return true;
     }
     swiping_ = false;
     drawn_ = true;
@@ -254,9 +252,7 @@ bool AutoPlayer::ButtonShown(const std::vector<std::string>& names) {
 bool AutoPlayer::TapButton(const std::vector<std::string>& names) {
     engine::ui::RectTransform* rect = TappableControl(names);
     if (!rect) return false;
-    tapPoint_ = rect->screenPosition();
-    Input::PointerDown(tapPoint_);
-    tapPending_ = true;
+    Tap(rect->screenPosition());
     return true;
 }
 
@@ -289,21 +285,65 @@ bool AutoPlayer::Shop() {
             continue;
         auto* rect = row.button->GetComponent<engine::ui::RectTransform>();
         if (!rect || rect->transform().lossyScale().x < 0.98f) return false;
-        tapPoint_ = rect->screenPosition();
-        Input::PointerDown(tapPoint_);
-        tapPending_ = true;
+        Tap(rect->screenPosition());
         return true;
     }
     return false;
 }
 
+// --- The finger -----------------------------------------------------------------------------
+// Everything the bot does reaches the game as a person's finger would: on the glass, at a
+// thumb's speed, a stroke no longer than the screen is tall.
+
+Vector2 AutoPlayer::OnGlass(Vector2 p) {
+    const float w = static_cast<float>(std::max(1, engine::Screen::width));
+    const float h = static_cast<float>(std::max(1, engine::Screen::height));
+    return Vector2(std::clamp(p.x, 0.f, w - 1.f), std::clamp(p.y, 0.f, h - 1.f));
+}
+
+void AutoPlayer::Tap(Vector2 at) {
+    tapPoint_ = OnGlass(at);
+    Input::PointerDown(tapPoint_);
+    tapPending_ = true;
+}
+
+void AutoPlayer::Press(Vector2 at) {
+    finger_ = OnGlass(at);
+    Input::PointerDown(finger_);
+    pressed_ = true;
+    strokeLeft_ = static_cast<float>(engine::Screen::height);
+}
+
+float AutoPlayer::MoveFinger(Vector2 want, float pace) {
+    if (!pressed_) return 0.f;
+    // No faster than the skill's pace (screen heights a second) and no farther than what is
+    // left of this stroke.
+    const float h = static_cast<float>(engine::Screen::height);
+    const float most = std::min(
+        SkillModel(skill).dragSpeed * pace * h * engine::Time::unscaledDeltaTime, strokeLeft_);
+    const float len = glm::length(want);
+    if (len > most && len > 0.f) want *= most / len;
+    const Vector2 next = OnGlass(finger_ + want);
+    const float moved = glm::length(next - finger_);
+    if (moved <= 0.f) return 0.f;
+    strokeLeft_ -= moved;
+    finger_ = next;
+    Input::PointerMove(finger_);
+    return moved;
+}
+
+void AutoPlayer::Lift() {
+    if (pressed_) Input::PointerUp(finger_);
+    pressed_ = false;
+}
+
 bool AutoPlayer::FindPressPoint(Vector2& out) const {
-    // Somewhere in the middle of the field that no UI covers.
+    // Low on the field where no UI covers it, as a thumb rests, with room above for the drag.
     auto* ui = engine::World::current()->GetSystem<engine::ui::UISystem>();
     const float w = static_cast<float>(engine::Screen::width);
     const float h = static_cast<float>(engine::Screen::height);
-    for (Vector2 f : {Vector2(0.5f, 0.45f), Vector2(0.5f, 0.6f), Vector2(0.3f, 0.5f),
-                      Vector2(0.7f, 0.5f), Vector2(0.5f, 0.3f)}) {
+    for (Vector2 f : {Vector2(0.5f, 0.3f), Vector2(0.5f, 0.36f), Vector2(0.35f, 0.33f),
+                      Vector2(0.65f, 0.33f), Vector2(0.5f, 0.42f), Vector2(0.5f, 0.5f)}) {
         Vector2 p(f.x * w, f.y * h);
         if (!ui || ui->Raycast(p) == nullptr) {
             out = p;
@@ -405,8 +445,6 @@ void AutoPlayer::BeginMatch() {
     castleLevel_ = gm->castleLevel;
     healthLevel_ = gm->healthLevel;
     arrowsLevel_ = gm->arrowsLevel;
-    shots_ = 0;
-    lastReleaseWait_ = 0.f;
     levelCoinsRunning_ = 0;
     abilityClock_ = 0.f;
     abilityGlanceIn_ = SkillModel(skill).abilityGlance * random.Range(0.6f, 1.4f);
@@ -428,8 +466,11 @@ void AutoPlayer::EndMatch(bool timedOut) {
     KF_CHECK(cm != nullptr, "a match report reads the castles from the CastlesManager");
     r.win = !timedOut && cm && cm->enemyHealth <= 0.f;
     r.seconds = engine::Time::time - startTime_;
-    r.shots = shots_;
     r.used = MatchStats::current;
+    // A shot is a volley the game let go with at least one arrow, so a watched replay counts
+    // the same.
+    r.shots = r.used.of(PlayerType::Player).volleys;
+    r.arrowsLoosed = r.used.of(PlayerType::Player).arrowsLoosed;
     r.presses = presses_;
     r.coinsSpent = spent_;
     r.levelCoinsBeforeEnd = levelCoinsRunning_;
@@ -499,27 +540,16 @@ void AutoPlayer::Update() {
         return;
     }
 
-    // In a match. A shot is a volley the game lets go, so a watched replay counts the same: the
-    // player's turn wait starts again with each (a lift during the wait, on a button or in a
-    // paused step is no shot), counted while an archer is left on the wall to loose it.
-    const float releaseWait = im ? im->playerReleaseDuration : 0.f;
-    if (releaseWait > lastReleaseWait_ && cm && cm->IsThereActivePlayers(PlayerType::Player))
-        ++shots_;
-    lastReleaseWait_ = releaseWait;
     abilityClock_ += dt;
     if (gm->isGameStarted) levelCoinsRunning_ = gm->levelCoins;
     if (!gm->isGameStarted) {
-        if (pressed_) {
-            Input::PointerUp(finger_);
-            pressed_ = false;
-        }
+        if (pressed_) Lift();
         EndMatch(false);
         return;
     }
     if (engine::Time::time - startTime_ > matchTimeLimit) {
         // No end panel will come: report the match and start the scene again.
-        if (pressed_) Input::PointerUp(finger_);
-        pressed_ = false;
+        if (pressed_) Lift();
         EndMatch(true);
         // Leaving the match forfeits what it earned: the next one starts from the last save.
         if (gm) reports_.back().coins = gm->savedCoins();
@@ -528,7 +558,7 @@ void AutoPlayer::Update() {
         engine::SceneManager::LoadScene(1);
         return;
     }
-    if (!im || !cm || !drives) return;
+    if (!im || !cm || !drives || !shoots) return;
     if (FollowTutorial()) return;
 
     switch (phase_) {
@@ -543,12 +573,12 @@ void AutoPlayer::Update() {
             // A draw while the volley is in the air finds no arrow in the hands to loose: a
             // player who knows that waits for the volley to land.
             if (waitsForLanding_ && VolleyInFlight(*cm)) return;
-            if (!FindPressPoint(finger_)) return;
+            Vector2 at;
+            if (!FindPressPoint(at)) return;
             ChooseTarget();
-            reactionIn_ = SkillModel(skill).reaction * random.Range(0.67f, 1.33f);
+            reactionIn_ = SkillModel(skill).ShotReaction(random.Range(0.67f, 1.33f));
             waitsForLanding_ = random.value() < SkillModel(skill).waitForLandingChance;
-            Input::PointerDown(finger_);
-            pressed_ = true;
+            Press(at);
             aimClock_ = 0.f;
             phase_ = Phase::Aiming;
             return;
@@ -556,26 +586,18 @@ void AutoPlayer::Update() {
         case Phase::Aiming: {
             aimClock_ += dt;
             Vector3 err = aimTarget_ - cm->mousePos;
-            // A drag of one pixel moves the aim by sens x the screen factor (right: +x, up: +z).
-            const float perPixelX = std::max(1e-4f, Settings::sens * Settings::mulX);
-            const float perPixelY = std::max(1e-4f, Settings::sens * Settings::mulY);
+            // A drag of one pixel moves the aim by the drag scale (right: +x, up: +z).
+            const float perPixel = std::max(1e-6f, Settings::AimPerPixel());
             // Half the remaining way each frame: the aim moves a frame after the finger, so a
             // full step would overshoot and swing about the point for good.
-            Vector2 want(0.5f * err.x / perPixelX, 0.5f * err.z / perPixelY);
+            const Vector2 want(0.5f * err.x / perPixel, 0.5f * err.z / perPixel);
             const SkillModel model(skill);
-            const float maxStep = model.dragSpeed;  // pixels per frame
-            float len = glm::length(want);
-            if (len > maxStep) want *= maxStep / len;
-            if (len > 0.5f) {
-                finger_ += want;
-                Input::PointerMove(finger_);
-            }
+            if (glm::length(want) > 0.5f) MoveFinger(want, 1.f);
             bool onTarget = std::fabs(err.x) < model.releaseTolerance &&
                             std::fabs(err.z) < model.releaseTolerance;
             bool longEnough = aimClock_ >= im->standardAimDuration;
             if ((onTarget && longEnough) || aimClock_ > im->standardAimDuration + 3.f) {
-                Input::PointerUp(finger_);
-                pressed_ = false;
+                Lift();
                 phase_ = Phase::Reloading;
             }
             return;

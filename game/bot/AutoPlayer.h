@@ -28,7 +28,8 @@ struct MatchReport {
     bool win = false;
     bool timedOut = false;  // the match went past the time limit without an end
     float seconds = 0.f;    // simulated seconds from the start press to the end
-    int shots = 0;          // the bot's releases
+    int shots = 0;          // the player's volleys that loosed at least one arrow
+    int arrowsLoosed = 0;   // the arrows those volleys loosed
     int playerBricksFallen = 0;
     int enemyBricksFallen = 0;
     float playerHealth = 0.f;  // what was left of each castle at the end
@@ -72,6 +73,8 @@ class AutoPlayer : public engine::Component {
     // Off: the bot only watches and reports the matches that someone else (a replayed input
     // script) plays, at the same moments it would report its own.
     bool drives = true;
+    // Off: it taps through the screens but plays no part of a match (no shot, no card).
+    bool shoots = true;
     // The bot's own choices; apart from the game's Random so that a replay without the bot
     // draws the same game sequence.
     engine::RandomStream random;
@@ -95,6 +98,14 @@ class AutoPlayer : public engine::Component {
     bool ChooseCastleTarget(bool figures);
     float AbilityWorth(const std::string& name) const;
     bool FindPressPoint(engine::Vector2& out) const;
+    // The finger. Every point is kept on the glass; a stroke (press to lift) travels at most
+    // one screen height, at the skill's drag speed times `pace`. MoveFinger returns the pixels
+    // moved.
+    static engine::Vector2 OnGlass(engine::Vector2 p);
+    void Tap(engine::Vector2 at);
+    void Press(engine::Vector2 at);
+    float MoveFinger(engine::Vector2 want, float pace);
+    void Lift();
     bool UseAbility();
     // On the tutorial level: does what the step on screen asks (a downward swipe, or a tap on
     // the step's button); true when that took this frame.
@@ -110,6 +121,7 @@ class AutoPlayer : public engine::Component {
     bool tapPending_ = false;  // a tap was pressed last frame; lift it now
     engine::Vector2 tapPoint_{0.f};
     engine::Vector2 finger_{0.f};
+    float strokeLeft_ = 0.f;  // pixels this stroke may still travel
     engine::Vector3 aimTarget_{0.f};
     float aimClock_ = 0.f;
     float waitClock_ = 0.f;
@@ -119,8 +131,6 @@ class AutoPlayer : public engine::Component {
     int spent_ = 0;
     int level_ = 0;
     int castleLevel_ = 0, healthLevel_ = 0, arrowsLevel_ = 0;
-    int shots_ = 0;
-    float lastReleaseWait_ = 0.f;  // the player's turn wait seen last frame
     int levelCoinsRunning_ = 0;
     float abilityClock_ = 0.f;
     float abilityGlanceIn_ = 0.f;   // seconds to the next glance at the cards

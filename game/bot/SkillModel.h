@@ -10,13 +10,15 @@ struct SkillModel {
 
     float skill;
     // Seconds from being able to shoot again to pressing on the field (the mean; each shot
-    // varies by a third of it either way).
+    // varies by a third of it either way, never quicker than a person reacts).
     float reaction;
+    static constexpr float kQuickestReaction = 0.2f;
+    float ShotReaction(float variation) const;
     // Spread of where the finger leaves the aim around the point meant, world units (one
     // standard deviation on each axis of the ground).
     float aimError;
-    // Drag speed, pixels per frame, and how close the aim must be to the point meant before
-    // the finger lifts.
+    // Drag speed in screen heights a second (a quick thumb does about 1.5), and how close the
+    // aim must be to the point meant before the finger lifts.
     float dragSpeed;
     float releaseTolerance;
     // Chance that a shot goes at the figures on the walls rather than the walls themselves: a

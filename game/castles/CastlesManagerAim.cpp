@@ -334,8 +334,9 @@ void CastlesManager::Update() {
         sendArmyTimer -= dt;
         if (sendArmyTimer <= 0.f) Ability(&AbilitySeams::checkSendArmyBooster);
     }
-    // The player's explosive request waits for the marker of the previous shot to go.
-    if (explosivePressed && !(indicator && indicator->showing())) {
+    // The player's explosive request waits for the marker of the previous shot to go, and for
+    // the player's own aim (a press may come during the reload) to be let go.
+    if (explosivePressed && !(indicator && indicator->showing()) && !im->isAlreadyDown) {
         explosivePressed = false;
         Ability(&AbilitySeams::controlExplosive);
     }

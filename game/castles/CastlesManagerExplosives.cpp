@@ -49,13 +49,14 @@ bool Arm(std::vector<CastleBlock*>& blocks, bool playerSide) {
 }  // namespace
 
 void CastlesManager::ControlExplosive() {
-    // The landing marker shows from a release until the volley is down: the player is aiming.
-    if (indicator && indicator->showing()) {
+    // The landing marker shows from a release until the reload is over, and a press may aim
+    // meanwhile: the armed shot waits for both.
+    InputManager* im = InputManager::instance.get();
+    if ((indicator && indicator->showing()) || (im && im->isAlreadyDown)) {
         explosivePressed = true;
         return;
     }
     SetExplosives(PlayerType::Player);
-    InputManager* im = InputManager::instance.get();
     if (KF_CHECK(im != nullptr, "the explosive shot is played through the InputManager"))
         im->StartExplosivesInput();
 }

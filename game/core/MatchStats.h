@@ -20,6 +20,8 @@ struct SideStats {
     int explosives = 0;
     int heal = 0;
     int unitsLost = 0;
+    int volleys = 0;       // releases of the castle's archers that loosed at least one arrow
+    int arrowsLoosed = 0;  // arrows those volleys loosed
 
     // Calls f(name, count) for every ability, in the order the report lists them.
     template <class F>

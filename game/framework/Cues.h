@@ -11,6 +11,7 @@ inline constexpr const char* kArrowsFlight = "arrows_flight";
 inline constexpr const char* kArrowHitBrick = "arrow_hit_brick";
 inline constexpr const char* kArrowHitFigure = "arrow_hit_figure";
 inline constexpr const char* kArrowHitShield = "arrow_hit_shield";
+inline constexpr const char* kArchersReady = "archers_ready";  // the player's reload is over
 // Castles.
 inline constexpr const char* kBrickLoose = "brick_loose";
 inline constexpr const char* kBrickLand = "brick_land";  // louder for a bigger fall

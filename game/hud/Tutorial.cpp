@@ -5,7 +5,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Screen.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "game/castles/CastlesManager.h"
@@ -14,6 +13,7 @@
 #include "game/framework/SA.h"
 #include "game/hud/UIManager.h"
 #include "game/shooting/InputManager.h"
+#include "game/shooting/Settings.h"
 
 namespace game {
 
@@ -55,7 +55,6 @@ void Tutorial::Awake() {
     for (size_t i = 0; i < stepLines_.size(); ++i)
         stepLines_[i] =
             std::string("Setted to 0 by ") + TutorialTypeName(static_cast<TutorialType>(i));
-    mulY = 1280.f / static_cast<float>(std::max(1, engine::Screen::height));
 }
 
 void Tutorial::OnDestroy() {
@@ -251,7 +250,7 @@ void Tutorial::SwipeStep() {
     if (Input::GetMouseButton(0) && isAlreadyDown) {
         const float y = Input::mousePosition().y;
         if (y != lastPositionY) {
-            deltaY = (y - lastPositionY) * mulY * sensitivity;
+            deltaY = (y - lastPositionY) * Settings::ReferencePerPixel() * sensitivity;
             lastPositionY = y;
             // Only downward movement counts; the first step after the press is measured from
             // 0 and is never negative.

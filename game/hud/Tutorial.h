@@ -48,7 +48,6 @@ class Tutorial : public engine::Component {
     TutorialType ttype = TutorialType::Wait;
     TutorialType nextTutorial = TutorialType::Swipe;
     float resultY = 0.f;  // accumulated downward swipe, reference units (negative)
-    float mulY = 1.f;     // 1280 / screen height
     float sensitivity = 1.f;
     float lastPositionY = 0.f, deltaY = 0.f;
     bool isTutorialEnded = false;
@@ -67,7 +66,8 @@ class Tutorial : public engine::Component {
     bool lastSwipe = false, isDown = false, isAlreadyDown = false;
     int id = 0;
 
-    // The downward swipe that counts as done, in reference units.
+    // The downward swipe that counts as done, in reference units (the drag scale's reference
+    // screen, measured on the screen as it is at each step).
     static constexpr float kSwipeDistance = 150.f;
 
     // Locks the HUD's abilities and takes the step buttons; the match is then closed until

@@ -99,7 +99,7 @@ void UIManager::SwipeTut() {
     }
     if (Input::GetMouseButton(0)) {
         if (y != startPosY) {
-            deltaY = (y - startPosY) * Settings::mulY * Settings::sens;
+            deltaY = (y - startPosY) * Settings::AimPerPixel();
             if (deltaY >= 9.f && Shown(tutTexts[0])) {
                 Show(hands[0], false);
                 Show(tutTexts[0], false);

@@ -22,11 +22,10 @@ void DeltaScript::Update() {
         lastPositionY = p.y;
     }
     if (Input::GetMouseButton(0)) {
-        deltaX =
-            p.x != lastPositionX ? (p.x - lastPositionX) * Settings::mulX * Settings::sens : 0.f;
+        const float scale = Settings::AimPerPixel();
+        deltaX = p.x != lastPositionX ? (p.x - lastPositionX) * scale : 0.f;
         lastPositionX = p.x;
-        deltaY =
-            p.y != lastPositionY ? (p.y - lastPositionY) * Settings::mulY * Settings::sens : 0.f;
+        deltaY = p.y != lastPositionY ? (p.y - lastPositionY) * scale : 0.f;
         lastPositionY = p.y;
     }
     if (Input::GetMouseButtonUp(0)) {

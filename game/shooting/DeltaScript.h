@@ -5,8 +5,8 @@
 
 namespace game {
 
-// The finger's movement per frame, scaled by the screen factors and the sensitivity of
-// Settings. A drag to the right gives a positive deltaX, a drag up the screen a positive
+// The finger's movement per frame in aim units, by the drag scale of Settings (one scale for
+// both axes). A drag to the right gives a positive deltaX, a drag up the screen a positive
 // deltaY; both are 0 on the frame of the press and after the lift.
 class DeltaScript : public engine::Component {
   public:

@@ -1,11 +1,14 @@
 #include "game/shooting/InputManager.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/CastleControl.h"
 #include "game/core/GlobalSettings.h"
+#include "game/core/MatchStats.h"
+#include "game/framework/Cues.h"
 #include "game/shooting/DeltaScript.h"
 
 namespace game {
@@ -71,17 +74,34 @@ void InputManager::Update() {
             playerReleaseDuration -= Time::deltaTime;
         return;
     }
-    if (playerReleaseDuration <= 0.f) {
-        GetInputs();
-        return;
+    // The finger is read during the reload too: a press then aims at once, and its volley
+    // leaves when the reload is over (see GetInputs).
+    if (playerReleaseDuration > 0.f) {
+        playerReleaseDuration -= Time::deltaTime;
+        if (playerReleaseDuration <= 0.f) {
+            CastleControl* cm = CastleControl::current.get();
+            if (cm) cm->DisableIndicator();
+            // With no archer left the player cannot shoot again this match.
+            if (cm && !cm->IsThereActivePlayers(PlayerType::Player)) {
+                LockPlayer();
+                return;
+            }
+            engine::audio::PlayCue(cues::kArchersReady);
+        }
     }
-    playerReleaseDuration -= Time::deltaTime;
-    if (playerReleaseDuration <= 0.f) {
-        CastleControl* cm = CastleControl::current.get();
-        if (cm) cm->DisableIndicator();
-        // With no archer left the player cannot shoot again this match.
-        if (cm && !cm->IsThereActivePlayers(PlayerType::Player)) PlayerInput = false;
+    GetInputs();
+}
+
+void InputManager::LockPlayer() {
+    PlayerInput = false;
+    // An aim in progress has no archer to loose: it closes without a marker.
+    if (isAlreadyDown) {
+        OnUpPlayer.Invoke(0.f, 0.f);
+        if (CastleControl* cm = CastleControl::current.get()) cm->DisableIndicator();
     }
+    isAlreadyDown = false;
+    isFinishedAim = true;
+    playerAimDuration = 0.f;
 }
 
 void InputManager::DebugKeys() {
@@ -128,26 +148,28 @@ void InputManager::GetInputs() {
         DeltaScript* d = DeltaScript::scr.get();
         OnDragPlayer.Invoke(d ? -d->deltaX : 0.f, d ? -d->deltaY : 0.f);
     }
+    // A release needs the least aim time and the end of the reload. A lift before both keeps
+    // the volley: the aim runs on by itself and the volley leaves the moment both are reached.
+    const bool ready = playerReleaseDuration <= 0.f;
     if (Input::GetMouseButtonUp(0) && isAlreadyDown && IgnoreMouseUpTut) {
-        if (playerAimDuration >= standardAimDuration)
+        if (ready && playerAimDuration >= standardAimDuration)
             ReleasePlayer();
         else
             isFinishedAim = false;
     }
-    // A lift before the least aim time: the aim runs on by itself until that time.
     if (!isFinishedAim && IgnoreMouseUpTut) {
         playerAimDuration += dt;
         OnDragPlayer.Invoke(0.f, 0.f);
-        if (playerAimDuration >= standardAimDuration) ReleasePlayer();
+        if (ready && playerAimDuration >= standardAimDuration) ReleasePlayer();
     }
 }
 
 void InputManager::ReleasePlayer() {
-    OnUpPlayer.Invoke(0.f, 0.f);
+    LooseVolley();
     isAlreadyDown = false;
     isFinishedAim = true;
     playerAimDuration = 0.f;
-    playerReleaseDuration = GlobalSettings::Get().playerChangeTurnDuration;
+    playerReleaseDuration = playerReloadLength = GlobalSettings::Get().playerChangeTurnDuration;
 }
 
 void InputManager::CancelPlayer() {
@@ -161,10 +183,18 @@ void InputManager::ManageAlternativeInput() {
     playerAlternativeAimDuration -= Time::deltaTime;
     OnDragPlayer.Invoke(0.f, 0.f);
     if (playerAlternativeAimDuration <= 0.f) {
-        OnUpPlayer.Invoke(0.f, 0.f);
+        LooseVolley();
         usePlayerAlternativeInput = false;
-        playerReleaseDuration = standardPlayerReleaseDuration;
+        playerReleaseDuration = playerReloadLength = standardPlayerReleaseDuration;
     }
+}
+
+void InputManager::LooseVolley() {
+    // A volley counts when it looses at least one arrow.
+    SideStats& mine = MatchStats::current.of(PlayerType::Player);
+    const int before = mine.arrowsLoosed;
+    OnUpPlayer.Invoke(0.f, 0.f);
+    if (mine.arrowsLoosed > before) ++mine.volleys;
 }
 
 void InputManager::ManageAIInputs() {

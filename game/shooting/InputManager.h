@@ -54,6 +54,7 @@ class InputManager : public engine::Component {
     float standardPlayerReleaseDuration = 0.f;
     float standardAIReleaseDuration = 0.f;
     float playerAlternativeAimDuration = 0.f;
+    float playerReloadLength = 0.f;  // the whole of the reload now running (for its gauge)
 
     // Opens input for both sides (once per match, outside the tutorial): subscribes the castles
     // controller, lets the player's touches through and starts the opponent 2 s later.
@@ -75,6 +76,10 @@ class InputManager : public engine::Component {
     void GetInputs();
     void ReleasePlayer();
     void CancelPlayer();
+    // Fires the player's release and counts the volley if it loosed an arrow.
+    void LooseVolley();
+    // No archer left: the player's input closes for the match.
+    void LockPlayer();
     void ManageAlternativeInput();
     void ManageAIInputs();
 

@@ -183,6 +183,7 @@ class Player : public StruckUnit {
     // Puts every projectile of `test` back in the hand, collider off, shown or hidden by `show`,
     // and restarts its fire effect (the draw of archers, middle archers and cannoneers).
     void NockProjectiles(bool show);
+    void NockLanded();
 
     // The side opposite to this character's.
     PlayerType otherSide() const;

@@ -7,6 +7,7 @@
 #include "engine/base/Check.h"
 #include "engine/time/Time.h"
 #include "game/core/CastleControl.h"
+#include "game/core/MatchStats.h"
 #include "game/shooting/Arrow.h"
 #include "game/units/Player.h"
 
@@ -45,7 +46,20 @@ void Player::NockProjectiles(bool show) {
     }
 }
 
+void Player::NockLanded() {
+    for (Arrow* a : test) {
+        // The last volley's arrows come back to the bow as each lands (or once it has shrunk
+        // away), so a volley kept through the reload leaves with every arrow.
+        if (!a || a->IsFlying() || (a->IsInHand() && a->gameObject().activeSelf())) continue;
+        a->gameObject().SetActive(true);
+        a->SetArrow(false);
+        a->SetArrowToHand(weaponArrowParent, Vector3(0.f), Arrow::HandRotation());
+        if (a->gameObject().activeInHierarchy()) a->StartRoutine(a->EnableDisableParticeEffect());
+    }
+}
+
 void Player::InputDrag(float, float) {
+    if (isMyTurn && isCastleArcher() && character.playerType == PlayerType::Player) NockLanded();
     if (aimConstraint && aimConstraint->weight != 1.f) SetAimWeight(1.f);
     if (timer <= 0.899f) timer = std::min(kDrawHeld, timer + kDrawSpeed * engine::Time::deltaTime);
     if (character.animator) character.animator->Play("ArrowAttack", 0, timer);
@@ -68,9 +82,13 @@ void Player::LooseDrawnArrows(engine::GameObject* aim) {
         const Vector3 start = transform().position();
         // Only the arrows drawn and still in the hand: one of the last volley that is flying,
         // or that landed while this aim went on, is not shot again from where it is.
+        int loosed = 0;
         for (Arrow* a : test)
-            if (a && a->IsInHand() && a->gameObject().activeInHierarchy())
+            if (a && a->IsInHand() && a->gameObject().activeInHierarchy()) {
                 a->Shot(t, start, false, false);
+                ++loosed;
+            }
+        MatchStats::current.of(character.playerType).arrowsLoosed += loosed;
     }
     if (character.animator) character.animator->SetInteger("State", 0);
     isMyTurn = false;

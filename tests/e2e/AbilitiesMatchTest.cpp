@@ -24,7 +24,7 @@
 namespace {
 
 // A seed whose opponent sends both middle archers and cannoneers in its match on level 6.
-constexpr uint64_t kBothUnitsSeed = 2;
+constexpr uint64_t kBothUnitsSeed = 1;
 
 // A headless match by the bot on a level where the opponent has its dome, its explosive
 // arrows, its heal and its log, from a save that has reached that level.

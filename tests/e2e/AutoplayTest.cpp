@@ -15,12 +15,16 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileTransaction.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/InputRecorder.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/ScriptedInput.h"
 #include "game/core/GameManager.h"
 #include "game/framework/RecordFile.h"
 #include "game/framework/SA.h"
 #include "game/framework/SaveData.h"
 #include "game/framework/SaveSystem.h"
+#include "support/Gestures.h"
 #include "support/ResetStatics.h"
 
 namespace {
@@ -229,7 +233,7 @@ TEST_P(AutoplayRetries, AfterALossTheBotBuysNeitherTheCastleNorArrowsAheadOfIt) 
     fw::SA::Reset();
     ASSERT_TRUE(game::SaveSystem::Save(game::Data(4, 2, 4, 0, c.castlePrice, c.healthPrice, 10)));
     std::string lines;
-    auto reports = Run(5, 3, &lines, 0.1f);
+    auto reports = Run(5, 1, &lines, 0.1f);
     ASSERT_EQ(reports.size(), 5u) << lines;
     int retries = 0, shoppedRetries = 0;
     for (size_t i = 1; i < reports.size(); ++i) {
@@ -252,5 +256,78 @@ INSTANTIATE_TEST_SUITE_P(Cases, AutoplayRetries,
                          ::testing::Values(RetryShopCase{"healthWithinReach", 200, 30, true},
                                            RetryShopCase{"onlyTheCastleWithinReach", 20, 100000,
                                                          false}));
+
+}  // namespace
+
+namespace {
+
+// The bot's finger stays on the glass and moves as a thumb can: its recorded input over whole
+// matches (the tutorial, then level 2 and on) at three screen shapes has every event inside the
+// window, no stroke longer than the screen is tall, and no faster than one and a half screen
+// heights a second.
+class BotFinger : public AutoplayRun, public ::testing::WithParamInterface<gestures::Screen> {};
+
+TEST_P(BotFinger, EveryRecordedEventIsOnTheGlassAtAThumbsPace) {
+    const gestures::Screen s = GetParam();
+    engine::Screen::width = s.width;
+    engine::Screen::height = s.height;
+    const std::string file = dir + "-input";
+    auto recorder = engine::InputRecorder::Open(file);
+    ASSERT_TRUE(recorder) << recorder.error();
+    content::HeadlessMatches run;
+    run.matches = 3;
+    run.seed = 4;
+    run.skill = 0.9f;  // the quickest thumb
+    run.recorder = &recorder.value();
+    std::ostringstream out;
+    auto reports = content::RunMatchesHeadless(run, out);
+    ASSERT_TRUE(recorder.value().Close()) << recorder->error();
+    engine::Screen::Reset();
+    ASSERT_EQ(reports.size(), 3u) << out.str();
+    auto script = engine::ScriptedInput::Load(file);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(script) << script.error();
+
+    using Kind = engine::InputEvent::Kind;
+    const float h = static_cast<float>(s.height);
+    int pointer = 0, outside = 0, longStrokes = 0, tooFast = 0;
+    float stroke = 0.f, longest = 0.f, fastest = 0.f;
+    engine::Vector2 last{0.f};
+    double lastTime = 0.0;
+    for (const auto& [time, e] : script->events()) {
+        if (e.kind != Kind::PointerDown && e.kind != Kind::PointerMove && e.kind != Kind::PointerUp)
+            continue;
+        ++pointer;
+        const engine::Vector2 p = e.position;
+        outside += p.x < 0.f || p.y < 0.f || p.x >= s.width || p.y >= s.height;
+        if (e.kind == Kind::PointerDown) {
+            stroke = 0.f;
+        } else {
+            const float step = glm::length(p - last);
+            stroke += step;
+            // A frame's move over that frame's time; events of one frame share it.
+            const double dt = std::max(time - lastTime, 1.0 / 60.0);
+            const float pace = static_cast<float>(step / dt) / h;
+            fastest = std::max(fastest, pace);
+            tooFast += pace > 1.5f * 1.01f;
+        }
+        longest = std::max(longest, stroke / h);
+        longStrokes += stroke > h + 1.f;
+        last = p;
+        lastTime = time;
+    }
+    EXPECT_GT(pointer, 100) << "the bot played through the input layer";
+    EXPECT_EQ(outside, 0) << "events off the window";
+    EXPECT_EQ(longStrokes, 0) << "longest stroke " << longest << " screen heights";
+    EXPECT_EQ(tooFast, 0) << "fastest move " << fastest << " screen heights a second";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BotFinger,
+                         ::testing::Values(gestures::Screen{540, 960}, gestures::Screen{390, 844},
+                                           gestures::Screen{1280, 720}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 }  // namespace

@@ -81,18 +81,19 @@ class Volley : public TestWorld {
         game::CastlesManager* cm = StartMatch(seed);
         if (!cm) return {};
 
-        // The drag: press low on the screen, push up about two thirds of it, hold, lift.
+        // The drag: press low on the screen, push up 38% of its height, hold, lift.
         Input::PointerDown({270, 120});
         Step(1);
+        const float up = 0.38f * static_cast<float>(engine::Screen::height);
         for (int i = 1; i <= 30; ++i) {
-            Input::PointerMove({270, 120 + 21.f * i});
+            Input::PointerMove({270, 120 + up * static_cast<float>(i) / 30.f});
             Step(1);
         }
         // Held to the end of the aim time: a lift before it lets the aim run on by itself.
         const game::GlobalSettings& tuning = game::GlobalSettings::Get();
         Simulate(std::max(0.6f, tuning.standartAimDuration - 0.4f));
         const float enemyBefore = cm->enemyHealth;
-        Input::PointerUp({270, 750});
+        Input::PointerUp({270, 120 + up});
         Step(1);
         Outcome o;
         for (game::CastleBlock* b : cm->playerCastleBlocks)
@@ -180,15 +181,16 @@ TEST_F(Volley, ASecondPressLeavesTheVolleyInTheAirFlyingToItsLanding) {
         std::string fault;
     };
     std::vector<Flight> flights;
-    // A short drag: the volley falls on the open field, short of the opponent's castle.
+    // A short drag (a sixth of the screen): the volley falls on the open field, short of the
+    // opponent's castle.
     Input::PointerDown({270, 120});
     Step(1);
     for (int i = 1; i <= 20; ++i) {
-        Input::PointerMove({270, 120 + 21.f * i});
+        Input::PointerMove({270, 120 + 8.f * i});
         Step(1);
     }
     Simulate(aimTime);
-    Input::PointerUp({270, 540});
+    Input::PointerUp({270, 280});
     Step(1);
     for (game::CastleBlock* b : cm->playerCastleBlocks)
         for (game::Player* p : b->players)

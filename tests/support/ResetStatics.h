@@ -23,7 +23,6 @@
 #include "game/hud/UIMoveManager.h"
 #include "game/shooting/Arrow.h"
 #include "game/shooting/InputManager.h"
-#include "game/shooting/Settings.h"
 
 // Puts every class-wide static that a test can change back to its value at program start:
 // the app save record, the loader's progress, the match and HUD seams (empty: a test connects
@@ -48,7 +47,6 @@ inline void ResetClassStatics() {
     game::UIManager::seams = {};
     game::Cards::scr = nullptr;
     game::UIMoveManager::scr = nullptr;
-    game::Settings::once = false;
     game::Arrow::activateRoof = nullptr;
     game::InputManager::debugKeys = {};
     game::InputManager::IsGameStarted = false;

@@ -18,6 +18,7 @@
 #include "game/core/GameManager.h"
 #include "game/framework/ButtonClick.h"
 #include "game/hud/Tutorial.h"
+#include "game/shooting/Settings.h"
 #include "support/GameWindow.h"
 
 namespace {
@@ -85,8 +86,8 @@ class TutorialLook : public GameWindow {
     void Swipe() {
         const Vector2 from(static_cast<float>(engine::Screen::width) * 0.5f,
                            static_cast<float>(engine::Screen::height) * 0.6f);
-        const float pixels =
-            Tutorial::kSwipeDistance / Tutorial::instance->mulY * 1.2f;  // past the distance
+        const float pixels = Tutorial::kSwipeDistance / game::Settings::ReferencePerPixel() *
+                             1.2f;  // past the distance
         Input::PointerDown(from);
         Step(1);
         for (int i = 1; i <= 20; ++i) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "engine/base/Log.h"
 #include "engine/ui/Builders.h"
 #include "engine/ui/UISystem.h"
@@ -81,7 +84,7 @@ TEST_F(InputTurns, ATouchDuringCompletionSteersAndDoublesTheAimClock) {
     EXPECT_FALSE(im->isAlreadyDown);
 }
 
-TEST_F(InputTurns, AHeldFingerShootsOnlyWhenLiftedAndANewPressIsNeededAfterTheReload) {
+TEST_F(InputTurns, AHeldFingerShootsOnlyWhenLifted) {
     Open();
     Input::PointerDown({270, 300});
     Simulate(5.f);
@@ -91,18 +94,66 @@ TEST_F(InputTurns, AHeldFingerShootsOnlyWhenLiftedAndANewPressIsNeededAfterTheRe
     Step(1);
     ASSERT_EQ(Count("up"), 1);
     EXPECT_FLOAT_EQ(im->playerReleaseDuration, settings->playerChangeTurnDuration);
+}
 
-    // A finger put down during the reload and held past its end does not aim.
-    Clear();
-    Input::PointerDown({270, 300});
-    Simulate(settings->playerChangeTurnDuration + 0.5f);
-    EXPECT_EQ(Count("down"), 0);
-    EXPECT_EQ(Count("drag"), 0);
-    Input::PointerUp({270, 300});
-    Step(1);
-    Input::PointerDown({270, 300});
-    Step(1);
-    EXPECT_EQ(Count("down"), 1);
+// A press during the reload aims at once and is kept: its volley leaves on the lift once the
+// reload is over, or the moment the reload ends when the finger was lifted before; a second
+// press while one is kept adds no second volley.
+TEST_F(InputTurns, APressDuringTheReloadIsKeptForOneVolley) {
+    struct Case {
+        const char* name;
+        float pressAt;             // seconds into the reload
+        float holdFor;             // seconds the finger stays down
+        bool pressAgain;           // a second press and lift before the volley leaves
+        float expectedUpAfterEnd;  // seconds after the reload's end the volley leaves
+    };
+    const float reload = 2.2f;
+    const float aim = 1.2f;
+    const Case cases[] = {
+        {"lifted during the reload: leaves at its end", 0.3f, 0.4f, false, 0.f},
+        {"held past the end: leaves on the lift", 1.5f, 1.3f, false, 0.6f},
+        {"pressed again while kept: still one volley", 0.2f, 0.3f, true, 0.f},
+        {"pressed late: the least aim time counts from the press", 1.8f, 0.2f, false, 0.8f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShootingWorld::SetUp();
+        settings->playerChangeTurnDuration = reload;
+        settings->standartAimDuration = aim;
+        Open();
+        Input::PointerDown({270, 300});
+        Simulate(aim + 0.1f);
+        Input::PointerUp({270, 300});
+        Step(1);
+        ASSERT_EQ(Count("up"), 1);
+        const int reloadStart = FrameOf("up");
+        Clear();
+
+        Simulate(c.pressAt);
+        Input::PointerDown({270, 300});
+        Step(1);
+        EXPECT_EQ(Count("down"), 1) << "a press during the reload shows the aim";
+        Input::PointerMove({290, 340});
+        Simulate(c.holdFor);
+        Input::PointerUp({290, 340});
+        if (c.pressAgain) {
+            Simulate(0.3f);
+            Input::PointerDown({270, 300});
+            Simulate(0.3f);
+            Input::PointerUp({270, 300});
+        }
+        Simulate(reload + aim);
+        ASSERT_EQ(Count("up"), 1) << "one volley kept, never two";
+        EXPECT_EQ(Count("down"), 1);
+        bool steered = false;
+        for (size_t i = 0; i < events.size(); ++i)
+            steered |= events[i] == "drag" && drags[i] != Vector2(0.f);
+        EXPECT_TRUE(steered) << "the drag during the reload moves the aim";
+        const float upAfterEnd = (FrameOf("up") - reloadStart) * kDt - reload;
+        EXPECT_NEAR(upAfterEnd, c.expectedUpAfterEnd, 3.f * kDt);
+        Input::PointerUp({270, 300});
+        Step(1);
+    }
 }
 
 TEST_F(InputTurns, ThePlayerIsLockedOutWhenTheReloadEndsWithNoArcherLeft) {
@@ -229,31 +280,38 @@ TEST_F(InputTurns, DebugKeysSendUnitsOnlyWhileInputIsOpen) {
     EXPECT_TRUE(log.Contains("Soesn"));
 }
 
-TEST_F(InputTurns, DeltasScaleWithTheScreenSoTheSameShareOfScreenMovesTheAimAlike) {
-    // A drag across a tenth of the screen's height on a small and on a large screen.
-    float moved[2];
-    const int heights[2] = {960, 1920};
-    for (int k = 0; k < 2; ++k) {
-        engine::Screen::width = heights[k] * 9 / 16;
-        engine::Screen::height = heights[k];
-        game::Settings::Measure();
-        world.reset();
-        world = std::make_unique<engine::World>();
-        auto* d = Make("Delta")->AddComponent<game::DeltaScript>();
+// One drag scale for both axes, from the screen's height as it is now: the same share of the
+// height moves the aim alike at every shape, a resize needs nothing redone, and a few pixels
+// move the aim by less than a brick's width (1.08 across, 0.5 deep).
+TEST_F(InputTurns, DeltasAreTheSameShareOfTheScreenAtEveryShapeOnBothAxes) {
+    struct Shape {
+        int w, h;
+    };
+    const Shape shapes[] = {{540, 960}, {540, 1170}, {390, 844}, {1280, 720}, {1920, 1080}};
+    auto* d = Make("Delta")->AddComponent<game::DeltaScript>();
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        engine::Screen::width = s.w;  // resized while the game runs
+        engine::Screen::height = s.h;
+        const float tenth = s.h / 10.f;
         Input::PointerDown({100, 100});
         Step(1);
         EXPECT_EQ(d->deltaY, 0.f) << "no movement on the frame of the press";
-        Input::PointerMove({100, 100 + heights[k] / 10.f});
+        Input::PointerMove({100, 100 + tenth});
         Step(1);
-        moved[k] = d->deltaY;
+        EXPECT_FLOAT_EQ(d->deltaY, 128.f * game::Settings::sens);
         EXPECT_EQ(d->deltaX, 0.f);
-        Input::PointerUp({100, 100 + heights[k] / 10.f});
+        Input::PointerMove({100 + tenth, 100 + tenth});
+        Step(1);
+        EXPECT_FLOAT_EQ(d->deltaX, 128.f * game::Settings::sens) << "sideways as far";
+        Input::PointerMove({103 + tenth, 103 + tenth});
+        Step(1);
+        EXPECT_LT(std::abs(d->deltaX), 0.5f) << "fine aiming stays possible";
+        EXPECT_LT(std::abs(d->deltaY), 0.5f);
+        Input::PointerUp({103 + tenth, 103 + tenth});
         Step(1);
         EXPECT_EQ(d->deltaY, 0.f);
     }
-    EXPECT_GT(moved[0], 0.f);
-    EXPECT_FLOAT_EQ(moved[0], moved[1]);
-    EXPECT_FLOAT_EQ(moved[0], 128.f * game::Settings::sens);
 }
 
 // A press the system takes away mid-aim drops the aim: nothing is shot, no reload starts, and

@@ -238,7 +238,7 @@ async function secondVisit(page, problems) {
   const asked = await swipePrompt(page, 'mouse-tutorial');
   const drawn = await drawBows(page, 'hidden-drawn', asked);
   checkPrompts(asked, drawn, 'the reloaded game, its tutorial not finished,');
-  await aimUp(page, 0.021, DRAW_FROM + DRAW);
+  await aimUp(page, AIM_STEP, DRAW_FROM + DRAW);
   const aiming = await aimed(page, 'hidden-aiming', drawn.arc + area * 0.0004);
   check(aiming.arc > drawn.arc + area * 0.0004, 'the arc shows while dragging (second visit)',
         `${aiming.arc} white px, ${drawn.arc} before`);
@@ -331,6 +331,9 @@ async function pressPlay(page, before, name, press) {
 // bottom (a press that starts on them is theirs, not an aim; the drag hint above them lets
 // presses through), and drags up the screen by `step` of its height 30 times.
 const AIM_FROM = 0.66;
+// 30 steps of 1.5% of the height: a drag up of 45% of the screen, which lands the aim past the
+// archers on the opponent's front wall, on the castle.
+const AIM_STEP = 0.015;
 async function dragUp(page, step) {
   await page.touchscreen.touchStart(PHONE.width * 0.5, PHONE.height * AIM_FROM);
   await nextFrames(page);
@@ -388,13 +391,13 @@ const STEP_BUTTON = 0.61;
 async function nextStep(page) {
   const area = PHONE.width * PHONE.height * PHONE.deviceScaleFactor ** 2;
   const step = await until(page, 'step', 10, (c) => c.prompt > area * 0.03);
-  if (step.prompt <= area * 0.03) return dragUp(page, 0.021);
+  if (step.prompt <= area * 0.03) return dragUp(page, AIM_STEP);
   await page.touchscreen.tap(PHONE.width * 0.5, PHONE.height * STEP_BUTTON);
   await sleep(1000);
   const after = await shot(page, 'step-done');
-  if (after.prompt < area * 0.005) return dragUp(page, 0.021);
+  if (after.prompt < area * 0.005) return dragUp(page, AIM_STEP);
   await drawBows(page, 'drawn-again', after);
-  return aimUp(page, 0.021, DRAW_FROM + DRAW);
+  return aimUp(page, AIM_STEP, DRAW_FROM + DRAW);
 }
 
 // The tutorial's prompts: the swipe's, then, the swipe drawn far enough, the one to let go.
@@ -505,7 +508,7 @@ async function main() {
     const asked = await swipePrompt(page, 'tutorial');
     const drawn = await drawBows(page, 'drawn', asked);
     checkPrompts(asked, drawn, 'the first match is the tutorial: it');
-    await aimUp(page, 0.021, DRAW_FROM + DRAW);
+    await aimUp(page, AIM_STEP, DRAW_FROM + DRAW);
     const aiming = await aimed(page, 'aiming', drawn.arc + area * 0.0004);
     check(aiming.arc > drawn.arc + area * 0.0004, 'the dotted arc shows while dragging',
           `${aiming.arc} white px, ${drawn.arc} before`);
@@ -526,7 +529,7 @@ async function main() {
           `${cancelled.arc} white px of arc, ${cancelArrows} arrow px at most`);
     await page.touchscreen.touchStart(PHONE.width * 0.5, PHONE.height * (DRAW_FROM + DRAW));
     await nextFrames(page);
-    await aimUp(page, 0.021, DRAW_FROM + DRAW);
+    await aimUp(page, AIM_STEP, DRAW_FROM + DRAW);
     const again = await aimed(page, 'aiming-after-cancel', drawn.arc + area * 0.0004);
     check(again.arc > drawn.arc + area * 0.0004, 'a new press after the cancel aims again',
           `${again.arc} white px`);

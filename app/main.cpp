@@ -104,6 +104,7 @@ int RunHeadless(const Options& o, const content::LevelRunFolder* levelRun) {
         run.matches = o.matches;
         run.seed = o.seedGiven ? o.seed : 1;
         run.skill = o.skill;
+        run.shopper = o.shopper;
         run.botPlays = o.autoplay;
         run.script = files.script ? &*files.script : nullptr;
         run.recorder = files.recorder ? &*files.recorder : nullptr;
@@ -178,8 +179,8 @@ int RunWindowed(const Options& o) {
                      o.recordInput.c_str(), static_cast<unsigned long long>(seed));
     content::RegisterScenes();
     content::RegisterTestScene();
-    if (o.autoplay) content::AttachAutoPlayer(o.skill);
-        // A folder that cannot hold saves, and a save that fails later in the run, are shown once.
+    if (o.autoplay) content::AttachAutoPlayer(o.skill, o.shopper);
+    // A folder that cannot hold saves, and a save that fails later in the run, are shown once.
         // In the browser the page has a notice of its own for them, off the field, which the
         // player can close.
 #ifdef __EMSCRIPTEN__

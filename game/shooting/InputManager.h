@@ -75,11 +75,11 @@ class InputManager : public engine::Component {
     void DebugKeys();
     void GetInputs();
     void ReleasePlayer();
-    void CancelPlayer();
     // Fires the player's release and counts the volley if it loosed an arrow.
     void LooseVolley();
     // No archer left: the player's input closes for the match.
     void LockPlayer();
+    void CancelPlayer();
     void ManageAlternativeInput();
     void ManageAIInputs();
 

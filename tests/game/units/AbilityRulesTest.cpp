@@ -48,26 +48,28 @@ TEST_F(UnitsWorld, TheMiddleArchersCapCountsTheLivingAndTheCannoneersCapEverySen
     struct Case {
         const char* kind;
         CharacterType type;
-        bool (game::GameManager::*send)(PlayerType);
-        bool (game::GameManager::*may)(PlayerType) const;
+        bool (*send)(game::GameManager&, PlayerType);
+        bool (*may)(const game::GameManager&, PlayerType);
         bool freedByDeaths;
     };
     const Case cases[] = {
-        {"middle archers", CharacterType::MiddleArcher, &game::GameManager::SendArchers,
-         &game::GameManager::CanSendArchers, true},
-        {"cannoneers", CharacterType::Cannonier, &game::GameManager::SendCannoneers,
-         &game::GameManager::CanUseCannonier, false},
+        {"middle archers", CharacterType::MiddleArcher,
+         [](game::GameManager& g, PlayerType s) { return g.SendArchers(s); },
+         [](const game::GameManager& g, PlayerType s) { return g.CanSendArchers(s); }, true},
+        {"cannoneers", CharacterType::Cannonier,
+         [](game::GameManager& g, PlayerType s) { return g.SendCannoneers(s); },
+         [](const game::GameManager& g, PlayerType s) { return g.CanUseCannonier(s); }, false},
     };
     for (const Case& c : cases)
         for (PlayerType side : {P, AI}) {
             SCOPED_TRACE(std::string(c.kind) + (side == P ? ", the player's" : ", the opponent's"));
-            for (int sends = 0; sends < 10 && (gm->*c.may)(side); ++sends) {
-                ASSERT_TRUE((gm->*c.send)(side));
+            for (int sends = 0; sends < 10 && c.may(*gm, side); ++sends) {
+                ASSERT_TRUE(c.send(*gm, side));
                 Simulate(kPopIn);
             }
-            ASSERT_FALSE((gm->*c.may)(side)) << "the cap is reached";
+            ASSERT_FALSE(c.may(*gm, side)) << "the cap is reached";
             if (side == P) {
-                EXPECT_TRUE((gm->*c.may)(AI)) << "one side's count never caps the other";
+                EXPECT_TRUE(c.may(*gm, AI)) << "one side's count never caps the other";
             }
             const auto dead = Active(gm->UnitsOf(side, c.type));
             for (game::Player* p : dead)
@@ -89,7 +91,7 @@ TEST_F(UnitsWorld, TheMiddleArchersCapCountsTheLivingAndTheCannoneersCapEverySen
             }
             Simulate(0.5f);
             EXPECT_TRUE(Active(gm->UnitsOf(side, c.type)).empty());
-            EXPECT_EQ((gm->*c.may)(side), c.freedByDeaths);
+            EXPECT_EQ(c.may(*gm, side), c.freedByDeaths);
         }
 }
 

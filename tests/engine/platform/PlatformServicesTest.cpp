@@ -32,7 +32,7 @@ TEST_F(Platform, PreferencesSurviveARestart) {
 }
 
 TEST_F(Platform, DamagedPreferencesAreLoggedReadAsEmptyAndKeptAside) {
-    WriteFileAtomic(Preferences::filePath(), std::string("{\"LastLevel\": 3, broken"));
+    ASSERT_TRUE(WriteFileAtomic(Preferences::filePath(), std::string("{\"LastLevel\": 3, broken")));
     Preferences::Unload();
     LogCapture capture;
     EXPECT_EQ(Preferences::GetInt("LastLevel", -1), -1);

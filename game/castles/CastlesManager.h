@@ -191,6 +191,7 @@ class CastlesManager : public CastleControl {
     void InputDownPlayer(float x, float y);
     void InputDragPlayer(float x, float y);
     void InputUpPlayer(float x, float y);
+    void InputCancelPlayer(float x, float y);
     void InputDownAI(float x, float y);
     void InputDragAI(float x, float y);
     void InputUpAI(float x, float y);

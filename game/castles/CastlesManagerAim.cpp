@@ -101,6 +101,7 @@ void CastlesManager::SetSubscribers() {
     Subscribe(im->OnDownPlayer, [this](float x, float y) { InputDownPlayer(x, y); });
     Subscribe(im->OnDragPlayer, [this](float x, float y) { InputDragPlayer(x, y); });
     Subscribe(im->OnUpPlayer, [this](float x, float y) { InputUpPlayer(x, y); });
+    Subscribe(im->OnCancelPlayer, [this](float x, float y) { InputCancelPlayer(x, y); });
     Subscribe(im->OnDownAI, [this](float x, float y) { InputDownAI(x, y); });
     Subscribe(im->OnDragAI, [this](float x, float y) { InputDragAI(x, y); });
     Subscribe(im->OnUpAI, [this](float x, float y) { InputUpAI(x, y); });
@@ -232,6 +233,13 @@ void CastlesManager::InputUpPlayer(float, float) {
         hasPlayerActivatedExplosives = false;
         explosivesTargetPlayer = Vector3(0.f);
     }
+}
+
+// The aim put away unshot: no cues, no marker where a volley would land.
+void CastlesManager::InputCancelPlayer(float, float) {
+    mousePos = kPressStart;
+    Show(dotsParent, false);
+    Show(endSphere, false);
 }
 
 // --- The opponent's aim ---------------------------------------------------------------------

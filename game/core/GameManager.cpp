@@ -185,6 +185,12 @@ void GameManager::OnApplicationQuit() {
         SaveProgress();
 }
 
+// A hidden browser tab or a phone's background app may be closed with no quit: what the
+// player bought since the last save is kept now.
+void GameManager::OnApplicationPause() {
+    SaveData();
+}
+
 void GameManager::DamagesFromLevel() {
     float c =
         GlobalSettings::Get().damageCurveForUI.Evaluate(static_cast<float>(arrowsLevel) / 10.f);

@@ -209,6 +209,7 @@ class GameManager : public engine::Component {
     void Awake() override;
     void Update() override;
     void OnApplicationQuit() override;
+    void OnApplicationPause() override;
 
   private:
     // A side's log from its template, hidden and disabled; null without a template.

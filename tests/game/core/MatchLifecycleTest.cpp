@@ -261,6 +261,30 @@ TEST_F(MatchLifecycle, QuitDuringAMatchSavesTheCoinsEarnedSoFar) {
     EXPECT_EQ(SA::saveData().level, 0);
 }
 
+// A hidden browser tab may be closed with no quit: going to the background keeps an upgrade
+// bought on the before-game screen, and before the progression is loaded writes nothing.
+TEST_F(MatchLifecycle, GoingToTheBackgroundKeepsAnUpgradeJustBought) {
+    for (bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded ? "loaded" : "still loading");
+        if (loaded) {
+            TearDown();
+            SetUp();
+        }
+        ASSERT_TRUE(SaveSystem::Save(Data(3, 2, 4, 500, 450, 100, 230)));
+        Boot();
+        loadProgress = loaded ? 1.f : 0.9f;
+        MakeGameManager();
+        Step(2);
+        ASSERT_EQ(gm->dataLoaded(), loaded);
+        if (loaded) gm->UpgradeHealth();
+        world->EnterBackground();
+        auto back = SaveSystem::Load();
+        ASSERT_TRUE(back);
+        EXPECT_EQ(*back, loaded ? Data(3, 3, 4, 400, 450, 100 + gm->healthPriceIncreaseValue, 230)
+                                : Data(3, 2, 4, 500, 450, 100, 230));
+    }
+}
+
 TEST_F(MatchLifecycle, KeypadOneAddsAWinBonusToTheMatchCoins) {
     Boot();
     MakeGameManager();

@@ -114,7 +114,7 @@ TEST_F(LevelRuns, AHigherSkillNeverPlaysWorse) {
     for (const Cell& c : {Cell{6, 2, 3, 3}, Cell{10, 4, 5, 4}}) {
         std::vector<float> scores;
         for (float skill : skills) {
-            auto reports = Play(c.level, skill, 8, 300 + c.level, c.castle, c.health, c.arrows);
+            auto reports = Play(c.level, skill, 8, 100 + c.level, c.castle, c.health, c.arrows);
             ASSERT_EQ(reports.size(), 8u);
             scores.push_back(Score(reports, StartHealth("playerHealthSettings", c.castle),
                                    StartHealth("enemyHealthSettings", c.castle)));

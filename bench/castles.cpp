@@ -122,6 +122,10 @@ int main(int argc, char** argv) {
     }
     cm->SetCastles(false);
     world.Frame(1.f / 60.f);
+    // The start read the fresh progress (castle 1): both castles at level 8 again.
+    gm->castleLevel = gm->enemyCastleLevel = 8;
+    cm->SetCastles(false);
+    world.Frame(1.f / 60.f);
 
     size_t bricks = 0, archers = 0;
     for (auto* blocks : {&cm->playerCastleBlocks, &cm->enemyCastleBlocks})

@@ -4,9 +4,9 @@
 // next sync hands the changes to the simulation. Each castle stands in a trigger volume (as the
 // storeys' shelter and the roofs' reach volumes do), so the simulation holds a pair per brick,
 // as in a match. Prints the median of five runs per size, the ratio to the smallest, and the
-// first step after the release apart. Run a Release build on one core.
+// first step after the release apart, in processor time (the thread's, so that a busy machine
+// does not inflate it). Run a Release build on one core.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string_view>
@@ -21,7 +21,6 @@
 #include "engine/time/Time.h"
 
 using namespace engine;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -72,10 +71,6 @@ Scene Build(int castles) {
     return s;
 }
 
-double Ms(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -90,18 +85,18 @@ int main() {
         std::vector<double> release, step;
         for (int run = 0; run < (quick ? 1 : 5); ++run) {
             Scene s = Build(castles);
-            const auto t0 = Clock::now();
+            const double t0 = bench::CpuMs();
             for (Rigidbody* rb : s.bricks) {
                 rb->gameObject().layer = kFallen;
                 rb->SetKinematic(false);
                 rb->AddForce({0.f, 50.f, 0.f}, ForceMode::Force);
             }
             s.physics->SyncTransforms();
-            const auto t1 = Clock::now();
+            const double t1 = bench::CpuMs();
             s.physics->FixedStep(Time::fixedDeltaTime);
-            const auto t2 = Clock::now();
-            release.push_back(Ms(t0, t1));
-            step.push_back(Ms(t1, t2));
+            const double t2 = bench::CpuMs();
+            release.push_back(t1 - t0);
+            step.push_back(t2 - t1);
         }
         const double ms = Median(release);
         if (first == 0.0) first = ms;

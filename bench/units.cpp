@@ -114,7 +114,7 @@ int main() {
         world.Frame(1.f / 60.f);
     }
 
-    std::vector<double> frames, crowd;
+    std::vector<double> frames, crowd, cpu;
     int fightingMin = 1000, archersMin = 1000, shots = 0;
     // Frames of the run as it goes on, each timed (logic, physics, navigation) with the crowd
     // update alone; the fewest units of each kind on the field are kept.
@@ -122,12 +122,15 @@ int main() {
         n = bench::Count(n);
         frames.clear();
         crowd.clear();
+        cpu.clear();
         fightingMin = archersMin = 1000;
         shots = 0;
         for (int i = 0; i < n; ++i) {
             step();
             const auto t0 = Clock::now();
+            const double c0 = bench::CpuMs();
             world.Frame(1.f / 60.f);
+            cpu.push_back(bench::CpuMs() - c0);
             frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
             crowd.push_back(nav->lastCrowdSeconds() * 1000.0);
             fightingMin =
@@ -220,7 +223,7 @@ int main() {
     measure(600);
     engine::Profiler::SetEnabled(false);
     const int cannoneers = Walking(gm->playerCannoneers) + Walking(gm->enemyCannoneers);
-    const Figures worst = Of(frames), worstCrowd = Of(crowd);
+    const Figures worst = Of(frames), worstCrowd = Of(crowd), worstCpu = Of(cpu);
     std::printf(
         "worst moment: %zu bricks released at once; over 10 s at least %d of 60 sword units and "
         "%d of 10 middle archers on the field, %d of 4 cannoneers at the end, %d shot-frames of "
@@ -230,6 +233,10 @@ int main() {
         "worst moment, whole frame:                  median %.3f ms  p95 %.3f ms  max "
         "%.3f ms\n",
         worst.median, worst.p95, worst.max);
+    std::printf(
+        "worst moment, whole frame, processor time:  median %.3f ms  p95 %.3f ms  max "
+        "%.3f ms\n",
+        worstCpu.median, worstCpu.p95, worstCpu.max);
     std::printf(
         "worst moment, crowd update alone:           median %.3f ms  p95 %.3f ms  max "
         "%.3f ms\n",

@@ -6,6 +6,7 @@
 // that the test suite can check that it runs and writes nothing outside its own folders; the
 // figures come from full runs outside it.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +30,14 @@ inline bool Smoke() {
 // `full`, or at most `smoke` in a smoke run.
 inline int Count(int full, int smoke = 3) {
     return Smoke() ? std::min(full, smoke) : full;
+}
+
+// The calling thread's processor time in milliseconds: unlike the wall clock, it does not
+// count the time the thread waited for a core, so figures hold on a busy machine.
+inline double CpuMs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 // Google Benchmark's timed loops of the program, each for a moment only in a smoke run.

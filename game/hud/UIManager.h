@@ -18,6 +18,15 @@
 namespace game {
 
 class ShieldTimer;
+class GameManager;
+
+// What each shop row says: the purchase in a player's words and numbers (now -> next), and a
+// second line under it.
+struct ShopRowTexts {
+    std::string castle, castleDetail;
+    std::string health, healthDetail;
+    std::string arrows, arrowsDetail;
+};
 
 namespace framework {
 class ButtonClick;
@@ -158,7 +167,8 @@ class UIManager : public engine::Component {
     void EndGameBefore(bool win);
     void EndGameAfter();
 
-    // The shop.
+    // The shop. Each row's headline is in the *Level_T text, its second line in *CurLevel_T.
+    static ShopRowTexts ShopRows(const GameManager& gm);
     void UpgradeCastle();
     void UpgradeCharactersHealth();
     void UpgradeArchersCount();
@@ -265,6 +275,7 @@ class UIManager : public engine::Component {
                   framework::ButtonClick* button, bool atMax, int value);
     void SendUpgradeEvent(const char* type, int level);
     void FillShopTexts();
+    void WriteShopRows();
     void ShowCoins();
     int coinTicks_ = 0;  // rises of the counter in the current run
 };

@@ -108,11 +108,16 @@ Transform* StepPanel(Transform* parent, const std::string& name) {
 
 // Where the ability steps' buttons stand: in the middle of the field, clear of the HUD.
 constexpr float kButtonY = -170.f;
+// Where the captions stand: below the middle of the screen, clear of the target marker (it
+// starts a little above the middle and rises to the opponent's castle, where the army's fight
+// is) and above the hand of cards. The ability steps' texts sit over their buttons.
+constexpr float kCaptionY = -60.f;
+constexpr float kStepCaptionY = 20.f;
 
 // An ability step: a text over the field, the step's button and a hand tapping it.
 fw::ButtonClick* AbilityStep(Transform* panel, const std::string& text, const std::string& label,
                              const Color& face, const Color& shade) {
-    Caption(panel, "Text", text, {0.f, 230.f});
+    Caption(panel, "Text", text, {0.f, kStepCaptionY});
     ui::Button b = ui::BigButton(panel, "Tutorial Button", label, {0.5f, 0.5f}, {0.f, kButtonY},
                                  {440.f, 130.f}, face, shade, 52.f);
     // The fingertip rests on the button's lower edge and taps up into it.
@@ -122,17 +127,35 @@ fw::ButtonClick* AbilityStep(Transform* panel, const std::string& text, const st
 }
 
 void BuildSteps(Transform* root, game::Tutorial* t) {
-    // Swipe: a hand sliding down the field (the bows drawn), then one sliding up: a drawn volley
-    // flies where the arc ends, and the arc starts at the castle's own feet, so the second
-    // prompt teaches the aim as well as the lift.
+    // Swipe: one hand shows the whole gesture (pull down to draw, push up to aim, let go); a bar
+    // under the text fills as the finger pulls down, and once the bows are drawn the second
+    // prompt asks for the aim and the lift.
     Transform* swipe = StepPanel(root, "Swipe Canvas");
     t->SwipeCanvas = &swipe->gameObject();
-    t->swipeText = Caption(swipe, "Swipe Text", "SWIPE DOWN TO DRAW YOUR BOWS", {0.f, 260.f});
-    t->releaseText =
-        Caption(swipe, "Release Text", "AIM UP AND LET GO!", {0.f, 260.f}, 600.f, 44.f, 1);
+    t->swipeText =
+        Caption(swipe, "Swipe Text", "PULL DOWN TO DRAW YOUR BOWS, PUSH UP TO AIM, LET GO",
+                {0.f, kCaptionY}, 640.f, 36.f, 2);
+    {
+        RectTransform* card = t->swipeText->GetComponent<RectTransform>();
+        const float w = card ? card->sizeDelta.x - 80.f : 560.f;
+        Image* track = ui::Panel(&t->swipeText->transform(), "Progress", {0.5f, 0.f}, {0.f, 8.f},
+                                 {w, 14.f}, HexColor(0x0E1428), 7.f);
+        track->raycastTarget = false;
+        Image* fill =
+            CreateImage(&track->transform(), "Fill", Sprite::RoundedRect(7.f), pal::kGold);
+        fill->rectTransform().Stretch();
+        fill->type = Image::Type::Filled;
+        fill->fillMethod = Image::FillMethod::Horizontal;
+        fill->fillAmount = 0.f;
+        fill->raycastTarget = false;
+        t->swipeProgress = fill;
+    }
+    t->releaseText = Caption(swipe, "Release Text", "BOWS DRAWN! PUSH UP TO AIM, THEN LET GO",
+                             {0.f, kCaptionY}, 640.f, 38.f, 2);
     t->releaseText->SetActive(false);
-    t->swipeHand = Hand(swipe, "Swipe Hand", {0.5f, 0.5f}, {0.f, 60.f});
-    Moves(t->swipeHand, {0.f, -170.f}, 1.4f, true);
+    // Down 170, then up 300 past the start, then the lift: the whole stroke.
+    t->swipeHand = Hand(swipe, "Swipe Hand", {0.5f, 0.5f}, {0.f, -150.f});
+    Moves(t->swipeHand, {0.f, -170.f}, 2.4f, true)->then = {0.f, 300.f};
     // It slides up below the arc's first dots (its top where the lifting hand's was), so the
     // arc it asks for stays in the clear.
     t->releaseHand = Hand(swipe, "Release Hand", {0.5f, 0.5f}, {0.f, -200.f});
@@ -160,14 +183,21 @@ void BuildSteps(Transform* root, game::Tutorial* t) {
             raise(game::PlayerType::Player, true);
     });
 
+    // The army is a card of the hand: the step points at the real card (the tutorial takes
+    // the HUD's button for it) and says what the bar above the hand is.
     Transform* army = StepPanel(root, "Send Attackers Canvas");
     t->SendAttackersCanvas = &army->gameObject();
-    t->attackerButton = AbilityStep(army, "SEND YOUR ARMY TO TAKE THEIR CASTLE", "ARMY",
-                                    pal::kGreen, pal::kGreenShade);
+    Caption(army, "Text",
+            "CARDS COST ENERGY, AND THE BAR ABOVE THEM REFILLS. TAP THE ARMY CARD TO TAKE THEIR "
+            "CASTLE",
+            {0.f, kCaptionY + 20.f}, 660.f, 34.f, 3);
+    t->cardHand = Hand(army, "Card Hand", {0.5f, 0.5f}, {0.f, 0.f}, 0.8f);
+    Moves(t->cardHand, {12.f, -18.f}, 0.9f, false);
+    t->cardHand->SetActive(false);
 
     Transform* waiting = StepPanel(root, "Wait Canvas");
     t->WaitCanvas = &waiting->gameObject();
-    Caption(waiting, "Text", "YOUR ARMY IS ON ITS WAY...", {0.f, 260.f}, 640.f, 40.f, 2);
+    Caption(waiting, "Text", "YOUR ARMY IS ON ITS WAY...", {0.f, kCaptionY}, 640.f, 40.f, 1);
 }
 
 void BuildHints(Transform* root, game::UIManager* ui) {

@@ -144,6 +144,8 @@ class UIManager : public engine::Component {
     float attackersTime = 0.f, explosivesTime = 0.f, shieldTimeCastle = 0.f,
           shieldDurationBetweenUsePlayer = 0.f;
     bool canInputPlayer = true;
+    // On the tutorial level only this card may be used (the step that points at it); -1: none.
+    int tutorialCard = -1;
 
     // The first-match hint (swipe, then use a card) and the upgrade hint: texts 0..3 and hands
     // 0..2 (hand 1 is placed on the card it points at). Set by the scene; empty ones are skipped.

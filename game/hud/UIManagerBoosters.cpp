@@ -210,8 +210,13 @@ void UIManager::CheckBoosters() {
     for (int i = 0; i < kBoosters; ++i) {
         const Booster b = static_cast<Booster>(i);
         BoosterView v = View(b);
-        const bool usable = canInputPlayer && CooledDown(b) && (!v.opened || *v.opened) &&
-                            Possible(b) && playerEnergy >= static_cast<float>(v.cost) && v.button &&
+        // The tutorial's card step opens its card alone, the level gate aside: the tutorial
+        // sends what it opens.
+        const bool tutorial = OnTutorialLevel();
+        const bool stepCard = tutorial && tutorialCard == static_cast<int>(v.card);
+        const bool usable = canInputPlayer && (!tutorial || stepCard) && CooledDown(b) &&
+                            (!v.opened || *v.opened) && (stepCard || Possible(b)) &&
+                            playerEnergy >= static_cast<float>(v.cost) && v.button &&
                             v.button->gameObject().activeInHierarchy();
         Show(v.activeBack, usable);
         Show(v.deactiveBack, !usable);
@@ -240,34 +245,36 @@ void UIManager::UseBooster(Booster b) {
     playerEnergy -= static_cast<float>(v.cost);
     if (b != Booster::Heal && cards) cards->DisableCard(v.card);
     AbilitySeams& a = Abilities();
-    switch (b) {
-        case Booster::Attackers:
-            a.sendAttackers(PlayerType::Player);
-            break;
-        case Booster::Explosives:
-            a.controlExplosive();
-            break;
-        case Booster::Giant:
-            a.sendGiant(PlayerType::Player);
-            break;
-        case Booster::Archers:
-            a.sendArchers(PlayerType::Player);
-            break;
-        case Booster::Heal:
-            a.heal(PlayerType::Player);
-            break;
-        case Booster::Log:
-            a.launchLog(PlayerType::Player);
-            break;
-        case Booster::Cannonier:
-            a.sendCannoneers(PlayerType::Player);
-            break;
-        case Booster::Shield:
-            a.setShield(PlayerType::Player, true);
-            break;
-    }
+    // The tutorial's card step: its operation (queued on the card) does the sending.
+    const bool tutorialStep = OnTutorialLevel() && tutorialCard == static_cast<int>(v.card);
+    if (!tutorialStep) switch (b) {
+            case Booster::Attackers:
+                a.sendAttackers(PlayerType::Player);
+                break;
+            case Booster::Explosives:
+                a.controlExplosive();
+                break;
+            case Booster::Giant:
+                a.sendGiant(PlayerType::Player);
+                break;
+            case Booster::Archers:
+                a.sendArchers(PlayerType::Player);
+                break;
+            case Booster::Heal:
+                a.heal(PlayerType::Player);
+                break;
+            case Booster::Log:
+                a.launchLog(PlayerType::Player);
+                break;
+            case Booster::Cannonier:
+                a.sendCannoneers(PlayerType::Player);
+                break;
+            case Booster::Shield:
+                a.setShield(PlayerType::Player, true);
+                break;
+        }
     if (b == Booster::Heal && cards) cards->DisableCard(v.card);
-    ShowFeedback(FeedbackText(b), false);
+    if (!tutorialStep) ShowFeedback(FeedbackText(b), false);
     CheckBoosters();
 }
 

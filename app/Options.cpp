@@ -61,8 +61,11 @@ std::string CheckPaths(const Options& o) {
         PathKind k = engine::KindOf(o.inputScript);
         if (k == PathKind::Missing)
             return "--input-script: \"" + o.inputScript + "\" does not exist";
-        if (k != PathKind::File)
+        if (k == PathKind::Folder)
             return "--input-script: \"" + o.inputScript + "\" is a folder, not a file";
+        if (k != PathKind::File)
+            return "--input-script: \"" + o.inputScript +
+                   "\" is not a regular file (a device or a pipe has no end to read to)";
     }
     if (!o.screenshot.empty() && engine::KindOf(o.screenshot) == PathKind::Folder)
         return "--screenshot: \"" + o.screenshot + "\" is a folder, not a file";
@@ -90,6 +93,9 @@ const char* UsageText() {
            "  --matches N          with --headless and --autoplay or --input-script: matches\n"
            "                       to play (or replay) in a row\n"
            "  --skill X            the bot's skill, from 0 (clumsy) to 1 (sharp); default 0.7\n"
+           "  --shopper S          the bot's shopping between matches: cheapest (default),\n"
+           "                       hint (what the shop's hint points at) or castle (the castle\n"
+           "                       whenever it can)\n"
            "  --level L            with --headless --autoplay: every match plays level L; the\n"
            "                       data folder's progress is read, never changed\n"
            "  --upgrades U         with --level: upgrade levels to play with instead of the\n"
@@ -99,6 +105,9 @@ const char* UsageText() {
            "  --profile            at the end, print each engine system's milliseconds per\n"
            "                       frame (median, 95th percentile) on stderr\n"
            "  --no-save            play without writing progress (another game holds the folder)\n"
+           "  --debug-keys         the development keys: D/E armies, S/W giants, A/Q archers,\n"
+           "                       F/R cannoneers, L the log, keypad 1 a win bonus (a debug\n"
+           "                       build has them anyway)\n"
            "  --help               this text\n";
 }
 
@@ -141,6 +150,13 @@ engine::Result<Options> ParseOptions(int argc, char** argv) {
             if (!value(v) || !ParseFraction(v, f))
                 return R::Fail("--skill needs a number from 0 to 1");
             o.skill = f;
+        } else if (a == "--shopper") {
+            const char* names[] = {"cheapest", "hint", "castle"};
+            o.shopper = -1;
+            if (value(v))
+                for (int k = 0; k < 3; ++k)
+                    if (v == names[k]) o.shopper = k;
+            if (o.shopper < 0) return R::Fail("--shopper needs cheapest, hint or castle");
         } else if (a == "--level") {
             if (!value(v) || !ParseInt(v, 1, 1'000'000, n))
                 return R::Fail("--level needs a level number (1 or more)");
@@ -185,9 +201,12 @@ engine::Result<Options> ParseOptions(int argc, char** argv) {
             if (!value(o.screenshot)) return R::Fail("--screenshot needs a file");
         } else if (a == "--no-save") {
             o.noSave = true;
+        } else if (a == "--debug-keys") {
+            o.debugKeys = true;
         } else if (a == "--help" || a == "-h") {
             o.command = {"help"};
-        } else if (a.rfind("--", 0) == 0) {
+        } else if (a.rfind("-", 0) == 0 && a.size() > 1) {
+            // Options are long ones; "-x" is a mistyped option, not a command.
             return R::Fail("unknown option \"" + a + "\"");
         } else {
             o.command.push_back(a);
@@ -203,5 +222,7 @@ engine::Result<Options> ParseOptions(int argc, char** argv) {
             "progress uses the saved upgrades)");
     if (o.level > 0 && !o.recordInput.empty())
         return R::Fail("--level and --record-input: a level run is not recorded");
+    if (o.matchesGiven && o.headless && !o.autoplay && o.inputScript.empty())
+        return R::Fail("--matches needs something to play them: give --autoplay or --input-script");
     return o;
 }

@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <optional>
 
@@ -18,6 +20,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/platform/Assets.h"
+#include "engine/platform/Background.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DeviceHaptics.h"
 #include "engine/platform/FrameLoop.h"
@@ -25,10 +28,14 @@
 #include "engine/platform/SafeArea.h"
 #include "engine/platform/ScriptedInput.h"
 #include "engine/platform/Window.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/WebStorage.h"
+#endif
 #include "engine/random/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
 #include "game/bot/StateHash.h"
+#include "game/core/DebugKeys.h"
 #include "game/framework/SaveShow.h"
 
 namespace {
@@ -100,17 +107,21 @@ int RunHeadless(const Options& o, const content::LevelRunFolder* levelRun) {
         run.matches = o.matches;
         run.seed = o.seedGiven ? o.seed : 1;
         run.skill = o.skill;
+        run.shopper = o.shopper;
         run.botPlays = o.autoplay;
         run.script = files.script ? &*files.script : nullptr;
         run.recorder = files.recorder ? &*files.recorder : nullptr;
         run.interrupted = &gInterrupted;
+        run.maxFrames = o.frames;
         if (levelRun)
             run.betweenMatches = [levelRun] {
                 if (!levelRun->Restore())
                     std::fprintf(stderr, "keepfall: the level run's records could not be reset\n");
             };
         auto reports = content::RunMatchesHeadless(run, std::cout);
-        const bool complete = static_cast<int>(reports.size()) == o.matches;
+        // --frames N ends the run after N frames, as it does any other.
+        const bool complete = static_cast<int>(reports.size()) == o.matches ||
+                              (o.frames >= 0 && run.framesRun >= o.frames);
         if (!complete && files.script && !gInterrupted)
             std::fprintf(stderr, "keepfall: the input script \"%s\" ended after %d of %d matches\n",
                          o.inputScript.c_str(), static_cast<int>(reports.size()), o.matches);
@@ -158,6 +169,8 @@ int RunWindowed(const Options& o) {
     if (haptics) engine::services::Haptics::SetBackend(haptics);
     engine::World world;
     content::InstallSystems(world, true);
+    // Sent to the background, the game may be closed with no quit (a hidden browser tab).
+    engine::Background::SetListener([&world] { world.EnterBackground(); });
     auto* renderer = world.GetSystem<engine::Renderer>();
     if (o.qualityGiven) {
         engine::RenderQuality::current = o.quality;
@@ -172,13 +185,18 @@ int RunWindowed(const Options& o) {
                      o.recordInput.c_str(), static_cast<unsigned long long>(seed));
     content::RegisterScenes();
     content::RegisterTestScene();
-    if (o.autoplay) content::AttachAutoPlayer(o.skill);
+    if (o.autoplay) content::AttachAutoPlayer(o.skill, o.shopper);
+        // A folder that cannot hold saves, and a save that fails later in the run, are shown once.
+        // In the browser the page has a notice of its own for them, off the field, which the
+        // player can close.
+#ifdef __EMSCRIPTEN__
+    const auto showSaveProblem = [](const std::string& why) { engine::web::ShowSaveProblem(why); };
+#else
+    const auto showSaveProblem = [](const std::string& why) { content::ShowSaveNotice(why); };
+#endif
     if (engine::DataFolder::state() == engine::DataFolder::State::Unusable)
-        content::ShowSaveNotice(engine::DataFolder::problem());
-    // A save that fails later in the run is shown the same way, once.
-    engine::DataFolder::onSavingFailed = [](const std::string& why) {
-        content::ShowSaveNotice(why);
-    };
+        showSaveProblem(engine::DataFolder::problem());
+    engine::DataFolder::onSavingFailed = showSaveProblem;
     engine::SceneManager::LoadScene(o.testScene ? content::kTestScene : content::kLoaderScene);
 
     // A screenshot is taken of frame N (--frames N, else the first frame), then the game quits.
@@ -211,6 +229,7 @@ int RunWindowed(const Options& o) {
     };
     engine::RunFrameLoop(o.fps, oneFrame, [&] {
         PrintHash(o, framesRun);
+        engine::Background::SetListener(nullptr);
         world.Quit();
         engine::services::Haptics::SetBackend(nullptr);
         status = CloseRecord(files, status);
@@ -233,7 +252,8 @@ int OpenDataFolder(const Options& o) {
         return 1;
     }
     if (o.noSave) engine::DataFolder::DisableSaving("progress is not saved (--no-save)");
-    if (state == State::Unusable && o.headless) {
+    // Asked to play without saving, a folder that cannot hold saves is no reason to stop.
+    if (state == State::Unusable && o.headless && !o.noSave) {
         std::fprintf(stderr, "keepfall: %s\n", why.c_str());
         return 1;
     }
@@ -278,6 +298,16 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    // Like the input record, a sound log that cannot be written stops the run before it plays.
+    if (!o.audioLog.empty()) {
+        std::FILE* probe = std::fopen(o.audioLog.c_str(), "a");
+        if (!probe) {
+            std::fprintf(stderr, "keepfall: --audio-log: cannot write \"%s\": %s\n",
+                         o.audioLog.c_str(), std::strerror(errno));
+            return 2;
+        }
+        std::fclose(probe);
+    }
     engine::ApplySafeAreaFromEnvironment();
     // Only the window plays through the sound device; headless runs record what they play.
     engine::audio::AudioSystem::Configure({!o.headless, o.mute, o.audioLog});
@@ -286,6 +316,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Profiler::SetEnabled(o.profile);
+    if (o.debugKeys) game::DebugKeys::enabled = true;
     int status = o.headless ? RunHeadless(o, levelRun ? &*levelRun : nullptr) : RunWindowed(o);
     // The window showed it; a headless run ends on it with an error.
     if (o.headless && engine::DataFolder::savingFailed()) {

@@ -1,5 +1,6 @@
 #include "content/Autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -19,10 +20,11 @@
 
 namespace content {
 
-game::AutoPlayer* AttachAutoPlayer(float skill) {
+game::AutoPlayer* AttachAutoPlayer(float skill, int shopper) {
     engine::GameObject* go = engine::GameObject::Create("AutoPlayer");
     auto* bot = go->AddComponent<game::AutoPlayer>();
     bot->skill = skill;
+    bot->shopper = static_cast<game::AutoPlayer::Shopper>(std::clamp(shopper, 0, 2));
     engine::DontDestroyOnLoad(go);
     return bot;
 }
@@ -121,7 +123,7 @@ std::vector<game::MatchReport> RunMatchesHeadless(const HeadlessMatches& run, st
     engine::Random::InitState(run.seed);
     RegisterScenes();
     // The bot is there whether it plays or watches, so both runs hold the same objects.
-    game::AutoPlayer* bot = AttachAutoPlayer(run.skill);
+    game::AutoPlayer* bot = AttachAutoPlayer(run.skill, run.shopper);
     bot->drives = run.botPlays;
     bot->shoots = run.botShoots;
     if (run.betweenMatches) bot->shops = false;
@@ -143,7 +145,9 @@ std::vector<game::MatchReport> RunMatchesHeadless(const HeadlessMatches& run, st
     long long scriptEnd = -1;  // the frame the script ran out in
     size_t reported = 0;
     long long lastReportFrame = 0;
-    for (long long f = 0; f < frameCap && static_cast<int>(reports.size()) < run.matches; ++f) {
+    long long f = 0;
+    for (; f < frameCap && static_cast<int>(reports.size()) < run.matches; ++f) {
+        if (run.maxFrames >= 0 && f >= run.maxFrames) break;
         if (run.interrupted && *run.interrupted) break;
         // A save that failed stops the run: the lines after it would report progress the
         // folder does not hold.
@@ -169,6 +173,7 @@ std::vector<game::MatchReport> RunMatchesHeadless(const HeadlessMatches& run, st
         world.Frame(dt);
         if (world.quitRequested()) break;
     }
+    run.framesRun = f;
     out << RunTotalJson(reports) << "\n";
     world.Quit();
     return reports;

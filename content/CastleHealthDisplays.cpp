@@ -5,9 +5,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
-#include "engine/ui/WorldAnchor.h"
 #include "game/castles/CastlesManager.h"
+#include "game/framework/CanvasModifier.h"
 #include "game/framework/CustomPopUp.h"
+#include "game/hud/CastleHealthPlace.h"
 
 namespace content {
 
@@ -31,10 +32,10 @@ Display BuildOne(engine::Transform* canvas, engine::Transform* anchorNode, bool 
     const Color sideColour = playerSide ? HexColor(0x3B7DD8) : HexColor(0xE8772E);
     ui::RectTransform* root = ui::CreateRect(canvas, playerSide ? "PlayerHealth" : "EnemyHealth");
     root->sizeDelta = kBarSize + Vector2(70.f, 16.f);
-    auto* anchor = root->gameObject().AddComponent<ui::WorldAnchor>();
-    anchor->target = anchorNode;
-    // Seen from behind, the player's canvas would cover its own archers: show it lower.
-    if (playerSide) anchor->screenOffset = {0.f, -70.f};
+    // Over the castle's top storey, clear of its archers' heads.
+    auto* place = root->gameObject().AddComponent<game::CastleHealthPlace>();
+    place->playerSide = playerSide;
+    place->shownWith = anchorNode;
     auto* pulse = root->gameObject().AddComponent<game::CustomPopUp>();
 
     // Dark rounded frame behind everything, for contrast over grass and sky.
@@ -78,7 +79,9 @@ Display BuildOne(engine::Transform* canvas, engine::Transform* anchorNode, bool 
 }  // namespace
 
 void BuildCastleHealthDisplays(game::CastlesManager& cm) {
+    // Scaled as the HUD is: from the width on phones, from the height on wider screens.
     ui::Canvas* canvas = ui::CreateCanvas("CastleHealthCanvas", 0);
+    canvas->gameObject().AddComponent<game::framework::CanvasModifier>();
     if (cm.playerCanvas) {
         Display d = BuildOne(&canvas->transform(), cm.playerCanvas, true);
         cm.playerHealthBar = d.bar;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "content/GameScene.h"
 #include "content/Loader.h"
 #include "content/UiKit.h"
@@ -5,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
+#include "engine/platform/Screen.h"
 #include "game/castles/CastlesManager.h"
 #include "game/framework/AnimationPopup.h"
 #include "game/framework/AnimationPopupList.h"
@@ -13,6 +16,8 @@
 #include "game/framework/ImageFadeIn.h"
 #include "game/framework/Manager.h"
 #include "game/framework/PanelTypeHolder.h"
+#include "game/hud/CameraFraming.h"
+#include "game/hud/CastleHealthPlace.h"
 #include "game/hud/HandedSide.h"
 #include "game/hud/ShieldTimer.h"
 #include "game/hud/UIManager.h"
@@ -292,6 +297,39 @@ void BuildCoinCounter(Transform* coins, game::UIManager* ui) {
                             {130.f, 70.f});
 }
 
+// Marks in the safe area where the HUD's bands end, for the camera's framing: the top of the
+// energy gauge over the tray, the bottom of the top bar, and before the match the top of the
+// play button and of the shop. Plain rects, so no pop-in moves them.
+void ConnectFraming(Transform* safe, game::UIManager* ui) {
+    auto* framing = FindObjectOfType<game::CameraFraming>();
+    if (!framing) return;
+    auto mark = [safe](const char* name, Vector2 anchor, float y) {
+        RectTransform* r = CreateRect(safe, name);
+        r->Place(anchor, {0.f, y}, {0.f, 0.f});
+        return Ref<RectTransform>(r);
+    };
+    Ref<RectTransform> tray = mark("Tray Top", {0.5f, 0.f}, 396.f);
+    Ref<RectTransform> bar = mark("Top Bar Bottom", {0.5f, 1.f}, -162.f);
+    Ref<RectTransform> play = mark("Play Top", {0.5f, 0.f}, 352.f);
+    Ref<RectTransform> shop = mark("Shop Top", {0.5f, 0.f}, 806.f);
+    // The castles' health displays stay under the top bar.
+    for (auto* place : FindObjectsOfType<game::CastleHealthPlace>())
+        place->keepBelow = bar;
+    Ref<game::UIManager> u(ui);
+    framing->bands = [tray, bar, play, shop, u] {
+        game::ScreenBands b;
+        const float h = static_cast<float>(std::max(1, engine::Screen::height));
+        auto at = [h](const Ref<RectTransform>& r, float fallback) {
+            return r ? r->screenRect().y / h : fallback;
+        };
+        b.trayTop = at(tray, b.trayTop);
+        b.topBar = at(bar, b.topBar);
+        const bool shopShown = u && u->upgradeCards && u->upgradeCards->activeSelf();
+        b.clearTop = at(shopShown ? shop : play, b.clearTop);
+        return b;
+    };
+}
+
 }  // namespace
 
 void BuildHud() {
@@ -331,6 +369,7 @@ void BuildHud() {
     ui->InGameCanvas = &game->gameObject();
     // Over every panel, so the coins fly over the counter they land on.
     BuildCoinFlight(&safe->transform());
+    ConnectFraming(&safe->transform(), ui);
 
     BuildFade();
 }

@@ -11,6 +11,7 @@
 #include "game/framework/CustomPopUp.h"
 #include "game/framework/PopUpAnimator.h"
 #include "game/hud/Cards.h"
+#include "game/hud/TrayDock.h"
 #include "game/hud/UIManager.h"
 #include "game/hud/UIMoveManager.h"
 
@@ -208,6 +209,15 @@ RectTransform* BuildCard(Transform* hand, const CardSpec& spec, game::UIManager*
                             {kCardW, 40.f});
     title->raycastTarget = false;
     *slots.cost = CostBadge(&hit->transform(), {0.f, 1.f}, {22.f, -22.f}, 58.f);
+    if (spec.type == game::CardType::Heal) {
+        // What a heal gives back, in the corner opposite the cost; a full castle starts it at
+        // a faint "+0".
+        Text* gain = ui::Label(&hit->transform(), "Gain", "+0", 34.f, {1.f, 1.f}, {-46.f, -30.f},
+                               {84.f, 44.f});
+        gain->raycastTarget = false;
+        ui->heal_gain_T = gain;
+        ui->ShowHealGain(0.f);
+    }
     game::UIManager* u = ui;
     const game::CardType type = spec.type;
     Ref<game::UIManager> ref(u);
@@ -228,6 +238,7 @@ RectTransform* BuildCard(Transform* hand, const CardSpec& spec, game::UIManager*
 void BuildBoosters(Transform* game, game::UIManager* ui) {
     RectTransform* boosters = CreateRect(game, "Boosters");
     boosters->Stretch();
+    boosters->gameObject().AddComponent<game::TrayDock>();
     Transform* b = &boosters->transform();
 
     // The energy gauge above the hand: a figure in a drop, ten segments and the fill between
@@ -298,7 +309,7 @@ void BuildBoosters(Transform* game, game::UIManager* ui) {
     // Feedback texts rise over the middle of the field.
     for (int i = 0; i < 4; ++i) {
         Text* t =
-            ui::Label(b, "Feedback " + std::to_string(i), "", 52.f, {0.5f, 0.5f},
+            ui::Label(game, "Feedback " + std::to_string(i), "", 52.f, {0.5f, 0.5f},
                       {0.f, 40.f + 70.f * static_cast<float>(i % 2)}, {680.f, 70.f}, pal::kGold);
         t->raycastTarget = false;
         t->gameObject().SetActive(false);

@@ -117,6 +117,8 @@ void WireMatch() {
     // Camera.
     s.cameraInGame = [] {
         if (auto* c = Camera()) c->SetMode(game::CameraMode::InGame);
+        // The match view comes with both castles' health, before either is hit.
+        if (auto* cm = Castles()) cm->ShowHealthDisplays();
     };
     s.cameraEndGame = [] {
         if (auto* c = Camera()) c->EndGame();

@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/castles/CastlesManager.h"
+#include "game/hud/CameraFraming.h"
 #include "game/shooting/CameraController.h"
 #include "game/shooting/DeltaScript.h"
 #include "game/shooting/Indicator.h"
@@ -160,7 +161,8 @@ void BuildAimLooks(game::CastlesManager& cm) {
 }
 
 // The camera's two framings: before the match high and to the side with both castles in
-// view; in the match behind and above the player's castle (where the field set it).
+// view; in the match behind and above the player's castle. The framing works both out for
+// the screen (the HUD hands it the bands it keeps clear) and the castles' storeys.
 void BuildCameraControl() {
     // The scene is still being built: nothing has woken yet, so look the camera up directly.
     engine::Camera* cam = engine::FindObjectOfType<engine::Camera>();
@@ -178,6 +180,7 @@ void BuildCameraControl() {
     cc->inGameLookAt = inLook;
     cc->beforGamePosition = beforePos;
     cc->beforGameLookAt = beforeLook;
+    o.AddComponent<game::CameraFraming>()->controller = cc;
     o.SetActive(true);
 }
 

@@ -167,6 +167,8 @@ class CastlesManager : public CastleControl {
     // Raises both castles to their levels. isUp: an upgrade in the menu (effects, pop-ins;
     // health and timers unchanged).
     void SetCastles(bool isUp);
+    // Both castles' health displays from the start of the match.
+    void ShowHealthDisplays();
     // A target on the castle opposite to `source` for middle archers: a random archer's node on
     // any block but the top one, else the castle's fixed target.
     engine::Transform* GetBlockPosition(PlayerType source) override;
@@ -192,6 +194,7 @@ class CastlesManager : public CastleControl {
     void InputDownPlayer(float x, float y);
     void InputDragPlayer(float x, float y);
     void InputUpPlayer(float x, float y);
+    void InputCancelPlayer(float x, float y);
     void InputDownAI(float x, float y);
     void InputDragAI(float x, float y);
     void InputUpAI(float x, float y);
@@ -264,6 +267,9 @@ class CastlesManager : public CastleControl {
     // Puts back the fallen bricks of `source`'s most damaged block, shows the heal effect and
     // gives the castle kCastleHealAmount health (no more than its start health).
     void Heal(PlayerType source);
+    // The health a heal of `side`'s castle would give back now: 0 at full health or once the
+    // castle has fallen.
+    float HealGain(PlayerType side) const;
 
   protected:
     void Awake() override;

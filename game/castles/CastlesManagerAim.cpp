@@ -30,6 +30,9 @@ namespace {
 
 // Where every press starts the aim before the sphere cast finds the field.
 const Vector3 kPressStart{0.f, 0.f, 3.f};
+// Where that cast comes from: a fixed eye behind and above the player's castle, not the
+// camera, so that a press lands alike whatever framing the screen's shape gives the camera.
+const Vector3 kPressEye{0.f, 27.f, -9.f};
 // The opponent's depth scale starts this far short of maxZ (its own castle).
 constexpr float kEnemyDepthOffset = 7.f;
 // Lead of a walking attacker at release: world right, up and forward.
@@ -98,6 +101,7 @@ void CastlesManager::SetSubscribers() {
     Subscribe(im->OnDownPlayer, [this](float x, float y) { InputDownPlayer(x, y); });
     Subscribe(im->OnDragPlayer, [this](float x, float y) { InputDragPlayer(x, y); });
     Subscribe(im->OnUpPlayer, [this](float x, float y) { InputUpPlayer(x, y); });
+    Subscribe(im->OnCancelPlayer, [this](float x, float y) { InputCancelPlayer(x, y); });
     Subscribe(im->OnDownAI, [this](float x, float y) { InputDownAI(x, y); });
     Subscribe(im->OnDragAI, [this](float x, float y) { InputDragAI(x, y); });
     Subscribe(im->OnUpAI, [this](float x, float y) { InputUpAI(x, y); });
@@ -117,8 +121,8 @@ void CastlesManager::InputDownPlayer(float, float) {
     settedToTrueRP = false;
     VolleyCue(*this, PlayerType::Player, cues::kBowDraw);
     mousePos = kPressStart;
-    if (camTransform) {
-        const Vector3 from = camTransform->position();
+    {
+        const Vector3 from = kPressEye;
         engine::RaycastHit hit;
         if (engine::Physics::SphereCast(from, radius, mousePos - from, hit, 1e6f,
                                         static_cast<int>(rayLayer))) {
@@ -231,6 +235,13 @@ void CastlesManager::InputUpPlayer(float, float) {
     }
 }
 
+// The aim put away unshot: no cues, no marker where a volley would land.
+void CastlesManager::InputCancelPlayer(float, float) {
+    mousePos = kPressStart;
+    Show(dotsParent, false);
+    Show(endSphere, false);
+}
+
 // --- The opponent's aim ---------------------------------------------------------------------
 
 Vector3 CastlesManager::GetTargetFromCastle(PlayerType source) {
@@ -322,7 +333,9 @@ void CastlesManager::Update() {
     // Optional: without an InputManager (castles alone) no match runs, so the clocks stay still.
     if (!im || !im->isEnded) return;
     const float dt = Dt();
-    if (sendArmyTimer > 0.f) {
+    // The unit clock is the match's: it stands still once the match has ended.
+    const GameManager* gm = GameManager::instance.get();
+    if (sendArmyTimer > 0.f && !(gm && gm->matchEnded())) {
         sendArmyTimer -= dt;
         if (sendArmyTimer <= 0.f) Ability(&AbilitySeams::checkSendArmyBooster);
     }

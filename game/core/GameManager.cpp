@@ -77,7 +77,7 @@ engine::Routine GameManager::GameStartManager() {
 }
 
 int GameManager::SavedLevelNumber() const {
-    return SA::saveData().level + 1;
+    return SA::saveData().levelNumber();
 }
 
 void GameManager::StartGame() {
@@ -87,6 +87,7 @@ void GameManager::StartGame() {
     if (EventScript* es = EventScript::eventScript.get())
         es->LevelStart({{"level_number", SavedLevelNumber()}});
     isGameStarted = true;
+    matchEnded_ = false;
     Level* level = Level::instance.get();
     if (level && level->isTutorialLevel) {
         Call(seams.setInputEnded, false);
@@ -101,11 +102,14 @@ void GameManager::StartGame() {
 }
 
 void GameManager::EndGame(bool win) {
+    Call(seams.setInputGameStarted, false);
+    // A match ends once: a castle that falls later (units or arrows still on the field) is
+    // scenery, and reports nothing.
+    if (!isGameStarted) return;
+    isGameStarted = false;
+    matchEnded_ = true;
     if (EventScript* es = EventScript::eventScript.get())
         es->LevelEnd({{"level_number", SavedLevelNumber()}, {"result", win}});
-    Call(seams.setInputGameStarted, false);
-    if (!isGameStarted) return;  // a match ends once
-    isGameStarted = false;
     Call(seams.cameraEndGame);
     // The stinger alone closes the match: its loop stops, and the menu's waits for the
     // before-game screen.
@@ -158,7 +162,9 @@ bool GameManager::SaveMatchEnd(bool openPanel) {
     endPending_ = false;
     // The win's level and its coins land together: a kill during the save leaves both files
     // as they were before the match or both as after it, so no reward is paid twice.
-    LogProgress(SA::saveData().level + (endWin_ ? 1 : 0));
+    framework::SaveData after = SA::saveData();
+    if (endWin_) after.CountWin();
+    LogProgress(after.level);
     return framework::SaveTogether([&] {
         SA::EndGame(endWin_, openPanel);
         return SaveData();
@@ -191,6 +197,12 @@ void GameManager::OnApplicationQuit() {
         SaveProgress();
 }
 
+// A hidden browser tab or a phone's background app may be closed with no quit: what the
+// player bought since the last save is kept now.
+void GameManager::OnApplicationPause() {
+    SaveData();
+}
+
 void GameManager::DamagesFromLevel() {
     float c =
         GlobalSettings::Get().damageCurveForUI.Evaluate(static_cast<float>(arrowsLevel) / 10.f);
@@ -200,6 +212,8 @@ void GameManager::DamagesFromLevel() {
 
 void GameManager::LoadData() {
     const GlobalSettings* gs = &GlobalSettings::Get();
+    SaveSystem::SetLimits(
+        {gs->castleMaxUpgradeValue, gs->healthMaxUpgradeValue, gs->arrowMaxUpgradeValue});
     if (std::optional<Data> data = SaveSystem::Current()) {
         castleLevel = data->castleLevel;
         healthLevel = data->healthLevel;

@@ -15,8 +15,7 @@ void PanelSafeArea::Start() {
 }
 
 void PanelSafeArea::Update() {
-    // Applied at start only.
-    SetEnabled(false);
+    // Followed on every change: a resize, a turn of the phone, full screen, a new inset.
     Refresh();
 }
 

@@ -296,6 +296,7 @@ void UIManager::Update() {
             if (cardTut) CardTut();
         }
         EnergyStep();
+        RefreshHealGain();
     }
 }
 
@@ -350,7 +351,7 @@ void UIManager::CheckUpgradables() {
 void UIManager::SendUpgradeEvent(const char* type, int level) {
     framework::EventScript* es = framework::EventScript::eventScript.get();
     if (!es) return;
-    es->CustomEvent("upgrade", {{"level_number", SA::saveData().level + 1},
+    es->CustomEvent("upgrade", {{"level_number", SA::saveData().levelNumber()},
                                 {"upgradeType", std::string(type)},
                                 {"upgradeLevel", level},
                                 {"costs", coins}});

@@ -8,11 +8,13 @@
 #include "engine/base/Check.h"
 #include "engine/base/Log.h"
 #include "engine/time/Time.h"
+#include "game/castles/CastlesManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/Level.h"
 #include "game/framework/ButtonClick.h"
 #include "game/framework/Cues.h"
+#include "game/framework/PlayerSettings.h"
 #include "game/framework/PopUpAnimator.h"
 #include "game/hud/Cards.h"
 #include "game/hud/UIManager.h"
@@ -23,6 +25,8 @@ using framework::ButtonClick;
 
 namespace {
 constexpr float kMaxEnergy = 10.f;
+// A card's figure that promises nothing is drawn faint.
+constexpr float kDimmedFigureAlpha = 0.4f;
 
 void Show(engine::GameObject* go, bool on) {
     if (go) go->SetActive(on);
@@ -394,6 +398,19 @@ void UIManager::WriteCosts() {
     }
 }
 
+void UIManager::ShowHealGain(float gain) {
+    if (!heal_gain_T) return;
+    const int whole = std::max(0, static_cast<int>(std::trunc(gain)));
+    std::string text = "+" + std::to_string(whole);
+    if (heal_gain_T->text != text) heal_gain_T->text = std::move(text);
+    heal_gain_T->color.w = whole > 0 ? 1.f : kDimmedFigureAlpha;
+}
+
+void UIManager::RefreshHealGain() {
+    if (const CastlesManager* cm = CastlesManager::instance.get())
+        ShowHealGain(cm->HealGain(PlayerType::Player));
+}
+
 void UIManager::EnergyStep() {
     if (!InGameCanvas || !InGameCanvas->activeInHierarchy() || pauseTimer) return;
     // Full energy stops filling; the last step stops at the cap.
@@ -506,6 +523,7 @@ void UIManager::SetInput(bool) {
 }
 
 void UIManager::ApplyLayout() {
+    leftHandedLayout = framework::PlayerSettings::Get().leftHanded;
     if (mirrored_ == leftHandedLayout) return;
     mirrored_ = leftHandedLayout;
     for (engine::ui::RectTransform* rt : mirroredNodes) {

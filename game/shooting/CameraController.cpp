@@ -57,7 +57,12 @@ void CameraController::LateUpdate() {
     quat = LookAlong(dir, tr->rotation());
     tr->SetRotation(
         engine::math::Nlerp(tr->rotation(), quat, std::clamp(lookSpeed * dt, 0.f, 1.f)));
-    if (glm::length(tr->position() - goal) < kStopDistance) stop = true;
+    if (glm::length(tr->position() - goal) < kStopDistance) {
+        // Arrived: the framing exactly, with no leftover offset or tilt from the glide.
+        tr->SetPosition(goal);
+        tr->SetRotation(LookAlong(l->transform().position() - goal, tr->rotation()));
+        stop = true;
+    }
 }
 
 }  // namespace game

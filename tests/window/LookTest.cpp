@@ -137,8 +137,9 @@ class Look : public TestWorld {
         Step(1);
         if (const char* dir = std::getenv("KEEPFALL_SHOTS")) {
             std::string error;
-            engine::WritePng(std::string(dir) + "/look-" + name + ".png", renderer->captured(),
-                             &error);
+            EXPECT_TRUE(engine::WritePng(std::string(dir) + "/look-" + name + ".png",
+                                         renderer->captured(), &error))
+                << error;
         }
         return renderer->captured();
     }
@@ -167,6 +168,7 @@ TEST_P(LookSizes, GroundReachesTheHorizonUnderASkyGradient) {
     const engine::Transform& end = level->endMechanic->renderCamera->transform();
     camera->transform().SetPosition(end.position());
     camera->transform().SetRotation(end.rotation());
+    camera->fieldOfView = 55.f;  // the end view's own, not the match framing's for this shape
     const engine::Image& view = Shot("end-view-" + size);
     const float horizon = HorizonRow(*camera);
     ASSERT_GT(horizon, view.height * 0.6f) << "the end view shows the sky";
@@ -235,8 +237,8 @@ TEST_F(Look, CastleShadowDarkensTheGroundBesideIt) {
             const Vector3 s = camera->WorldToScreenPoint(p);
             const int px = static_cast<int>(s.x), py = static_cast<int>(s.y);
             if (s.z <= 0.f || px < 0 || py < 0 || px >= high.width || py >= high.height) continue;
-            // The band between the top bar and the shop, where the opponent's keep stands.
-            if (py > high.height - 170 || py < high.height - 350) continue;
+            // The band between the top bar and the shop's hint, where both keeps stand.
+            if (py > high.height - 170 || py < high.height - 280) continue;
             const int lit = Luma(At(low, px, py)), got = Luma(At(high, px, py));
             // Well inside a brick's shadow (it holds with the shadow shrunk), or well clear.
             if (shaded(p, -0.15f) && shaded(p + Vector3(0.3f, 0.f, 0.3f), -0.15f)) {

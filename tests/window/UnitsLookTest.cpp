@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "content/GameScene.h"
 #include "content/Systems.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
@@ -19,14 +22,26 @@
 
 namespace {
 
+// The rows of the screen (origin at the bottom) where the field between the castles shows:
+// the ground from just in front of the player's castle to just short of the opponent's.
+std::pair<int, int> FieldRows(const engine::Image& img) {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return {img.height * 35 / 100, img.height * 65 / 100};
+    const float nearRow = cam->WorldToScreenPoint(engine::Vector3(0.f, 0.f, 5.f)).y;
+    const float farRow = cam->WorldToScreenPoint(engine::Vector3(0.f, 0.f, 26.f)).y;
+    return {std::clamp(static_cast<int>(nearRow), 0, img.height),
+            std::clamp(static_cast<int>(farRow), 0, img.height)};
+}
+
 // Pixels of the two sides' body colours (blue #3B7DD8, orange #E8772E, lit or shaded) in the
-// middle band of the screen, between the castles.
+// band of the screen between the castles.
 struct SideColours {
     int blue = 0, orange = 0;
 };
 SideColours MiddleBand(const engine::Image& img) {
     SideColours c;
-    for (int y = img.height * 35 / 100; y < img.height * 65 / 100; ++y)
+    const auto [from, to] = FieldRows(img);
+    for (int y = from; y < to; ++y)
         for (int x = 0; x < img.width; ++x) {
             const uint8_t* p = img.At(x, y);
             const int r = p[0], g = p[1], b = p[2];
@@ -51,6 +66,10 @@ class UnitsLook : public MatchWindow {
         CreateMatchController();
         content::BuildUnits(*gm);
         Step(3);
+        // The castles' health displays float in the same band, in the sides' colours: out of
+        // the way, so only units count.
+        if (engine::GameObject* health = engine::GameObject::Find("CastleHealthCanvas"))
+            health->SetActive(false);
     }
 };
 
@@ -72,7 +91,8 @@ TEST_F(UnitsLook, ArmiesAndGiantsShowOnTheFieldBetweenTheCastles) {
 // Dark iron of the cannon barrels (#3A3D42, lit or shaded) in the middle band.
 int CannonIron(const engine::Image& img) {
     int n = 0;
-    for (int y = img.height * 35 / 100; y < img.height * 65 / 100; ++y)
+    const auto [from, to] = FieldRows(img);
+    for (int y = from; y < to; ++y)
         for (int x = 0; x < img.width; ++x) {
             const uint8_t* p = img.At(x, y);
             const int r = p[0], g = p[1], b = p[2];

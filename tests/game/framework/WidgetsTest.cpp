@@ -246,16 +246,25 @@ TEST_F(Widgets, CanvasMatchFollowsTheScreenShape) {
     EXPECT_EQ(CanvasModifier::MatchFor(0.75f), 1.f);
 }
 
-TEST_F(Widgets, SafeAreaAnchorsThePanelAtStart) {
+// The safe area anchors the panel at once and follows every later change: a new inset (a
+// phone turned), a resized window.
+TEST_F(Widgets, SafeAreaAnchorsThePanelAndFollowsChanges) {
     engine::Screen::safeAreaInset = {0.f, 40.f, 0.f, 96.f};
     auto* rt = engine::ui::CreateRect(&canvas->transform(), "Safe");
     rt->sizeDelta = {50.f, 50.f};
-    auto* safe = rt->gameObject().AddComponent<PanelSafeArea>();
+    rt->gameObject().AddComponent<PanelSafeArea>();
     EXPECT_EQ(rt->sizeDelta, Vector2(0.f));
     EXPECT_FLOAT_EQ(rt->anchorMin.y, 40.f / 960.f);
     EXPECT_FLOAT_EQ(rt->anchorMax.y, 1.f - 96.f / 960.f);
     Step(2);
-    EXPECT_FALSE(safe->enabled());
+    engine::Screen::safeAreaInset = {60.f, 0.f, 30.f, 0.f};
+    engine::Screen::width = 1280;
+    engine::Screen::height = 720;
+    Step(1);
+    EXPECT_FLOAT_EQ(rt->anchorMin.x, 60.f / 1280.f);
+    EXPECT_FLOAT_EQ(rt->anchorMax.x, 1.f - 30.f / 1280.f);
+    EXPECT_FLOAT_EQ(rt->anchorMin.y, 0.f);
+    EXPECT_FLOAT_EQ(rt->anchorMax.y, 1.f);
 }
 
 TEST_F(Widgets, ImageFadeInReachesItsColourInTheSetTime) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/framework/PlayerSettings.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/services/Haptics.h"
 #include "game/bot/AutoPlayer.h"
+#include "game/castles/CastlesManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
@@ -56,11 +59,16 @@ class Boosters : public BootTest {
         a.setShield = [this](PlayerType side, bool on) {
             if (on) calls.push_back(Call{"shield", side});
         };
-        auto can = [this](PlayerType side) { return side == PlayerType::Player && possible; };
-        a.canUseAttackers = can;
-        a.canSendGiants = can;
-        a.canSendArchers = can;
-        a.canActivateExplosives = can;
+        // Each ability's own condition, so that one gated by another's is seen.
+        auto can = [this](const char* what) {
+            return [this, what](PlayerType side) {
+                return side == PlayerType::Player && possible && refused != what;
+            };
+        };
+        a.canUseAttackers = can("army");
+        a.canSendGiants = can("giant");
+        a.canSendArchers = can("archers");
+        a.canActivateExplosives = can("explosives");
     }
     // Puts the card of `type` into the hand, whatever the deal gave.
     void ShowCard(CardType type) {
@@ -73,6 +81,7 @@ class Boosters : public BootTest {
     };
     std::vector<Call> calls;
     bool possible = true;
+    std::string refused;                      // the one ability whose condition says no
     std::unique_ptr<engine::LogCapture> log;  // from the match start on
     UIManager* ui = nullptr;
 };
@@ -143,6 +152,14 @@ TEST_F(Boosters, EveryAbilityFollowsItsRow) {
         ui->CheckBoosters();
         EXPECT_EQ(c.ready(ui), !c.hasCondition);
         possible = true;
+        // Only its own condition gates it: another ability's refusal leaves it offered.
+        for (const AbilityCase& other : kAbilities) {
+            refused = other.name;
+            ui->CheckBoosters();
+            EXPECT_EQ(c.ready(ui), other.name != std::string(c.name) || !c.hasCondition)
+                << "gated by the condition of " << other.name;
+        }
+        refused.clear();
         ui->CheckBoosters();
 
         engine::services::HapticsRecorder haptics;
@@ -249,6 +266,51 @@ TEST_F(Boosters, APressAfterTheEndBuysNothing) {
     EXPECT_FALSE(ui->healOnce);
 }
 
+// The heal card stays playable at full health, and says that a heal would give back nothing:
+// its figure is a faint "+0", and shows what a heal gives once the castle is hurt.
+TEST_F(Boosters, TheHealCardShowsWhatAHealWouldGiveBack) {
+    ShowCard(CardType::Heal);
+    engine::ui::Text* gain = nullptr;
+    for (CardInfos& c : ui->cards->cards)
+        if (c.type == CardType::Heal)
+            if (engine::Transform* t = c.cardTranform->transform().Find("Button/Gain"))
+                gain = t->gameObject().GetComponent<engine::ui::Text>();
+    ASSERT_NE(gain, nullptr) << "the heal card has a figure";
+    CastlesManager* cm = CastlesManager::instance.get();
+    ASSERT_NE(cm, nullptr);
+    const float full = cm->playerStartHP;
+    ASSERT_GT(full, CastlesManager::kCastleHealAmount + 10.f);
+    struct Case {
+        float lost;
+        const char* shown;
+        bool dimmed;
+    };
+    const Case cases[] = {{0.f, "+0", true},
+                          {12.5f, "+12", false},
+                          {CastlesManager::kCastleHealAmount + 10.f, "+30", false},
+                          {0.f, "+0", true}};
+    for (const Case& c : cases) {
+        cm->playerHealth = full - c.lost + 1.f;
+        cm->SetPlayerHealth(-1.f);
+        Step(2);  // the bar's routine writes the castle's figures
+        ui->playerEnergy = 5.f;
+        ui->CheckBoosters();
+        EXPECT_TRUE(ui->healOnce) << "lost " << c.lost << ": the card stays playable";
+        EXPECT_EQ(gain->text, c.shown) << "lost " << c.lost;
+        EXPECT_EQ(gain->color.w < 1.f, c.dimmed) << "lost " << c.lost;
+    }
+    // A heal that gave back what was lost leaves the card at "+0" again.
+    cm->playerHealth = full - 20.f;
+    cm->SetPlayerHealth(0.f);
+    ui->playerEnergy = 5.f;
+    ui->CheckBoosters();
+    ui->IncreaseHealth();
+    Step(2);
+    EXPECT_FLOAT_EQ(cm->playerHealth, full);
+    EXPECT_EQ(gain->text, "+0");
+    EXPECT_LT(gain->color.w, 1.f);
+}
+
 // A finger on a greyed card is the HUD's: it starts no aim on the field behind it.
 TEST_F(Boosters, APressOnACardNeverAims) {
     Simulate(1.f);
@@ -284,7 +346,9 @@ TEST_F(Boosters, TheHandFitsAndMirrors) {
         xs.push_back(r.x + r.width * 0.5f);
     }
     ASSERT_EQ(xs.size(), 3u);
-    ui->leftHandedLayout = true;
+    game::framework::PlayerSettingsValues left = game::framework::PlayerSettings::Get();
+    left.leftHanded = true;
+    game::framework::PlayerSettings::Set(left);
     Step();
     size_t i = 0;
     for (CardInfos& c : ui->cards->cards) {

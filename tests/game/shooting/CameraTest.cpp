@@ -39,9 +39,11 @@ class Camera : public ShootingWorld {
     GameObject* ui = nullptr;
 };
 
-TEST_F(Camera, StartsOnTheFramingGlidesToTheMatchViewAndStopsWithinHalfAUnit) {
+// The glide ends once within half a unit of the framing, and there the camera takes the framing
+// exactly: no leftover offset, and the turn finished even when turning is slow.
+TEST_F(Camera, StartsOnTheFramingGlidesToTheMatchViewAndLandsOnIt) {
     settings->followSpeed = 2.f;
-    settings->lookSpeed = 0.5f;  // slow turning: it stops before the turn is done
+    settings->lookSpeed = 0.5f;  // slow turning: the turn is not done when the glide arrives
     CameraController* c = MakeCamera();
     EXPECT_EQ(c->transform().position(), Vector3(18.f, 16.f, 6.f));
     EXPECT_GT(glm::dot(c->transform().forward(), glm::normalize(Vector3(-18.f, -14.f, 9.f))),
@@ -62,11 +64,10 @@ TEST_F(Camera, StartsOnTheFramingGlidesToTheMatchViewAndStopsWithinHalfAUnit) {
         last = d;
     }
     ASSERT_TRUE(c->stop);
-    EXPECT_LT(last, CameraController::kStopDistance);
-    EXPECT_GT(last, 0.3f) << "it stops as soon as it is within half a unit";
+    EXPECT_GT(frames, 10) << "it glided there";
+    EXPECT_LT(glm::length(c->transform().position() - goal), 1e-4f) << "on the framing exactly";
     const Vector3 look = glm::normalize(Vector3(0.f, 1.f, 17.f) - c->transform().position());
-    const float facing = glm::dot(c->transform().forward(), look);
-    EXPECT_LT(facing, 0.9999f) << "the turn need not be finished";
+    EXPECT_GT(glm::dot(c->transform().forward(), look), 0.99999f) << "facing its look point";
     const Vector3 where = c->transform().position();
     Simulate(1.f);
     EXPECT_EQ(c->transform().position(), where);

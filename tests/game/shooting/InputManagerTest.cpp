@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "game/core/DebugKeys.h"
+
 #include "engine/base/Log.h"
 #include "engine/ui/Builders.h"
 #include "engine/ui/UISystem.h"
@@ -249,7 +251,7 @@ TEST_F(InputTurns, APressThatStartsOnTheInterfaceNeverReachesTheAim) {
     EXPECT_GE(Count("drag"), 6);
 }
 
-TEST_F(InputTurns, DebugKeysSendUnitsOnlyWhileInputIsOpen) {
+TEST_F(InputTurns, DebugKeysSendUnitsOnlyWhenTurnedOnAndWhileInputIsOpen) {
     std::vector<std::pair<char, PlayerType>> calls;
     auto record = [&](char k) {
         return [&calls, k](PlayerType side) { calls.push_back({k, side}); };
@@ -257,6 +259,17 @@ TEST_F(InputTurns, DebugKeysSendUnitsOnlyWhileInputIsOpen) {
     game::InputManager::debugKeys.sendAttackers = record('D');
     game::InputManager::debugKeys.sendGiant = record('G');
     MakeInput();
+    // A player's game: no key sends anything, however the input stands.
+    im->StartGetInput(true);
+    for (auto key : {engine::KeyCode::D, engine::KeyCode::S}) {
+        Input::KeyDown(key);
+        Step(1);
+        Input::KeyUp(key);
+        Step(1);
+    }
+    EXPECT_TRUE(calls.empty()) << "the keys are off unless turned on";
+    im->StartGetInput(false);
+    game::DebugKeys::enabled = true;
     Input::KeyDown(engine::KeyCode::D);
     Step(1);
     Input::KeyUp(engine::KeyCode::D);
@@ -277,7 +290,6 @@ TEST_F(InputTurns, DebugKeysSendUnitsOnlyWhileInputIsOpen) {
                                                                {'G', PlayerType::Player},
                                                                {'G', PlayerType::AI}};
     EXPECT_EQ(calls, expected) << "L has no log ability yet and does nothing";
-    EXPECT_TRUE(log.Contains("Soesn"));
 }
 
 // One drag scale for both axes, from the screen's height as it is now: the same share of the
@@ -312,6 +324,35 @@ TEST_F(InputTurns, DeltasAreTheSameShareOfTheScreenAtEveryShapeOnBothAxes) {
         Step(1);
         EXPECT_EQ(d->deltaY, 0.f);
     }
+}
+
+// A press the system takes away mid-aim drops the aim: nothing is shot, no reload starts, and
+// the next press aims anew.
+TEST_F(InputTurns, ACancelledPressDropsTheAimWithoutAShot) {
+    Open();
+    engine::InputEvent finger;
+    finger.kind = engine::InputEvent::Kind::FingerDown;
+    finger.position = {270, 300};
+    Input::Queue(finger);
+    Simulate(1.5f);
+    ASSERT_EQ(Count("down"), 1);
+    finger.kind = engine::InputEvent::Kind::FingerCancel;
+    Input::Queue(finger);
+    Step(1);
+    EXPECT_EQ(Count("cancel"), 1);
+    Simulate(2.f);
+    EXPECT_EQ(Count("up"), 0) << "no volley, not even once the least aim time is over";
+    EXPECT_FALSE(im->isAlreadyDown);
+    EXPECT_LE(im->playerReleaseDuration, 0.f) << "no reload";
+
+    finger.kind = engine::InputEvent::Kind::FingerDown;
+    Input::Queue(finger);
+    Simulate(1.5f);
+    EXPECT_EQ(Count("down"), 2);
+    finger.kind = engine::InputEvent::Kind::FingerUp;
+    Input::Queue(finger);
+    Step(1);
+    EXPECT_EQ(Count("up"), 1) << "a lift after a new press shoots";
 }
 
 }  // namespace

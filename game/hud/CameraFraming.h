@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "game/shooting/Framing.h"
+
+namespace game {
+
+class CameraController;
+
+// Frames the game camera for the screen it has: on every change of the screen's size or of
+// the bands the HUD keeps clear, and whenever a castle gains or loses a storey, it works the
+// match and before-match framings out again and moves the camera controller's points there.
+// After a change of the screen the camera jumps to its framing; after a castle's change it
+// glides there.
+class CameraFraming : public engine::Component {
+  public:
+    static inline engine::Ref<CameraFraming> instance;
+
+    CameraController* controller = nullptr;
+    // The bands the HUD keeps clear on the current screen (the scene's HUD answers); without
+    // it the reference layout's bands are taken.
+    std::function<ScreenBands()> bands;
+
+    // The castles' shown storeys, as the castle controller holds them (both empty without one).
+    static CastleShape ShapeOf(bool playerSide);
+    // Works both framings out again now.
+    void Reframe(bool jump);
+    const CameraPose& matchPose() const { return match_; }
+    const CameraPose& beforePose() const { return before_; }
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+
+  private:
+    struct Signature {
+        int width = 0, height = 0;
+        ScreenBands bands;
+        CastleShape player, enemy;
+    };
+    static bool Same(const Signature& a, const Signature& b);
+    Signature Current() const;
+
+    Signature applied_;
+    bool appliedOnce_ = false;
+    CameraPose match_, before_;
+};
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#include "game/hud/TrayDock.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "game/framework/PlayerSettings.h"
+
+namespace game {
+
+void TrayDock::LateUpdate() {
+    auto* rt = GetComponent<engine::ui::RectTransform>();
+    if (!rt) return;
+    const bool landscape = engine::Screen::width > engine::Screen::height;
+    if (!landscape) {
+        rt->anchorMin = {0.f, 0.f};
+        rt->anchorMax = {1.f, 1.f};
+        rt->pivot = {0.5f, 0.5f};
+        rt->anchoredPosition = {0.f, 0.f};
+        rt->sizeDelta = {0.f, 0.f};
+        return;
+    }
+    const float side = framework::PlayerSettings::Get().leftHanded ? 0.f : 1.f;
+    rt->anchorMin = rt->anchorMax = rt->pivot = {side, 0.f};
+    rt->anchoredPosition = {0.f, 0.f};
+    rt->sizeDelta = {width, height};
+}
+
+}  // namespace game

@@ -132,9 +132,8 @@ void BuildSteps(Transform* root, game::Tutorial* t) {
     // prompt asks for the aim and the lift.
     Transform* swipe = StepPanel(root, "Swipe Canvas");
     t->SwipeCanvas = &swipe->gameObject();
-    t->swipeText =
-        Caption(swipe, "Swipe Text", "PULL DOWN TO DRAW YOUR BOWS, PUSH UP TO AIM, LET GO",
-                {0.f, kCaptionY}, 640.f, 36.f, 2);
+    t->swipeText = Caption(swipe, "Swipe Text", "PULL DOWN TO DRAW, PUSH UP TO AIM, LET GO",
+                           {0.f, kCaptionY}, 640.f, 36.f, 2);
     {
         RectTransform* card = t->swipeText->GetComponent<RectTransform>();
         const float w = card ? card->sizeDelta.x - 80.f : 560.f;

@@ -1,6 +1,7 @@
 // The tutorial's panels (one per step, each with its hand, its text and, for the ability steps,
 // its button) and the HUD's hints (the first-match swipe and card hint, the upgrade hint). The
 // hands are drawn from rounded shapes; nothing here is an image file.
+#include <algorithm>
 #include <string>
 
 #include "content/GameScene.h"
@@ -9,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
+#include "engine/platform/Screen.h"
 #include "game/core/GameManager.h"
 #include "game/framework/AnimationPopup.h"
 #include "game/framework/ButtonClick.h"
@@ -98,6 +100,17 @@ GameObject* Caption(Transform* parent, const std::string& name, const std::strin
     return &card->gameObject();
 }
 
+// A step caption's x: the middle on a portrait screen; on a landscape one the target marker
+// and the field run down the middle, so the caption moves to the left half. Taken from the
+// screen the scene is built for.
+float StepCaptionX() {
+    const float w = static_cast<float>(std::max(1, Screen::width));
+    const float h = static_cast<float>(std::max(1, Screen::height));
+    if (w <= h) return 0.f;
+    const float unitsWide = w / std::min(w / 720.f, h / 1280.f);
+    return -unitsWide * 0.25f;
+}
+
 // A full-screen step panel, hidden until its step.
 Transform* StepPanel(Transform* parent, const std::string& name) {
     RectTransform* rt = CreateRect(parent, name);
@@ -117,7 +130,7 @@ constexpr float kStepCaptionY = 20.f;
 // An ability step: a text over the field, the step's button and a hand tapping it.
 fw::ButtonClick* AbilityStep(Transform* panel, const std::string& text, const std::string& label,
                              const Color& face, const Color& shade) {
-    Caption(panel, "Text", text, {0.f, kStepCaptionY});
+    Caption(panel, "Text", text, {StepCaptionX(), kStepCaptionY});
     ui::Button b = ui::BigButton(panel, "Tutorial Button", label, {0.5f, 0.5f}, {0.f, kButtonY},
                                  {440.f, 130.f}, face, shade, 52.f);
     // The fingertip rests on the button's lower edge and taps up into it.
@@ -133,7 +146,7 @@ void BuildSteps(Transform* root, game::Tutorial* t) {
     Transform* swipe = StepPanel(root, "Swipe Canvas");
     t->SwipeCanvas = &swipe->gameObject();
     t->swipeText = Caption(swipe, "Swipe Text", "PULL DOWN TO DRAW, PUSH UP TO AIM, LET GO",
-                           {0.f, kCaptionY}, 640.f, 36.f, 2);
+                           {StepCaptionX(), kCaptionY}, 640.f, 36.f, 2);
     {
         RectTransform* card = t->swipeText->GetComponent<RectTransform>();
         const float w = card ? card->sizeDelta.x - 80.f : 560.f;
@@ -150,7 +163,7 @@ void BuildSteps(Transform* root, game::Tutorial* t) {
         t->swipeProgress = fill;
     }
     t->releaseText = Caption(swipe, "Release Text", "BOWS DRAWN! PUSH UP TO AIM, THEN LET GO",
-                             {0.f, kCaptionY}, 640.f, 38.f, 2);
+                             {StepCaptionX(), kCaptionY}, 640.f, 38.f, 2);
     t->releaseText->SetActive(false);
     // Down 170, then up 300 past the start, then the lift: the whole stroke.
     t->swipeHand = Hand(swipe, "Swipe Hand", {0.5f, 0.5f}, {0.f, -150.f});
@@ -189,14 +202,15 @@ void BuildSteps(Transform* root, game::Tutorial* t) {
     Caption(army, "Text",
             "CARDS COST ENERGY, AND THE BAR ABOVE THEM REFILLS. TAP THE ARMY CARD TO TAKE THEIR "
             "CASTLE",
-            {0.f, kCaptionY + 20.f}, 660.f, 34.f, 3);
+            {StepCaptionX(), kCaptionY + 20.f}, 660.f, 34.f, 3);
     t->cardHand = Hand(army, "Card Hand", {0.5f, 0.5f}, {0.f, 0.f}, 0.8f);
     Moves(t->cardHand, {12.f, -18.f}, 0.9f, false);
     t->cardHand->SetActive(false);
 
     Transform* waiting = StepPanel(root, "Wait Canvas");
     t->WaitCanvas = &waiting->gameObject();
-    Caption(waiting, "Text", "YOUR ARMY IS ON ITS WAY...", {0.f, kCaptionY}, 640.f, 40.f, 1);
+    Caption(waiting, "Text", "YOUR ARMY IS ON ITS WAY...", {StepCaptionX(), kCaptionY}, 640.f, 40.f,
+            1);
 }
 
 void BuildHints(Transform* root, game::UIManager* ui) {

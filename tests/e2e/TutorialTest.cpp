@@ -98,6 +98,34 @@ class TutorialRun : public TestWorld {
     }
     engine::LogCapture log;
     std::function<bool()> stopWhen;
+    // The last step points at the army card: once it lights up, and after a moment to read the
+    // step, the finger taps it (down, and up a tenth of a second later). Call once a frame.
+    void TapTheArmyCardWhenLit() {
+        Tutorial* t = Tutorial::instance.get();
+        game::UIManager* ui = game::UIManager::instance.get();
+        const bool lit = t && ui && !t->wait && t->ttype == TutorialType::UseAttackers &&
+                         ui->attackers_activeBack->activeSelf();
+        readFor_ = lit ? readFor_ + 1 : 0;  // the card pops in; a person reads the step first
+        if (!cardTapped_ && readFor_ > 45) {
+            cardTapped_ = true;
+            EXPECT_TRUE(ui->cards->InHand(game::CardType::Army)) << "the step's card is dealt";
+            EXPECT_TRUE(t->cardHand && t->cardHand->activeInHierarchy())
+                << "a hand points at the card";
+            EXPECT_FALSE(ui->shieldOnce || ui->healOnce || ui->logOnce || ui->cannonierOnce ||
+                         ui->explosivesOnce || ui->giantOnce || ui->archersOnce)
+                << "no other card is usable in the step";
+            const engine::Vector2 p =
+                ui->attackers_BC->GetComponent<engine::ui::RectTransform>()->screenPosition();
+            engine::Input::Queue({engine::InputEvent::Kind::PointerDown, p});
+            liftIn_ = 6;  // a tenth of a second later
+            at_ = p;
+        } else if (liftIn_ > 0 && --liftIn_ == 0) {
+            engine::Input::Queue({engine::InputEvent::Kind::PointerUp, at_});
+        }
+    }
+    bool cardTapped_ = false;
+    int liftIn_ = 0, readFor_ = 0;
+    engine::Vector2 at_;
 };
 
 // The gestures the steps ask for, no more: a downward swipe of the step's distance (150
@@ -108,31 +136,8 @@ TEST_F(TutorialRun, ItsGesturesLeadThroughEveryStepAndWinTheLevel) {
     // 150 reference units of height are 150 x 960 / 1280 = 112.5 pixels; each swipe draws 120.
     std::string gestures =
         Swipe(6.0, -120.f) + Tap(15.0) + Tap(22.0) + Swipe(24.0, -120.f) + Tap(32.0);
-    bool cardTapped = false;
-    int liftIn = 0, readFor = 0;
-    engine::Vector2 at;
-    stopWhen = [&cardTapped, &liftIn, &readFor, &at]() -> bool {
-        Tutorial* t = Tutorial::instance.get();
-        game::UIManager* ui = game::UIManager::instance.get();
-        const bool lit = t && ui && !t->wait && t->ttype == TutorialType::UseAttackers &&
-                         ui->attackers_activeBack->activeSelf();
-        readFor = lit ? readFor + 1 : 0;  // the card pops in; a person reads the step first
-        if (!cardTapped && readFor > 45) {
-            cardTapped = true;
-            EXPECT_TRUE(ui->cards->InHand(game::CardType::Army)) << "the step's card is dealt";
-            EXPECT_TRUE(t->cardHand && t->cardHand->activeInHierarchy())
-                << "a hand points at the card";
-            EXPECT_FALSE(ui->shieldOnce || ui->healOnce || ui->logOnce || ui->cannonierOnce ||
-                         ui->explosivesOnce || ui->giantOnce || ui->archersOnce)
-                << "no other card is usable in the step";
-            const engine::Vector2 p =
-                ui->attackers_BC->GetComponent<engine::ui::RectTransform>()->screenPosition();
-            engine::Input::Queue({engine::InputEvent::Kind::PointerDown, p});
-            liftIn = 6;  // a tenth of a second later
-            at = p;
-        } else if (liftIn > 0 && --liftIn == 0) {
-            engine::Input::Queue({engine::InputEvent::Kind::PointerUp, at});
-        }
+    stopWhen = [this]() -> bool {
+        TapTheArmyCardWhenLit();
         game::GameManager* gm = game::GameManager::instance.get();
         return gm && gm->prepared() && !gm->isGameStarted && engine::Time::time > 10.f;
     };
@@ -155,15 +160,16 @@ TEST_F(TutorialRun, ItsGesturesLeadThroughEveryStepAndWinTheLevel) {
     // The first swipe armed the opponent's explosives (its only arming in this level), the
     // second did not.
     EXPECT_EQ(game::MatchStats::current.of(game::PlayerType::AI).explosives, 1);
-    EXPECT_TRUE(cardTapped);
+    EXPECT_TRUE(cardTapped_);
 }
 
 // The tutorial's done flag reaches the disk when its last step is reached, while the match
 // still runs: a player who then loses, leaves or is stopped is not shown it again.
 TEST_F(TutorialRun, ItsEndIsSavedWhenReachedNotWithTheMatch) {
     std::string gestures =
-        Swipe(6.0, -120.f) + Tap(15.0) + Tap(22.0) + Swipe(24.0, -120.f) + Tap(32.0) + Tap(40.0);
-    stopWhen = [] {
+        Swipe(6.0, -120.f) + Tap(15.0) + Tap(22.0) + Swipe(24.0, -120.f) + Tap(32.0);
+    stopWhen = [this] {
+        TapTheArmyCardWhenLit();
         Tutorial* t = Tutorial::instance.get();
         return t && t->isTutorialEnded;
     };

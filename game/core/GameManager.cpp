@@ -15,6 +15,7 @@
 #include "game/core/Saturating.h"
 #include "game/framework/Cues.h"
 #include "game/framework/EventScript.h"
+#include "game/framework/Manager.h"
 #include "game/framework/RecordFile.h"
 #include "game/framework/SA.h"
 #include "game/framework/SaveSystem.h"
@@ -33,10 +34,6 @@ void Call(const F& fn, A&&... args) {
     if (fn) fn(std::forward<A>(args)...);
 }
 }  // namespace
-
-void NotBuiltYet::Report(const char* what) {
-    engine::Log::Info(std::string(what) + " is not built yet");
-}
 
 void GameManager::Awake() {
     if (!instance) instance = this;
@@ -154,6 +151,13 @@ engine::Routine GameManager::End(bool win, float delay) {
     endWin_ = win;
     co_await engine::WaitForSeconds{delay};
     Call(seams.endGameAfter);
+    if (endSavedEarly_) {
+        // Saved when the game went to the background during the delay; the panel is still due.
+        endSavedEarly_ = false;
+        if (framework::Manager* m = framework::Manager::manager.get())
+            endWin_ ? m->WinPanel() : m->LosePanel();
+        co_return;
+    }
     SaveMatchEnd(true);
 }
 
@@ -200,7 +204,14 @@ void GameManager::OnApplicationQuit() {
 // A hidden browser tab or a phone's background app may be closed with no quit: what the
 // player bought since the last save is kept now.
 void GameManager::OnApplicationPause() {
-    SaveData();
+    // The same single save as a quit: a match in its end delay is saved as its end (its panel
+    // still opens when the delay is over), never its coins alone.
+    if (endPending_) {
+        endSavedEarly_ = true;
+        SaveMatchEnd(false);
+    } else {
+        SaveProgress();
+    }
 }
 
 void GameManager::DamagesFromLevel() {

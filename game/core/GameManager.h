@@ -227,6 +227,7 @@ class GameManager : public engine::Component {
     bool SaveMatchEnd(bool openPanel);
 
     bool endPending_ = false, endWin_ = false;
+    bool endSavedEarly_ = false;   // the pending end was saved at a pause; its panel is due
     float purchaseSaveIn_ = -1.f;  // seconds until the purchases are saved; <0 none pending
     int savedCoins_ = 0;
     bool dataLoaded_ = false;

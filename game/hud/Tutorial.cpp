@@ -8,6 +8,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "game/castles/CastlesManager.h"
+#include "game/core/Abilities.h"
 #include "game/core/GameManager.h"
 #include "game/framework/ButtonClick.h"
 #include "game/framework/SA.h"
@@ -155,7 +156,7 @@ void Tutorial::Update() {
     // it pauses like the other steps.
     if (!wait && ttype == TutorialType::UseAttackers && !cardStepPaused_)
         if (UIManager* ui = UIManager::instance.get();
-            ui && ui->playerEnergy >= static_cast<float>(ui->attackersUseValue)) {
+            ui && ui->playerEnergy >= static_cast<float>(AbilityOf(CardType::Army).cost)) {
             cardStepPaused_ = true;
             Pause(true);
         }
@@ -215,7 +216,7 @@ void Tutorial::SetTutorialType(TutorialType t) {
                 ui->CheckBoosters();
                 // Short of the card's cost the match runs on while the bar fills (Update
                 // pauses once it covers it).
-                cardStepPaused_ = ui->playerEnergy >= static_cast<float>(ui->attackersUseValue);
+                cardStepPaused_ = ui->playerEnergy >= static_cast<float>(AbilityOf(CardType::Army).cost);
                 if (!cardStepPaused_) Pause(false);
             }
             PointAtArmyCard();

@@ -238,7 +238,7 @@ async function secondVisit(page, problems) {
   const asked = await swipePrompt(page, 'mouse-tutorial');
   const drawn = await drawBows(page, 'hidden-drawn', asked);
   checkPrompts(asked, drawn, 'the reloaded game, its tutorial not finished,');
-  await aimUp(page, 0.021, DRAW_FROM + DRAW);
+  await aimUp(page, AIM_STEP, DRAW_FROM + DRAW);
   const aiming = await aimed(page, 'hidden-aiming', drawn.arc + area * 0.0004);
   check(aiming.arc > drawn.arc + area * 0.0004, 'the arc shows while dragging (second visit)',
         `${aiming.arc} white px, ${drawn.arc} before`);
@@ -331,6 +331,9 @@ async function pressPlay(page, before, name, press) {
 // bottom (a press that starts on them is theirs, not an aim; the drag hint above them lets
 // presses through), and drags up the screen by `step` of its height 30 times.
 const AIM_FROM = 0.66;
+// 30 steps of 1.25% of the height: a drag of 37.5%, which reaches the opponent's castle at any
+// screen shape (a longer one now carries the volley past it).
+const AIM_STEP = 0.0125;
 async function dragUp(page, step) {
   await page.touchscreen.touchStart(PHONE.width * 0.5, PHONE.height * AIM_FROM);
   await nextFrames(page);
@@ -388,13 +391,13 @@ const STEP_BUTTON = 0.61;
 async function nextStep(page) {
   const area = PHONE.width * PHONE.height * PHONE.deviceScaleFactor ** 2;
   const step = await until(page, 'step', 10, (c) => c.prompt > area * 0.03);
-  if (step.prompt <= area * 0.03) return dragUp(page, 0.021);
+  if (step.prompt <= area * 0.03) return dragUp(page, AIM_STEP);
   await page.touchscreen.tap(PHONE.width * 0.5, PHONE.height * STEP_BUTTON);
   await sleep(1000);
   const after = await shot(page, 'step-done');
-  if (after.prompt < area * 0.005) return dragUp(page, 0.021);
+  if (after.prompt < area * 0.005) return dragUp(page, AIM_STEP);
   await drawBows(page, 'drawn-again', after);
-  return aimUp(page, 0.021, DRAW_FROM + DRAW);
+  return aimUp(page, AIM_STEP, DRAW_FROM + DRAW);
 }
 
 // The tutorial's prompts: the swipe's, then, the swipe drawn far enough, the one to let go.
@@ -505,7 +508,7 @@ async function main() {
     const asked = await swipePrompt(page, 'tutorial');
     const drawn = await drawBows(page, 'drawn', asked);
     checkPrompts(asked, drawn, 'the first match is the tutorial: it');
-    await aimUp(page, 0.021, DRAW_FROM + DRAW);
+    await aimUp(page, AIM_STEP, DRAW_FROM + DRAW);
     const aiming = await aimed(page, 'aiming', drawn.arc + area * 0.0004);
     check(aiming.arc > drawn.arc + area * 0.0004, 'the dotted arc shows while dragging',
           `${aiming.arc} white px, ${drawn.arc} before`);

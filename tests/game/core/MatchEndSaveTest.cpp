@@ -98,6 +98,37 @@ TEST_F(MatchEndSave, AQuitAtAnyMomentOfTheEndSavesOneStateAndNeverPaysTwice) {
     }
 }
 
+// Going to the background (a hidden tab, a phone's home button) during the end delay saves the
+// match end as a quit does; when the delay is over its panel opens and nothing is paid again.
+TEST_F(MatchEndSave, GoingToTheBackgroundDuringTheEndDelaySavesTheEndOnce) {
+    for (bool win : {true, false}) {
+        SCOPED_TRACE(win ? "a win" : "a loss");
+        if (!win) {
+            TearDown();
+            SetUp();
+        }
+        maxLevelCoin = 90;
+        Boot();
+        MakeGameManager();
+        Step(2);
+        gm->StartGame();
+        for (int i = 0; i < 3; ++i)
+            gm->IncreaseCoins(CoinsResource::Kill);
+        gm->EndGame(win);
+        Simulate(1.f);
+        world->EnterBackground();
+        const Progress expected =
+            win ? Progress{1, 15 + 15 + settings->coinsPerWin} : Progress{0, 15 + 90 / 3};
+        EXPECT_EQ(SA::saveData().level, expected.level) << "saved at once";
+        EXPECT_EQ(SaveSystem::Load()->coins, expected.coins);
+        Simulate(settings->endGameDuration);
+        EXPECT_TRUE(PanelShown(win ? game::PanelType::win : game::PanelType::lose));
+        EXPECT_EQ(SA::saveData().level, expected.level) << "the level counted once";
+        world->Quit();
+        EXPECT_EQ(NextStart(), expected);
+    }
+}
+
 // A write that fails at any step of the match end stops the commit, keeps the journal where it
 // was written, tells the player once and saves nothing more in the run: the next start reads
 // the state before the match (nothing reached the disk) or after it (the journal did), never a

@@ -79,28 +79,31 @@ struct ShopRow {
     fw::ButtonClick* button = nullptr;
 };
 
-ShopRow BuildRow(Transform* card, int index, const char* title, const char* valueCaption,
-                 Icon icon) {
+// The shop's rows are tall enough for a headline on two lines (what the purchase does, with the
+// figures now and after it) and a line under it; both stay at least 26 units high, 14 pixels
+// on a 390-pixel-wide phone.
+constexpr float kRowW = 636.f, kRowH = 128.f, kRowGap = 10.f, kBuyW = 150.f;
+constexpr float kHeadlineSize = 28.f, kDetailSize = 26.f;
+
+ShopRow BuildRow(Transform* card, int index, const char* title, Icon icon) {
     ShopRow r;
-    Image* bg =
-        ui::Panel(card, std::string(title) + " Row", {0.5f, 1.f},
-                  {0.f, -78.f - 104.f * static_cast<float>(index)}, {620.f, 94.f}, pal::kRow, 22.f);
+    Image* bg = ui::Panel(card, std::string(title) + " Row", {0.5f, 1.f},
+                          {0.f, -58.f - (kRowH + kRowGap) * static_cast<float>(index)},
+                          {kRowW, kRowH}, pal::kRow, 22.f);
     Transform* row = &bg->transform();
     ShopIcon(row, icon);
-    ui::Label(row, "Title", title, 34.f, {0.f, 0.5f}, {104.f, 17.f}, {240.f, 40.f}, colors::white,
-              TextAnchor::MiddleLeft);
-    ui::Label(row, "Level Caption", "LV", 22.f, {0.f, 0.5f}, {104.f, -21.f}, {36.f, 30.f},
-              pal::kCaption, TextAnchor::MiddleLeft);
-    r.level = ui::Label(row, "Level", "1", 28.f, {0.f, 0.5f}, {140.f, -21.f}, {60.f, 32.f},
-                        colors::white, TextAnchor::MiddleLeft);
-    ui::Label(row, "Value Caption", valueCaption, 22.f, {0.f, 0.5f}, {196.f, -21.f}, {110.f, 30.f},
-              pal::kCaption, TextAnchor::MiddleLeft);
-    r.value = ui::Label(row, "Value", "1", 28.f, {0.f, 0.5f}, {318.f, -21.f}, {80.f, 32.f},
+    const float textX = 102.f, textW = kRowW - textX - kBuyW - 22.f;
+    r.level = ui::Label(row, "Headline", title, kHeadlineSize, {0.f, 0.5f}, {textX, 18.f},
+                        {textW, 76.f}, colors::white, TextAnchor::MiddleLeft);
+    r.level->horizontalOverflow = Text::Wrap::Wrap;
+    r.level->raycastTarget = false;
+    r.value = ui::Label(row, "Detail", "", kDetailSize, {0.f, 0.5f}, {textX, -40.f}, {textW, 34.f},
                         pal::kGold, TextAnchor::MiddleLeft);
+    r.value->raycastTarget = false;
 
     // The buy button: green while affordable, grey otherwise; the coin and price on top.
     RectTransform* root = CreateRect(row, "Buy");
-    root->Place({1.f, 0.5f}, {-108.f, 0.f}, {196.f, 96.f});
+    root->Place({1.f, 0.5f}, {-10.f - kBuyW * 0.5f, 0.f}, {kBuyW, 100.f});
     root->pivot = {0.5f, 0.5f};
     Image* hit = CreateImage(&root->transform(), "Button", nullptr, colors::clear);
     hit->rectTransform().Stretch();
@@ -110,23 +113,24 @@ ShopRow BuildRow(Transform* card, int index, const char* title, const char* valu
     r.deactiveShadow =
         ui::ButtonFace(&hit->transform(), "Unaffordable", pal::kGrey, pal::kGreyShade, 24.f);
     r.deactiveShadow->SetActive(false);
-    r.coin = ui::Coin(&hit->transform(), "Coin", {0.5f, 0.5f}, {-56.f, 5.f}, 44.f);
+    r.coin = ui::Coin(&hit->transform(), "Coin", {0.5f, 0.5f}, {-44.f, 5.f}, 40.f);
     r.price =
-        ui::Label(&hit->transform(), "Price", "0", 34.f, {0.5f, 0.5f}, {22.f, 5.f}, {120.f, 50.f});
+        ui::Label(&hit->transform(), "Price", "0", 34.f, {0.5f, 0.5f}, {18.f, 5.f}, {96.f, 50.f});
     return r;
 }
 
 void BuildMenu(Transform* menu, game::UIManager* ui, fw::Manager* panels) {
     // The shop.
-    Image* card = ui::Panel(menu, "Upgrade Cards", {0.5f, 0.f}, {0.f, 610.f}, {660.f, 380.f},
-                            pal::kPanel, 32.f);
+    Image* card =
+        ui::Panel(menu, "Upgrade Cards", {0.5f, 0.f}, {0.f, 640.f},
+                  {kRowW + 24.f, 58.f + 3.f * (kRowH + kRowGap) + 4.f}, pal::kPanel, 32.f);
     card->rectTransform().pivot = {0.5f, 0.5f};
     card->gameObject().AddComponent<fw::AnimationPopup>();
     Transform* c = &card->transform();
     ui::Label(c, "Heading", "UPGRADES", 34.f, {0.5f, 1.f}, {0.f, -8.f}, {400.f, 46.f}, pal::kGold);
-    ShopRow castle = BuildRow(c, 0, "CASTLE", "LEVEL", Icon::Castle);
-    ShopRow health = BuildRow(c, 1, "HEALTH", "HEALTH", Icon::Health);
-    ShopRow arrows = BuildRow(c, 2, "ARROWS", "DAMAGE", Icon::Arrows);
+    ShopRow castle = BuildRow(c, 0, "Castle", Icon::Castle);
+    ShopRow health = BuildRow(c, 1, "Health", Icon::Health);
+    ShopRow arrows = BuildRow(c, 2, "Arrows", Icon::Arrows);
     ui->upgradeCards = &card->gameObject();
     ui->castleLevel_T = castle.level;
     ui->castleCurLevel_T = castle.value;

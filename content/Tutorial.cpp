@@ -1,6 +1,7 @@
 // The tutorial's panels (one per step, each with its hand, its text and, for the ability steps,
 // its button) and the HUD's hints (the first-match swipe and card hint, the upgrade hint). The
 // hands are drawn from rounded shapes; nothing here is an image file.
+#include <algorithm>
 #include <string>
 
 #include "content/GameScene.h"
@@ -9,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
+#include "engine/platform/Screen.h"
 #include "game/core/Abilities.h"
 #include "game/core/GameManager.h"
 #include "game/framework/AnimationPopup.h"
@@ -99,6 +101,17 @@ GameObject* Caption(Transform* parent, const std::string& name, const std::strin
     return &card->gameObject();
 }
 
+// A step caption's x: the middle on a portrait screen; on a landscape one the target marker
+// and the field run down the middle, so the caption moves to the left half. Taken from the
+// screen the scene is built for.
+float StepCaptionX() {
+    const float w = static_cast<float>(std::max(1, Screen::width));
+    const float h = static_cast<float>(std::max(1, Screen::height));
+    if (w <= h) return 0.f;
+    const float unitsWide = w / std::min(w / 720.f, h / 1280.f);
+    return -unitsWide * 0.25f;
+}
+
 // A full-screen step panel, hidden until its step.
 Transform* StepPanel(Transform* parent, const std::string& name) {
     RectTransform* rt = CreateRect(parent, name);
@@ -109,11 +122,16 @@ Transform* StepPanel(Transform* parent, const std::string& name) {
 
 // Where the ability steps' buttons stand: in the middle of the field, clear of the HUD.
 constexpr float kButtonY = -170.f;
+// Where the captions stand: below the middle of the screen, clear of the target marker (it
+// starts a little above the middle and rises to the opponent's castle, where the army's fight
+// is) and above the hand of cards. The ability steps' texts sit over their buttons.
+constexpr float kCaptionY = -60.f;
+constexpr float kStepCaptionY = 20.f;
 
 // An ability step: a text over the field, the step's button and a hand tapping it.
 fw::ButtonClick* AbilityStep(Transform* panel, const std::string& text, const std::string& label,
                              const Color& face, const Color& shade) {
-    Caption(panel, "Text", text, {0.f, 230.f});
+    Caption(panel, "Text", text, {StepCaptionX(), kStepCaptionY});
     ui::Button b = ui::BigButton(panel, "Tutorial Button", label, {0.5f, 0.5f}, {0.f, kButtonY},
                                  {440.f, 130.f}, face, shade, 52.f);
     // The fingertip rests on the button's lower edge and taps up into it.
@@ -123,17 +141,34 @@ fw::ButtonClick* AbilityStep(Transform* panel, const std::string& text, const st
 }
 
 void BuildSteps(Transform* root, game::Tutorial* t) {
-    // Swipe: a hand sliding down the field (the bows drawn), then one sliding up: a drawn volley
-    // flies where the arc ends, and the arc starts at the castle's own feet, so the second
-    // prompt teaches the aim as well as the lift.
+    // Swipe: one hand shows the whole gesture (pull down to draw, push up to aim, let go); a bar
+    // under the text fills as the finger pulls down, and once the bows are drawn the second
+    // prompt asks for the aim and the lift.
     Transform* swipe = StepPanel(root, "Swipe Canvas");
     t->SwipeCanvas = &swipe->gameObject();
-    t->swipeText = Caption(swipe, "Swipe Text", "SWIPE DOWN TO DRAW YOUR BOWS", {0.f, 260.f});
-    t->releaseText =
-        Caption(swipe, "Release Text", "AIM UP AND LET GO!", {0.f, 260.f}, 600.f, 44.f, 1);
+    t->swipeText = Caption(swipe, "Swipe Text", "PULL DOWN TO DRAW, PUSH UP TO AIM, LET GO",
+                           {StepCaptionX(), kCaptionY}, 640.f, 36.f, 2);
+    {
+        RectTransform* card = t->swipeText->GetComponent<RectTransform>();
+        const float w = card ? card->sizeDelta.x - 80.f : 560.f;
+        Image* track = ui::Panel(&t->swipeText->transform(), "Progress", {0.5f, 0.f}, {0.f, 8.f},
+                                 {w, 14.f}, HexColor(0x0E1428), 7.f);
+        track->raycastTarget = false;
+        Image* fill =
+            CreateImage(&track->transform(), "Fill", Sprite::RoundedRect(7.f), pal::kGold);
+        fill->rectTransform().Stretch();
+        fill->type = Image::Type::Filled;
+        fill->fillMethod = Image::FillMethod::Horizontal;
+        fill->fillAmount = 0.f;
+        fill->raycastTarget = false;
+        t->swipeProgress = fill;
+    }
+    t->releaseText = Caption(swipe, "Release Text", "BOWS DRAWN! PUSH UP TO AIM, THEN LET GO",
+                             {StepCaptionX(), kCaptionY}, 640.f, 38.f, 2);
     t->releaseText->SetActive(false);
-    t->swipeHand = Hand(swipe, "Swipe Hand", {0.5f, 0.5f}, {0.f, 60.f});
-    Moves(t->swipeHand, {0.f, -170.f}, 1.4f, true);
+    // Down 170, then up 300 past the start, then the lift: the whole stroke.
+    t->swipeHand = Hand(swipe, "Swipe Hand", {0.5f, 0.5f}, {0.f, -150.f});
+    Moves(t->swipeHand, {0.f, -170.f}, 2.4f, true)->then = {0.f, 300.f};
     // It slides up below the arc's first dots (its top where the lifting hand's was), so the
     // arc it asks for stays in the clear.
     t->releaseHand = Hand(swipe, "Release Hand", {0.5f, 0.5f}, {0.f, -200.f});
@@ -159,14 +194,22 @@ void BuildSteps(Transform* root, game::Tutorial* t) {
     t->characterShieldButton->AddListener(
         [] { game::AbilityOf(game::CardType::Shield).use(game::PlayerType::Player); });
 
+    // The army is a card of the hand: the step points at the real card (the tutorial takes
+    // the HUD's button for it) and says what the bar above the hand is.
     Transform* army = StepPanel(root, "Send Attackers Canvas");
     t->SendAttackersCanvas = &army->gameObject();
-    t->attackerButton = AbilityStep(army, "SEND YOUR ARMY TO TAKE THEIR CASTLE", "ARMY",
-                                    pal::kGreen, pal::kGreenShade);
+    Caption(army, "Text",
+            "CARDS COST ENERGY, AND THE BAR ABOVE THEM REFILLS. TAP THE ARMY CARD TO TAKE THEIR "
+            "CASTLE",
+            {StepCaptionX(), kCaptionY + 20.f}, 660.f, 34.f, 3);
+    t->cardHand = Hand(army, "Card Hand", {0.5f, 0.5f}, {0.f, 0.f}, 0.8f);
+    Moves(t->cardHand, {12.f, -18.f}, 0.9f, false);
+    t->cardHand->SetActive(false);
 
     Transform* waiting = StepPanel(root, "Wait Canvas");
     t->WaitCanvas = &waiting->gameObject();
-    Caption(waiting, "Text", "YOUR ARMY IS ON ITS WAY...", {0.f, 260.f}, 640.f, 40.f, 2);
+    Caption(waiting, "Text", "YOUR ARMY IS ON ITS WAY...", {StepCaptionX(), kCaptionY}, 640.f, 40.f,
+            1);
 }
 
 void BuildHints(Transform* root, game::UIManager* ui) {

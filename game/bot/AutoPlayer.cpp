@@ -201,6 +201,19 @@ bool AutoPlayer::FollowTutorial() {
     // A person reads the step's text before acting on it.
     tutorialClock_ += engine::Time::unscaledDeltaTime;
     if (tutorialClock_ < 0.6f + (1.f - skill)) return true;
+    if (t->ttype == TutorialType::UseAttackers) {
+        // The step points at the army card of the hand: tapped once the card lights up.
+        UIManager* ui = UIManager::instance.get();
+        if (ui && ui->attackersOnce && ui->attackers_BC &&
+            ui->attackers_BC->gameObject().activeInHierarchy()) {
+            auto* rect = ui->attackers_BC->GetComponent<engine::ui::RectTransform>();
+            if (rect && rect->transform().lossyScale().x >= 0.98f) {
+                Tap(rect->screenPosition());
+                tutorialClock_ = 0.f;
+            }
+        }
+        return true;
+    }
     if (t->ttype != TutorialType::Swipe) {
         if (TapButton(tutorialButtons)) tutorialClock_ = 0.f;
         return true;

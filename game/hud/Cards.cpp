@@ -66,6 +66,23 @@ bool Cards::InHand(CardType card) const {
     return false;
 }
 
+engine::ui::RectTransform* Cards::PutInHand(CardType card) {
+    CardInfos* wanted = nullptr;
+    for (CardInfos& c : cards)
+        if (c.type == card) wanted = &c;
+    if (!wanted || !wanted->cardTranform) return nullptr;
+    if (Shown(*wanted)) return wanted->cardTranform;
+    for (CardInfos& c : cards) {
+        if (!Shown(c) || !c.cardTranform) continue;
+        Show(c, false);
+        wanted->cardTranform->anchoredPosition = c.cardTranform->anchoredPosition;
+        break;
+    }
+    Show(*wanted, true);
+    if (UIManager* ui = UIManager::instance.get()) ui->CheckBoosters();
+    return wanted->cardTranform;
+}
+
 void Cards::DisableCard(CardType card) {
     for (CardInfos& c : cards) {
         if (c.type != card) continue;

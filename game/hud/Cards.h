@@ -48,6 +48,9 @@ class Cards : public engine::Component {
     void FindRandomNumber();
 
     bool InHand(CardType card) const;
+    // Puts `card` into the hand in the place of the first card shown, if it is not there (the
+    // tutorial's card step); draws nothing. Returns the card's rect, or null.
+    engine::ui::RectTransform* PutInHand(CardType card);
     bool dealt() const { return dealt_; }
 
   protected:

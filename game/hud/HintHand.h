@@ -13,6 +13,9 @@ class HintHand : public engine::Component {
     engine::Vector2 travel{0.f, -30.f};
     float period = 1.f;  // seconds of one movement
     bool slide = false;  // one way and back to the start (a swipe), else back and forth (a tap)
+    // A whole stroke when not zero: along `travel`, then along `then`, then the hand lifts off
+    // the glass (it shrinks a little) before it starts again.
+    engine::Vector2 then{0.f, 0.f};
 
   protected:
     void OnEnable() override;
@@ -23,6 +26,8 @@ class HintHand : public engine::Component {
     engine::Vector2 rest_{0.f};
     float clock_ = 0.f;
     bool resting_ = true;
+    engine::Vector3 baseScale_{1.f};
+    bool scaleKnown_ = false;
 };
 
 }  // namespace game

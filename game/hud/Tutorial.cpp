@@ -8,9 +8,11 @@
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "game/castles/CastlesManager.h"
+#include "game/core/Abilities.h"
 #include "game/core/GameManager.h"
 #include "game/framework/ButtonClick.h"
 #include "game/framework/SA.h"
+#include "game/hud/Cards.h"
 #include "game/hud/UIManager.h"
 #include "game/shooting/InputManager.h"
 #include "game/shooting/Settings.h"
@@ -77,7 +79,34 @@ void Tutorial::StartTutorial() {
     } else {
         engine::Log::Warning("Tutorial: no UIManager in the scene; the ability steps have no HUD");
     }
+    // The opponent holds its fire until the player's first volley has flown: the first swipe
+    // is learnt in peace.
+    if (InputManager* im = InputManager::instance.get()) im->aiHoldsFire = true;
     wait = true;
+}
+
+engine::Routine Tutorial::OpenFireAfter(float seconds) {
+    co_await engine::WaitForSeconds{seconds};
+    if (InputManager* im = InputManager::instance.get()) im->aiHoldsFire = false;
+}
+
+void Tutorial::ShowProgress(float share) {
+    if (swipeProgress) swipeProgress->fillAmount = std::clamp(share, 0.f, 1.f);
+}
+
+void Tutorial::PointAtArmyCard() {
+    UIManager* ui = UIManager::instance.get();
+    if (!ui || !ui->cards) return;
+    engine::ui::RectTransform* card = ui->cards->PutInHand(CardType::Army);
+    if (!card || !cardHand) return;
+    // On the card, so the hand moves with it, the fingertip a little below its middle.
+    cardHand->SetActive(false);
+    cardHand->transform().SetParent(&card->transform(), false);
+    if (auto* rt = cardHand->GetComponent<engine::ui::RectTransform>()) {
+        rt->anchorMin = rt->anchorMax = engine::Vector2(0.5f, 0.5f);
+        rt->anchoredPosition = engine::Vector2(20.f, -30.f);
+    }
+    cardHand->SetActive(true);
 }
 
 engine::Routine Tutorial::EnableInput(float t) {
@@ -117,10 +146,20 @@ void Tutorial::Update() {
         for (engine::GameObject* go : {SwipeCanvas, SendAttackersCanvas, UseExplosiveCanvas,
                                        UseCastleCanvas, UseCharactersShieldCanvas, WaitCanvas})
             Show(go, false);
+        Show(cardHand, false);
+        if (InputManager* im = InputManager::instance.get()) im->aiHoldsFire = false;
         if (ttype != TutorialType::Wait) Pause(false);
         SetEnabled(false);
         return;
     }
+    // The card step waits, the match running, until the energy covers the army's cost; then
+    // it pauses like the other steps.
+    if (!wait && ttype == TutorialType::UseAttackers && !cardStepPaused_)
+        if (UIManager* ui = UIManager::instance.get();
+            ui && ui->playerEnergy >= static_cast<float>(AbilityOf(CardType::Army).cost)) {
+            cardStepPaused_ = true;
+            Pause(true);
+        }
     if (wait && waitTime > 0.f) {
         waitTime -= Time::deltaTime;
         if (waitTime <= 0.f) {
@@ -173,8 +212,14 @@ void Tutorial::SetTutorialType(TutorialType t) {
             if (ui) {
                 ui->attackersTime = 0.f;
                 ui->canInputPlayer = true;
+                ui->tutorialCard = static_cast<int>(CardType::Army);
                 ui->CheckBoosters();
+                // Short of the card's cost the match runs on while the bar fills (Update
+                // pauses once it covers it).
+                cardStepPaused_ = ui->playerEnergy >= static_cast<float>(AbilityOf(CardType::Army).cost);
+                if (!cardStepPaused_) Pause(false);
             }
+            PointAtArmyCard();
             queue(attackerButton, TutorialType::UseAttackers);
             break;
         case TutorialType::UseExplosiveArrows:
@@ -241,6 +286,7 @@ void Tutorial::SwipeStep() {
         resultY = lastPositionY = deltaY = 0.f;
         isAlreadyDown = true;
         isDown = false;
+        ShowProgress(0.f);
     }
     // A new touch while a short swipe is kept in progress goes on from where it lands: the
     // jump from the lifted finger's place is no movement (else two upward swipes would count
@@ -258,6 +304,7 @@ void Tutorial::SwipeStep() {
         } else {
             deltaY = 0.f;
         }
+        ShowProgress(-resultY / kSwipeDistance);
         if (resultY <= -kSwipeDistance && !isDown) {
             Show(swipeHand, false);
             Show(swipeText, false);
@@ -278,10 +325,13 @@ void Tutorial::SwipeStep() {
             Show(go, false);
         resultY = 0.f;
         isAlreadyDown = false;
-        // The opponent's next volley is explosive, so the castle shield has something to stop.
-        if (!lastSwipe)
+        if (!lastSwipe) {
+            // The opponent's next volley is explosive, so the castle shield has something to
+            // stop; it fires once the player's first volley has flown.
             if (CastlesManager* cm = CastlesManager::instance.get())
                 cm->SetExplosives(PlayerType::AI);
+            StartRoutine(OpenFireAfter(firstVolleyFlight));
+        }
     }
 }
 
@@ -328,7 +378,12 @@ void Tutorial::AttackersOperation() {
         ui->ResetTimers();
     }
     isTutorialEnded = true;
-    if (ui) ui->canInputPlayer = false;
+    Show(cardHand, false);
+    if (ui) {
+        ui->canInputPlayer = false;
+        ui->tutorialCard = -1;
+        ui->CheckBoosters();
+    }
     // The in-match tutorial is done: later matches show neither it nor the first-match hint.
     framework::SA::saveData().firstTutorialShowed = true;
     framework::SA::Save();

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
+#include "engine/ui/Image.h"
 #include "game/core/Types.h"
 
 namespace game {
@@ -57,6 +58,12 @@ class Tutorial : public engine::Component {
                        *UseCharactersShieldCanvas = nullptr, *WaitCanvas = nullptr;
     engine::GameObject *swipeText = nullptr, *releaseText = nullptr, *swipeHand = nullptr,
                        *releaseHand = nullptr;
+    // The swipe's progress toward kSwipeDistance, filled as the finger moves down.
+    engine::ui::Image* swipeProgress = nullptr;
+    // The card step's hand: placed on the army card in the hand when the step shows.
+    engine::GameObject* cardHand = nullptr;
+    // Seconds the opponent holds its fire after the first volley is loosed (its flight).
+    float firstVolleyFlight = 2.f;
     // The buttons of the ability steps. The scene may set them (the step panels' own
     // buttons); StartTutorial takes the HUD's for any left empty.
     framework::ButtonClick *attackerButton = nullptr, *explosivesButton = nullptr,
@@ -95,6 +102,10 @@ class Tutorial : public engine::Component {
 
   private:
     engine::Routine StartInputTimer(TutorialType tt);
+    engine::Routine OpenFireAfter(float seconds);
+    void ShowProgress(float share);
+    void PointAtArmyCard();
+    bool cardStepPaused_ = false;
     void SwipeStep();
     bool inputOpened_ = false;
     // Each step's log line, built on waking: entering a step builds no string.

@@ -102,19 +102,82 @@ void UIManager::SetUpUIs() {
 void UIManager::FillShopTexts() {
     GameManager* gm = GameManager::instance.get();
     if (!KF_CHECK(gm != nullptr, "the shop reads and spends through the GameManager")) return;
-    SetText(castleLevel_T, std::to_string(gm->castleLevel));
-    SetText(castleCurLevel_T, std::to_string(gm->castleLevel));
-    SetText(arrowsLevel_T, std::to_string(gm->arrowsLevel));
-    char dmg[32];
-    std::snprintf(dmg, sizeof dmg, "%.2f", static_cast<double>(gm->arrowDamageUI));
-    SetText(arrowsCurLevel_T, dmg);
-    SetText(archersLevel_T, std::to_string(gm->healthLevel));
-    SetText(archersCurLevel_T, ShortNumber(gm->charactersHealth));
+    WriteShopRows();
     SetText(castlePrice_T, std::to_string(gm->castleUpgradePrice));
     SetText(archersPrice_T, std::to_string(gm->healthUpgradePrice));
     SetText(arrowsPrice_T, std::to_string(gm->arrowsUpgradePrice));
     coins = newCoins = gm->coins;
     ShowCoins();
+}
+
+namespace {
+std::string TwoDecimals(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(v));
+    return text;
+}
+float CastleHealthAt(const GlobalSettings& gs, int level) {
+    const auto& list = gs.playerHealthSettings;
+    if (list.empty()) return 0.f;
+    const size_t i = static_cast<size_t>(std::clamp(level, 1, static_cast<int>(list.size())) - 1);
+    return list[i].castleHealth;
+}
+// Now, then after the purchase. Each headline breaks its line before its figures.
+constexpr const char* kTo = " -> ";  // the font has no arrow glyph
+std::string Storeys(int n) {
+    return std::to_string(n) + (n == 1 ? " storey" : " storeys");
+}
+}  // namespace
+
+ShopRowTexts UIManager::ShopRows(const GameManager& gm) {
+    const GlobalSettings& gs = GlobalSettings::Get();
+    ShopRowTexts r;
+    // Castle: what the next level adds, and that the opponent's castle follows it.
+    const int castle = gm.castleLevel;
+    if (castle < gs.castleMaxUpgradeValue) {
+        const float more = CastleHealthAt(gs, castle + 1) - CastleHealthAt(gs, castle);
+        r.castle = "Castle: " + Storeys(castle + 1) + ",\n+" +
+                   std::to_string(static_cast<int>(std::lround(more))) + " health";
+        r.castleDetail = "Their castle grows too";
+    } else {
+        r.castle = "Castle: " + Storeys(castle) + ",\nthe most";
+        r.castleDetail = std::to_string(static_cast<int>(CastleHealthAt(gs, castle))) + " health";
+    }
+    // The characters' health multiplier, now and after the purchase.
+    const int health = gm.healthLevel;
+    const std::string healthNow = "Archers' health\nx" + ShortNumber(gm.charactersHealth);
+    if (health < gs.healthMaxUpgradeValue) {
+        const float next = gs.healthIncreaseValue * static_cast<float>(health + 1) + 1.f;
+        r.health = healthNow + kTo + "x" + ShortNumber(next);
+        r.healthDetail = "Level " + std::to_string(health) + kTo + std::to_string(health + 1);
+    } else {
+        r.health = healthNow + ", the most";
+        r.healthDetail = "Level " + std::to_string(health);
+    }
+    // An arrow's hit, now and after the purchase (the figure the curve gives the shop).
+    const int arrows = gm.arrowsLevel;
+    const std::string hitNow = "Arrows: hit\n" + TwoDecimals(gm.arrowDamageUI);
+    if (arrows < gs.arrowMaxUpgradeValue) {
+        const float next = gs.damageCurveForUI.Evaluate(static_cast<float>(arrows + 1) / 10.f);
+        r.arrows = hitNow + kTo + TwoDecimals(next);
+        r.arrowsDetail = "Level " + std::to_string(arrows) + kTo + std::to_string(arrows + 1);
+    } else {
+        r.arrows = hitNow + ", the most";
+        r.arrowsDetail = "Level " + std::to_string(arrows);
+    }
+    return r;
+}
+
+void UIManager::WriteShopRows() {
+    GameManager* gm = GameManager::instance.get();
+    if (!gm) return;
+    const ShopRowTexts r = ShopRows(*gm);
+    SetText(castleLevel_T, r.castle);
+    SetText(castleCurLevel_T, r.castleDetail);
+    SetText(archersLevel_T, r.health);
+    SetText(archersCurLevel_T, r.healthDetail);
+    SetText(arrowsLevel_T, r.arrows);
+    SetText(arrowsCurLevel_T, r.arrowsDetail);
 }
 
 void UIManager::ShowCoins() {
@@ -303,8 +366,7 @@ void UIManager::UpgradeCastle() {
     SendUpgradeEvent("castle", gm->castleLevel + 1);
     coins = gm->coins;
     gm->UpgradeCastle();
-    SetText(castleLevel_T, std::to_string(gm->castleLevel));
-    SetText(castleCurLevel_T, std::to_string(gm->castleLevel));
+    WriteShopRows();
     UpdateCoins();
     CheckUpgradables();
 }
@@ -317,10 +379,7 @@ void UIManager::UpgradeArrows() {
     SendUpgradeEvent("arrows", gm->arrowsLevel + 1);
     coins = gm->coins;
     gm->UpgradeArrows();
-    SetText(arrowsLevel_T, std::to_string(gm->arrowsLevel));
-    char dmg[32];
-    std::snprintf(dmg, sizeof dmg, "%.2f", static_cast<double>(gm->arrowDamageUI));
-    SetText(arrowsCurLevel_T, dmg);
+    WriteShopRows();
     UpdateCoins();
     CheckUpgradables();
 }
@@ -330,8 +389,7 @@ void UIManager::UpgradeCharactersHealth() {
     if (!KF_CHECK(gm != nullptr, "the shop reads and spends through the GameManager")) return;
     coins = gm->coins;
     gm->UpgradeHealth();  // refuses by itself when it cannot pay or is at the maximum
-    SetText(archersLevel_T, std::to_string(gm->healthLevel));
-    SetText(archersCurLevel_T, ShortNumber(gm->charactersHealth));
+    WriteShopRows();
     UpdateCoins();
     CheckUpgradables();
 }
@@ -344,7 +402,7 @@ void UIManager::UpgradeArchersCount() {
     engine::Log::Info("1");
     coins = gm->coins;
     gm->UpgradeArchersCount();
-    SetText(archersLevel_T, ShortNumber(gm->charactersHealth));
+    WriteShopRows();
     UpdateCoins();
     CheckUpgradables();
 }

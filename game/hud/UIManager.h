@@ -18,6 +18,15 @@
 namespace game {
 
 class ShieldTimer;
+class GameManager;
+
+// What each shop row says: the purchase in a player's words and numbers (now -> next), and a
+// second line under it.
+struct ShopRowTexts {
+    std::string castle, castleDetail;
+    std::string health, healthDetail;
+    std::string arrows, arrowsDetail;
+};
 
 namespace framework {
 class ButtonClick;
@@ -130,6 +139,8 @@ class UIManager : public engine::Component {
     float attackersTime = 0.f, explosivesTime = 0.f, shieldTimeCastle = 0.f,
           shieldDurationBetweenUsePlayer = 0.f;
     bool canInputPlayer = true;
+    // On the tutorial level only this card may be used (the step that points at it); -1: none.
+    int tutorialCard = -1;
 
     // The first-match hint (swipe, then use a card) and the upgrade hint: texts 0..3 and hands
     // 0..2 (hand 1 is placed on the card it points at). Set by the scene; empty ones are skipped.
@@ -153,7 +164,8 @@ class UIManager : public engine::Component {
     void EndGameBefore(bool win);
     void EndGameAfter();
 
-    // The shop.
+    // The shop. Each row's headline is in the *Level_T text, its second line in *CurLevel_T.
+    static ShopRowTexts ShopRows(const GameManager& gm);
     void UpgradeCastle();
     void UpgradeCharactersHealth();
     void UpgradeArchersCount();
@@ -256,6 +268,7 @@ class UIManager : public engine::Component {
                   framework::ButtonClick* button, bool atMax, int value);
     void SendUpgradeEvent(const char* type, int level);
     void FillShopTexts();
+    void WriteShopRows();
     void ShowCoins();
     int coinTicks_ = 0;  // rises of the counter in the current run
 };

@@ -105,8 +105,13 @@ void UIManager::CheckBoosters() {
     for (CardType card : kButtons) {
         const Ability& ability = AbilityOf(card);
         BoosterView v = View(card);
-        const bool usable = canInputPlayer && CooledDown(card) && (!v.opened || *v.opened) &&
-                            Possible(ability, PlayerType::Player) &&
+        // The tutorial's card step opens its card alone, the level gate aside: the tutorial
+        // sends what it opens.
+        const bool tutorial = OnTutorialLevel();
+        const bool stepCard = tutorial && tutorialCard == static_cast<int>(card);
+        const bool usable = canInputPlayer && (!tutorial || stepCard) && CooledDown(card) &&
+                            (!v.opened || *v.opened) &&
+                            (stepCard || Possible(ability, PlayerType::Player)) &&
                             playerEnergy >= static_cast<float>(ability.cost) && v.button &&
                             v.button->gameObject().activeInHierarchy();
         Show(v.activeBack, usable);
@@ -135,11 +140,14 @@ void UIManager::UseBooster(CardType card) {
     if (ability.haptic)
         if (GlobalSettings* gs = GlobalSettings::instance.get()) gs->PlayHaptic();
     playerEnergy -= static_cast<float>(ability.cost);
+    // The tutorial's card step: its operation (queued on the card) does the sending.
+    const bool tutorialStep = OnTutorialLevel() && tutorialCard == static_cast<int>(card);
     // The heal's card leaves the hand after the heal, the others' before their operation.
     if (card != CardType::Heal && cards) cards->DisableCard(card);
-    ability.use(PlayerType::Player);
+    if (!tutorialStep) ability.use(PlayerType::Player);
     if (card == CardType::Heal && cards) cards->DisableCard(card);
-    if (ability.feedback) ShowFeedback(GlobalSettings::Get().*ability.feedback, false);
+    if (!tutorialStep && ability.feedback)
+        ShowFeedback(GlobalSettings::Get().*ability.feedback, false);
     CheckBoosters();
 }
 

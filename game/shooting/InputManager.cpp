@@ -196,6 +196,7 @@ void InputManager::LooseVolley() {
 }
 
 void InputManager::ManageAIInputs() {
+    if (aiHoldsFire) return;
     if (aiReleaseDuration <= 0.f) {
         aiAimDuration -= Time::deltaTime;
         OnDragAI.Invoke(0.f, 0.f);

@@ -45,6 +45,8 @@ class InputManager : public engine::Component {
     bool usePlayerAlternativeInput = false;
     bool IgnoreMouseUpTut = true;
     bool AIInput = false;
+    // The opponent keeps its aim but looses nothing while set (the tutorial's first swipe).
+    bool aiHoldsFire = false;
     bool PlayerInput = false;
     float standardAimDuration = 10.f;
     float playerReleaseDuration = 0.f;

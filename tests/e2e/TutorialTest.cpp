@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,15 +17,20 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/ScriptedInput.h"
 #include "engine/random/Random.h"
+#include "engine/render/Camera.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/castles/CastlesManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/MatchStats.h"
+#include "game/framework/ButtonClick.h"
 #include "game/framework/RecordFile.h"
 #include "game/framework/SA.h"
 #include "game/framework/SaveData.h"
 #include "game/hud/PauseMenu.h"
 #include "game/hud/Tutorial.h"
+#include "game/hud/UIManager.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -91,16 +98,46 @@ class TutorialRun : public TestWorld {
     }
     engine::LogCapture log;
     std::function<bool()> stopWhen;
+    // The last step points at the army card: once it lights up, and after a moment to read the
+    // step, the finger taps it (down, and up a tenth of a second later). Call once a frame.
+    void TapTheArmyCardWhenLit() {
+        Tutorial* t = Tutorial::instance.get();
+        game::UIManager* ui = game::UIManager::instance.get();
+        const bool lit = t && ui && !t->wait && t->ttype == TutorialType::UseAttackers &&
+                         ui->attackers_activeBack->activeSelf();
+        readFor_ = lit ? readFor_ + 1 : 0;  // the card pops in; a person reads the step first
+        if (!cardTapped_ && readFor_ > 45) {
+            cardTapped_ = true;
+            EXPECT_TRUE(ui->cards->InHand(game::CardType::Army)) << "the step's card is dealt";
+            EXPECT_TRUE(t->cardHand && t->cardHand->activeInHierarchy())
+                << "a hand points at the card";
+            EXPECT_FALSE(ui->shieldOnce || ui->healOnce || ui->logOnce || ui->cannonierOnce ||
+                         ui->explosivesOnce || ui->giantOnce || ui->archersOnce)
+                << "no other card is usable in the step";
+            const engine::Vector2 p =
+                ui->attackers_BC->GetComponent<engine::ui::RectTransform>()->screenPosition();
+            engine::Input::Queue({engine::InputEvent::Kind::PointerDown, p});
+            liftIn_ = 6;  // a tenth of a second later
+            at_ = p;
+        } else if (liftIn_ > 0 && --liftIn_ == 0) {
+            engine::Input::Queue({engine::InputEvent::Kind::PointerUp, at_});
+        }
+    }
+    bool cardTapped_ = false;
+    int liftIn_ = 0, readFor_ = 0;
+    engine::Vector2 at_;
 };
 
 // The gestures the steps ask for, no more: a downward swipe of the step's distance (150
 // reference units, a little over 112 pixels here), a tap on each step's button, the second
-// swipe. The tutorial reaches its last step, and the army it sent takes the opponent's castle.
+// swipe, and a tap on the army card the last step points at, the only card it lets be used.
+// The tutorial reaches its last step, and the army it sent takes the opponent's castle.
 TEST_F(TutorialRun, ItsGesturesLeadThroughEveryStepAndWinTheLevel) {
     // 150 reference units of height are 150 x 960 / 1280 = 112.5 pixels; each swipe draws 120.
     std::string gestures =
-        Swipe(6.0, -120.f) + Tap(15.0) + Tap(22.0) + Swipe(24.0, -120.f) + Tap(32.0) + Tap(40.0);
-    stopWhen = [] {
+        Swipe(6.0, -120.f) + Tap(15.0) + Tap(22.0) + Swipe(24.0, -120.f) + Tap(32.0);
+    stopWhen = [this]() -> bool {
+        TapTheArmyCardWhenLit();
         game::GameManager* gm = game::GameManager::instance.get();
         return gm && gm->prepared() && !gm->isGameStarted && engine::Time::time > 10.f;
     };
@@ -123,14 +160,16 @@ TEST_F(TutorialRun, ItsGesturesLeadThroughEveryStepAndWinTheLevel) {
     // The first swipe armed the opponent's explosives (its only arming in this level), the
     // second did not.
     EXPECT_EQ(game::MatchStats::current.of(game::PlayerType::AI).explosives, 1);
+    EXPECT_TRUE(cardTapped_);
 }
 
 // The tutorial's done flag reaches the disk when its last step is reached, while the match
 // still runs: a player who then loses, leaves or is stopped is not shown it again.
 TEST_F(TutorialRun, ItsEndIsSavedWhenReachedNotWithTheMatch) {
     std::string gestures =
-        Swipe(6.0, -120.f) + Tap(15.0) + Tap(22.0) + Swipe(24.0, -120.f) + Tap(32.0) + Tap(40.0);
-    stopWhen = [] {
+        Swipe(6.0, -120.f) + Tap(15.0) + Tap(22.0) + Swipe(24.0, -120.f) + Tap(32.0);
+    stopWhen = [this] {
+        TapTheArmyCardWhenLit();
         Tutorial* t = Tutorial::instance.get();
         return t && t->isTutorialEnded;
     };
@@ -280,5 +319,177 @@ TEST_F(TutorialFirstLaunch, TheBotFinishesTheTutorialWhereItsPressMetTheSecondSw
         EXPECT_FALSE(reports[0].timedOut);
     }
 }
+
+}  // namespace
+
+namespace {
+
+// A person who follows the prompts of the tutorial with a thumb: waits a moment after each
+// prompt appears, then makes the gesture it shows at a person's pace (a pull down and a push up
+// of a sixth and a third of the screen, a tap on the button or card the hand points at). Runs
+// at the screen size of its parameter; measures how long the tutorial takes and the health the
+// player's castle keeps, and checks that no caption covers the target marker.
+class TutorialPerson : public TestWorld, public ::testing::WithParamInterface<engine::Vector2> {
+  protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        engine::Screen::Reset();
+        engine::Screen::width = static_cast<int>(GetParam().x);
+        engine::Screen::height = static_cast<int>(GetParam().y);
+        content::InstallSystems(*world, false);
+        content::RegisterScenes();
+        engine::SceneManager::LoadScene(content::kLoaderScene);
+    }
+    void TearDown() override {
+        engine::Screen::Reset();
+        TestWorld::TearDown();
+    }
+    struct Planned {
+        double at;
+        engine::InputEvent::Kind kind;
+        engine::Vector2 p;
+    };
+    // The shown control named `name` (or under it), where a finger presses it.
+    static std::optional<engine::Vector2> Control(const std::string& name) {
+        for (engine::GameObject* go : engine::World::current()->objects()) {
+            if (go->name != name || !go->activeInHierarchy()) continue;
+            if (auto* c = go->GetComponentInChildren<game::framework::ButtonClick>())
+                return c->GetComponent<engine::ui::RectTransform>()->screenPosition();
+        }
+        return std::nullopt;
+    }
+    void Tap(double now, engine::Vector2 p) {
+        plan.push_back({now, engine::InputEvent::Kind::PointerDown, p});
+        plan.push_back({now + 0.12, engine::InputEvent::Kind::PointerUp, p});
+    }
+    void PullAndPush(double now) {
+        const float w = static_cast<float>(engine::Screen::width);
+        const float h = static_cast<float>(engine::Screen::height);
+        const engine::Vector2 from(w * 0.5f, h * 0.5f);
+        const engine::Vector2 down = from - engine::Vector2(0.f, h / 6.f);
+        const engine::Vector2 up = down + engine::Vector2(0.f, h / 3.f);
+        plan.push_back({now, engine::InputEvent::Kind::PointerDown, from});
+        for (int i = 1; i <= 24; ++i)  // 0.4 s down
+            plan.push_back({now + i / 60.0, engine::InputEvent::Kind::PointerMove,
+                            from + (down - from) * (static_cast<float>(i) / 24.f)});
+        for (int i = 1; i <= 30; ++i)  // 0.5 s up
+            plan.push_back({now + 0.4 + i / 60.0, engine::InputEvent::Kind::PointerMove,
+                            down + (up - down) * (static_cast<float>(i) / 30.f)});
+        plan.push_back({now + 1.0, engine::InputEvent::Kind::PointerUp, up});
+    }
+    // The prompt a person sees now, as a name that changes when the prompt does.
+    static std::string Prompt() {
+        auto* gm = game::GameManager::instance.get();
+        Tutorial* t = Tutorial::instance.get();
+        if (gm && gm->prepared() && !gm->isGameStarted && !(t && t->isTutorialEnded))
+            return Control("Play") ? "play" : "";
+        if (!t || !t->enabled() || t->wait) return "";
+        switch (t->ttype) {
+            case TutorialType::Swipe:
+                return t->SwipeCanvas && t->SwipeCanvas->activeSelf() && !t->isAlreadyDown
+                           ? std::string("swipe") + (t->lastSwipe ? "2" : "1")
+                           : "";
+            case TutorialType::UseAttackers: {
+                auto* ui = game::UIManager::instance.get();
+                return ui && ui->attackers_activeBack && ui->attackers_activeBack->activeSelf()
+                           ? "army card"
+                           : "";
+            }
+            case TutorialType::Wait:
+                return "";
+            default:
+                return Control("Tutorial Button") ? game::TutorialTypeName(t->ttype) : "";
+        }
+    }
+    // The target marker's place on the screen is outside every shown caption.
+    void ExpectCaptionsClearOfTheTarget(const std::string& prompt) {
+        game::CastlesManager* cm = game::CastlesManager::instance.get();
+        engine::Camera* cam = engine::Camera::main();
+        if (!cm || !cam || !cm->targetPlayer || !cm->targetPlayer->activeInHierarchy()) return;
+        const engine::Vector3 s = cam->WorldToScreenPoint(cm->targetPlayer->transform().position());
+        for (engine::GameObject* go : engine::World::current()->objects()) {
+            if (!go->activeInHierarchy()) continue;
+            const std::string& n = go->name;
+            if (n != "Swipe Text" && n != "Release Text" && n != "Text") continue;
+            auto* rt = go->GetComponent<engine::ui::RectTransform>();
+            if (!rt || !go->GetComponent<engine::ui::Image>()) continue;  // the caption's card
+            const engine::Rect r = rt->screenRect();
+            ++checked;
+            EXPECT_FALSE(s.x >= r.x && s.x <= r.x + r.width && s.y >= r.y && s.y <= r.y + r.height)
+                << prompt << ": the caption \"" << n << "\" covers the target marker at " << s.x
+                << ", " << s.y;
+        }
+    }
+    std::vector<Planned> plan;
+    int checked = 0;
+};
+
+TEST_P(TutorialPerson, FollowingThePromptsFinishesTheTutorial) {
+    engine::LogCapture log;
+    std::string last;
+    double promptSince = 0.0, playedAt = -1.0, finishedAt = -1.0;
+    std::vector<std::string> done;
+    float healthAtFinish = 0.f;
+    const int frames = 240 * 60;
+    for (int f = 0; f < frames; ++f) {
+        const double now = f / 60.0;
+        const std::string prompt = Prompt();
+        if (prompt != last) {
+            last = prompt;
+            promptSince = now;
+        }
+        // A moment to read the prompt, then its gesture, once.
+        if (!prompt.empty() && plan.empty() && now - promptSince > 0.8 &&
+            (done.empty() || done.back() != prompt)) {
+            ExpectCaptionsClearOfTheTarget(prompt);
+            done.push_back(prompt);
+            if (prompt == "play") {
+                Tap(now, *Control("Play"));
+                playedAt = now;
+            } else if (prompt.rfind("swipe", 0) == 0) {
+                PullAndPush(now);
+            } else if (prompt == "army card") {
+                auto* ui = game::UIManager::instance.get();
+                Tap(now,
+                    ui->attackers_BC->GetComponent<engine::ui::RectTransform>()->screenPosition());
+            } else {
+                Tap(now, *Control("Tutorial Button"));
+            }
+        }
+        while (!plan.empty() && plan.front().at <= now) {
+            engine::Input::Queue({plan.front().kind, plan.front().p});
+            plan.erase(plan.begin());
+        }
+        world->Frame(1.f / 60.f);
+        Tutorial* t = Tutorial::instance.get();
+        if (finishedAt < 0.0 && t && t->isTutorialEnded) {
+            finishedAt = now;
+            healthAtFinish = game::CastlesManager::instance->playerHealth;
+        }
+        auto* gm = game::GameManager::instance.get();
+        if (finishedAt >= 0.0 && gm && !gm->isGameStarted) break;
+    }
+    EXPECT_EQ(done,
+              (std::vector<std::string>{"play", "swipe1", "UseCastleShield", "UseExplosiveArrows",
+                                        "swipe2", "UseCharactersShield", "army card"}));
+    ASSERT_GE(finishedAt, 0.0) << "the tutorial was not finished";
+    EXPECT_GT(checked, 0) << "captions were checked against the target marker";
+    game::CastlesManager* cm = game::CastlesManager::instance.get();
+    ASSERT_NE(cm, nullptr);
+    const double seconds = finishedAt - playedAt;
+    std::cout << "[ measured ] " << GetParam().x << "x" << GetParam().y << ": the tutorial took "
+              << seconds << " s from the play tap; the player's castle kept " << healthAtFinish
+              << " of " << cm->playerStartHP << " health\n";
+    EXPECT_LT(seconds, 90.0);
+    EXPECT_EQ(cm->enemyHealth, 0.f) << "the army takes the opponent's castle";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TutorialPerson,
+                         ::testing::Values(engine::Vector2(540.f, 960.f),
+                                           engine::Vector2(1280.f, 720.f)),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.y));
+                         });
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "game/core/GameManager.h"
 #include "game/framework/ButtonClick.h"
 #include "game/hud/Tutorial.h"
+#include "game/hud/UIManager.h"
 #include "game/shooting/Settings.h"
 #include "support/GameWindow.h"
 
@@ -135,15 +136,19 @@ TEST_F(TutorialLook, EveryStepShowsItsHandAndItsText) {
     Step(20);
     Shot("4-second-swipe");
     Swipe();
-    const AbilityStep later[] = {{TutorialType::UseCharactersShield, "5-characters-shield"},
-                                 {TutorialType::UseAttackers, "6-army"}};
-    for (const AbilityStep& s : later) {
-        SCOPED_TRACE(s.name);
-        ASSERT_TRUE(StepShown(s.type));
-        Step(40);
-        Shot(s.name);
-        Tap(Centre("Tutorial Button"));
-    }
+    ASSERT_TRUE(StepShown(TutorialType::UseCharactersShield));
+    Step(40);
+    Shot("5-characters-shield");
+    Tap(Centre("Tutorial Button"));
+    // The last step points at the army card of the hand; the card is what the finger taps.
+    ASSERT_TRUE(StepShown(TutorialType::UseAttackers));
+    Step(40);
+    Shot("6-army");
+    ASSERT_NE(t->cardHand, nullptr);
+    EXPECT_TRUE(t->cardHand->activeInHierarchy());
+    game::UIManager* ui = game::UIManager::instance.get();
+    ASSERT_NE(ui, nullptr);
+    Tap(ui->attackers_BC->GetComponent<engine::ui::RectTransform>()->screenPosition());
     ASSERT_TRUE(StepUntil([t] { return t->ttype == TutorialType::Wait || !t->enabled(); }, 15.f));
     if (t->ttype == TutorialType::Wait && t->enabled()) {
         EXPECT_TRUE(t->WaitCanvas->activeInHierarchy());

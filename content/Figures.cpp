@@ -54,7 +54,7 @@ Palette& GetPalette() {
         q.enemyFloor = Make("EnemyFloor", HexColor(0x8B6B4A));
         q.grass = Make("Grass", HexColor(0x6DAA45));
         q.dirt = Make("Dirt", HexColor(0xB59468));
-        q.meadow = Make("Meadow", HexColor(0x64A443));
+        q.meadow = Make("Meadow", HexColor(0x6DAA45));  // the field's grass, with no seam
         // The ground takes shadows but casts none.
         for (Material* m : {&q.grass, &q.dirt, &q.meadow})
             m->castsShadows = false;

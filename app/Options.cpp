@@ -90,6 +90,9 @@ const char* UsageText() {
            "  --matches N          with --headless and --autoplay or --input-script: matches\n"
            "                       to play (or replay) in a row\n"
            "  --skill X            the bot's skill, from 0 (clumsy) to 1 (sharp); default 0.7\n"
+           "  --shopper S          the bot's shopping between matches: cheapest (default),\n"
+           "                       hint (what the shop's hint points at) or castle (the castle\n"
+           "                       whenever it can)\n"
            "  --level L            with --headless --autoplay: every match plays level L; the\n"
            "                       data folder's progress is read, never changed\n"
            "  --upgrades U         with --level: upgrade levels to play with instead of the\n"
@@ -141,6 +144,13 @@ engine::Result<Options> ParseOptions(int argc, char** argv) {
             if (!value(v) || !ParseFraction(v, f))
                 return R::Fail("--skill needs a number from 0 to 1");
             o.skill = f;
+        } else if (a == "--shopper") {
+            const char* names[] = {"cheapest", "hint", "castle"};
+            o.shopper = -1;
+            if (value(v))
+                for (int k = 0; k < 3; ++k)
+                    if (v == names[k]) o.shopper = k;
+            if (o.shopper < 0) return R::Fail("--shopper needs cheapest, hint or castle");
         } else if (a == "--level") {
             if (!value(v) || !ParseInt(v, 1, 1'000'000, n))
                 return R::Fail("--level needs a level number (1 or more)");

@@ -27,6 +27,9 @@ struct Options {
     int matches = 1;
     bool noSave = false;  // play without writing to the data folder
     float skill = 0.7f;   // the bot's, from 0 to 1
+    // How the bot spends its coins between matches: 0 the cheapest upgrade, 1 what the shop's
+    // hint points at, 2 the castle whenever it can (AutoPlayer::Shopper).
+    int shopper = 0;
     // A level run: every match plays this level (1-based) and the player's progress is left
     // alone; 0 plays on from the saved progress.
     int level = 0;

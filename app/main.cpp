@@ -18,6 +18,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/platform/Assets.h"
+#include "engine/platform/Background.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DeviceHaptics.h"
 #include "engine/platform/FrameLoop.h"
@@ -25,6 +26,9 @@
 #include "engine/platform/SafeArea.h"
 #include "engine/platform/ScriptedInput.h"
 #include "engine/platform/Window.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/WebStorage.h"
+#endif
 #include "engine/random/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
@@ -100,6 +104,7 @@ int RunHeadless(const Options& o, const content::LevelRunFolder* levelRun) {
         run.matches = o.matches;
         run.seed = o.seedGiven ? o.seed : 1;
         run.skill = o.skill;
+        run.shopper = o.shopper;
         run.botPlays = o.autoplay;
         run.script = files.script ? &*files.script : nullptr;
         run.recorder = files.recorder ? &*files.recorder : nullptr;
@@ -158,6 +163,8 @@ int RunWindowed(const Options& o) {
     if (haptics) engine::services::Haptics::SetBackend(haptics);
     engine::World world;
     content::InstallSystems(world, true);
+    // Sent to the background, the game may be closed with no quit (a hidden browser tab).
+    engine::Background::SetListener([&world] { world.EnterBackground(); });
     auto* renderer = world.GetSystem<engine::Renderer>();
     if (o.qualityGiven) {
         engine::RenderQuality::current = o.quality;
@@ -172,13 +179,18 @@ int RunWindowed(const Options& o) {
                      o.recordInput.c_str(), static_cast<unsigned long long>(seed));
     content::RegisterScenes();
     content::RegisterTestScene();
-    if (o.autoplay) content::AttachAutoPlayer(o.skill);
+    if (o.autoplay) content::AttachAutoPlayer(o.skill, o.shopper);
+    // A folder that cannot hold saves, and a save that fails later in the run, are shown once.
+        // In the browser the page has a notice of its own for them, off the field, which the
+        // player can close.
+#ifdef __EMSCRIPTEN__
+    const auto showSaveProblem = [](const std::string& why) { engine::web::ShowSaveProblem(why); };
+#else
+    const auto showSaveProblem = [](const std::string& why) { content::ShowSaveNotice(why); };
+#endif
     if (engine::DataFolder::state() == engine::DataFolder::State::Unusable)
-        content::ShowSaveNotice(engine::DataFolder::problem());
-    // A save that fails later in the run is shown the same way, once.
-    engine::DataFolder::onSavingFailed = [](const std::string& why) {
-        content::ShowSaveNotice(why);
-    };
+        showSaveProblem(engine::DataFolder::problem());
+    engine::DataFolder::onSavingFailed = showSaveProblem;
     engine::SceneManager::LoadScene(o.testScene ? content::kTestScene : content::kLoaderScene);
 
     // A screenshot is taken of frame N (--frames N, else the first frame), then the game quits.
@@ -211,6 +223,7 @@ int RunWindowed(const Options& o) {
     };
     engine::RunFrameLoop(o.fps, oneFrame, [&] {
         PrintHash(o, framesRun);
+        engine::Background::SetListener(nullptr);
         world.Quit();
         engine::services::Haptics::SetBackend(nullptr);
         status = CloseRecord(files, status);

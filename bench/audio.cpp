@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/support/Bench.h"
 #include "engine/audio/SoundTable.h"
 #include "engine/platform/Assets.h"
 
@@ -23,7 +24,7 @@ int main(int, char** argv) {
 
     std::vector<double> effectsMs, musicMs;
     double effectSeconds = 0.0, musicSeconds = 0.0;
-    for (int run = 0; run < 15; ++run) {
+    for (int run = 0; run < bench::Count(15, 1); ++run) {
         auto t0 = Clock::now();
         double secs = 0.0;
         for (size_t i = 0; i < table.cues.size(); ++i)

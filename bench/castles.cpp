@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/Bench.h"
 #include "bench/support/CountingAllocator.h"
 #include "content/Arrows.h"
 #include "content/GameScene.h"
@@ -26,6 +27,7 @@
 #include "game/castles/RoofMaterialController.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
+#include "game/core/LevelManager.h"
 #include "game/shooting/Arrow.h"
 #include "game/shooting/ArrowsParent.h"
 
@@ -37,7 +39,11 @@ struct Figures {
     double median, p95, max, allocationsPerFrame;
 };
 
-Figures Measure(engine::World& world, int frames) {
+// `after(i)` runs after frame i, outside the timing.
+template <class After = void (*)(int)>
+Figures Measure(
+    engine::World& world, int frames, After after = [](int) {}) {
+    frames = bench::Count(frames);
     std::vector<double> ms;
     ms.reserve(static_cast<size_t>(frames));
     const uint64_t allocations = bench::Allocations();
@@ -45,6 +51,7 @@ Figures Measure(engine::World& world, int frames) {
         auto t0 = Clock::now();
         world.Frame(1.f / 60.f);
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        after(i);
     }
     const double perFrame =
         static_cast<double>(bench::Allocations() - allocations) / static_cast<double>(frames);
@@ -90,6 +97,9 @@ size_t LooseBricks(const std::vector<game::CastleBlock*>& blocks) {
 int main(int argc, char** argv) {
     // --allocation-sites: where the worst moment's allocations are made.
     const bool sites = argc > 1 && std::string(argv[1]) == "--allocation-sites";
+    // The match's end saves; it saves into a folder of its own, never the player's.
+    bench::ScratchData data("castles");
+    game::framework::SA::LoadAll();
     engine::World world;
     content::InstallSystems(world, false);
     engine::Random::InitState(7);
@@ -97,8 +107,11 @@ int main(int argc, char** argv) {
     auto* gs = world.Create("GlobalSettings")->AddComponent<game::GlobalSettings>();
     gs->playerObjectsLayerID = 12;  // each side's arrows meet the other side's objects
     gs->enemyObjectsLayerID = 6;
+    content::WireMatch();
+    game::GameManager::seams.loadProgress = [] { return 1.f; };  // no loader scene
     content::BuildField();
     content::BuildCastles();
+    world.Create("LevelManager")->AddComponent<game::LevelManager>();
     auto* gm = world.Create("GameManager")->AddComponent<game::GameManager>();
     gm->castleLevel = gm->enemyCastleLevel = 8;
     gm->charactersHealth = 1.f;
@@ -156,8 +169,17 @@ int main(int argc, char** argv) {
         game::Arrow* a = arrows[i];
         const bool mine = a->source == game::PlayerType::Player;
         const engine::Vector3 start = a->transform().position();
+        // Shown first, as an archer's draw shows its arrows: a hidden arrow does not fly.
+        a->gameObject().SetActive(true);
         a->Shot((mine ? enemy : player) + engine::Vector3(0.f, 2.f, 0.f), start, false, false);
     }
+    auto flying = [&] {
+        size_t n = 0;
+        for (game::Arrow* a : arrows)
+            n += a->IsFlying() && a->gameObject().activeInHierarchy();
+        return n;
+    };
+    std::printf("arrows loosed: %zu in the air\n", flying());
     auto t0 = Clock::now();
     cm->SetCastleHealth(game::PlayerType::Player, 1e9f);
     cm->SetCastleHealth(game::PlayerType::AI, 1e9f);
@@ -165,9 +187,15 @@ int main(int argc, char** argv) {
     std::printf("destruction calls (archers killed, bricks released): %.3f ms, %zu loose bricks\n",
                 blow, LooseBricks(cm->enemyCastleBlocks) + LooseBricks(cm->playerCastleBlocks));
     if (sites) bench::StartRecordingSites();
-    Figures falling = Measure(world, 180);  // the first three seconds: everything in the air
+    size_t stillFlying = 0;
+    // The first three seconds: everything in the air.
+    Figures falling = Measure(world, 180, [&](int i) {
+        if (i == 29 || i == 0) stillFlying = flying();
+    });
     bench::StopRecordingSites();
-    Print("worst moment, 0-3 s:", falling);
+    char air[64];
+    std::snprintf(air, sizeof air, "  (%zu arrows in the air at 0.5 s)", stillFlying);
+    Print("worst moment, 0-3 s:", falling, air);
     if (sites) bench::PrintSites(20, 8);
     Figures settling = Measure(world, 240);
     char left[64];

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "bench/support/Bench.h"
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
 
@@ -78,7 +79,6 @@ BENCHMARK(BM_ResumeRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     Log::SetMinimumConsoleLevel(LogLevel::Warning);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::RunTimedLoops(argc, argv);
     return 0;
 }

@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/Bench.h"
 #include "bench/support/CountingAllocator.h"
 #include "content/Autoplay.h"
+#include "content/LevelRun.h"
 #include "content/Scenes.h"
 #include "content/Systems.h"
 #include "engine/base/Log.h"
+#include "engine/core/Profiler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
@@ -34,16 +37,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 const Clock::time_point kProcessStart = Clock::now();
 
-std::string FreshDataFolder(const char* name) {
-    auto dir = std::filesystem::temp_directory_path() /
-               (std::string("keepfall-bench-") + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    engine::DataFolder::Init(dir.string());
-    engine::Preferences::Unload();
-    game::framework::SA::Reset();
-    return dir.string();
-}
-
 bool PlayShown() {
     auto* go = engine::GameObject::Find("Play");
     return go && go->GetComponentInChildren<game::framework::ButtonClick>() != nullptr;
@@ -53,7 +46,7 @@ bool PlayShown() {
 // to its end (the first seconds wake pools and fill caches), and apart those of the frame
 // that ends it. With `sites`, also where they were made (the ending frame's included).
 void AllocationsPerFrame(bool sites, bool libraryFrames = false) {
-    std::string dir = FreshDataFolder("allocations");
+    bench::ScratchData data("allocations");
     engine::World world;
     content::InstallSystems(world, false);
     engine::Random::InitState(100);
@@ -64,7 +57,8 @@ void AllocationsPerFrame(bool sites, bool libraryFrames = false) {
     perFrame.reserve(60 * 240);
     float startedAt = -1.f;
     uint64_t endFrame = 0;  // the frame that ends the match: the report and the saves
-    for (int f = 0; f < 60 * 240 && bot->matchesEnded() < 1; ++f) {
+    const int most = bench::Count(60 * 240, 600);
+    for (int f = 0; f < most && bot->matchesEnded() < 1; ++f) {
         const bool steady = startedAt >= 0.f && engine::Time::time - startedAt >= 5.f;
         if (steady && sites && perFrame.empty()) bench::StartRecordingSites();
         const uint64_t before = bench::Allocations();
@@ -97,7 +91,42 @@ void AllocationsPerFrame(bool sites, bool libraryFrames = false) {
         if (sites) bench::PrintSites(60, 8, libraryFrames);
     }
     world.Quit();
-    std::filesystem::remove_all(dir);
+}
+
+// Level-6 matches one after another in a level run's scratch folder on the temporary folder's
+// disk, as `--level 6` plays them: each match's simulated seconds (from its scene load to the
+// next) over its wall seconds, and the median.
+void LevelSpeed(int matches) {
+    bench::ScratchData data("level");
+    auto folder = content::LevelRunFolder::Make({6, 3, 3, 3, data.path().string()});
+    if (!folder) {
+        std::printf("level run: %s\n", folder.error().c_str());
+        return;
+    }
+    std::vector<double> speeds;
+    auto mark = Clock::now();
+    double simulatedMark = 0.0;
+    content::HeadlessMatches run;
+    run.matches = matches;
+    run.seed = 6;
+    run.betweenMatches = [&] {
+        const auto now = Clock::now();
+        const double wall = std::chrono::duration<double>(now - mark).count();
+        const double simulated = engine::Time::time - simulatedMark;
+        speeds.push_back(simulated / wall);
+        folder.value().Restore();
+        mark = Clock::now();
+        simulatedMark = engine::Time::time;
+    };
+    std::ostringstream out;
+    content::RunMatchesHeadless(run, out);
+    if (speeds.empty()) return;
+    std::vector<double> sorted = speeds;
+    std::sort(sorted.begin(), sorted.end());
+    std::printf(
+        "level 6 (castle 3, health 3, arrows 3), %zu matches on disk: median %.0fx real time",
+        speeds.size(), sorted[sorted.size() / 2]);
+    std::printf(" (%.0fx to %.0fx)\n", sorted.front(), sorted.back());
 }
 
 }  // namespace
@@ -112,8 +141,8 @@ int main(int argc, char** argv) {
     }
 
     // 1. From process start to the before-game screen, headless frames of 1/60 s.
-    std::string dir = FreshDataFolder("boot");
     {
+        bench::ScratchData data("boot");
         engine::World world;
         content::InstallSystems(world, false);
         content::RegisterScenes();
@@ -130,20 +159,31 @@ int main(int argc, char** argv) {
             wall, engine::Time::unscaledTime, frames);
         world.Quit();
     }
-    std::filesystem::remove_all(dir);
 
-    // 2. Autoplay matches: simulated seconds per wall second.
-    for (int run = 0; run < 3; ++run) {
-        dir = FreshDataFolder("match");
-        std::ostringstream out;
-        auto start = Clock::now();
-        auto reports = content::RunAutoplayHeadless(1, 100 + run, 0.7f, out);
-        double wall = std::chrono::duration<double>(Clock::now() - start).count();
-        double simulated = engine::Time::time;
-        std::printf(
-            "autoplay match %d: %.1f simulated s (match %.1f s) in %.2f wall s = %.0fx real time\n",
-            run + 1, simulated, reports.empty() ? 0.f : reports[0].seconds, wall, simulated / wall);
-        std::filesystem::remove_all(dir);
+    // 2. Autoplay matches: simulated seconds per wall second, and the longest frame of each,
+    // saves included (the data folder is on the temporary folder's disk).
+    if (bench::Smoke()) {
+        std::printf("smoke run: the autoplay matches are left out\n");
+    } else {
+        for (int run = 0; run < 3; ++run) {
+            bench::ScratchData data("match");
+            std::ostringstream out;
+            engine::Profiler::Reset();
+            engine::Profiler::SetEnabled(true);
+            auto start = Clock::now();
+            auto reports = content::RunAutoplayHeadless(1, 100 + run, 0.7f, out);
+            double wall = std::chrono::duration<double>(Clock::now() - start).count();
+            engine::Profiler::SetEnabled(false);
+            double simulated = engine::Time::time;
+            const auto frame = engine::Profiler::FiguresOfFrame();
+            std::printf(
+                "autoplay match %d: %.1f simulated s (match %.1f s) in %.2f wall s = %.0fx real "
+                "time; frames: max %.2f ms, %d over 16.7 ms\n",
+                run + 1, simulated, reports.empty() ? 0.f : reports[0].seconds, wall,
+                simulated / wall, frame.max, frame.overBudget);
+        }
+        engine::Profiler::Reset();
+        LevelSpeed(10);
     }
 
     // 3. Heap allocations per frame of a steady match.
@@ -159,8 +199,10 @@ int main(int argc, char** argv) {
         if (opened) {
             auto window = std::move(opened).value();
             for (engine::Quality quality : {engine::Quality::High, engine::Quality::Low}) {
+                // Pinned, as --quality pins it: the fresh preferences' choice would replace it.
                 engine::RenderQuality::current = quality;
-                dir = FreshDataFolder("draws");
+                engine::RenderQuality::pinned = true;
+                bench::ScratchData data("draws");
                 engine::World world;
                 content::InstallSystems(world, true);
                 auto* renderer = world.GetSystem<engine::Renderer>();
@@ -169,7 +211,8 @@ int main(int argc, char** argv) {
                 engine::SceneManager::LoadScene(content::kLoaderScene);
                 std::vector<int> draws;
                 std::vector<double> frameMs;
-                for (int f = 0; f < 60 * 240 && bot->matchesEnded() < 1; ++f) {
+                const int most = bench::Count(60 * 240, 120);
+                for (int f = 0; f < most && bot->matchesEnded() < 1; ++f) {
                     auto t0 = Clock::now();
                     window->PollEvents();
                     world.Frame(1.f / 60.f);
@@ -190,9 +233,8 @@ int main(int argc, char** argv) {
                         draws[draws.size() / 2], draws.back(), frameMs[frameMs.size() / 2],
                         frameMs[frameMs.size() * 9 / 10]);
                 world.Quit();
-                std::filesystem::remove_all(dir);
             }
-            engine::RenderQuality::current = engine::Quality::High;
+            engine::RenderQuality::Reset();
         }
     }
     return 0;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/Bench.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
     auto t1 = std::chrono::steady_clock::now();
     std::vector<double> ms;
     float closest = 1e9f;
-    for (int f = 0; f < 60 * 20; ++f) {
+    for (int f = 0; f < bench::Count(60 * 20); ++f) {
         auto a = std::chrono::steady_clock::now();
         s.nav->AfterUpdate(1.f / 60.f);
         auto b = std::chrono::steady_clock::now();
@@ -109,7 +110,6 @@ int main(int argc, char** argv) {
         "nav crowd 60 agents crossing 40 x 60: median %.3f ms/update, max %.3f; %d/60 arrived in "
         "20 s; closest pair %.2f m\n",
         ms[ms.size() / 2], ms.back(), arrived, closest);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::RunTimedLoops(argc, argv);
     return 0;
 }

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "PlainBullet.h"
+#include "bench/support/Bench.h"
+#include "content/Systems.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -104,6 +106,7 @@ double Median(std::vector<double> v) {
 }
 
 std::vector<double> TimeSteps(Scene& s, int steps) {
+    steps = bench::Count(steps);
     std::vector<double> ms;
     for (int i = 0; i < steps; ++i) {
         auto t0 = std::chrono::steady_clock::now();
@@ -125,7 +128,7 @@ void Report(bool triggers) {
         s.physics->awakeBodyCount());
     // Let the pile settle: it slides for up to half a minute before every brick sleeps.
     int settle = 0;
-    for (; settle < 3000 && s.physics->awakeBodyCount() > 0; ++settle)
+    for (; settle < bench::Count(3000) && s.physics->awakeBodyCount() > 0; ++settle)
         s.physics->FixedStep(Time::fixedDeltaTime);
     std::printf("physics %s intact bricks: pile asleep after %.1f s more\n", kind, settle * 0.02f);
     auto rest = TimeSteps(s, 200);
@@ -179,10 +182,12 @@ struct LayerScene {
     std::vector<Rigidbody*> bodies;
 };
 
-LayerScene BuildLayer(const std::vector<BrickSpec>& bricks) {
+LayerScene BuildLayer(const std::vector<BrickSpec>& bricks,
+                      const PhysicsSettings& settings = PhysicsSettings{}) {
     LayerScene s;
     s.world = std::make_unique<World>();
     s.physics = s.world->AddSystem<PhysicsWorld>();
+    s.physics->SetSettings(settings);
     auto* ground = s.world->Create("Ground");
     ground->transform().SetPosition({0, -0.5f, 0});
     ground->AddComponent<BoxCollider>()->SetSize({40, 1, 60});
@@ -220,6 +225,7 @@ struct Paired {
 
 // Steps both for `steps` steps, taking turns at going first; medians of each side.
 Paired TimePaired(LayerScene& layer, PlainBullet& plain, int steps) {
+    steps = bench::Count(steps);
     std::vector<double> a, b, allocations;
     const float dt = Time::fixedDeltaTime;
     for (int i = 0; i < steps; ++i) {
@@ -243,7 +249,7 @@ Paired TimePaired(LayerScene& layer, PlainBullet& plain, int steps) {
 template <class StepFn, class AwakeFn>
 int StepsToSleep(StepFn step, AwakeFn awake) {
     int n = 0;
-    for (; n < 6000 && awake() > 0; ++n)
+    for (; n < bench::Count(6000) && awake() > 0; ++n)
         step();
     return n;
 }
@@ -282,7 +288,7 @@ void ReportAgainstBullet() {
     for (int i = 0; i < 20; ++i)
         layer.physics->FixedStep(dt);
     std::vector<double> stuck;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < bench::Count(200); ++i) {
         long before = gAllocations;
         layer.physics->FixedStep(dt);
         stuck.push_back(static_cast<double>(gAllocations - before));
@@ -296,7 +302,7 @@ void ReportAgainstBullet() {
     // neighbours awake), so one drop says little: compare the medians of several.
     std::vector<double> layerSteps, plainSteps;
     std::printf("layer vs Bullet, steps until 200 dropped bricks sleep (layer/Bullet):");
-    for (uint32_t seed = 1; seed <= 7; ++seed) {
+    for (uint32_t seed = 1; seed <= (bench::Smoke() ? 1u : 7u); ++seed) {
         auto pile = PileScene(seed);
         LayerScene layerPile = BuildLayer(pile);
         PlainBullet plainPile(pile);
@@ -308,6 +314,57 @@ void ReportAgainstBullet() {
         std::fflush(stdout);
     }
     std::printf("; median layer %.0f, Bullet %.0f\n", Median(layerSteps), Median(plainSteps));
+}
+
+// Knocked-loose piles with every solver pass run and with the game's settings (the solver
+// stopping once a pass corrects little): the tallest point of the pile once it is asleep and
+// the steps it took, for the castle blown apart and the seven dropped piles.
+void ReportPiles() {
+    const float dt = Time::fixedDeltaTime;
+    struct Outcome {
+        double top = 0, steps = 0, ms = 0;
+    };
+    auto settle = [&](const std::vector<BrickSpec>& bricks, const PhysicsSettings& settings,
+                      bool blast) {
+        LayerScene scene = BuildLayer(bricks, settings);
+        if (blast)
+            Blast(bricks, [&](size_t i, const Vector3& v) {
+                scene.bodies[i]->AddForce(v, ForceMode::Impulse);
+            });
+        Outcome o;
+        const auto t0 = std::chrono::steady_clock::now();
+        o.steps = StepsToSleep([&] { scene.physics->FixedStep(dt); },
+                               [&] { return scene.physics->awakeBodyCount(); });
+        o.ms = Ms(t0, std::chrono::steady_clock::now()) / std::max(1.0, o.steps);
+        for (size_t i = 0; i < bricks.size(); ++i)
+            if (!bricks[i].kinematic)
+                o.top = std::max<double>(o.top, scene.bodies[i]->transform().position().y + 0.25);
+        return o;
+    };
+    const PhysicsSettings every{}, game = content::GamePhysicsSettings();
+    auto line = [&](const char* what, const std::vector<BrickSpec>& bricks, bool blast) {
+        const Outcome a = settle(bricks, every, blast), b = settle(bricks, game, blast);
+        std::printf(
+            "%s: every pass: top %.2f m, asleep after %.0f steps (%.3f ms/step); the game's: "
+            "top %.2f m, %.0f steps (%.3f ms/step)\n",
+            what, a.top, a.steps, a.ms, b.top, b.steps, b.ms);
+        return std::pair{a, b};
+    };
+    line("pile, castle blown apart", CastleScene(), true);
+    std::vector<double> everySteps, gameSteps, everyTop, gameTop;
+    for (uint32_t seed = 1; seed <= (bench::Smoke() ? 1u : 7u); ++seed) {
+        char what[48];
+        std::snprintf(what, sizeof what, "pile, 200 dropped, seed %u", seed);
+        auto [a, b] = line(what, PileScene(seed), false);
+        everySteps.push_back(a.steps);
+        gameSteps.push_back(b.steps);
+        everyTop.push_back(a.top);
+        gameTop.push_back(b.top);
+    }
+    std::printf(
+        "piles dropped, medians: every pass top %.2f m, %.0f steps; the game's top %.2f m, %.0f "
+        "steps\n",
+        Median(everyTop), Median(everySteps), Median(gameTop), Median(gameSteps));
 }
 
 void BM_StepAtRest(benchmark::State& state) {
@@ -337,9 +394,9 @@ BENCHMARK(BM_StepFalling)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
     ReportAgainstBullet();
+    ReportPiles();
     Report(false);
     Report(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::RunTimedLoops(argc, argv);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/support/Bench.h"
 #include "engine/core/World.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/platform/Screen.h"
@@ -99,6 +100,7 @@ struct Figures {
 };
 
 Figures Measure(World& world, Renderer& renderer, Window* window, int frames) {
+    frames = bench::Count(frames);
     Figures f;
     std::vector<double> frameTimes, swapTimes, planTimes;
     for (int i = 0; i < frames; ++i) {

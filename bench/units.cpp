@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/Bench.h"
 #include "content/GameScene.h"
 #include "content/Systems.h"
 #include "engine/base/Log.h"
@@ -60,11 +61,7 @@ int Walking(const std::vector<game::Player*>& list) {
 
 int main() {
     engine::Log::SetMinimumConsoleLevel(engine::LogLevel::Error);
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("keepfall-bench-units-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    engine::DataFolder::Init(dir.string());
-    engine::Preferences::Unload();
+    bench::ScratchData data("units");
     game::framework::SA::LoadAll();
 
     engine::World world;
@@ -112,7 +109,7 @@ int main() {
         if (t == 30) engine::Input::PointerUp({w * 0.5f, h * 0.8f});
         ++frame;
     };
-    for (int i = 0; i < 60 * 9; ++i) {  // pop-in and the walk to the middle
+    for (int i = 0; i < bench::Count(60 * 9, 30); ++i) {  // pop-in and the walk to the middle
         step();
         world.Frame(1.f / 60.f);
     }
@@ -122,6 +119,7 @@ int main() {
     // Frames of the run as it goes on, each timed (logic, physics, navigation) with the crowd
     // update alone; the fewest units of each kind on the field are kept.
     auto measure = [&](int n) {
+        n = bench::Count(n);
         frames.clear();
         crowd.clear();
         fightingMin = archersMin = 1000;
@@ -171,12 +169,13 @@ int main() {
             gm->SendArchers(side);
             if (k == 0) gm->SendCannoneers(side);
         }
-        for (int i = 0; i < 90; ++i) {  // a send stops the side's last one: let it rise
+        for (int i = 0; i < bench::Count(90);
+             ++i) {  // a send stops the side's last one: let it rise
             step();
             world.Frame(1.f / 60.f);
         }
     }
-    for (int i = 0; i < 60 * 2; ++i) {  // the last pop-ins, the first wait and aim
+    for (int i = 0; i < bench::Count(60 * 2); ++i) {  // the last pop-ins, the first wait and aim
         step();
         world.Frame(1.f / 60.f);
     }
@@ -201,15 +200,21 @@ int main() {
         roll.median, roll.p95, roll.max);
     // The logs have struck; both castles come down at once as a castle's destruction brings
     // it down (its archers killed, every brick released), but the match goes on.
+    // As a castle's fall does it: each shown block's archers killed, and for each one every
+    // shown block released again (a brick is pushed once per shown block).
     size_t released = 0;
-    for (auto* blocks : {&cm->playerCastleBlocks, &cm->enemyCastleBlocks})
+    for (auto* blocks : {&cm->playerCastleBlocks, &cm->enemyCastleBlocks}) {
         for (auto* b : *blocks) {
             if (!b->gameObject().activeSelf()) continue;
             b->KillPlayers();
-            b->EnableBricks();
-            for (auto* brick : b->bricks)
-                released += brick->gameObject().activeInHierarchy();
+            for (auto* other : *blocks)
+                if (other->gameObject().activeSelf()) other->EnableBricks();
         }
+        for (auto* b : *blocks)
+            if (b->gameObject().activeSelf())
+                for (auto* brick : b->bricks)
+                    released += brick->gameObject().activeInHierarchy();
+    }
     engine::Profiler::Reset();
     engine::Profiler::SetEnabled(true);
     measure(600);
@@ -231,6 +236,5 @@ int main() {
         worstCrowd.median, worstCrowd.p95, worstCrowd.max);
     std::printf("worst moment by section:\n%s", engine::Profiler::Report().c_str());
     world.Quit();
-    std::filesystem::remove_all(dir);
     return 0;
 }

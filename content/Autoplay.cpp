@@ -1,5 +1,6 @@
 #include "content/Autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -19,10 +20,11 @@
 
 namespace content {
 
-game::AutoPlayer* AttachAutoPlayer(float skill) {
+game::AutoPlayer* AttachAutoPlayer(float skill, int shopper) {
     engine::GameObject* go = engine::GameObject::Create("AutoPlayer");
     auto* bot = go->AddComponent<game::AutoPlayer>();
     bot->skill = skill;
+    bot->shopper = static_cast<game::AutoPlayer::Shopper>(std::clamp(shopper, 0, 2));
     engine::DontDestroyOnLoad(go);
     return bot;
 }
@@ -121,7 +123,7 @@ std::vector<game::MatchReport> RunMatchesHeadless(const HeadlessMatches& run, st
     engine::Random::InitState(run.seed);
     RegisterScenes();
     // The bot is there whether it plays or watches, so both runs hold the same objects.
-    game::AutoPlayer* bot = AttachAutoPlayer(run.skill);
+    game::AutoPlayer* bot = AttachAutoPlayer(run.skill, run.shopper);
     bot->drives = run.botPlays;
     bot->shoots = run.botShoots;
     if (run.betweenMatches) bot->shops = false;

@@ -16,7 +16,7 @@ class ScriptedInput;
 namespace content {
 
 // Puts the bot into the current world; it stays across scene loads.
-game::AutoPlayer* AttachAutoPlayer(float skill);
+game::AutoPlayer* AttachAutoPlayer(float skill, int shopper = 0);
 
 // One line of JSON for a match, and the line that sums up a run.
 std::string MatchReportJson(const game::MatchReport& r);
@@ -30,6 +30,7 @@ struct HeadlessMatches {
     int matches = 1;
     uint64_t seed = 1;
     float skill = 0.7f;
+    int shopper = 0;  // AutoPlayer::Shopper
     // Off: the bot only watches and reports, and `script` plays the player's side.
     bool botPlays = true;
     // Off: the bot taps through the screens but leaves the match itself (shots, cards) to

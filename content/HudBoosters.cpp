@@ -209,6 +209,15 @@ RectTransform* BuildCard(Transform* hand, const CardSpec& spec, game::UIManager*
                             {kCardW, 40.f});
     title->raycastTarget = false;
     *slots.cost = CostBadge(&hit->transform(), {0.f, 1.f}, {22.f, -22.f}, 58.f);
+    if (spec.type == game::CardType::Heal) {
+        // What a heal gives back, in the corner opposite the cost; a full castle starts it at
+        // a faint "+0".
+        Text* gain = ui::Label(&hit->transform(), "Gain", "+0", 34.f, {1.f, 1.f}, {-46.f, -30.f},
+                               {84.f, 44.f});
+        gain->raycastTarget = false;
+        ui->heal_gain_T = gain;
+        ui->ShowHealGain(0.f);
+    }
     game::UIManager* u = ui;
     const game::CardType type = spec.type;
     Ref<game::UIManager> ref(u);

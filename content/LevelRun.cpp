@@ -1,11 +1,14 @@
 #include "content/LevelRun.h"
 
+#include "engine/platform/Files.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/platform/Assets.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 #include "game/core/GlobalSettings.h"
 #include "game/framework/RecordFile.h"
 #include "game/framework/SA.h"
@@ -98,6 +101,8 @@ R LevelRunFolder::Make(const LevelRunRequest& q) {
         return R::Fail("cannot make a scratch data folder for the level run at \"" + tmpl + "\"");
     LevelRunFolder f;
     f.path_ = tmpl;
+    // Thrown away at the end of the run: its saves need not survive a crash.
+    engine::SetFlushSkipped(f.path_, true);
     if (engine::DataFolder::Init(f.path_) != engine::DataFolder::State::Usable)
         return R::Fail(engine::DataFolder::problem());
     f.progression_ = progression;
@@ -125,6 +130,7 @@ LevelRunFolder::LevelRunFolder(LevelRunFolder&& other) noexcept
 
 LevelRunFolder::~LevelRunFolder() {
     if (path_.empty()) return;
+    engine::SetFlushSkipped(path_, false);
     if (engine::DataFolder::path() == path_) engine::DataFolder::Release();
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);

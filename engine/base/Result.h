@@ -6,9 +6,10 @@
 
 namespace engine {
 
-// A value or an error message. Loaders return it instead of throwing.
+// A value or an error message. Loaders return it instead of throwing; dropping one unread is
+// a compile warning.
 template <class T>
-class Result {
+class [[nodiscard]] Result {
   public:
     Result(T value) : value_(std::move(value)) {}
     static Result Fail(std::string error) { return Result(std::move(error), 0); }

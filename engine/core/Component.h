@@ -74,6 +74,8 @@ class Component : public Object {
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
+    // The app went to the background, where it may be closed without another word.
+    virtual void OnApplicationPause() {}
 
   public:
     // Physics callbacks, delivered after the fixed step.

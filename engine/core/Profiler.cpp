@@ -89,9 +89,12 @@ Profiler::Figures FiguresOfSamples(std::vector<float> v) {
     };
     f.median = at(0.5);
     f.p95 = at(0.95);
+    f.max = static_cast<double>(v.back());
     double sum = 0.0;
-    for (float x : v)
+    for (float x : v) {
         sum += x;
+        f.overBudget += static_cast<double>(x) > Profiler::kFrameBudgetMs;
+    }
     f.mean = sum / static_cast<double>(v.size());
     return f;
 }
@@ -107,18 +110,18 @@ Profiler::Figures Profiler::FiguresOfFrame() {
 
 std::string Profiler::Report() {
     std::string out = "profile: " + std::to_string(frames()) +
-                      " frames, milliseconds per frame (median, 95th percentile)\n";
-    char line[96];
-    for (int i = 0; i < kCount; ++i) {
-        Figures f = FiguresOf(static_cast<ProfileSection>(i));
-        std::snprintf(line, sizeof line, "  %-17s median %7.3f  p95 %7.3f\n",
-                      ProfileSectionName(static_cast<ProfileSection>(i)), f.median, f.p95);
+                      " frames, milliseconds per frame (median, 95th percentile, maximum; frames "
+                      "over 16.7 ms)\n";
+    char line[128];
+    auto add = [&](const char* name, const Figures& f) {
+        std::snprintf(line, sizeof line, "  %-17s median %7.3f  p95 %7.3f  max %8.3f  over %d\n",
+                      name, f.median, f.p95, f.max, f.overBudget);
         out += line;
-    }
-    Figures f = FiguresOfFrame();
-    std::snprintf(line, sizeof line, "  %-17s median %7.3f  p95 %7.3f\n", "whole frame", f.median,
-                  f.p95);
-    out += line;
+    };
+    for (int i = 0; i < kCount; ++i)
+        add(ProfileSectionName(static_cast<ProfileSection>(i)),
+            FiguresOf(static_cast<ProfileSection>(i)));
+    add("whole frame", FiguresOfFrame());
     return out;
 }
 

@@ -30,8 +30,12 @@ const char* ProfileSectionName(ProfileSection section);
 // a frame add up to the frame. Process-wide and single-threaded, like the frame loop.
 class Profiler {
   public:
+    // A frame longer than this misses a 60 Hz display's refresh.
+    static constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+
     struct Figures {
-        double median = 0.0, p95 = 0.0, mean = 0.0;  // milliseconds per frame
+        double median = 0.0, p95 = 0.0, mean = 0.0, max = 0.0;  // milliseconds per frame
+        int overBudget = 0;  // frames whose time in it was over kFrameBudgetMs
     };
 
     static void SetEnabled(bool on);
@@ -47,7 +51,8 @@ class Profiler {
     static Figures FiguresOf(ProfileSection section);
     // The whole frame, every section together.
     static Figures FiguresOfFrame();
-    // One line per section: name, median and 95th percentile in milliseconds per frame.
+    // One line per section: name, median, 95th percentile and maximum in milliseconds per
+    // frame, and how many frames spent more than kFrameBudgetMs in it.
     static std::string Report();
 
   private:

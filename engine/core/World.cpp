@@ -449,4 +449,14 @@ void World::Quit() {
         s->OnQuit();
 }
 
+void World::EnterBackground() {
+    if (quit_) return;
+    // By index: a component may add others, which need no notice of their own.
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->awoken_ && !c->destroyed_) c->OnApplicationPause();
+    }
+}
+
 }  // namespace engine

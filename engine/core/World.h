@@ -34,6 +34,8 @@ class World {
     void Frame(float realDt);
     // Runs OnApplicationQuit on every live component once.
     void Quit();
+    // Runs OnApplicationPause on every live component (the app went to the background).
+    void EnterBackground();
     bool quitRequested() const { return quitRequested_; }
     void RequestQuit() { quitRequested_ = true; }
 

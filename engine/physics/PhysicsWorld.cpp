@@ -32,8 +32,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld* o) : owner(o) {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(ToBt(gravity));
     world.setForceUpdateAllAabbs(false);
-    world.getSolverInfo().m_numIterations = kSolverIterations;
-    gDeactivationTime = kDeactivationTime;
+    ApplyWorldSettings();
     // Sized for a match's peak (two castles in rubble, volleys in the air), so that the steps
     // of a match do not grow them.
     touching.reserve(2048);
@@ -42,6 +41,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld* o) : owner(o) {
     gatheredOrder.reserve(2048);
     events.reserve(512);
     removedSinceStep.reserve(256);
+    stale.reserve(4096);
     collision.contacts.reserve(8);
     overlapStack.reserve(256);
     overlapHits.reserve(1024);
@@ -53,6 +53,14 @@ PhysicsWorld::Impl::Impl(PhysicsWorld* o) : owner(o) {
         const size_t block = size_t{32} << i;
         BlockPool::Reserve(size_t{16} << i, std::max<size_t>(64, (size_t{256} << 10) / block));
     }
+}
+
+void PhysicsWorld::Impl::ApplyWorldSettings() {
+    world.getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
+    world.getSolverInfo().m_leastSquaresResidualThreshold =
+        std::max(0.f, settings.residualThreshold);
+    gDeactivationTime = settings.deactivationTime;
+    world.lightDeactivationTime = settings.lightDeactivationTime;
 }
 
 void PhysicsWorld::Impl::PresizePairCache() {
@@ -87,6 +95,7 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 void PhysicsWorld::Impl::Step(float dt) {
+    gDeactivationTime = settings.deactivationTime;  // another world may have set its own
     Sync(true);
     int awake = 0;
     for (auto& b : bodies) {
@@ -144,6 +153,17 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::FixedStep(float dt) {
     if (dt <= 0.f) return;
     impl_->Step(dt);
+}
+
+const PhysicsSettings& PhysicsWorld::settings() const {
+    return impl_->settings;
+}
+
+void PhysicsWorld::SetSettings(const PhysicsSettings& s) {
+    impl_->settings = s;
+    impl_->ApplyWorldSettings();
+    for (auto& b : impl_->bodies)
+        impl_->SetLayerSettings(*b);
 }
 
 Vector3 PhysicsWorld::gravity() const {
@@ -222,12 +242,7 @@ void PhysicsWorld::Unregister(Collider* c) {
 }
 
 void PhysicsWorld::BodySettingsChanged(Rigidbody* rb) {
-    if (BodyState* b = Impl::Body(rb)) {
-        impl_->ApplyBody(*b);
-        // Kind changes alter which pairs meet: attached triggers re-check their pairs too.
-        for (auto& c : impl_->colliders)
-            if (c->owner == b && c->object) impl_->Refresh(c->object.get());
-    }
+    if (BodyState* b = Impl::Body(rb)) impl_->UpdateBody(*b);
 }
 
 void PhysicsWorld::ColliderChanged(Collider* c) {

@@ -7,6 +7,7 @@
 #include "engine/core/System.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -28,6 +29,11 @@ class PhysicsWorld : public System {
     ~PhysicsWorld() override;
 
     void FixedStep(float dt) override;
+
+    // The solver's tuning; a change applies from the next step (lighter layers from the next
+    // change of a body's settings or layer).
+    const PhysicsSettings& settings() const;
+    void SetSettings(const PhysicsSettings& s);
 
     Vector3 gravity() const;
     void SetGravity(const Vector3& g);

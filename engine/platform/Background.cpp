@@ -8,11 +8,16 @@ namespace engine {
 namespace {
 bool gActive = false;
 float gScaleBefore = 1.f;
+std::function<void()>& Listener() {
+    static std::function<void()> keep;
+    return keep;
+}
 }  // namespace
 
 void Background::Enter() {
     if (gActive) return;
     gActive = true;
+    if (Listener()) Listener()();
     gScaleBefore = Time::timeScale;
     Time::timeScale = 0.f;
     Log::Info("app: in the background, game time paused");
@@ -23,6 +28,10 @@ void Background::Leave() {
     gActive = false;
     Time::timeScale = gScaleBefore;
     Log::Info("app: back in the foreground");
+}
+
+void Background::SetListener(std::function<void()> keep) {
+    Listener() = std::move(keep);
 }
 
 bool Background::active() {

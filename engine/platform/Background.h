@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace engine {
 
 // The app is in the background: a hidden browser tab, a phone showing another app. While it
@@ -9,6 +11,10 @@ struct Background {
     static void Enter();
     static void Leave();
     static bool active();
+    // Runs on every Enter, before game time stops: a browser may close a hidden tab, or a
+    // phone end a background app, without another word, so what must outlast that is kept
+    // then. One listener at a time; an empty one clears it.
+    static void SetListener(std::function<void()> keep);
 };
 
 }  // namespace engine

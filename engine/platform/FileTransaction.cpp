@@ -112,7 +112,9 @@ FileTransaction::FileTransaction() {
 }
 
 FileTransaction::~FileTransaction() {
-    if (outer_ && Current().active) Commit();
+    // Commit logged why it failed; the files before the transaction stand.
+    if (outer_ && Current().active && !Commit())
+        Log::Warning("a save transaction ended by its scope was not committed");
 }
 
 bool FileTransaction::open() {
@@ -173,7 +175,9 @@ bool FileTransaction::Recover(const std::string& folder) {
         if (dot == std::string::npos || dot == 0 || dot + 1 >= tail.size() ||
             tail.find_first_not_of("0123456789.") != std::string::npos)
             continue;
-        RemoveDurably(f.path().string());
+        if (!RemoveDurably(f.path().string()))
+            Log::Warning("could not remove the leftover temporary file \"" + f.path().string() +
+                         "\"");
     }
     std::string journal = folder + "/" + kJournalName;
     if (!FileExists(journal)) return true;
@@ -186,7 +190,8 @@ bool FileTransaction::Recover(const std::string& folder) {
         Log::Error("the save journal \"" + journal +
                    "\" is damaged; keeping the saves as they are (the journal is kept as \"" +
                    journal + ".damaged\")");
-        RenameDurably(journal, journal + ".damaged");
+        if (!RenameDurably(journal, journal + ".damaged"))
+            Log::Warning("could not set the damaged journal aside; it stays \"" + journal + "\"");
         return true;
     }
     Log::Info("finishing the save that was interrupted (\"" + journal + "\")");

@@ -30,7 +30,7 @@ class FileTransaction {
     // write could land beside files the journal is still to replace. A journal that cannot be
     // removed after every file was written is no failure: the files are whole, and the next
     // transaction replaces the journal before it changes any file.
-    bool Commit();
+    [[nodiscard]] bool Commit();
 
     // Drops what the open transaction staged (a file of it could not be made): its Commit
     // writes nothing and returns false, and so does a nested one's.
@@ -39,7 +39,7 @@ class FileTransaction {
     bool outer() const { return outer_; }
 
     // Writes `path` now, or stages it when a transaction is open.
-    static bool Write(const std::string& path, const std::vector<uint8_t>& bytes);
+    [[nodiscard]] static bool Write(const std::string& path, const std::vector<uint8_t>& bytes);
     static bool open();
 
     // At the start, with the folder locked: finishes a transaction whose journal is in place,
@@ -60,7 +60,8 @@ class FileTransaction {
         std::vector<uint8_t> bytes;
     };
     static std::vector<uint8_t> EncodeJournal(const std::vector<Entry>& entries);
-    static bool DecodeJournal(const std::vector<uint8_t>& bytes, std::vector<Entry>& out);
+    [[nodiscard]] static bool DecodeJournal(const std::vector<uint8_t>& bytes,
+                                            std::vector<Entry>& out);
 
   private:
     bool outer_ = false;

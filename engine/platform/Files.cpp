@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "engine/base/Log.h"
@@ -44,7 +45,30 @@ void WriteFailed(const std::string& why) {
     Log::Error(why);
 }
 
+std::string Normal(const std::string& folder) {
+    std::string n = fs::path(folder).lexically_normal().string();
+    while (n.size() > 1 && n.back() == '/')
+        n.pop_back();
+    return n;
+}
+
+std::set<std::string>& Skipped() {
+    static std::set<std::string> s;
+    return s;
+}
+
 }  // namespace
+
+void SetFlushSkipped(const std::string& folder, bool skip) {
+    if (skip)
+        Skipped().insert(Normal(folder));
+    else
+        Skipped().erase(Normal(folder));
+}
+
+bool FlushSkipped(const std::string& folder) {
+    return !Skipped().empty() && Skipped().count(Normal(folder)) > 0;
+}
 
 const std::string& LastWriteError() {
     return LastError();
@@ -62,6 +86,7 @@ bool SyncFolder(const std::string& folder) {
     web::PersistDataFolder();
     return true;
 #else
+    if (FlushSkipped(folder)) return true;
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         WriteFailed("cannot flush the folder \"" + folder + "\": " + std::strerror(errno));
@@ -115,7 +140,8 @@ bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes)
         }
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    const bool flush = !FlushSkipped(FolderOf(path));
+    if ((flush && ::fsync(fd) != 0) || ::close(fd) != 0) {
         WriteFailed("cannot flush \"" + tmp + "\": " + std::strerror(errno));
         ::unlink(tmp.c_str());
         return false;

@@ -17,7 +17,7 @@ struct InputState {
     }
     std::vector<InputEvent> queue;
     std::vector<InputEvent> applying;  // last frame's queue, kept for its storage
-    std::array<bool, kButtons> held{}, down{}, up{};
+    std::array<bool, kButtons> held{}, down{}, up{}, canceled{};
     Vector2 mouse{0.f};
     std::vector<Touch> touches;
     std::set<int> keysHeld, keysDown, keysUp;
@@ -26,6 +26,13 @@ struct InputState {
 InputState& S() {
     static InputState s;
     return s;
+}
+
+void ApplyCancel(InputState& s, int b, Vector2 p) {
+    if (b < 0 || b >= kButtons || !s.held[b]) return;
+    s.mouse = p;
+    s.held[b] = false;
+    s.canceled[b] = true;
 }
 
 void ApplyPress(InputState& s, int b, bool pressed, Vector2 p) {
@@ -97,6 +104,9 @@ bool Input::GetMouseButton(int b) {
 bool Input::GetMouseButtonUp(int b) {
     return b >= 0 && b < kButtons && S().up[b];
 }
+bool Input::GetMouseButtonCanceled(int b) {
+    return b >= 0 && b < kButtons && S().canceled[b];
+}
 Vector2 Input::mousePosition() {
     return S().mouse;
 }
@@ -141,6 +151,7 @@ void Input::BeginFrame() {
     InputState& s = S();
     s.down.fill(false);
     s.up.fill(false);
+    s.canceled.fill(false);
     s.keysDown.clear();
     s.keysUp.clear();
     // Touches that ended last frame leave; the others start the frame stationary.
@@ -162,6 +173,9 @@ void Input::BeginFrame() {
                 break;
             case K::PointerUp:
                 ApplyPress(s, e.button, false, e.position);
+                break;
+            case K::PointerCancel:
+                ApplyCancel(s, e.button, e.position);
                 break;
             case K::PointerMove:
                 s.mouse = e.position;
@@ -188,16 +202,22 @@ void Input::BeginFrame() {
                 if (e.fingerId == s.mouseFinger) s.mouse = e.position;
                 break;
             case K::FingerUp:
+            case K::FingerCancel: {
+                const bool cancel = e.kind == K::FingerCancel;
                 for (auto& t : s.touches)
                     if (t.fingerId == e.fingerId) {
                         t.position = e.position;
-                        t.phase = TouchPhase::Ended;
+                        t.phase = cancel ? TouchPhase::Canceled : TouchPhase::Ended;
                     }
                 if (e.fingerId == s.mouseFinger) {
                     s.mouseFinger = -1;
-                    ApplyPress(s, 0, false, e.position);
+                    if (cancel)
+                        ApplyCancel(s, 0, e.position);
+                    else
+                        ApplyPress(s, 0, false, e.position);
                 }
                 break;
+            }
             case K::KeyDown:
                 if (!s.keysHeld.count(static_cast<int>(e.key)))
                     s.keysDown.insert(static_cast<int>(e.key));

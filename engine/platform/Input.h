@@ -102,7 +102,11 @@ struct InputEvent {
         FingerMove,
         FingerUp,
         KeyDown,
-        KeyUp
+        KeyUp,
+        // The system took the press away (a gesture of its own, the page hidden): the button
+        // or finger is no longer held, but it was not let go on purpose.
+        PointerCancel,
+        FingerCancel
     };
     Kind kind = Kind::PointerMove;
     Vector2 position{0.f};
@@ -119,6 +123,9 @@ class Input {
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButton(int button);
     static bool GetMouseButtonUp(int button);
+    // The press ended this frame without a release: no "up" is seen, and what the press was
+    // doing (an aim) is to be dropped, not finished.
+    static bool GetMouseButtonCanceled(int button);
     static Vector2 mousePosition();
     static int touchCount();
     static Touch GetTouch(int index);

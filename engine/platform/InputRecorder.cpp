@@ -50,6 +50,11 @@ void InputRecorder::Capture(double now) {
     if (!file_) return;
     using K = InputEvent::Kind;
     for (InputEvent e : Input::queued()) {
+        // A script has no word for a press the system took away; the next press starts anew.
+        if (e.kind == K::FingerCancel) {
+            if (e.fingerId == primaryFinger_) primaryFinger_ = -1;
+            continue;
+        }
         if (e.kind == K::FingerDown || e.kind == K::FingerMove || e.kind == K::FingerUp) {
             // The first finger down drives the pointer, as Input applies it.
             if (e.kind == K::FingerDown && primaryFinger_ < 0) primaryFinger_ = e.fingerId;

@@ -23,7 +23,7 @@ class InputRecorder {
     // (the time a ScriptedInput fed before that frame is given).
     void Capture(double now);
     // Flushes and closes the file; false (with the reason in error()) when writing failed.
-    bool Close();
+    [[nodiscard]] bool Close();
 
     int recorded() const { return recorded_; }
     const std::string& error() const { return error_; }

@@ -34,7 +34,8 @@ nlohmann::json& Values() {
             (parsed ? "preferences file \"" + path + "\" is not a JSON object" : parsed.error()) +
             "; starting with empty preferences (kept as " + path + ".damaged)");
         // Written and flushed like any save, so the copy is on disk before the file is replaced.
-        if (DataFolder::savingEnabled()) WriteFileAtomic(path + ".damaged", *text);
+        if (DataFolder::savingEnabled() && !WriteFileAtomic(path + ".damaged", *text))
+            Log::Warning("could not keep the damaged preferences as " + path + ".damaged");
         return s.values;
     }
     s.values = std::move(parsed).value();
@@ -98,7 +99,8 @@ void Preferences::DeleteKey(const std::string& k) {
 
 void Preferences::Save() {
     if (!DataFolder::savingEnabled()) return;
-    WriteFileAtomic(filePath(), Values().dump(2) + "\n");
+    if (!WriteFileAtomic(filePath(), Values().dump(2) + "\n"))
+        Log::Warning("the preferences were not saved; the file keeps its last values");
 }
 
 void Preferences::Unload() {

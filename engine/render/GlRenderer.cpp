@@ -206,6 +206,26 @@ void main() {
 }
 )";
 
+// The scene drawn at a reduced size, stretched over the output with filtering. A draw rather
+// than a framebuffer blit: WebGL 2 refuses a blit into a multisampled canvas.
+const char* kStretchVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kStretchFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+layout(location = 0) out vec4 oColor;
+void main() {
+    oColor = vec4(texture(uScene, vUv).rgb, 1.0);
+}
+)";
+
 const char* kOverlayVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -304,7 +324,7 @@ GlRenderer::~GlRenderer() {
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
     for (const MeshProgram& p : meshPrograms_)
         if (p.id) glDeleteProgram(p.id);
-    for (GLuint p : {lineProgram_, skyProgram_, overlayProgram_, shadowProgram_})
+    for (GLuint p : {lineProgram_, skyProgram_, overlayProgram_, shadowProgram_, stretchProgram_})
         if (p) glDeleteProgram(p);
 }
 
@@ -326,6 +346,7 @@ bool GlRenderer::Init(std::string* error) {
     if (!(lineProgram_ = Link(v, kLineVertex, kColorFragment, error))) return false;
     if (!(skyProgram_ = Link(v, kSkyVertex, kSkyFragment, error))) return false;
     if (!(overlayProgram_ = Link(v, kOverlayVertex, kOverlayFragment, error))) return false;
+    if (!(stretchProgram_ = Link(v, kStretchVertex, kStretchFragment, error))) return false;
 
     uShadowLightViewProj_ = glGetUniformLocation(shadowProgram_, "uLightViewProjection");
     uLineViewProj_ = glGetUniformLocation(lineProgram_, "uViewProjection");
@@ -336,6 +357,7 @@ bool GlRenderer::Init(std::string* error) {
     uSkyHazeMost_ = glGetUniformLocation(skyProgram_, "uHazeMost");
     uOverlayScreen_ = glGetUniformLocation(overlayProgram_, "uScreen");
     uOverlayTexture_ = glGetUniformLocation(overlayProgram_, "uTexture");
+    uStretchScene_ = glGetUniformLocation(stretchProgram_, "uScene");
 
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
@@ -560,19 +582,34 @@ void GlRenderer::EvictUnused() {
     }
 }
 
-void GlRenderer::EnsureTarget(Target& t, int width, int height) {
+void GlRenderer::EnsureTarget(Target& t, int width, int height, bool sampled) {
     if (t.fbo && t.width == width && t.height == height) return;
     if (!t.fbo) {
         glGenFramebuffers(1, &t.fbo);
-        glGenRenderbuffers(1, &t.color);
+        if (sampled)
+            glGenTextures(1, &t.texture);
+        else
+            glGenRenderbuffers(1, &t.color);
         glGenRenderbuffers(1, &t.depth);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    if (t.texture) {
+        glBindTexture(GL_TEXTURE_2D, t.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+    } else {
+        glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    }
     glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
     t.width = width;
     t.height = height;
@@ -580,8 +617,9 @@ void GlRenderer::EnsureTarget(Target& t, int width, int height) {
 
 void GlRenderer::DeleteTarget(Target& t) {
     if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
-    GLuint rbos[] = {t.color, t.depth};
-    if (t.color) glDeleteRenderbuffers(2, rbos);
+    if (t.color) glDeleteRenderbuffers(1, &t.color);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    if (t.texture) glDeleteTextures(1, &t.texture);
     t = {};
 }
 
@@ -771,7 +809,7 @@ GlFrameResult GlRenderer::DrawFrame(const FramePlan* plan,
         EnsureTarget(captureTarget_, width, height);
         output = captureTarget_.fbo;
     }
-    if (scaled) EnsureTarget(sceneTarget_, sceneWidth, sceneHeight);
+    if (scaled) EnsureTarget(sceneTarget_, sceneWidth, sceneHeight, true);
     glBindFramebuffer(GL_FRAMEBUFFER, scaled ? sceneTarget_.fbo : output);
     glViewport(0, 0, sceneWidth, sceneHeight);
     glDepthMask(GL_TRUE);
@@ -807,12 +845,18 @@ GlFrameResult GlRenderer::DrawFrame(const FramePlan* plan,
 
     if (scaled) {
         // Stretched with filtering over the output, which the overlays then draw on.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget_.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, output);
-        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                          GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, output);
         glViewport(0, 0, width, height);
+        glDisable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(stretchProgram_);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, sceneTarget_.texture);
+        glUniform1i(uStretchScene_, 0);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++r.drawCalls;
     }
 
     glEnable(GL_BLEND);

@@ -71,12 +71,13 @@ class GlRenderer {
     int DrawShadowMap(const FramePlan& plan);
     GpuMesh& MeshFor(const Mesh& mesh);
     unsigned TextureFor(const TextureData* texture);
-    // An offscreen colour + depth target, (re)made at the size asked for.
+    // An offscreen colour + depth target, (re)made at the size asked for; `sampled` keeps the
+    // colour in a texture that a later pass reads.
     struct Target {
-        unsigned fbo = 0, color = 0, depth = 0;
+        unsigned fbo = 0, color = 0, depth = 0, texture = 0;
         int width = 0, height = 0;
     };
-    static void EnsureTarget(Target& t, int width, int height);
+    static void EnsureTarget(Target& t, int width, int height, bool sampled = false);
     static void DeleteTarget(Target& t);
     void EvictUnused();
     void BindInstances(const DrawGroup& g);
@@ -87,7 +88,8 @@ class GlRenderer {
 
     bool es_ = false;
     MeshProgram meshPrograms_[kMeshBuilds];
-    unsigned lineProgram_ = 0, skyProgram_ = 0, overlayProgram_ = 0, shadowProgram_ = 0;
+    unsigned lineProgram_ = 0, skyProgram_ = 0, overlayProgram_ = 0, shadowProgram_ = 0,
+             stretchProgram_ = 0;
     unsigned shadowFbo_ = 0, shadowTexture_ = 0;
     unsigned instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;
@@ -105,7 +107,7 @@ class GlRenderer {
     int uLineViewProj_ = -1;
     int uSkyInverse_ = -1, uSkyTop_ = -1, uSkyHorizon_ = -1, uSkyGround_ = -1, uSkyHazeMost_ = -1;
     int uShadowLightViewProj_ = -1;
-    int uOverlayScreen_ = -1, uOverlayTexture_ = -1;
+    int uOverlayScreen_ = -1, uOverlayTexture_ = -1, uStretchScene_ = -1;
 };
 
 }  // namespace engine

@@ -24,7 +24,7 @@ struct Image {
 };
 
 // Writes `image` as a PNG file. On failure returns false and says why in `error`.
-bool WritePng(const std::string& path, const Image& image, std::string* error);
+[[nodiscard]] bool WritePng(const std::string& path, const Image& image, std::string* error);
 
 struct RenderStats {
     int drawCalls = 0;  // 3D and overlay draws issued in the last frame

@@ -268,7 +268,9 @@ bool AutoPlayer::Shop() {
         int price;
         framework::ButtonClick* button;
     };
-    const bool retrying = !reports_.empty() && !reports_.back().win;
+    // Only the cheapest shopper knows the game this well; the others shop as the shop shows.
+    const bool knowing = shopper == Shopper::Cheapest;
+    const bool retrying = knowing && !reports_.empty() && !reports_.back().win;
     // The opponent's volleys hit as hard as the player's arrows, scaled by the castles: arrows
     // ahead of the castle make its hits cost more too, so a player trying a lost level again
     // keeps them level with it.
@@ -280,6 +282,23 @@ bool AutoPlayer::Shop() {
                   {gm->CanUpgradeHealth(), gm->healthUpgradePrice, ui->archers_BC}};
     std::stable_sort(std::begin(rows), std::end(rows),
                      [](const Row& a, const Row& b) { return a.price < b.price; });
+    // The shopper's own first choice goes ahead of the cheapest: the row the shop's hint hand
+    // points at while it shows (and that track from then on), or the castle.
+    if (shopper == Shopper::Hint && ui->hands[2] && ui->hands[2]->activeInHierarchy()) {
+        const engine::Transform& hand = ui->hands[2]->transform();
+        const framework::ButtonClick* tracks[] = {ui->arrows_BC, ui->castle_BC, ui->archers_BC};
+        for (int k = 0; k < 3; ++k)
+            if (tracks[k] && hand.IsChildOf(&tracks[k]->transform())) hintedTrack_ = k;
+    }
+    const framework::ButtonClick* first = nullptr;
+    if (shopper == Shopper::Castle) first = ui->castle_BC;
+    if (shopper == Shopper::Hint && hintedTrack_ >= 0)
+        first = hintedTrack_ == 0   ? ui->arrows_BC
+                : hintedTrack_ == 1 ? ui->castle_BC
+                                    : ui->archers_BC;
+    if (first)
+        std::stable_partition(std::begin(rows), std::end(rows),
+                              [first](const Row& r) { return r.button == first; });
     for (const Row& row : rows) {
         if (!row.affordable || !row.button || !row.button->gameObject().activeInHierarchy())
             continue;

@@ -66,6 +66,11 @@ class AutoPlayer : public engine::Component {
     std::vector<std::string> tutorialButtons{"Tutorial Button"};  // a step's own button
     // Buys the upgrades it can afford on the before-game screen.
     bool shops = true;
+    // What it buys first: the cheapest upgrade (saving for health and arrows when trying a
+    // lost level again), what the shop's hint points at (and that track from then on), or the
+    // castle whenever it can (what many players do first). Each buys the cheapest otherwise.
+    enum class Shopper { Cheapest, Hint, Castle };
+    Shopper shopper = Shopper::Cheapest;
     // Spends energy on the ability cards between shots.
     bool usesAbilities = true;
     // A match that has run this long (simulated seconds) is reported as timed out.
@@ -147,6 +152,8 @@ class AutoPlayer : public engine::Component {
     bool drawn_ = false;    // the swipe's bows are drawn: the finger aims as in any shot
     float tutorialClock_ = 0.f;
     std::vector<MatchReport> reports_;
+    // The upgrade track the shop's hint pointed at (0 arrows, 1 castle, 2 health); -1: none yet.
+    int hintedTrack_ = -1;
     NamedObjects controls_;  // the buttons it taps, by name
 };
 

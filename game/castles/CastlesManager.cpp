@@ -257,6 +257,8 @@ CastlesManager::CastleSide CastlesManager::Side(PlayerType castle) {
 void CastlesManager::SetHealth(PlayerType castle, float value) {
     CastleSide s = Side(castle);
     if (s.health <= 0.f) return;  // a destroyed castle takes no more changes
+    // After the end the field is scenery: what still lands there changes no health.
+    if (const GameManager* gm = GameManager::instance.get(); gm && gm->matchEnded()) return;
     if (GlobalSettings* gs = GlobalSettings::instance.get()) gs->PlayHaptic();
     ShakeFor(-value, s.startHealth);
     s.health += value;

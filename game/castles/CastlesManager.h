@@ -191,6 +191,7 @@ class CastlesManager : public CastleControl {
     void InputDownPlayer(float x, float y);
     void InputDragPlayer(float x, float y);
     void InputUpPlayer(float x, float y);
+    void InputCancelPlayer(float x, float y);
     void InputDownAI(float x, float y);
     void InputDragAI(float x, float y);
     void InputUpAI(float x, float y);
@@ -263,6 +264,9 @@ class CastlesManager : public CastleControl {
     // Puts back the fallen bricks of `source`'s most damaged block, shows the heal effect and
     // gives the castle kCastleHealAmount health (no more than its start health).
     void Heal(PlayerType source);
+    // The health a heal of `side`'s castle would give back now: 0 at full health or once the
+    // castle has fallen.
+    float HealGain(PlayerType side) const;
 
   protected:
     void Awake() override;

@@ -101,6 +101,7 @@ void CastlesManager::SetSubscribers() {
     Subscribe(im->OnDownPlayer, [this](float x, float y) { InputDownPlayer(x, y); });
     Subscribe(im->OnDragPlayer, [this](float x, float y) { InputDragPlayer(x, y); });
     Subscribe(im->OnUpPlayer, [this](float x, float y) { InputUpPlayer(x, y); });
+    Subscribe(im->OnCancelPlayer, [this](float x, float y) { InputCancelPlayer(x, y); });
     Subscribe(im->OnDownAI, [this](float x, float y) { InputDownAI(x, y); });
     Subscribe(im->OnDragAI, [this](float x, float y) { InputDragAI(x, y); });
     Subscribe(im->OnUpAI, [this](float x, float y) { InputUpAI(x, y); });
@@ -234,6 +235,13 @@ void CastlesManager::InputUpPlayer(float, float) {
     }
 }
 
+// The aim put away unshot: no cues, no marker where a volley would land.
+void CastlesManager::InputCancelPlayer(float, float) {
+    mousePos = kPressStart;
+    Show(dotsParent, false);
+    Show(endSphere, false);
+}
+
 // --- The opponent's aim ---------------------------------------------------------------------
 
 Vector3 CastlesManager::GetTargetFromCastle(PlayerType source) {
@@ -325,7 +333,9 @@ void CastlesManager::Update() {
     // Optional: without an InputManager (castles alone) no match runs, so the clocks stay still.
     if (!im || !im->isEnded) return;
     const float dt = Dt();
-    if (sendArmyTimer > 0.f) {
+    // The unit clock is the match's: it stands still once the match has ended.
+    const GameManager* gm = GameManager::instance.get();
+    if (sendArmyTimer > 0.f && !(gm && gm->matchEnded())) {
         sendArmyTimer -= dt;
         if (sendArmyTimer <= 0.f) Ability(&AbilitySeams::checkSendArmyBooster);
     }

@@ -10,6 +10,9 @@ void CastlesManager::CheckSendArmyBooster() {
     GameManager* gm = GameManager::instance.get();
     if (!gm || !gm->CanUseAttackersBooster() || turn != PlayerType::AI || sendArmyTimer > 0.f)
         return;
+    // Every draw restarts the clock, a refused one too: an opponent that stops sending for
+    // the rest of the match because one kind was full has stopped playing.
+    sendArmyTimer = timeToSendArmy;
     AbilitySeams& abilities = GameManager::seams.abilities;
     const int r = engine::Random::Range(0, 10);
     if (r <= 3) {
@@ -25,7 +28,6 @@ void CastlesManager::CheckSendArmyBooster() {
         if (gm->activeGiantCountEnemy > 1) return;
         gm->SendGiant(PlayerType::AI);
     }
-    sendArmyTimer = timeToSendArmy;
 }
 
 }  // namespace game

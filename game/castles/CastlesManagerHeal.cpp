@@ -23,11 +23,18 @@ namespace {
 constexpr float kFigureBelowTop = 190.f;
 }  // namespace
 
+float CastlesManager::HealGain(PlayerType side) const {
+    const bool player = side == PlayerType::Player;
+    const float health = player ? playerHealth : enemyHealth;
+    const float startHealth = player ? playerStartHP : enemyStartHp;
+    if (health <= 0.f) return 0.f;
+    // Health never passes the start health, so the bar ends exactly full.
+    return std::clamp(startHealth - health, 0.f, kCastleHealAmount);
+}
+
 void CastlesManager::Heal(PlayerType source) {
     const bool player = source == PlayerType::Player;
-    float& health = player ? playerHealth : enemyHealth;
-    const float startHealth = player ? playerStartHP : enemyStartHp;
-    if (health <= 0.f) return;  // a destroyed castle is not rebuilt
+    if ((player ? playerHealth : enemyHealth) <= 0.f) return;  // a destroyed castle is not rebuilt
     std::vector<CastleBlock*>& blocks = Blocks(source);
 
     // The block with the most fallen bricks, the lowest on a tie; every block takes part.
@@ -50,8 +57,7 @@ void CastlesManager::Heal(PlayerType source) {
         if (auto* glow = b->healVfx->GetComponent<engine::ParticleSystem>()) glow->Play();
     }
 
-    // Health never passes the start health, so the bar ends exactly full.
-    const float gain = std::clamp(startHealth - health, 0.f, kCastleHealAmount);
+    const float gain = HealGain(source);
     if (gain > 0.f) SetHealth(source, gain);
     engine::Transform* canvas = player ? playerCanvas : enemyCanvas;
     DamageIndicator* di = DamageIndicator::instance.get();

@@ -87,6 +87,7 @@ void GameManager::StartGame() {
     if (EventScript* es = EventScript::eventScript.get())
         es->LevelStart({{"level_number", SavedLevelNumber()}});
     isGameStarted = true;
+    matchEnded_ = false;
     Level* level = Level::instance.get();
     if (level && level->isTutorialLevel) {
         Call(seams.setInputEnded, false);
@@ -101,11 +102,14 @@ void GameManager::StartGame() {
 }
 
 void GameManager::EndGame(bool win) {
+    Call(seams.setInputGameStarted, false);
+    // A match ends once: a castle that falls later (units or arrows still on the field) is
+    // scenery, and reports nothing.
+    if (!isGameStarted) return;
+    isGameStarted = false;
+    matchEnded_ = true;
     if (EventScript* es = EventScript::eventScript.get())
         es->LevelEnd({{"level_number", SavedLevelNumber()}, {"result", win}});
-    Call(seams.setInputGameStarted, false);
-    if (!isGameStarted) return;  // a match ends once
-    isGameStarted = false;
     Call(seams.cameraEndGame);
     engine::audio::PlayCue(win ? cues::kVictory : cues::kDefeat);
     if (win) {
@@ -179,6 +183,12 @@ void GameManager::OnApplicationQuit() {
         SaveMatchEnd(false);
     else
         SaveProgress();
+}
+
+// A hidden browser tab or a phone's background app may be closed with no quit: what the
+// player bought since the last save is kept now.
+void GameManager::OnApplicationPause() {
+    SaveData();
 }
 
 void GameManager::DamagesFromLevel() {

@@ -102,34 +102,43 @@ class GameManager : public engine::Component {
     // The side's pool list of one unit kind, and its active count (castle archers have
     // neither: an empty list and a zero).
     const std::vector<Player*>& UnitsOf(PlayerType side, CharacterType kind) const;
-    int& ActiveCount(PlayerType side, CharacterType kind);
+    int ActiveCount(PlayerType side, CharacterType kind) const;
+    // The side's counter of one unit kind, for the bookkeeping of sends and deaths; null for
+    // the castle archers, which are not counted.
+    int* ActiveCounter(PlayerType side, CharacterType kind);
 
     // --- Units on the field: pools and sending (GameManagerUnits.cpp) ---
 
     // Creates every unit pool once, at match set-up; nothing is created during the match.
     void InitializeAttackers();
+    // The one send of every unit kind, for both sides: starts the kind's send with free
+    // members of the side's pool (its row in game/units/UnitKinds.h says how many, from where
+    // and under which rule); true when a send was started. No level gate and no energy: the
+    // HUD and the opponent's clocks decide when to ask.
+    bool Send(CharacterType kind, PlayerType side);
+    // The side counts fewer of the kind than the HUD's limit (10 attackers, 2 giants, 5 middle
+    // archers on the field; 5 cannoneers ever sent).
+    bool CanSend(CharacterType kind, PlayerType side) const;
     // The army is open from minLevelToActivateAttackers on.
     bool CanUseAttackersBooster() const;
-    // Fewer than 10 attackers of the side are active.
-    bool CanUseAttackers(PlayerType source) const;
     // Sends an army when the level opens it and the side has room; true when one was sent.
     bool SendAttackers(PlayerType source);
-    // Sends an army of `source` (no level gate); true when a group was placed.
-    bool SendArmy(PlayerType source);
-    // Fewer than 2 giants of the side are counted.
-    bool CanSendGiants(PlayerType type) const;
-    // Sends a giant of `source` when one of its pool is free; true when one was sent.
-    bool SendGiant(PlayerType source);
-    // Fewer than 5 middle archers of the side are active.
-    bool CanSendArchers(PlayerType type) const;
-    // Sends two middle archers of `source` (the first free members of its pool) to their stand
-    // slots; true when a member was free.
-    bool SendArchers(PlayerType source);
-    // Fewer than 5 cannoneers of the side were ever sent (the count only rises).
-    bool CanUseCannonier(PlayerType source) const;
-    // Sends two cannoneers of `source`, either side of its spawn point; true when a member was
-    // free.
-    bool SendCannoneers(PlayerType source);
+
+    // The seed's names of the sends and their limits.
+    bool CanUseAttackers(PlayerType source) const {
+        return CanSend(CharacterType::Attacker, source);
+    }
+    bool SendArmy(PlayerType source) { return Send(CharacterType::Attacker, source); }
+    bool CanSendGiants(PlayerType type) const { return CanSend(CharacterType::Giant, type); }
+    bool SendGiant(PlayerType source) { return Send(CharacterType::Giant, source); }
+    bool CanSendArchers(PlayerType type) const {
+        return CanSend(CharacterType::MiddleArcher, type);
+    }
+    bool SendArchers(PlayerType source) { return Send(CharacterType::MiddleArcher, source); }
+    bool CanUseCannonier(PlayerType source) const {
+        return CanSend(CharacterType::Cannonier, source);
+    }
+    bool SendCannoneers(PlayerType source) { return Send(CharacterType::Cannonier, source); }
     bool CanSendBoss() const { return false; }
     // Puts the side's log at its start point and launches it; true when the side has a log.
     bool LaunchLog(PlayerType source);
@@ -193,20 +202,16 @@ class GameManager : public engine::Component {
     bool dataLoaded() const { return dataLoaded_; }
     // The preparation has run to its end (the before-game screen waits for the player).
     bool prepared() const { return prepared_; }
+    // The match has ended: from then on nothing changes its result or the castles' health.
+    bool matchEnded() const { return matchEnded_; }
 
   protected:
     void Awake() override;
     void Update() override;
     void OnApplicationQuit() override;
+    void OnApplicationPause() override;
 
   private:
-    engine::Routine ActivateAttackers(PlayerType source);
-    engine::Routine ActivateGiant(PlayerType source);
-    engine::Routine ActivateArchers(PlayerType source);
-    engine::Routine ActivateCannoneers(PlayerType source);
-    // Index of the group members ActivateAttackers would take now (free pool members).
-    // Into `out` (cleared first), which keeps a usual group in place.
-    void FreeAttackers(PlayerType source, engine::SmallVector<size_t, 8>& out) const;
     // A side's log from its template, hidden and disabled; null without a template.
     Log* MakeLog(const engine::Template& t, PlayerType side);
     void FillArcherSlots(std::vector<PositionsContainer>& slots);
@@ -223,6 +228,7 @@ class GameManager : public engine::Component {
     int savedCoins_ = 0;
     bool dataLoaded_ = false;
     bool prepared_ = false;
+    bool matchEnded_ = false;
 };
 
 }  // namespace game

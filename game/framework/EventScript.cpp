@@ -62,7 +62,8 @@ void EventScript::Awake() {
 }
 
 void EventScript::LateUpdate() {
-    if (_startCountLevelTime) _levelTime += engine::Time::unscaledDeltaTime;
+    // Playing time: a pause (time scale 0) adds nothing.
+    if (_startCountLevelTime) _levelTime += engine::Time::deltaTime;
 }
 
 float EventScript::StartCountLevelTime(bool start) {

@@ -43,7 +43,7 @@ class SaveSystem {
     static std::string path();  // the data folder + "/dataSave.dat"
     // Writes the record (with what else the open transaction holds); false (logged) when it
     // could not. The previous file stays intact.
-    static bool Save(const Data& data);
+    [[nodiscard]] static bool Save(const Data& data);
     // The saved record, or nothing on a first run or when the file is unusable (logged).
     static std::optional<Data> Load();
     // What a match starts from: the saved record, or while saving is off (--no-save, after a

@@ -9,7 +9,6 @@ engine::Routine UIManager::StartGameController() {
     co_await engine::NextFrame{};
     if (beforeGameCanvas) beforeGameCanvas->SetActive(false);
     if (GameManager* gm = GameManager::instance.get()) gm->StartGame();
-    if (seams.findFirstActivePlayers) seams.findFirstActivePlayers();
     IsGameStarted = true;
     // The tutorial level teaches the swipe and the cards itself; other levels show the
     // first-match hint until it has been done once.

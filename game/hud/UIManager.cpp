@@ -230,6 +230,7 @@ void UIManager::Update() {
             if (cardTut) CardTut();
         }
         EnergyStep();
+        RefreshHealGain();
     }
 }
 

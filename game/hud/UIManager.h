@@ -34,13 +34,6 @@ class UIManager : public engine::Component {
   public:
     static inline engine::Ref<UIManager> instance;
 
-    // Reached in subsystems built elsewhere; an empty entry is skipped.
-    struct Seams {
-        // Castle.FindFirstActivePlayers on the player's, then the opponent's castle.
-        std::function<void()> findFirstActivePlayers;
-    };
-    static inline Seams seams;
-
     // Screens and texts.
     engine::GameObject *beforeGameCanvas = nullptr, *afterGameCanvas = nullptr,
                        *InGameCanvas = nullptr;
@@ -109,6 +102,12 @@ class UIManager : public engine::Component {
     engine::ui::Text *log_T = nullptr, *log_next_T = nullptr;
     engine::ui::Text *cannonier_T = nullptr, *cannonier_next_T = nullptr;
     engine::ui::Text *shield_T = nullptr, *shield_next_T = nullptr;
+    // The heal card's figure: what a heal would give back now, dimmed when that is nothing
+    // (the card stays playable).
+    engine::ui::Text* heal_gain_T = nullptr;
+    void ShowHealGain(float gain);
+    // Each frame of a match: the figure follows the player's castle.
+    void RefreshHealGain();
 
     // Costs in whole energy points.
     int attackersUseValue = 7, explosivesUseValue = 4, giantUseValue = 6, archersUseValue = 6,

@@ -8,6 +8,7 @@
 #include "engine/base/Check.h"
 #include "engine/base/Log.h"
 #include "engine/time/Time.h"
+#include "game/castles/CastlesManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/Level.h"
@@ -24,6 +25,8 @@ using framework::ButtonClick;
 
 namespace {
 constexpr float kMaxEnergy = 10.f;
+// A card's figure that promises nothing is drawn faint.
+constexpr float kDimmedFigureAlpha = 0.4f;
 
 void Show(engine::GameObject* go, bool on) {
     if (go) go->SetActive(on);
@@ -302,6 +305,19 @@ void UIManager::WriteCosts() {
         for (engine::ui::Text* t : {v.cost_T, v.next_T})
             if (t) t->text = std::to_string(v.cost);
     }
+}
+
+void UIManager::ShowHealGain(float gain) {
+    if (!heal_gain_T) return;
+    const int whole = std::max(0, static_cast<int>(std::trunc(gain)));
+    std::string text = "+" + std::to_string(whole);
+    if (heal_gain_T->text != text) heal_gain_T->text = std::move(text);
+    heal_gain_T->color.w = whole > 0 ? 1.f : kDimmedFigureAlpha;
+}
+
+void UIManager::RefreshHealGain() {
+    if (const CastlesManager* cm = CastlesManager::instance.get())
+        ShowHealGain(cm->HealGain(PlayerType::Player));
 }
 
 void UIManager::EnergyStep() {

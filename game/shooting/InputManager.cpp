@@ -133,6 +133,10 @@ void InputManager::GetInputs() {
                       engine::ui::EventSystem::IsPointerOverGameObject(-1)))
         return;
 
+    if (Input::GetMouseButtonCanceled(0) && isAlreadyDown) {
+        CancelPlayer();
+        return;
+    }
     const float dt = Time::deltaTime;
     if (Input::GetMouseButtonDown(0) && !isAlreadyDown) {
         OnDownPlayer.Invoke(0.f, 0.f);
@@ -166,6 +170,12 @@ void InputManager::ReleasePlayer() {
     isFinishedAim = true;
     playerAimDuration = 0.f;
     playerReleaseDuration = playerReloadLength = GlobalSettings::Get().playerChangeTurnDuration;
+}
+
+void InputManager::CancelPlayer() {
+    OnCancelPlayer.Invoke(0.f, 0.f);
+    isAlreadyDown = false;
+    playerAimDuration = 0.f;
 }
 
 void InputManager::ManageAlternativeInput() {

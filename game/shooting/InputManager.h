@@ -34,6 +34,9 @@ class InputManager : public engine::Component {
     static inline DebugUnitKeys debugKeys;
 
     TouchEvent OnDownPlayer, OnDragPlayer, OnUpPlayer;
+    // The system took the player's press away mid-aim (a gesture of its own, the page hidden):
+    // the aim is dropped, nothing is shot.
+    TouchEvent OnCancelPlayer;
     TouchEvent OnDownAI, OnDragAI, OnUpAI;
     int id = 0;  // pointer asked about the UI this frame
     bool isAlreadyDown = false;
@@ -76,6 +79,7 @@ class InputManager : public engine::Component {
     void LooseVolley();
     // No archer left: the player's input closes for the match.
     void LockPlayer();
+    void CancelPlayer();
     void ManageAlternativeInput();
     void ManageAIInputs();
 

@@ -13,6 +13,7 @@ void Projectile::OnEnable() {
     Subscribe(im->OnDownPlayer, [this](float x, float y) { OnDown(x, y); });
     Subscribe(im->OnDragPlayer, [this](float x, float y) { OnDrag(x, y); });
     Subscribe(im->OnUpPlayer, [this](float x, float y) { OnUp(x, y); });
+    Subscribe(im->OnCancelPlayer, [this](float x, float y) { OnUp(x, y); });
 }
 
 void Projectile::OnDown(float, float) {

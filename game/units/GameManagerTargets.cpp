@@ -5,6 +5,7 @@
 #include "game/core/CastleControl.h"
 #include "game/core/GameManager.h"
 #include "game/units/Player.h"
+#include "game/units/UnitKinds.h"
 
 namespace game {
 
@@ -32,39 +33,18 @@ const std::vector<Player*> kCastleArchers;
 }  // namespace
 
 const std::vector<Player*>& GameManager::UnitsOf(PlayerType side, CharacterType kind) const {
-    const bool player = side == PlayerType::Player;
-    switch (kind) {
-        case CharacterType::Attacker:
-            return player ? playerAttackers : enemyAttackers;
-        case CharacterType::Giant:
-            return player ? playerGiants : enemyGiants;
-        case CharacterType::MiddleArcher:
-            return player ? playerArchers : enemyArchers;
-        case CharacterType::Cannonier:
-            return player ? playerCannoneers : enemyCannoneers;
-        case CharacterType::Archer:
-            break;
-    }
-    return kCastleArchers;
+    const UnitKind& k = UnitKindOf(kind);
+    return k.sent ? k.PoolOf(*this, side) : kCastleArchers;
 }
 
-int& GameManager::ActiveCount(PlayerType side, CharacterType kind) {
-    static int castleArchers;  // not counted: a scratch value, reset at every call
-    castleArchers = 0;
-    const bool player = side == PlayerType::Player;
-    switch (kind) {
-        case CharacterType::Attacker:
-            return player ? activeAttackersCountPlayer : activeAttackersCountEnemy;
-        case CharacterType::Giant:
-            return player ? activeGiantCountPlayer : activeGiantCountEnemy;
-        case CharacterType::MiddleArcher:
-            return player ? activeMiddleArchersCountPlayer : activeMiddleArchersCountEnemy;
-        case CharacterType::Cannonier:
-            return player ? activeCannoneerCountPlayer : activeCannoneerCountEnemy;
-        case CharacterType::Archer:
-            break;
-    }
-    return castleArchers;
+int GameManager::ActiveCount(PlayerType side, CharacterType kind) const {
+    const UnitKind& k = UnitKindOf(kind);
+    return k.sent ? k.CountOf(*this, side) : 0;
+}
+
+int* GameManager::ActiveCounter(PlayerType side, CharacterType kind) {
+    const UnitKind& k = UnitKindOf(kind);
+    return k.sent ? &k.Of(*this, side).count : nullptr;
 }
 
 AttackersContainer& GameManager::GetTarget(PlayerType source, CharacterType sourceCharacterType) {
@@ -243,7 +223,7 @@ void GameManager::ClearAttacker(PlayerType type, CharacterType characterType, in
     const bool player = type == PlayerType::Player;
     switch (characterType) {
         case CharacterType::MiddleArcher: {
-            --ActiveCount(type, characterType);
+            --*ActiveCounter(type, characterType);
             auto& slots = player ? archersPositionContainerPlayer : archersPositionContainerEnemy;
             if (archerIndex >= 0 && static_cast<size_t>(archerIndex) < slots.size())
                 slots[static_cast<size_t>(archerIndex)].index = 99;
@@ -251,7 +231,7 @@ void GameManager::ClearAttacker(PlayerType type, CharacterType characterType, in
         }
         case CharacterType::Giant:
         case CharacterType::Attacker:
-            --ActiveCount(type, characterType);
+            --*ActiveCounter(type, characterType);
             break;
         case CharacterType::Archer:
         case CharacterType::Cannonier:

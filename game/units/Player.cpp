@@ -1,4 +1,5 @@
 #include "game/units/Player.h"
+#include "game/units/UnitKinds.h"
 
 #include <algorithm>
 
@@ -88,26 +89,9 @@ void Player::Initialize() {
         an->Rebind();
     }
 
-    switch (character.characterType) {
-        case CharacterType::Attacker:
-            character.runSpeed = gs->runSpeed;
-            character.turnSpeed = gs->turnSpeed;
-            break;
-        case CharacterType::Giant:
-            character.runSpeed = gs->giantRunSpeed;
-            character.turnSpeed = gs->giantTurnSpeed;
-            break;
-        case CharacterType::MiddleArcher:
-            character.runSpeed = gs->MiddleArcherRunSpeed;
-            character.turnSpeed = gs->MiddleArcherTurnSpeed;
-            break;
-        case CharacterType::Cannonier:
-            character.flySpeed = gs->flySpeed;
-            character.bompSpeed = gs->bompSpeed;
-            break;
-        case CharacterType::Archer:
-            break;
-    }
+    const UnitKind& kind = UnitKindOf(character.characterType);
+    for (size_t i = 0; i < kind.speedFields.size(); ++i)
+        if (kind.speedFields[i]) character.*(kind.speedFields[i]) = gs->*(kind.speedSettings[i]);
 
     if (character.skinnedMesh && myMaterial) character.skinnedMesh->SetSharedMaterial(myMaterial);
 
@@ -270,22 +254,7 @@ void Player::Update() {
         controlVelocity = false;
         return;
     }
-    switch (character.characterType) {
-        case CharacterType::Attacker:
-            ManageAttacker();
-            break;
-        case CharacterType::Giant:
-            ManageGiant();
-            break;
-        case CharacterType::MiddleArcher:
-            if (!stopPlayer && target && !IsShield) ManageMiddleArcher();
-            break;
-        case CharacterType::Cannonier:
-            if (!stopPlayer && target) ManageCannoneer();
-            break;
-        case CharacterType::Archer:
-            break;
-    }
+    if (const auto update = UnitKindOf(character.characterType).update) update(*this);
 }
 
 // --- Animation -------------------------------------------------------------------------------

@@ -148,6 +148,7 @@ class Player : public StruckUnit {
     void InputDown(float x, float y);
     void InputDrag(float x, float y);
     void InputEnded(float x, float y);
+    void InputCanceled(float x, float y);
     // The opponent's events (castle archers of side AI).
     void InputDownAI(float x, float y);
     void InputDragAI(float x, float y);

@@ -71,6 +71,11 @@ void Player::InputEnded(float, float) {
     LooseDrawnArrows(cm->AimTarget(character.playerType));
 }
 
+// The bows are lowered with the arrows still in the hand.
+void Player::InputCanceled(float, float) {
+    LooseDrawnArrows(nullptr);
+}
+
 void Player::LooseDrawnArrows(engine::GameObject* aim) {
     if (aim) {
         const Vector3 t = aim->transform().position();

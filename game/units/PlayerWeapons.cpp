@@ -158,6 +158,7 @@ void Player::SubscribeInput() {
         Subscribe(im->OnDownPlayer, [this](float x, float y) { InputDown(x, y); });
         Subscribe(im->OnDragPlayer, [this](float x, float y) { InputDrag(x, y); });
         Subscribe(im->OnUpPlayer, [this](float x, float y) { InputEnded(x, y); });
+        Subscribe(im->OnCancelPlayer, [this](float x, float y) { InputCanceled(x, y); });
     } else {
         Subscribe(im->OnDownAI, [this](float x, float y) { InputDownAI(x, y); });
         Subscribe(im->OnDragAI, [this](float x, float y) { InputDragAI(x, y); });

@@ -19,6 +19,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/ScriptedInput.h"
+#include "game/bot/AutoPlayer.h"
 #include "game/core/GameManager.h"
 #include "game/framework/RecordFile.h"
 #include "game/framework/SA.h"
@@ -256,6 +257,47 @@ INSTANTIATE_TEST_SUITE_P(Cases, AutoplayRetries,
                          ::testing::Values(RetryShopCase{"healthWithinReach", 200, 30, true},
                                            RetryShopCase{"onlyTheCastleWithinReach", 20, 100000,
                                                          false}));
+
+// Each shopper's first purchase with coins for one upgrade: the cheapest shopper takes the
+// cheapest track (health here), the hint shopper what the shop's hint hand points at (the
+// arrows), the castle shopper the castle.
+struct ShopperCase {
+    const char* name;
+    game::AutoPlayer::Shopper shopper;
+    int castle, health, arrows;  // the upgrade levels of the first match
+    friend void PrintTo(const ShopperCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Shoppers : public AutoplayRun, public ::testing::WithParamInterface<ShopperCase> {};
+
+TEST_P(Shoppers, EachShopperBuysItsOwnFirstChoice) {
+    const ShopperCase& c = GetParam();
+    namespace fw = game::framework;
+    fw::SA::LoadData();
+    fw::SA::saveData().level = 1;  // level 2: the shop is open and its hint is due
+    fw::SA::saveData().firstTutorialShowed = true;
+    fw::SA::Save();
+    fw::SA::Reset();
+    ASSERT_TRUE(game::SaveSystem::Save(game::Data(1, 1, 1, 100, 65, 60, 65)));
+    content::HeadlessMatches run;
+    run.seed = 4;
+    run.skill = 0.5f;
+    run.shopper = static_cast<int>(c.shopper);
+    std::ostringstream out;
+    auto reports = content::RunMatchesHeadless(run, out);
+    ASSERT_EQ(reports.size(), 1u) << out.str();
+    const game::MatchReport& r = reports[0];
+    EXPECT_EQ(r.level, 2);
+    EXPECT_EQ(r.castleLevel, c.castle) << out.str();
+    EXPECT_EQ(r.healthLevel, c.health) << out.str();
+    EXPECT_EQ(r.arrowsLevel, c.arrows) << out.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Shoppers,
+    ::testing::Values(ShopperCase{"cheapest", game::AutoPlayer::Shopper::Cheapest, 1, 2, 1},
+                      ShopperCase{"hint", game::AutoPlayer::Shopper::Hint, 1, 1, 2},
+                      ShopperCase{"castle", game::AutoPlayer::Shopper::Castle, 2, 1, 1}));
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "content/LevelRun.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
 #include "support/ResetStatics.h"
 
@@ -69,6 +70,24 @@ TEST_F(LevelRuns, EveryMatchPlaysTheAskedLevelWithTheAskedUpgrades) {
     }
 }
 
+// A level run's scratch folder is thrown away, so its saves skip the flushes to disk; the
+// player's folder, whose records it copies, and any other folder keep them, also once it is gone.
+TEST_F(LevelRuns, OnlyTheScratchFolderSkipsTheFlushes) {
+    const std::string player = testing::TempDir() + "keepfall-player-folder";
+    std::string scratch;
+    {
+        auto folder = content::LevelRunFolder::Make({3, 1, 1, 1, player});
+        ASSERT_TRUE(folder) << folder.error();
+        scratch = folder.value().path();
+        EXPECT_TRUE(engine::FlushSkipped(scratch));
+        EXPECT_TRUE(engine::FlushSkipped(scratch + "/"));
+        for (const std::string& other :
+             {player, scratch + "x", scratch.substr(0, scratch.size() - 1), scratch + "/sub"})
+            EXPECT_FALSE(engine::FlushSkipped(other)) << other;
+    }
+    EXPECT_FALSE(engine::FlushSkipped(scratch)) << "the run is over";
+}
+
 // Every match of a level run starts from the same records, coins included, and the run does not
 // shop: each match's line shows its own coins, none carried over from the match before.
 TEST_F(LevelRuns, EachMatchReportsItsOwnCoins) {
@@ -83,7 +102,7 @@ TEST_F(LevelRuns, EachMatchReportsItsOwnCoins) {
 }
 
 // A higher skill plays better at every level: the same seeds on two levels, each with the
-// upgrades its players typically hold, three skills. A few matches a cell leave some noise, so
+// upgrades its players typically hold, three skills. Eight matches a cell leave some noise, so
 // a step up in skill may score a little lower, but the sharpest player must clearly outplay
 // the clumsiest. (On level 4 every skill wins with the upgrades players hold there, so its
 // scores say little; level 5 is the first where the clumsiest loses some.)

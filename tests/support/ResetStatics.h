@@ -44,7 +44,6 @@ inline void ResetClassStatics() {
     fw::AnimationPopupList::breakPoints.clear();
     game::GameManager::seams = {};
     game::MatchStats::current = {};
-    game::UIManager::seams = {};
     game::Cards::scr = nullptr;
     game::UIMoveManager::scr = nullptr;
     game::Arrow::activateRoof = nullptr;

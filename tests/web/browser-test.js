@@ -38,7 +38,8 @@ function census(png, box) {
   const im = decodePng(png);
   const c = { width: im.width, height: im.height, coolStone: 0, sandstone: 0, arc: 0, arrows: 0,
               prompt: 0, enemyBar: 0, boxWhite: 0, boxGreen: 0, hudTop: im.height,
-              playText: { n: 0, left: im.width, right: 0, top: im.height, bottom: 0 } };
+              playText: { n: 0, left: im.width, right: 0, top: im.height, bottom: 0 },
+              button: { n: 0, left: im.width, right: 0, top: im.height, bottom: 0 } };
   for (let y = 0; y < im.height; ++y) {
     const v = y / im.height;
     for (let x = 0; x < im.width; ++x) {
@@ -65,6 +66,13 @@ function census(png, box) {
       // PLAY's big white letters in the lower part of the before-game screen.
       if (v > 0.6 && white) {
         const t = c.playText;
+        t.n++;
+        t.left = Math.min(t.left, x); t.right = Math.max(t.right, x);
+        t.top = Math.min(t.top, y); t.bottom = Math.max(t.bottom, y);
+      }
+      // A green button in the middle of the screen (the pause menu's RESUME).
+      if (v > 0.25 && v < 0.6 && g > 180 && g - r > 70 && Math.abs(r - b) < 12) {
+        const t = c.button;
         t.n++;
         t.left = Math.min(t.left, x); t.right = Math.max(t.right, x);
         t.top = Math.min(t.top, y); t.bottom = Math.max(t.bottom, y);
@@ -112,6 +120,27 @@ async function until(page, name, seconds, done, box) {
   return c;
 }
 
+// The browser cancels the finger on the glass, as when the system takes over a gesture.
+async function cancelTouch(page) {
+  // Through the page's own session, which knows the touch puppeteer started.
+  page.touchscreen.touches.shift();
+  await page._client().send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
+}
+
+// Whether a second request with the first answer's ETag gets "304 Not Modified".
+function revalidated(address) {
+  const http = require('http');
+  const get = (headers) => new Promise((resolve, reject) => {
+    http.get(address, { headers }, (res) => {
+      res.resume();
+      res.on('end', () => resolve(res));
+    }).on('error', reject);
+  });
+  return get({ 'Accept-Encoding': 'br' }).then((first) => first.headers.etag &&
+    first.headers['last-modified'] &&
+    get({ 'Accept-Encoding': 'br', 'If-None-Match': first.headers.etag }).then((again) => again.statusCode === 304));
+}
+
 async function load(page, how) {
   for (let attempt = 1; attempt <= 3; ++attempt) {
     try {
@@ -123,6 +152,61 @@ async function load(page, how) {
     }
   }
   return false;
+}
+
+// Storage that refuses a write (full, say): the game plays on under a notice in words, off the
+// field, which the player closes; then the browser closes the connection under the page (its
+// site data cleared), and the next save opens a new one and stores the whole folder.
+async function failedWrites(page, ratio) {
+  const storeNow = (refuse) => page.evaluate((refuse) => new Promise((resolve) => {
+    const FS = Module.FS, storage = Module.keepfallStorage;
+    const before = { writes: storage.writes, failures: storage.failures, reopened: storage.reopened };
+    const put = IDBObjectStore.prototype.put;
+    if (refuse === 'full')
+      IDBObjectStore.prototype.put = function () {
+        throw new DOMException('the storage quota is used up', 'QuotaExceededError');
+      };
+    if (refuse === 'closed') IDBFS.dbs['/keepfall'].close();
+    FS.writeFile('/keepfall/check-refused.data', refuse);
+    Module.keepfallPersist();
+    const poll = () => {
+      if (storage.busy || storage.again) return setTimeout(poll, 20);
+      IDBObjectStore.prototype.put = put;
+      const box = document.getElementById('notice');
+      resolve({ writes: storage.writes - before.writes, failures: storage.failures - before.failures,
+                reopened: storage.reopened - before.reopened, error: storage.error,
+                notice: box.className === 'shown' ? box.firstElementChild.textContent : '',
+                blocked: document.getElementById('status').className === 'error' });
+    };
+    poll();
+  }), refuse);
+
+  const full = await storeNow('full');
+  check(full.failures === 1 && full.notice === "Progress can't be saved in this browser right now." &&
+        !full.blocked, 'a refused write shows a notice in words and leaves the page to the game',
+        JSON.stringify(full));
+  const close = await page.evaluate(() => {
+    const r = document.querySelector('#notice button').getBoundingClientRect();
+    const box = document.getElementById('notice').getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2, w: r.width, h: r.height, bottom: box.bottom,
+             font: parseFloat(getComputedStyle(document.querySelector('#notice span')).fontSize) };
+  });
+  check(close.w >= 44 && close.h >= 44 && close.font >= 14 && close.bottom < PHONE.height * 0.15,
+        'the notice sits along the top, its text and close button large enough for a thumb',
+        JSON.stringify(close));
+  await page.touchscreen.tap(close.x, close.y);
+  const closed = await page.evaluate(() => document.getElementById('notice').className);
+  check(closed === '', 'the close button puts the notice away', closed);
+  const again = await storeNow('full');
+  check(again.failures === 1 && again.notice === '', 'a closed notice stays closed while saves fail',
+        JSON.stringify(again));
+
+  const reopened = await storeNow('closed');
+  check(reopened.reopened === 1 && reopened.writes === 1 && reopened.error === '',
+        'a connection the browser closed is opened again by the next save', JSON.stringify(reopened));
+  await page.evaluate(() => { Module.FS.unlink('/keepfall/check-refused.data'); Module.keepfallPersist(); });
+  const shot1 = await shot(page, 'after-refused');
+  check(shot1.playText.n > 2000, 'the game still shows its screen after the refused writes');
 }
 
 // The mouse, the keys, the page going to the background and a new screen size, on the
@@ -164,6 +248,7 @@ async function secondVisit(page, problems) {
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
   const logged = problems.length;
+  const writes = await page.evaluate(() => Module.keepfallStorage.writes);
   await setHidden(true);
   let frozen = null;
   await until(page, 'hidden', 5, (c) => {
@@ -171,35 +256,46 @@ async function secondVisit(page, problems) {
     frozen = c;
     return still;
   });
-  check(frozen.arc < drawn.arc + area * 0.0002, 'hiding the page lets go of the drag (the arc goes)',
-        `${frozen.arc} white px`);
   await sleep(700);
   const later = await shot(page, 'hidden-later');
   check(changed(frozen, later, 0.25, 0.74) === 0, 'while hidden, nothing on the field moves',
         `${changed(frozen, later, 0.25, 0.74)} px changed in 0.7 s`);
+  // A hidden tab may be closed without another word: the game saves as it goes.
+  const saved = await page.waitForFunction((w) => Module.keepfallStorage.writes > w &&
+                                                  !Module.keepfallStorage.busy,
+                                           { timeout: 10000 }, writes).then(() => true, () => false);
+  check(saved, 'hiding the page stores the save');
   await setHidden(false);
-  // A volley is in the air for a second and a half; on a loaded machine a screenshot can take
-  // most of that, so its landing on the castle (the opponent's health bar comes up, where none
-  // was) shows it flew as well as the arrows caught in flight.
-  const shownAt = Date.now();
-  let arrows = 0, shots = 0;
-  const flew = (c) => arrows > area * 0.00005 || (frozen.enemyBar <= 2000 && c.enemyBar > 2000);
-  const shown = await until(page, 'shown', 8, (c) => {
+  // Shown again, the match waits under the pause menu; RESUME goes on with it.
+  const menu = await until(page, 'shown-paused', 8, (c) => c.button.n > area * 0.01);
+  if (check(menu.button.n > area * 0.01, 'shown again, the match waits under the pause menu',
+            `${menu.button.n} px of its green button`)) {
+    const b = menu.button;
+    await page.touchscreen.tap((b.left + b.right) / 2 / ratio, (b.top + b.bottom) / 2 / ratio);
+  }
+  let arrows = 0;
+  const resumed = await until(page, 'resumed', 3, (c) => {
     arrows = Math.max(arrows, c.arrows);
-    ++shots;
-    return flew(c);
+    return false;
   });
-  check(flew(shown) && changed(later, shown, 0.25, 0.74) > area * 0.0002,
-        'shown again, the match goes on: the volley of the release flies',
-        `${arrows} arrow px at most, opponent's bar ${frozen.enemyBar} then ${shown.enemyBar} px, ` +
-        `${changed(later, shown, 0.25, 0.74)} px changed; ${shots} shot(s) in ${Date.now() - shownAt} ms`);
+  // (The giant that S sent may be at the opponent's castle by now, so its health bar says
+  // nothing of the volley; a volley shows hundreds of arrow pixels.)
+  check(resumed.button.n < area * 0.002 && resumed.arc < drawn.arc + area * 0.0002 &&
+        arrows < area * 0.00004,
+        'RESUME closes the menu, and the drag the hidden page let go is gone unshot',
+        `${resumed.button.n} green px left, ${resumed.arc} white px of arc, ${arrows} arrow px at most`);
+  // The match goes on: the picture moves again.
+  const going = await until(page, 'going-on', 10, (c) => changed(resumed, c, 0.25, 0.74) > area * 0.0002);
+  check(changed(resumed, going, 0.25, 0.74) > area * 0.0002, 'after RESUME the match goes on',
+        `${changed(resumed, going, 0.25, 0.74)} px changed`);
   check(problems.length === logged, 'no errors around the hidden page');
-  await page.touchscreen.touchEnd();
 
-  // Another phone: a new size and pixel ratio reach the canvas and the picture.
+  // Another phone: a new size and pixel ratio reach the canvas and the picture. A phone's
+  // canvas has at most 2 pixels per CSS pixel (more cost frame time for detail a hand-held
+  // screen does not show).
   const other = { width: 412, height: 915, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
   await page.setViewport(other);
-  const want = `${other.width * 3}x${other.height * 3}`;
+  const want = `${other.width * 2}x${other.height * 2}`;
   const size = await page.waitForFunction((want) => {
     const c = document.getElementById('canvas');
     return `${c.width}x${c.height}` === want && c.width + 'x' + c.height;
@@ -372,11 +468,22 @@ async function main() {
         problems.push(text);
     });
     page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+    // WebGL reports a call it refuses on the console (a blit into the multisampled canvas).
+    page.on('console', (m) => { if (/GL_INVALID|INVALID_OPERATION/.test(m.text())) problems.push(m.text()); });
+    const encodings = {};
+    page.on('response', (r) => {
+      encodings[new URL(r.url()).pathname] = `${r.status()} ${r.headers()['content-encoding'] || 'none'}`;
+    });
     await page.emulate({ viewport: PHONE,
                          userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile Safari/537.36' });
     if (!check(await load(page, () => page.goto(url, { waitUntil: 'load' })), 'the page loads and draws'))
       return;
     const ratio = PHONE.deviceScaleFactor;
+    const sent = ['/keepfall.js', '/keepfall.wasm', '/keepfall.data'].map((n) => `${n} ${encodings[n]}`);
+    check(sent.every((line) => / 200 br$/.test(line)), 'the page\'s files come compressed (brotli)',
+          sent.join(', '));
+    check(await revalidated(url + 'keepfall.wasm'),
+          'a file the browser holds is revalidated with no body (304 for its ETag)');
 
     const before = await beforeGame(page, 'before');
     const canvas = await page.evaluate(() => {
@@ -405,6 +512,24 @@ async function main() {
     check(aiming.coolStone > area * 0.003 && aiming.sandstone > area * 0.001,
           'both castles show in the match');
     check(aiming.arrows < area * 0.00002, 'none of our arrows fly before the lift', `${aiming.arrows} px`);
+
+    // The system takes the touch away (a gesture of its own): the aim is dropped, nothing is
+    // shot. Held and lifted again, the finger shoots as ever.
+    await cancelTouch(page);
+    let cancelArrows = 0;
+    const cancelled = await until(page, 'cancelled', 2.5, (c) => {
+      cancelArrows = Math.max(cancelArrows, c.arrows);
+      return false;
+    });
+    check(cancelled.arc < drawn.arc + area * 0.0002 && cancelArrows < area * 0.00002,
+          'a cancelled touch drops the aim without a shot',
+          `${cancelled.arc} white px of arc, ${cancelArrows} arrow px at most`);
+    await page.touchscreen.touchStart(PHONE.width * 0.5, PHONE.height * (DRAW_FROM + DRAW));
+    await nextFrames(page);
+    await aimUp(page, 0.021, DRAW_FROM + DRAW);
+    const again = await aimed(page, 'aiming-after-cancel', drawn.arc + area * 0.0004);
+    check(again.arc > drawn.arc + area * 0.0004, 'a new press after the cancel aims again',
+          `${again.arc} white px`);
     await page.touchscreen.touchEnd();
 
     let arrows = 0;
@@ -498,11 +623,29 @@ async function main() {
     }
     await tab.close();
     await page.bringToFront();
+    // The player chose low graphics: the next visit draws the scene smaller and stretches it
+    // over the canvas (a draw, which a multisampled WebGL canvas allows, not a blit).
+    const lowStored = await page.evaluate(() => new Promise((resolve) => {
+      const FS = Module.FS, storage = Module.keepfallStorage, writes = storage.writes;
+      const prefs = JSON.parse(FS.readFile('/keepfall/prefs.json', { encoding: 'utf8' }));
+      prefs['Settings.Quality'] = 'low';
+      FS.writeFile('/keepfall/prefs.json', JSON.stringify(prefs));
+      Module.keepfallPersist();
+      const poll = () => {
+        if (storage.busy || storage.again || storage.writes === writes) return setTimeout(poll, 20);
+        resolve(storage.error);
+      };
+      poll();
+    }));
+    check(lowStored === '', 'the low graphics setting is stored', lowStored);
     if (!check(await load(page, () => page.reload({ waitUntil: 'load' })), 'the page loads again'))
       return;
     const kept = await page.evaluate(() => Module.keepfallStorage.problem);
     check(kept === '', 'the reloaded page keeps the progress again (the storage is its own)', kept);
     const reloaded = await beforeGame(page, 'reloaded');  // the level is set up and counted
+    const reloadedArea = reloaded.width * reloaded.height;
+    check(reloaded.coolStone > reloadedArea * 0.003 && reloaded.sandstone > reloadedArea * 0.001,
+          'at low graphics both castles show', `${reloaded.coolStone} and ${reloaded.sandstone} px`);
     check(reloaded.hudTop >= before.hudTop + notch * ratio - 4,
           "the HUD keeps out of the safe area's top inset",
           `its top at ${reloaded.hudTop} px, ${before.hudTop} px without the inset`);
@@ -524,6 +667,7 @@ async function main() {
           'the preferences were read back (the level counts one more play)',
           `PlayedTimes ${played(first)} then ${played(second)}`);
 
+    await failedWrites(page, ratio);
     await secondVisit(page, problems);
   } finally {
     check(problems.length === 0, 'the page reported no errors', problems.join(' | '));

@@ -50,8 +50,9 @@ class HudWindow : public GameWindow {
         Step(1);
         if (const char* dir = std::getenv("KEEPFALL_SHOTS")) {
             std::string error;
-            engine::WritePng(std::string(dir) + "/hud-" + name + ".png", renderer->captured(),
-                             &error);
+            EXPECT_TRUE(engine::WritePng(std::string(dir) + "/hud-" + name + ".png",
+                                         renderer->captured(), &error))
+                << error;
         }
         return renderer->captured();
     }

@@ -137,8 +137,9 @@ class Look : public TestWorld {
         Step(1);
         if (const char* dir = std::getenv("KEEPFALL_SHOTS")) {
             std::string error;
-            engine::WritePng(std::string(dir) + "/look-" + name + ".png", renderer->captured(),
-                             &error);
+            EXPECT_TRUE(engine::WritePng(std::string(dir) + "/look-" + name + ".png",
+                                         renderer->captured(), &error))
+                << error;
         }
         return renderer->captured();
     }

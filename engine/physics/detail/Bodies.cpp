@@ -7,16 +7,10 @@
 
 namespace engine {
 
-// Pushes every setting of the component into its Bullet body (re-entering the world so
-// that the broadphase sees a changed kind or shape).
-void PhysicsWorld::Impl::ApplyBody(BodyState& b) {
+void PhysicsWorld::Impl::SetBodySettings(BodyState& b, btVector3& lin, btVector3& ang) {
     Rigidbody* rb = b.rb;
     btRigidBody* body = b.body.get();
-    btVector3 lin = body->getLinearVelocity(), ang = body->getAngularVelocity();
-    if (b.inWorld) world.removeRigidBody(body);
-
     btCollisionShape* shape = b.Shape();
-    body->setCollisionShape(shape);
     bool kinematic = rb->isKinematic();
     if (kinematic) {
         body->setMassProps(0.f, btVector3(0, 0, 0));
@@ -45,29 +39,44 @@ void PhysicsWorld::Impl::ApplyBody(BodyState& b) {
                                      c & kFreezeRotationY ? 0.f : 1.f,
                                      c & kFreezeRotationZ ? 0.f : 1.f));
     body->setSleepingThresholds(kSleepLinear, kSleepAngular);
-    // Continuous detection only for bodies that move more than their own thickness in a
-    // step: cheap for slow bricks, no tunnelling for fast small ones.
-    float thin = 1e9f;
     float friction = 0.f, bounce = 0.f;
     for (ColliderState* ch : b.children) {
-        thin = std::min(thin, MinHalfExtent(*ch));
         friction += ch->collider->friction();
         bounce = std::max(bounce, ch->collider->bounciness());
     }
     if (!b.children.empty()) {
-        body->setCcdMotionThreshold(thin);
-        body->setCcdSweptSphereRadius(thin * 0.8f);
         body->setFriction(friction / static_cast<float>(b.children.size()));
         body->setRestitution(bounce);
     }
+    SetLayerSettings(b);
     if (kinematic != b.wasKinematic) {
         // Kinematic and dynamic switch in place: same pose, starting at rest.
         lin = ang = btVector3(0, 0, 0);
         body->setInterpolationWorldTransform(body->getWorldTransform());
         b.wasKinematic = kinematic;
+        // Colliders of their own that move with it look at their pairs at the next sync.
+        b.kindChanged = true;
+        staleKind = true;
     }
-    world.addRigidBody(body, 1, -1);
-    b.inWorld = true;
+}
+
+void PhysicsWorld::Impl::SetLayerSettings(BodyState& b) {
+    btRigidBody* body = b.body.get();
+    const bool light = settings.light(b.gameObject->layer);
+    body->setUserIndex2(light ? kLightBody : 0);
+    if (b.children.empty()) return;
+    // Continuous detection only for bodies that move more than their own thickness in a
+    // step: cheap for slow bricks, no tunnelling for fast small ones.
+    float thin = 1e9f;
+    for (ColliderState* ch : b.children)
+        thin = std::min(thin, MinHalfExtent(*ch));
+    body->setCcdMotionThreshold(light && !settings.lightContinuous ? 0.f : thin);
+    body->setCcdSweptSphereRadius(thin * 0.8f);
+}
+
+namespace {
+
+void SetVelocities(btRigidBody* body, bool kinematic, const btVector3& lin, const btVector3& ang) {
     if (!kinematic) {
         body->setLinearVelocity(lin);
         body->setAngularVelocity(ang);
@@ -78,6 +87,37 @@ void PhysicsWorld::Impl::ApplyBody(BodyState& b) {
     body->setInterpolationLinearVelocity(body->getLinearVelocity());
     body->setInterpolationAngularVelocity(body->getAngularVelocity());
     body->activate(true);
+}
+
+}  // namespace
+
+// Re-entering the world lets the broadphase see the new shape.
+void PhysicsWorld::Impl::ApplyBody(BodyState& b) {
+    btRigidBody* body = b.body.get();
+    btVector3 lin = body->getLinearVelocity(), ang = body->getAngularVelocity();
+    if (b.inWorld) world.removeRigidBody(body);
+    body->setCollisionShape(b.Shape());
+    SetBodySettings(b, lin, ang);
+    // Entering the world finds every pair afresh.
+    Unstale(b);
+    world.addRigidBody(body, 1, -1);
+    b.inWorld = true;
+    SetVelocities(body, b.rb->isKinematic(), lin, ang);
+}
+
+// Bullet keeps kinematic and dynamic bodies in the same lists, so a body changes kind where it
+// is; only which pairs it makes changes, and the next sync sees to those of every body changed
+// since at once (taking each one out of the world and back scanned every pair of the world).
+void PhysicsWorld::Impl::UpdateBody(BodyState& b) {
+    if (!b.inWorld) {
+        ApplyBody(b);
+        return;
+    }
+    btRigidBody* body = b.body.get();
+    btVector3 lin = body->getLinearVelocity(), ang = body->getAngularVelocity();
+    SetBodySettings(b, lin, ang);
+    SetVelocities(body, b.rb->isKinematic(), lin, ang);
+    if (b.kindChanged) MarkStale(b);
 }
 
 void PhysicsWorld::Impl::AddBody(Rigidbody* rb) {
@@ -119,6 +159,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody* rb) {
     rb->angularVelocity_ = FromBt(b->body->getAngularVelocity());
     if (b->inWorld) world.removeRigidBody(b->body.get());
     b->inWorld = false;
+    Unstale(*b);
     rb->world_ = nullptr;
     rb->state_ = nullptr;
     // Its colliders stand on their own (or join a body further up) from now on.

@@ -202,6 +202,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider* col) {
     if (!c) return;
     RemoveStandalone(*c);
     RemoveFromCompound(*c);
+    Unstale(*c);
     // Its pairs are dropped in one pass at the next step (at once if many pile up unstepped).
     removedSinceStep.push_back(c->regId);
     if (removedSinceStep.size() >= 4096) ForgetPairsOfRemoved();
@@ -213,7 +214,30 @@ void PhysicsWorld::Impl::RemoveCollider(Collider* col) {
 void PhysicsWorld::Impl::ColliderChanged(Collider* col) {
     ColliderState* c = State(col);
     if (!c) return;
-    RebuildCollider(*c, col->WorldShape());
+    const ColliderShape d = col->WorldShape();
+    // A collider of its own that stays one (a trigger, or nothing to join) keeps its shape and
+    // its place when only its trigger flag, friction, bounciness or centre change: the flags
+    // are set where it is, and a new trigger flag leaves its pairs to the next sync.
+    const bool trigger = col->isTrigger();
+    BodyState* ownerNow = c->mesh ? nullptr : WantedOwner(*c);
+    if (c->object && !c->mesh && (trigger || !ownerNow) && c->owner == ownerNow &&
+        SameDims(d, c->dims)) {
+        if (trigger != c->trigger) {
+            c->trigger = trigger;
+            int flags = c->object->getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            c->object->setCollisionFlags(flags);
+            c->object->forceActivationState(ACTIVE_TAG);
+            c->stillSteps = 0;
+            MarkStale(*c);
+        }
+        c->object->setFriction(col->friction());
+        c->object->setRestitution(col->bounciness());
+        c->localCenter = col->localCenter();
+        c->changeSeen = kNeverSeen;  // the centre may have moved
+        return;
+    }
+    RebuildCollider(*c, d);
 }
 
 void PhysicsWorld::Impl::RebuildCollider(ColliderState& c, const ColliderShape& d) {

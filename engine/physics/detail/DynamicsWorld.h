@@ -8,6 +8,9 @@
 // that are still. Nothing is lost: the narrow phase runs before the islands are formed, so a
 // body that comes to touch a sleeping one joins its island (and wakes it) in the same step.
 //
+// Bodies marked light (user index 2: kLightBody) may fall asleep sooner than the world's
+// deactivation time, after lightDeactivationTime.
+//
 // Sleeping bodies are not damped or predicted. Bullet damps and predicts the motion of every
 // dynamic body each step, asleep or not, and a castle's worth of resting bricks paid for a
 // quaternion round trip apiece. A sleeping body has no velocity (every change of one wakes
@@ -20,6 +23,8 @@
 #include <btBulletDynamicsCommon.h>
 
 namespace engine::physics_detail {
+
+inline constexpr int kLightBody = 1;
 
 struct ContactIslands : btSimulationIslandManager {
     void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
@@ -57,7 +62,37 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
         m_ownsIslandManager = false;
     }
 
+    float lightDeactivationTime = 1.f;
+
   protected:
+    // Bullet's own rule, with the light bodies' shorter time.
+    void updateActivationState(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body) continue;
+            body->updateDeactivation(timeStep);
+            bool sleepy = body->wantsSleeping();
+            if (!sleepy && body->getUserIndex2() == kLightBody && !gDisableDeactivation &&
+                gDeactivationTime != 0.f && body->getActivationState() != DISABLE_DEACTIVATION &&
+                body->getDeactivationTime() > lightDeactivationTime)
+                sleepy = true;
+            if (sleepy) {
+                if (body->isStaticOrKinematicObject()) {
+                    body->setActivationState(ISLAND_SLEEPING);
+                } else {
+                    if (body->getActivationState() == ACTIVE_TAG)
+                        body->setActivationState(WANTS_DEACTIVATION);
+                    if (body->getActivationState() == ISLAND_SLEEPING) {
+                        body->setAngularVelocity(btVector3(0, 0, 0));
+                        body->setLinearVelocity(btVector3(0, 0, 0));
+                    }
+                }
+            } else if (body->getActivationState() != DISABLE_DEACTIVATION) {
+                body->setActivationState(ACTIVE_TAG);
+            }
+        }
+    }
+
     void predictUnconstraintMotion(btScalar timeStep) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];

@@ -24,19 +24,15 @@ namespace engine {
 // others of the engine (a second engine::X would be a silent clash at link time).
 namespace physics_detail {
 
-// Solver iterations: 10 keeps a pile of loose bricks from creeping or jittering apart; below
-// 8 tall stacks start to sink into each other, above 12 costs more than it settles.
-inline constexpr int kSolverIterations = 10;
 // A contact point counts as touching up to this separation (Bullet keeps points a little
 // beyond the surface; resting contacts hover around zero).
 inline constexpr float kTouchDistance = 0.01f;
 // A collider without a body that has not moved for this many steps stops being tested
 // against other sleeping things; its last contacts stay as they were.
 inline constexpr int kStandaloneSleepSteps = 10;
-// Bodies slower than these for gDeactivationTime seconds fall asleep (velocity exactly 0).
+// Bodies slower than these for the settings' deactivation time fall asleep (velocity exactly 0).
 inline constexpr float kSleepLinear = 0.3f;
 inline constexpr float kSleepAngular = 0.5f;
-inline constexpr float kDeactivationTime = 1.f;
 // Longest ray or sweep handed to the simulation (a field is tens of metres).
 inline constexpr float kMaxQueryDistance = 1e4f;
 // A kinematic body moved further than this in one step was put somewhere, not moved there.
@@ -89,6 +85,9 @@ struct PresizedSolver : btSequentialImpulseConstraintSolver {
 struct Actor {
     enum class Kind { Body, Standalone } kind;
     explicit Actor(Kind k) : kind(k) {}
+    // Which pairs it makes may have changed (kind, trigger, layer) since the last sync: its
+    // entry in Impl::stale, where the next sync looks at its pairs once.
+    int staleIndex = -1;
 };
 
 // One registered collider: either a child of its body's compound, or a collision object of its
@@ -142,6 +141,7 @@ struct BodyState : Actor {
     std::vector<ColliderState*, PoolAllocator<ColliderState*>> children;
     bool inWorld = false;
     bool wasKinematic = false;
+    bool kindChanged = false;  // since the last sync
     bool activeBeforeStep = false;
     uint64_t changeSeen = kNeverSeen;  // the transform's change count at the last sync
     Vector3 syncedPos{0.f};
@@ -231,6 +231,7 @@ struct PhysicsWorld::Impl {
     PresizedSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     Filter filter;
+    PhysicsSettings settings;
 
     std::vector<std::unique_ptr<BodyState>> bodies;         // registration order
     std::vector<std::unique_ptr<ColliderState>> colliders;  // registration order
@@ -243,6 +244,10 @@ struct PhysicsWorld::Impl {
     Collision collision;                                      // handed to collision callbacks
     std::vector<uint64_t> removedSinceStep;  // registration ids whose pairs must be forgotten
     std::vector<Collider*> collidersBelow;   // AddBody's scratch
+    // Colliders and bodies whose pairs the next sync looks at (entries of removed ones are
+    // null), and whether a body among them changed its kind.
+    std::vector<Actor*> stale;
+    bool staleKind = false;
     // OverlapSphere's scratch: the tree walk's stack, the broadphase's hits and the matches.
     btAlignedObjectArray<const btDbvtNode*> overlapStack;
     std::vector<btCollisionObject*> overlapHits;
@@ -311,13 +316,29 @@ struct PhysicsWorld::Impl {
 
     // ---- bodies (Bodies.cpp) ----
 
+    // Every setting of the component into the Bullet body, the body (re-)entering the world:
+    // for a new body or a new shape.
     void ApplyBody(BodyState& b);
+    // The same in place, for settings alone (kind, mass, gravity, drag, constraints): a change
+    // of kind leaves its pairs to the next sync.
+    void UpdateBody(BodyState& b);
+    // The settings themselves; `lin` and `ang` are the velocities to keep.
+    void SetBodySettings(BodyState& b, btVector3& lin, btVector3& ang);
+    // What follows from the body's layer: the lighter settings or the usual ones.
+    void SetLayerSettings(BodyState& b);
+    // The world-wide ones, into Bullet (its deactivation time is process-wide: set each step).
+    void ApplyWorldSettings();
     void AddBody(Rigidbody* rb);
     void RemoveBody(Rigidbody* rb);
 
     // ---- transforms to simulation and back (Sync.cpp) ----
 
-    void Refresh(btCollisionObject* obj);
+    // Leaves the pairs of `a` to the next sync (MarkStale), or forgets it (Unstale: it leaves).
+    void MarkStale(Actor& a);
+    void Unstale(Actor& a);
+    // The pairs of every stale collider and body in one go: those that no longer meet are
+    // dropped in one pass over the simulation's pairs, then each finds the ones it now makes.
+    void ApplyStale();
     void Sync(bool countStill);
     void WriteBack();
     void SyncForQuery();

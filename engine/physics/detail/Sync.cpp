@@ -5,19 +5,77 @@
 
 namespace engine {
 
-void PhysicsWorld::Impl::Refresh(btCollisionObject* obj) {
-    world.refreshBroadphaseProxy(obj);
-    obj->activate(true);
+void PhysicsWorld::Impl::MarkStale(Actor& a) {
+    if (a.staleIndex >= 0) return;
+    a.staleIndex = static_cast<int>(stale.size());
+    stale.push_back(&a);
+}
+
+void PhysicsWorld::Impl::Unstale(Actor& a) {
+    if (a.staleIndex < 0) return;
+    stale[static_cast<size_t>(a.staleIndex)] = nullptr;
+    a.staleIndex = -1;
+}
+
+namespace {
+
+// Drops the pairs of stale objects that may no longer meet.
+struct DropStalePairs : btOverlapCallback {
+    const PhysicsWorld::Impl* impl = nullptr;
+    bool processOverlap(btBroadphasePair& pair) override {
+        auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        auto* a0 = static_cast<const Actor*>(o0->getUserPointer());
+        auto* a1 = static_cast<const Actor*>(o1->getUserPointer());
+        const bool marked = (a0 && a0->staleIndex >= 0) || (a1 && a1->staleIndex >= 0);
+        return marked && !impl->PairAllowed(o0, o1);
+    }
+};
+
+}  // namespace
+
+void PhysicsWorld::Impl::ApplyStale() {
+    if (staleKind) {
+        // One walk for every body that changed kind: the colliders of their own that move
+        // with them.
+        for (auto& c : colliders)
+            if (c->object && c->owner && c->owner->kindChanged) MarkStale(*c);
+        for (auto& b : bodies)
+            b->kindChanged = false;
+        staleKind = false;
+    }
+    if (stale.empty()) return;
+    DropStalePairs drop;
+    drop.impl = this;
+    broadphase.getOverlappingPairCache()->processAllOverlappingPairs(&drop, &dispatcher);
+    // Each finds the pairs it makes now (those it kept are found again and left as they are,
+    // contacts and all).
+    for (Actor* a : stale) {
+        if (!a) continue;
+        a->staleIndex = -1;
+        btCollisionObject* obj = nullptr;
+        if (a->kind == Actor::Kind::Body) {
+            auto* b = static_cast<BodyState*>(a);
+            if (b->inWorld) obj = b->body.get();
+        } else {
+            obj = static_cast<ColliderState*>(a)->object.get();
+        }
+        if (!obj) continue;
+        if (btBroadphaseProxy* proxy = obj->getBroadphaseHandle())
+            broadphase.setAabbForceUpdate(proxy, proxy->m_aabbMin, proxy->m_aabbMax, &dispatcher);
+        obj->activate(true);
+    }
+    stale.clear();
 }
 
 // Transforms -> simulation: poses, scales, parents, layers.
 void PhysicsWorld::Impl::Sync(bool countStill) {
     if (matrixDirty) {
         for (auto& b : bodies)
-            if (b->inWorld) Refresh(b->body.get());
+            if (b->inWorld) MarkStale(*b);
         for (auto& c : colliders)
             if (c->object) {
-                Refresh(c->object.get());
+                MarkStale(*c);
                 c->stillSteps = 0;
             }
         matrixDirty = false;
@@ -72,7 +130,7 @@ void PhysicsWorld::Impl::Sync(bool countStill) {
                 ++c.stillSteps == kStandaloneSleepSteps)
                 c.object->forceActivationState(ISLAND_SLEEPING);
             if (layer != c.layerSeen) {
-                Refresh(c.object.get());
+                MarkStale(c);
                 c.object->forceActivationState(ACTIVE_TAG);
                 c.stillSteps = 0;
             }
@@ -98,7 +156,7 @@ void PhysicsWorld::Impl::Sync(bool countStill) {
                     }
                 }
             }
-            if (layer != c.layerSeen && c.owner->inWorld) Refresh(c.owner->body.get());
+            if (layer != c.layerSeen && c.owner->inWorld) MarkStale(*c.owner);
         }
         c.layerSeen = layer;
     }
@@ -128,9 +186,12 @@ void PhysicsWorld::Impl::Sync(bool countStill) {
         int layer = b.gameObject->layer;
         if (layer != b.layerSeen) {
             b.layerSeen = layer;
-            if (b.inWorld) Refresh(b.body.get());
+            SetLayerSettings(b);
+            if (b.inWorld) MarkStale(b);
         }
     }
+    // Kind, trigger and layer changes since the last sync, all at once.
+    ApplyStale();
 }
 
 void PhysicsWorld::Impl::WriteBack() {

@@ -6,6 +6,11 @@
 // visit (writing would replace the player's progress with this visit's), and
 // Module.keepfallStorage.problem says why; the game shows it and plays on.
 //
+// A write that fails (the storage is full, the site's data was cleared while the tab was open)
+// loses nothing the game holds: the page shows a notice the player can close (the page's
+// Module.keepfallNotice), the game plays on, and the next save tries again, on a new
+// connection when the browser closed the old one, storing the whole folder.
+//
 // Writing back is not IDBFS's syncfs: that lists the files at the call but reads them only
 // after an IndexedDB round trip, and a file removed in between (the save journal, removed as
 // soon as a save is complete) fails the whole write with ENOENT. Here the folder is copied at
@@ -16,7 +21,8 @@ Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   var dir = '/keepfall';
   var storeName = 'FILE_DATA';  // IDBFS's object store, keyed by path
-  var state = { readable: false, busy: false, again: false, writes: 0, error: '', problem: '' };
+  var state = { readable: false, busy: false, again: false, writes: 0, failures: 0, reopened: 0,
+               error: '', problem: '', reason: '' };
   Module['keepfallStorage'] = state;
   // Path -> modification time (ms) of what IndexedDB holds, for files whose copy is known to
   // be current: a file is copied again only when its time differs.
@@ -62,18 +68,28 @@ Module['preRun'].push(function () {
     return entries;
   }
 
+  // Calls done(error, closed): `closed` when the connection the browser gave is no longer
+  // usable (site data cleared while the tab was open), so that the caller opens a new one.
   function store(entries, done) {
     IDBFS.getDB(dir, function (error, db) {
-      if (error) return done(error);
+      if (error) return done(error, false);
+      if (!db.keepfallWatched) {
+        // The browser closes a connection under a page whose data is cleared.
+        db.keepfallWatched = true;
+        db.onclose = function () { if (IDBFS.dbs[dir] === db) delete IDBFS.dbs[dir]; };
+      }
       var transaction;
       try {
         transaction = db.transaction([storeName], 'readwrite');
       } catch (e) {
-        return done(e);
+        return done(e, true);
       }
       var failed = null;
-      transaction.oncomplete = function () { done(failed); };
-      transaction.onabort = function () { done(failed || transaction.error || 'aborted'); };
+      transaction.oncomplete = function () { done(failed, false); };
+      transaction.onabort = function () {
+        var e = failed || transaction.error || 'aborted';
+        done(e, !!(e && e.name === 'InvalidStateError'));
+      };
       var files = transaction.objectStore(storeName);
       try {
         Object.keys(entries).forEach(function (path) {
@@ -87,9 +103,29 @@ Module['preRun'].push(function () {
         };
       } catch (e) {
         failed = e;
-        transaction.abort();
+        try { transaction.abort(); } catch (ignored) { done(e, true); }
       }
     });
+  }
+
+  // Said once, in words, until a later save succeeds; the details go to the console.
+  var noticeShown = false;
+  function notice(text) {
+    if (noticeShown) return;
+    noticeShown = true;
+    if (Module['keepfallNotice']) Module['keepfallNotice'](text);
+  }
+  function noticeGone() {
+    if (!noticeShown) return;
+    noticeShown = false;
+    if (Module['keepfallNoticeGone']) Module['keepfallNoticeGone']();
+  }
+  function writeFailed(error) {
+    state.error = describe(error);
+    state.failures++;
+    warn('cannot store the game in this browser\'s storage (' + state.error + '); the game ' +
+         'plays on and the next save tries again');
+    notice('Progress can\'t be saved in this browser right now.');
   }
 
   FS.mkdir(dir);
@@ -101,6 +137,7 @@ Module['preRun'].push(function () {
       if (error) {
         state.error = describe(error);
         state.problem = 'this browser\'s storage cannot be read (' + state.error + ')';
+        state.reason = 'its storage can\'t be read';
         warn('cannot read the saved game from this browser\'s storage (' + state.error +
              '); this visit plays on but keeps no progress, and the stored data is left as it was');
       } else {
@@ -127,6 +164,7 @@ Module['preRun'].push(function () {
       return new Promise(function () {});
     }).catch(function () {
       state.problem = 'the game is open in another tab of this browser';
+      state.reason = 'the game is open in another tab';
       warn('the game is open in another tab of this browser; this one plays on but keeps no ' +
            'progress, and the stored data is left to the other tab');
       read();
@@ -138,29 +176,42 @@ Module['preRun'].push(function () {
   Module['keepfallPersist'] = function () {
     if (!state.readable || state.problem) return;
     if (state.busy) { state.again = true; return; }
-    var entries;
-    try {
-      entries = snapshot();
-    } catch (e) {
-      state.error = describe(e);
-      err('keepfall: cannot store the game in this browser\'s storage: ' + state.error);
-      return;
-    }
-    state.busy = true;
-    store(entries, function (error) {
-      state.busy = false;
-      if (error) {
-        state.error = describe(error);
-        err('keepfall: cannot store the game in this browser\'s storage: ' + state.error);
-      } else {
-        stored = {};
-        Object.keys(entries).forEach(function (path) {
-          var e = entries[path];
-          if (!e.folder && e.settled) stored[path] = e.time;
-        });
-        state.writes++;
+    var attempt = function (reopened) {
+      var entries;
+      try {
+        entries = snapshot();
+      } catch (e) {
+        writeFailed(e);
+        return;
       }
-      if (state.again) { state.again = false; Module['keepfallPersist'](); }
-    });
+      state.busy = true;
+      store(entries, function (error, closed) {
+        state.busy = false;
+        if (error && closed && !reopened) {
+          // A new connection; its database may be a new, empty one, so every file goes again.
+          if (IDBFS.dbs[dir]) {
+            try { IDBFS.dbs[dir].close(); } catch (ignored) {}
+            delete IDBFS.dbs[dir];
+          }
+          stored = {};
+          state.reopened++;
+          return attempt(true);
+        }
+        if (error) {
+          writeFailed(error);
+        } else {
+          stored = {};
+          Object.keys(entries).forEach(function (path) {
+            var e = entries[path];
+            if (!e.folder && e.settled) stored[path] = e.time;
+          });
+          state.writes++;
+          state.error = '';
+          noticeGone();
+        }
+        if (state.again) { state.again = false; Module['keepfallPersist'](); }
+      });
+    };
+    attempt(false);
   };
 });

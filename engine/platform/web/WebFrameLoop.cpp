@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/platform/Background.h"
 #include "engine/platform/FrameLoop.h"
 
 namespace engine {
@@ -18,6 +19,12 @@ struct Loop {
 void Step(void* arg) {
     auto* loop = static_cast<Loop*>(arg);
     const double now = emscripten_get_now();  // milliseconds
+    // A hidden page runs no frames: most browsers give it none anyway, and one that still does
+    // (a page drawn offscreen) would let the game see a world whose time stands still.
+    if (Background::active()) {
+        loop->last = now;
+        return;
+    }
     float dt = loop->count == 0 ? 1.f / static_cast<float>(loop->fps)
                                 : static_cast<float>((now - loop->last) / 1000.0);
     dt = std::clamp(dt, 0.f, 0.1f);

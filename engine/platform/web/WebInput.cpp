@@ -73,11 +73,13 @@ int WebInput::FingerIndex(long identifier, bool add) {
 void WebInput::Touch(int type, long identifier, long x, long y) {
     using K = InputEvent::Kind;
     const bool down = type == EMSCRIPTEN_EVENT_TOUCHSTART;
-    const bool up = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+    // A cancelled touch (the system's own gesture took it) ends without being a lift.
+    const bool cancel = type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+    const bool up = type == EMSCRIPTEN_EVENT_TOUCHEND || cancel;
     const int id = FingerIndex(identifier, down);
     if (id < 0) return;  // a finger we never saw go down
     InputEvent out;
-    out.kind = down ? K::FingerDown : up ? K::FingerUp : K::FingerMove;
+    out.kind = down ? K::FingerDown : cancel ? K::FingerCancel : up ? K::FingerUp : K::FingerMove;
     out.fingerId = id;
     out.position = FromCanvas(static_cast<double>(x), static_cast<double>(y));
     if (up) {
@@ -126,7 +128,7 @@ bool WebInput::Key(bool down, KeyCode key) {
 void WebInput::ReleaseAll() {
     for (auto& [id, at] : fingerAt_) {
         InputEvent out;
-        out.kind = InputEvent::Kind::FingerUp;
+        out.kind = InputEvent::Kind::FingerCancel;
         out.fingerId = id;
         out.position = at;
         Input::Queue(out);
@@ -135,7 +137,7 @@ void WebInput::ReleaseAll() {
     fingerAt_.clear();
     for (int b : buttons_) {
         InputEvent out;
-        out.kind = InputEvent::Kind::PointerUp;
+        out.kind = InputEvent::Kind::PointerCancel;
         out.button = b;
         out.position = mouseAt_;
         Input::Queue(out);

@@ -16,7 +16,8 @@ class WebInput {
     // The canvas size in CSS pixels and its drawable size in pixels.
     void SetSizes(double cssW, double cssH, int drawableW, int drawableH);
     // Lets go of every held finger, button and key, as when the page is hidden mid-drag:
-    // the browser may never send their ends.
+    // the browser may never send their ends. Fingers and buttons are cancelled (no lift, no
+    // click), keys released.
     void ReleaseAll();
     static KeyCode MapKey(const char* key, const char* code);
 

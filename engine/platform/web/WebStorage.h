@@ -14,4 +14,8 @@ void PersistDataFolder();
 // tab has the game open and keeps it), or empty when it can.
 std::string DataFolderProblem();
 
+// Tells the player, in the page's notice (which they can close, over no part of the field),
+// that this visit keeps no progress; `why` is the data folder's problem.
+void ShowSaveProblem(const std::string& why);
+
 }  // namespace engine::web

@@ -22,9 +22,12 @@ namespace {
 
 // Spins for a fixed time in Update: known work for the scripts section.
 class Busy : public Component {
+  public:
+    std::chrono::microseconds spin{200};
+
   protected:
     void Update() override {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+        const auto until = std::chrono::steady_clock::now() + spin;
         while (std::chrono::steady_clock::now() < until) {
         }
     }
@@ -101,6 +104,21 @@ TEST_F(ProfilerTest, EverySystemWithWorkShowsItsTime) {
     EXPECT_NEAR(sum, Profiler::FiguresOfFrame().mean, 1e-3);
     const auto& f = Profiler::FiguresOf(ProfileSection::Scripts);
     EXPECT_LE(f.median, f.p95);
+}
+
+TEST_F(ProfilerTest, TheLongestFrameAndTheFramesOverBudgetAreReported) {
+    auto* busy = Make("Script")->AddComponent<Busy>();
+    Step(3);
+    busy->spin = std::chrono::microseconds(20000);  // two frames over a 60 Hz frame
+    Step(2);
+    busy->spin = std::chrono::microseconds(0);
+    Step(3);
+    const auto scripts = Profiler::FiguresOf(ProfileSection::Scripts);
+    EXPECT_EQ(scripts.overBudget, 2);
+    EXPECT_GE(scripts.max, 20.0);
+    EXPECT_GE(Profiler::FiguresOfFrame().overBudget, 2);
+    const std::string report = Profiler::Report();
+    EXPECT_NE(report.find("over 2\n"), std::string::npos) << report;
 }
 
 TEST_F(ProfilerTest, OffRecordsNothing) {

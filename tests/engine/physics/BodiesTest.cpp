@@ -304,3 +304,35 @@ TEST_F(BodiesTest, ABrickNearAMovingOneSleepsAndOneLandingOnItWakesIt) {
     Simulate(0.5f);
     EXPECT_NEAR(falling->transform().position().y, 0.75f, 0.05f) << "it rests on the brick";
 }
+
+// Bodies on a light layer fall asleep after the lighter deactivation time; a body moved onto
+// such a layer takes it from the next sync.
+TEST_F(BodiesTest, BodiesOnALightLayerSleepSooner) {
+    PhysicsSettings s;
+    s.deactivationTime = 1.f;
+    s.lightLayers = 1u << 16;
+    s.lightDeactivationTime = 0.2f;
+    physics->SetSettings(s);
+    CreateGround();
+    Rigidbody* usual = CreateBrick({-2, 0.25f, 0}, false, "Usual");
+    Rigidbody* light = CreateBrick({2, 0.25f, 0}, false, "Light");
+    light->gameObject().layer = 16;
+    StepFixed(150);  // both come to rest on the ground
+    auto secondsToSleep = [&](Rigidbody* rb) {
+        rb->WakeUp();
+        for (int i = 1; i <= 300; ++i) {
+            StepFixed(1);
+            if (rb->IsSleeping()) return i * Time::fixedDeltaTime;
+        }
+        return 99.f;
+    };
+    const float usualSleeps = secondsToSleep(usual);
+    const float lightSleeps = secondsToSleep(light);
+    // Each sleeps a little after its time at rest has passed, by the same few steps.
+    const float lag = usualSleeps - 1.f;
+    EXPECT_GE(lag, 0.f);
+    EXPECT_LT(lag, 0.5f);
+    EXPECT_NEAR(lightSleeps - 0.2f, lag, 0.05f);
+    usual->gameObject().layer = 16;
+    EXPECT_NEAR(secondsToSleep(usual) - 0.2f, lag, 0.05f) << "moved onto the light layer";
+}

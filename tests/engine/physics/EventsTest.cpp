@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "PhysicsFixture.h"
 #include "engine/physics/Physics.h"
@@ -214,3 +215,81 @@ TEST_F(EventsTest, OrderIsStableAcrossRuns) {
     EXPECT_GT(first.size(), 6u);
     EXPECT_EQ(first, second);
 }
+
+// Kind, layer and trigger changes are gathered and handed to the simulation at the next sync:
+// what counts is how a body or collider ends up, however often it changed on the way. Each case
+// drops a loose brick onto a platform after changes made in one frame.
+struct GatheredChangeCase {
+    const char* name;
+    // Changes to the falling brick and the body-less platform it falls onto, made in one go.
+    std::function<void(Rigidbody& brick, Collider& platform)> change;
+    std::vector<std::string> expected;  // the brick's first events
+    bool staysPut = false;              // still where it was, frozen
+};
+
+class GatheredChanges : public EventsTest,
+                        public ::testing::WithParamInterface<GatheredChangeCase> {};
+
+TEST_P(GatheredChanges, OnlyTheStateAtTheNextSyncCounts) {
+    Physics::IgnoreLayerCollision(16, 0);  // layer 16 falls through the platform
+    GameObject* platform = Make("Platform");
+    platform->transform().SetPosition({0, 0.5f, 0});
+    auto* box = platform->AddComponent<BoxCollider>();
+    box->SetSize({4, 1, 4});
+    Rigidbody* brick = CreateBrick({0, 2.f, 0}, true, "Brick");
+    Record(&brick->gameObject());
+    StepFixed(2);
+    GetParam().change(*brick, *box);
+    Simulate(1.5f);
+    std::vector<std::string> events = WithoutStay(Only("Brick"));
+    if (events.size() > GetParam().expected.size()) events.resize(GetParam().expected.size());
+    EXPECT_EQ(events, GetParam().expected);
+    const float y = brick->transform().position().y;
+    if (GetParam().staysPut)
+        EXPECT_NEAR(y, 2.f, 1e-4f);
+    else
+        EXPECT_LT(y, 1.5f) << "it fell";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GatheredChanges,
+    ::testing::Values(GatheredChangeCase{"released",
+                                         [](Rigidbody& b, Collider&) { b.SetKinematic(false); },
+                                         {"Brick CollisionEnter Platform"}},
+                      GatheredChangeCase{"releasedAndFrozenAgain",
+                                         [](Rigidbody& b, Collider&) {
+                                             b.SetKinematic(false);
+                                             b.SetKinematic(true);
+                                         },
+                                         {},
+                                         true},
+                      GatheredChangeCase{"releasedOntoAnIgnoredLayer",
+                                         [](Rigidbody& b, Collider&) {
+                                             b.gameObject().layer = 16;
+                                             b.SetKinematic(false);
+                                         },
+                                         {}},
+                      GatheredChangeCase{"releasedAndItsLayerBackBeforeTheStep",
+                                         [](Rigidbody& b, Collider&) {
+                                             b.gameObject().layer = 16;
+                                             b.SetKinematic(false);
+                                             b.gameObject().layer = 0;
+                                         },
+                                         {"Brick CollisionEnter Platform"}},
+                      GatheredChangeCase{
+                          "releasedOntoAPlatformMadeATrigger",
+                          [](Rigidbody& b, Collider& p) {
+                              p.SetTrigger(true);
+                              b.SetKinematic(false);
+                          },
+                          {"Brick TriggerEnter Platform", "Brick TriggerExit Platform"}},
+                      GatheredChangeCase{"releasedOntoAPlatformMadeATriggerAndSolidAgain",
+                                         [](Rigidbody& b, Collider& p) {
+                                             p.SetTrigger(true);
+                                             b.SetKinematic(false);
+                                             p.SetTrigger(false);
+                                         },
+                                         {"Brick CollisionEnter Platform"}}),
+    [](const ::testing::TestParamInfo<GatheredChangeCase>& info) {
+        return std::string(info.param.name);
+    });

@@ -32,7 +32,7 @@ TEST_F(Platform, PreferencesSurviveARestart) {
 }
 
 TEST_F(Platform, DamagedPreferencesAreLoggedReadAsEmptyAndKeptAside) {
-    WriteFileAtomic(Preferences::filePath(), std::string("{\"LastLevel\": 3, broken"));
+    ASSERT_TRUE(WriteFileAtomic(Preferences::filePath(), std::string("{\"LastLevel\": 3, broken")));
     Preferences::Unload();
     LogCapture capture;
     EXPECT_EQ(Preferences::GetInt("LastLevel", -1), -1);
@@ -186,6 +186,45 @@ TEST_F(Platform, FirstFingerActsAsTheMouse) {
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
     Step(1);
     EXPECT_EQ(Input::touchCount(), 0);
+}
+
+// A press the system takes away (a touch cancelled by a gesture of its own, the page hidden)
+// is no longer held but never reads as a release; the next press starts as any other.
+TEST_F(Platform, ACancelledPressEndsWithoutARelease) {
+    using K = InputEvent::Kind;
+    struct Case {
+        const char* what;
+        K down, cancel;
+    };
+    for (const Case& c : {Case{"finger", K::FingerDown, K::FingerCancel},
+                          Case{"mouse button", K::PointerDown, K::PointerCancel}}) {
+        SCOPED_TRACE(c.what);
+        InputEvent e;
+        e.fingerId = 2;
+        e.position = {30, 40};
+        e.kind = c.down;
+        Input::Queue(e);
+        Step(1);
+        ASSERT_TRUE(Input::GetMouseButton(0));
+        e.kind = c.cancel;
+        Input::Queue(e);
+        Step(1);
+        EXPECT_FALSE(Input::GetMouseButton(0));
+        EXPECT_FALSE(Input::GetMouseButtonUp(0));
+        EXPECT_TRUE(Input::GetMouseButtonCanceled(0));
+        Step(1);
+        EXPECT_FALSE(Input::GetMouseButtonCanceled(0)) << "for the one frame only";
+        EXPECT_EQ(Input::touchCount(), 0);
+        e.kind = c.down;
+        Input::Queue(e);
+        Step(1);
+        EXPECT_TRUE(Input::GetMouseButtonDown(0)) << "a new press after the cancel";
+        e.kind = c.down == K::FingerDown ? K::FingerUp : K::PointerUp;
+        Input::Queue(e);
+        Step(1);
+        EXPECT_TRUE(Input::GetMouseButtonUp(0));
+        EXPECT_FALSE(Input::GetMouseButtonCanceled(0));
+    }
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/LevelManager.h"
+#include "game/shooting/DeltaScript.h"
+#include "game/shooting/InputManager.h"
+#include "game/shooting/Settings.h"
 #include "tests/game/castles/CastleFixture.h"
 
 using engine::Vector3;
@@ -158,10 +161,15 @@ TEST_F(CastleHealthTest, DestroyingCastleClampsAtZeroEndsMatchOnceAndBlowsBricks
     cm->SetCastleHealth(PlayerType::Player, 5.f);
     EXPECT_EQ(cm->enemyHealth, 0.f);
     EXPECT_FALSE(settings->hapticPlayed);
-    // The other castle falling next only repeats the level-end event.
+    // After the end the field is scenery: a blow that would fell the other castle, or a heal,
+    // changes neither its health nor the result.
+    const float survivor = cm->playerHealth;
+    ASSERT_GT(survivor, 0.f);
     cm->SetCastleHealth(PlayerType::AI, 1e6f);
-    EXPECT_EQ(cm->playerHealth, 0.f);
+    cm->SetPlayerHealth(+5.f);
+    EXPECT_EQ(cm->playerHealth, survivor);
     Simulate(2.f);
+    EXPECT_EQ(cm->playerHealth, survivor);
     EXPECT_EQ(ends, (std::vector<std::string>{"win"}));
     EXPECT_EQ(cm->enemyhpText->text, "0");
     // Every archer of the fallen castle is dead and every brick is loose on layer 16.
@@ -225,6 +233,55 @@ TEST_F(CastleHealthTest, BarRunsDownToTargetAndFigureIsTruncated) {
     Simulate(1.f);
     EXPECT_GT(cm->playerHealth, 0.f);
     EXPECT_EQ(cm->playerhpText->text, "0");
+}
+
+}  // namespace
+
+namespace {
+
+// The opponent's unit clock: a draw refused because that kind is full restarts the clock, so
+// the opponent keeps sending once room is made; and the clock stands still after the end.
+TEST_F(CastleSetupTest, TheOpponentsUnitClockRestartsOnARefusedDrawAndStopsAtTheEnd) {
+    BuildCastles();
+    content::WireMatch();
+    int sent = 0;
+    game::AbilitySeams& a = game::GameManager::seams.abilities;
+    a.sendArchers = [&](PlayerType side) { sent += side == PlayerType::AI; };
+    a.sendCannoneers = a.sendArchers;
+    game::LevelManager::instance->level = 11;
+    gm->isGameStarted = true;
+    ASSERT_GT(cm->timeToSendArmy, 0.f);
+    // Every kind full: each draw is refused, and each restarts the clock.
+    gm->activeMiddleArchersCountEnemy = 5;
+    gm->activeCannoneerCountEnemy = 5;
+    gm->activeAttackersCountEnemy = 10;
+    gm->activeGiantCountEnemy = 2;
+    for (int i = 0; i < 20; ++i) {
+        cm->sendArmyTimer = 0.f;
+        cm->CheckSendArmyBooster();
+        ASSERT_FLOAT_EQ(cm->sendArmyTimer, cm->timeToSendArmy) << "draw " << i;
+    }
+    EXPECT_EQ(sent, 0);
+    // Room again: the running clock brings the next dispatch.
+    gm->activeMiddleArchersCountEnemy = 0;
+    gm->activeCannoneerCountEnemy = 0;
+    engine::GameObject* input = Make("Input");
+    input->AddComponent<game::Settings>();
+    input->AddComponent<game::DeltaScript>();
+    auto* im = input->AddComponent<game::InputManager>();
+    Step();
+    im->isEnded = true;  // the input runs: the match's clocks tick
+    for (int i = 0; i < 20 && sent == 0; ++i)
+        Simulate(cm->timeToSendArmy + 0.1f);
+    EXPECT_GT(sent, 0);
+
+    // The end: the clock stops where it was for the end delay.
+    cm->sendArmyTimer = 1.f;
+    gm->EndGame(true);
+    const int before = sent;
+    Simulate(settings->endGameDuration + 0.4f);
+    EXPECT_FLOAT_EQ(cm->sendArmyTimer, 1.f);
+    EXPECT_EQ(sent, before);
 }
 
 }  // namespace

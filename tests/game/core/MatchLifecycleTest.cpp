@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Input.h"
+#include "engine/time/Time.h"
 #include "game/core/Level.h"
 #include "game/core/MatchSceneFixture.h"
 #include "game/framework/SaveShow.h"
@@ -178,7 +179,9 @@ TEST_F(MatchLifecycle, LostMatchPaysAThirdOfTheCastleCoinsAndKeepsTheLevel) {
     EXPECT_EQ(SA::saveData().level, 0);
 }
 
-TEST_F(MatchLifecycle, SecondEndGameOnlyRepeatsTheEventAndTheInputStop) {
+// A match is reported once: a second end (the other castle falling in the same moment, or later
+// under units still on the field) only stops the input again.
+TEST_F(MatchLifecycle, ASecondEndGameOnlyRepeatsTheInputStop) {
     engine::services::AnalyticsRecorder analytics;
     engine::services::HapticsRecorder haptics;
     Boot();
@@ -189,21 +192,38 @@ TEST_F(MatchLifecycle, SecondEndGameOnlyRepeatsTheEventAndTheInputStop) {
     gm->EndGame(true);
     inputGameStarted = true;
     Step(1);
-    gm->EndGame(false);  // the other castle fell in the same moment
+    gm->EndGame(false);
     EXPECT_FALSE(inputGameStarted);
     EXPECT_EQ(gm->levelCoins, settings->coinsPerWin);
     Simulate(settings->endGameDuration + 0.5f);
+    gm->EndGame(false);  // after the end delay, when the saved level has moved on
     EXPECT_EQ(gm->coins, settings->coinsPerWin);
     EXPECT_EQ(haptics.Count(engine::services::HapticPattern::LightImpact), 1);
     EXPECT_TRUE(PanelShown(PanelType::win));
     EXPECT_FALSE(PanelShown(PanelType::lose));
-    ASSERT_EQ(analytics.events.size(), 3u);
+    ASSERT_EQ(analytics.events.size(), 2u);
     EXPECT_EQ(analytics.events[1].kind, AnalyticsKind::ProgressionComplete);
-    EXPECT_EQ(analytics.events[2].kind, AnalyticsKind::ProgressionFailed);
-    // Counting stopped at the first end, so both report the same time.
+    EXPECT_EQ(analytics.events[1].data.Get("level_number"), "1");
     EXPECT_EQ(analytics.events[1].data.Get("level_time"), "2");
-    EXPECT_EQ(analytics.events[2].data.Get("level_time"), "2");
     EXPECT_EQ(SA::saveData().level, 1);
+}
+
+// level_time is playing time: seconds spent paused (the pause menu, the app in the background,
+// a tutorial panel) do not count.
+TEST_F(MatchLifecycle, LevelTimeLeavesOutPauses) {
+    engine::services::AnalyticsRecorder analytics;
+    Boot();
+    MakeGameManager();
+    Step(2);
+    gm->StartGame();
+    Simulate(1.5f);
+    engine::Time::timeScale = 0.f;
+    Simulate(30.f);
+    engine::Time::timeScale = 1.f;
+    Simulate(1.f);
+    gm->EndGame(false);
+    ASSERT_EQ(analytics.events.size(), 2u);
+    EXPECT_EQ(analytics.events[1].data.Get("level_time"), "2");
 }
 
 TEST_F(MatchLifecycle, EndSettlesTheLosersByDeathAndStopsTheWinners) {
@@ -239,6 +259,30 @@ TEST_F(MatchLifecycle, QuitDuringAMatchSavesTheCoinsEarnedSoFar) {
     SA::Reset();
     SA::LoadAll();
     EXPECT_EQ(SA::saveData().level, 0);
+}
+
+// A hidden browser tab may be closed with no quit: going to the background keeps an upgrade
+// bought on the before-game screen, and before the progression is loaded writes nothing.
+TEST_F(MatchLifecycle, GoingToTheBackgroundKeepsAnUpgradeJustBought) {
+    for (bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded ? "loaded" : "still loading");
+        if (loaded) {
+            TearDown();
+            SetUp();
+        }
+        ASSERT_TRUE(SaveSystem::Save(Data(3, 2, 4, 500, 450, 100, 230)));
+        Boot();
+        loadProgress = loaded ? 1.f : 0.9f;
+        MakeGameManager();
+        Step(2);
+        ASSERT_EQ(gm->dataLoaded(), loaded);
+        if (loaded) gm->UpgradeHealth();
+        world->EnterBackground();
+        auto back = SaveSystem::Load();
+        ASSERT_TRUE(back);
+        EXPECT_EQ(*back, loaded ? Data(3, 3, 4, 400, 450, 100 + gm->healthPriceIncreaseValue, 230)
+                                : Data(3, 2, 4, 500, 450, 100, 230));
+    }
 }
 
 TEST_F(MatchLifecycle, KeypadOneAddsAWinBonusToTheMatchCoins) {

@@ -34,8 +34,9 @@ TEST_F(Analytics, LevelEventsCarryTheirParametersAsTextAndTheLevelTime) {
     engine::LogCapture log;
     events->LevelStart({{"level_number", 3}});
     EXPECT_TRUE(log.Contains("level_start\nlevel_number = 3\n"));
-    engine::Time::timeScale = 0.f;  // the level time is real time
     Simulate(2.5f);
+    engine::Time::timeScale = 0.f;  // the level time is playing time: a pause adds nothing
+    Simulate(3.f);
     engine::Time::timeScale = 1.f;
     events->LevelEnd({{"level_number", 3}, {"result", false}});
     events->CustomEvent("upgrade", {{"level_number", 3},

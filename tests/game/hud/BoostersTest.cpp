@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/services/Haptics.h"
 #include "game/bot/AutoPlayer.h"
+#include "game/castles/CastlesManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/Level.h"
 #include "game/framework/BootFixture.h"
@@ -239,6 +240,51 @@ TEST_F(Boosters, APressAfterTheEndBuysNothing) {
     EXPECT_TRUE(calls.empty());
     EXPECT_FLOAT_EQ(ui->playerEnergy, 5.f);
     EXPECT_FALSE(ui->healOnce);
+}
+
+// The heal card stays playable at full health, and says that a heal would give back nothing:
+// its figure is a faint "+0", and shows what a heal gives once the castle is hurt.
+TEST_F(Boosters, TheHealCardShowsWhatAHealWouldGiveBack) {
+    ShowCard(CardType::Heal);
+    engine::ui::Text* gain = nullptr;
+    for (CardInfos& c : ui->cards->cards)
+        if (c.type == CardType::Heal)
+            if (engine::Transform* t = c.cardTranform->transform().Find("Button/Gain"))
+                gain = t->gameObject().GetComponent<engine::ui::Text>();
+    ASSERT_NE(gain, nullptr) << "the heal card has a figure";
+    CastlesManager* cm = CastlesManager::instance.get();
+    ASSERT_NE(cm, nullptr);
+    const float full = cm->playerStartHP;
+    ASSERT_GT(full, CastlesManager::kCastleHealAmount + 10.f);
+    struct Case {
+        float lost;
+        const char* shown;
+        bool dimmed;
+    };
+    const Case cases[] = {{0.f, "+0", true},
+                          {12.5f, "+12", false},
+                          {CastlesManager::kCastleHealAmount + 10.f, "+30", false},
+                          {0.f, "+0", true}};
+    for (const Case& c : cases) {
+        cm->playerHealth = full - c.lost + 1.f;
+        cm->SetPlayerHealth(-1.f);
+        Step(2);  // the bar's routine writes the castle's figures
+        ui->playerEnergy = 5.f;
+        ui->CheckBoosters();
+        EXPECT_TRUE(ui->healOnce) << "lost " << c.lost << ": the card stays playable";
+        EXPECT_EQ(gain->text, c.shown) << "lost " << c.lost;
+        EXPECT_EQ(gain->color.w < 1.f, c.dimmed) << "lost " << c.lost;
+    }
+    // A heal that gave back what was lost leaves the card at "+0" again.
+    cm->playerHealth = full - 20.f;
+    cm->SetPlayerHealth(0.f);
+    ui->playerEnergy = 5.f;
+    ui->CheckBoosters();
+    ui->IncreaseHealth();
+    Step(2);
+    EXPECT_FLOAT_EQ(cm->playerHealth, full);
+    EXPECT_EQ(gain->text, "+0");
+    EXPECT_LT(gain->color.w, 1.f);
 }
 
 // A finger on a greyed card is the HUD's: it starts no aim on the field behind it.

@@ -314,4 +314,33 @@ TEST_F(InputTurns, DeltasAreTheSameShareOfTheScreenAtEveryShapeOnBothAxes) {
     }
 }
 
+// A press the system takes away mid-aim drops the aim: nothing is shot, no reload starts, and
+// the next press aims anew.
+TEST_F(InputTurns, ACancelledPressDropsTheAimWithoutAShot) {
+    Open();
+    engine::InputEvent finger;
+    finger.kind = engine::InputEvent::Kind::FingerDown;
+    finger.position = {270, 300};
+    Input::Queue(finger);
+    Simulate(1.5f);
+    ASSERT_EQ(Count("down"), 1);
+    finger.kind = engine::InputEvent::Kind::FingerCancel;
+    Input::Queue(finger);
+    Step(1);
+    EXPECT_EQ(Count("cancel"), 1);
+    Simulate(2.f);
+    EXPECT_EQ(Count("up"), 0) << "no volley, not even once the least aim time is over";
+    EXPECT_FALSE(im->isAlreadyDown);
+    EXPECT_LE(im->playerReleaseDuration, 0.f) << "no reload";
+
+    finger.kind = engine::InputEvent::Kind::FingerDown;
+    Input::Queue(finger);
+    Simulate(1.5f);
+    EXPECT_EQ(Count("down"), 2);
+    finger.kind = engine::InputEvent::Kind::FingerUp;
+    Input::Queue(finger);
+    Step(1);
+    EXPECT_EQ(Count("up"), 1) << "a lift after a new press shoots";
+}
+
 }  // namespace

@@ -46,7 +46,8 @@ class ShootingWorld : public TestWorld {
     }
 
     // The input manager after its first frame (timings taken from the settings), recording
-    // every event it raises as "down", "drag", "up" (player) or "downAI", "dragAI", "upAI".
+    // every event it raises as "down", "drag", "up", "cancel" (player) or "downAI", "dragAI",
+    // "upAI".
     game::InputManager* MakeInput() {
         engine::GameObject* o = Make("Input");
         o->AddComponent<game::Settings>();
@@ -62,6 +63,7 @@ class ShootingWorld : public TestWorld {
         conns.push_back(im->OnDownPlayer.Connect(rec("down")));
         conns.push_back(im->OnDragPlayer.Connect(rec("drag")));
         conns.push_back(im->OnUpPlayer.Connect(rec("up")));
+        conns.push_back(im->OnCancelPlayer.Connect(rec("cancel")));
         conns.push_back(im->OnDownAI.Connect(rec("downAI")));
         conns.push_back(im->OnDragAI.Connect(rec("dragAI")));
         conns.push_back(im->OnUpAI.Connect(rec("upAI")));

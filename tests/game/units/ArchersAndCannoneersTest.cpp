@@ -35,7 +35,7 @@ class SendCaps : public UnitsWorld, public ::testing::WithParamInterface<CapCase
 TEST_P(SendCaps, ApplyPerSide) {
     const CapCase& c = GetParam();
     for (PlayerType side : {P, AI}) {
-        gm->ActiveCount(side, CharacterType::MiddleArcher) = c.active;
+        *gm->ActiveCounter(side, CharacterType::MiddleArcher) = c.active;
         (side == P ? gm->activeCannoneerCountPlayer : gm->activeCannoneerCountEnemy) = c.active;
         if (c.poolBusy) {
             for (auto* p : gm->UnitsOf(side, CharacterType::MiddleArcher))

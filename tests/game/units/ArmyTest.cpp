@@ -29,8 +29,8 @@ TEST_P(SendRefusals, ApplyPerSide) {
     const RefusalCase& c = GetParam();
     game::LevelManager::instance->level = c.level;
     for (PlayerType side : {P, AI}) {
-        gm->ActiveCount(side, CharacterType::Attacker) = c.activeAttackers;
-        gm->ActiveCount(side, CharacterType::Giant) = c.activeGiants;
+        *gm->ActiveCounter(side, CharacterType::Attacker) = c.activeAttackers;
+        *gm->ActiveCounter(side, CharacterType::Giant) = c.activeGiants;
         if (c.allGiantsBusy)
             for (auto* g : gm->UnitsOf(side, CharacterType::Giant))
                 g->gameObject().SetActive(true);

@@ -40,7 +40,7 @@ class LogWorld : public UnitsWorld {
         p->Initialize();
         p->character.health = kHealth;  // the opponent's too, though the shop is not theirs
         p->Enable(true);
-        gm->ActiveCount(side, kind) += 1;
+        *gm->ActiveCounter(side, kind) += 1;
         return p;
     }
 

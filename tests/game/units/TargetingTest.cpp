@@ -32,13 +32,13 @@ TEST_P(GetTargetRules, ChoosesByTheRulesInOrder) {
     auto field = [&](CharacterType kind, bool present) {
         if (!present) return;
         gm->UnitsOf(other, kind)[1]->Enable(true);
-        gm->ActiveCount(other, kind) = 1;
+        *gm->ActiveCounter(other, kind) = 1;
     };
     field(CharacterType::Giant, c.giant);
     field(CharacterType::MiddleArcher, c.archer);
     field(CharacterType::Cannonier, c.cannoneer);
     field(CharacterType::Attacker, c.attacker);
-    if (c.giantCountOnly) gm->ActiveCount(other, CharacterType::Giant) = 1;
+    if (c.giantCountOnly) *gm->ActiveCounter(other, CharacterType::Giant) = 1;
 
     const game::AttackersContainer ac = gm->GetTarget(c.asker, c.askerKind);
     EXPECT_EQ(ac.tt, c.tt);
@@ -97,7 +97,7 @@ class Spreading : public UnitsWorld {
             list[static_cast<size_t>(i)]->Enable(true);
             list[static_cast<size_t>(i)]->character.targetType = TargetType::Castle;
         }
-        gm->ActiveCount(side, CharacterType::Attacker) = n;
+        *gm->ActiveCounter(side, CharacterType::Attacker) = n;
     }
 };
 

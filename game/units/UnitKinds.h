@@ -1,0 +1,85 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/routine/Routine.h"
+#include "game/core/GameManager.h"
+#include "game/core/GlobalSettings.h"
+#include "game/core/MatchStats.h"
+#include "game/core/Types.h"
+#include "game/units/Character.h"
+
+namespace game {
+
+class Player;
+
+// One side's share of a unit kind: views over the match controller's fields, so a send or a
+// count reads the same way for both sides.
+struct UnitSide {
+    std::vector<Player*>& pool;     // every member, made at match set-up
+    int& count;                     // on the field (cannoneers: ever sent)
+    engine::RoutineHandle& sender;  // the send running now
+    engine::Transform* anchor;      // where a send starts (null: the scene has none)
+};
+
+// A kind of character: one row per CharacterType, read by the match controller (pools,
+// sending, counts), by Player (speeds and its per-frame behaviour) and by the HUD and tests.
+// Adding a kind is a row in UnitKinds.cpp and a file of its own (game/units/Kind*.cpp) with its
+// send and its behaviour. Arrays of two are by side: [Player, AI].
+struct UnitKind {
+    CharacterType kind;
+    const char* name;  // as the log and the report write it
+
+    // --- Sending (the castle archers stand on their blocks: not sent, no pool) ---
+    bool sent = false;
+    CardType card = CardType::Army;  // the HUD's card that sends it
+    // The HUD offers a send while the side counts fewer than this.
+    int activeLimit = 0;
+    // Members made per side at match set-up; 0: the settings' attackersMaxCount.
+    int poolPerSide = 0;
+    // A member's myBlock is its index in the pool (the stand slot it keeps); else 0.
+    bool blockIsPoolIndex = false;
+    std::array<engine::Template GlobalSettings::*, 2> templates{};
+    std::array<const char*, 2> templateNames{};
+    std::array<std::vector<Player*> GameManager::*, 2> pools{};
+    std::array<int GameManager::*, 2> counts{};
+    std::array<engine::RoutineHandle GameManager::*, 2> senders{};
+    std::array<engine::Transform * GameManager::*, 2> anchors{};
+    int SideStats::*sentStat = nullptr;  // the report's count of sends
+    const char* sendCue = nullptr;       // played at each send (none: null)
+    // Whether a send of the side can go now: free members, and the kind's own rule.
+    bool (*ready)(const GameManager&, PlayerType side) = nullptr;
+    // The send: places free members and brings them onto the field (the side's sender).
+    engine::Routine (*activate)(GameManager&, PlayerType side) = nullptr;
+
+    // --- Behaviour ---
+    // Speeds a member takes at each Initialize: Character field <- setting (null: unused).
+    std::array<float Character::*, 2> speedFields{};
+    std::array<float GlobalSettings::*, 2> speedSettings{};
+    // Its part of Player::Update, each frame while it is enabled and not falling.
+    void (*update)(Player&) = nullptr;
+
+    // The side's pool, count, sender and anchor.
+    UnitSide Of(GameManager& gm, PlayerType side) const;
+    const std::vector<Player*>& PoolOf(const GameManager& gm, PlayerType side) const;
+    int CountOf(const GameManager& gm, PlayerType side) const;
+};
+
+// The rows, in the order the pools are made at match set-up (the order units are created in,
+// which the seeded replays depend on): attackers, middle archers, giants, cannoneers; the
+// castle archers' row last.
+std::span<const UnitKind* const> UnitKinds();
+// The row of `kind`.
+const UnitKind& UnitKindOf(CharacterType kind);
+
+// A pooled member that may be sent: component disabled and object hidden.
+bool IsFreeMember(const Player* p);
+
+// The rows of game/units/Kind*.cpp.
+extern const UnitKind kAttackerKind, kMiddleArcherKind, kGiantKind, kCannoneerKind,
+    kCastleArcherKind;
+
+}  // namespace game

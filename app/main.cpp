@@ -180,7 +180,7 @@ int RunWindowed(const Options& o) {
     content::RegisterScenes();
     content::RegisterTestScene();
     if (o.autoplay) content::AttachAutoPlayer(o.skill, o.shopper);
-    // A folder that cannot hold saves, and a save that fails later in the run, are shown once.
+        // A folder that cannot hold saves, and a save that fails later in the run, are shown once.
         // In the browser the page has a notice of its own for them, off the field, which the
         // player can close.
 #ifdef __EMSCRIPTEN__

@@ -471,6 +471,7 @@ engine::Template FigureTemplate(game::PlayerType side, game::CharacterType kind)
                     Node(shinR, "FootR", Vector3(0.f, -0.46f, 0.f))};
             GameObject* d = GameObject::Create("StepDust", r);
             auto* ps = d->AddComponent<engine::ParticleSystem>();
+            ps->mesh = engine::GetPrimitiveMesh(engine::PrimitiveType::Sphere);  // round puffs
             ps->playOnAwake = false;
             ps->loop = false;
             ps->duration = 0.4f;

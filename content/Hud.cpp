@@ -188,6 +188,7 @@ RectTransform* BuildInGame(Transform* game, game::UIManager* ui) {
     auto timer = [game](const char* name, const char* label, float y, const engine::Color& tint) {
         RectTransform* holder = CreateRect(game, name);
         holder->Place({0.f, 1.f}, {144.f, y}, {252.f, 48.f});
+        holder->gameObject().AddComponent<game::HandedSide>();  // under the level, either hand
         Text* figure = ui::Label(&holder->transform(), "Figure", label, 34.f, {0.5f, 0.5f},
                                  {0.f, 0.f}, {252.f, 48.f}, tint);
         figure->raycastTarget = false;
@@ -225,8 +226,9 @@ RectTransform* BuildInGame(Transform* game, game::UIManager* ui) {
 void BuildEndPanel(Transform* panel, bool win, game::UIManager* ui, fw::Manager* panels) {
     ui::GradientFill(panel, "Dim", HexColor(0x05070D, 0.8f), HexColor(0x16223D, 0.55f),
                      "end-panel-dim");
-    Image* card =
-        ui::Panel(panel, "Card", {0.5f, 0.5f}, {0.f, 20.f}, {600.f, 560.f}, pal::kPanel, 40.f);
+    // Opaque: the match behind does not show through the reward.
+    Image* card = ui::Panel(panel, "Card", {0.5f, 0.5f}, {0.f, 20.f}, {600.f, 560.f},
+                            HexColor(0x1B2540), 40.f);
     card->gameObject().AddComponent<fw::AnimationPopup>();
     Image* edge = ui::Panel(&card->transform(), "Edge", {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 560.f},
                             HexColor(0x000000, 0.f), 40.f);

@@ -61,8 +61,11 @@ std::string CheckPaths(const Options& o) {
         PathKind k = engine::KindOf(o.inputScript);
         if (k == PathKind::Missing)
             return "--input-script: \"" + o.inputScript + "\" does not exist";
-        if (k != PathKind::File)
+        if (k == PathKind::Folder)
             return "--input-script: \"" + o.inputScript + "\" is a folder, not a file";
+        if (k != PathKind::File)
+            return "--input-script: \"" + o.inputScript +
+                   "\" is not a regular file (a device or a pipe has no end to read to)";
     }
     if (!o.screenshot.empty() && engine::KindOf(o.screenshot) == PathKind::Folder)
         return "--screenshot: \"" + o.screenshot + "\" is a folder, not a file";
@@ -102,6 +105,9 @@ const char* UsageText() {
            "  --profile            at the end, print each engine system's milliseconds per\n"
            "                       frame (median, 95th percentile) on stderr\n"
            "  --no-save            play without writing progress (another game holds the folder)\n"
+           "  --debug-keys         the development keys: D/E armies, S/W giants, A/Q archers,\n"
+           "                       F/R cannoneers, L the log, keypad 1 a win bonus (a debug\n"
+           "                       build has them anyway)\n"
            "  --help               this text\n";
 }
 
@@ -195,9 +201,12 @@ engine::Result<Options> ParseOptions(int argc, char** argv) {
             if (!value(o.screenshot)) return R::Fail("--screenshot needs a file");
         } else if (a == "--no-save") {
             o.noSave = true;
+        } else if (a == "--debug-keys") {
+            o.debugKeys = true;
         } else if (a == "--help" || a == "-h") {
             o.command = {"help"};
-        } else if (a.rfind("--", 0) == 0) {
+        } else if (a.rfind("-", 0) == 0 && a.size() > 1) {
+            // Options are long ones; "-x" is a mistyped option, not a command.
             return R::Fail("unknown option \"" + a + "\"");
         } else {
             o.command.push_back(a);
@@ -213,5 +222,7 @@ engine::Result<Options> ParseOptions(int argc, char** argv) {
             "progress uses the saved upgrades)");
     if (o.level > 0 && !o.recordInput.empty())
         return R::Fail("--level and --record-input: a level run is not recorded");
+    if (o.matchesGiven && o.headless && !o.autoplay && o.inputScript.empty())
+        return R::Fail("--matches needs something to play them: give --autoplay or --input-script");
     return o;
 }

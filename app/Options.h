@@ -25,8 +25,9 @@ struct Options {
     bool profile = false;    // print per-system frame times at the end
     bool testScene = false;  // open the renderer's test scene instead of the game
     int matches = 1;
-    bool noSave = false;  // play without writing to the data folder
-    float skill = 0.7f;   // the bot's, from 0 to 1
+    bool noSave = false;     // play without writing to the data folder
+    bool debugKeys = false;  // the development keys that change a match
+    float skill = 0.7f;      // the bot's, from 0 to 1
     // How the bot spends its coins between matches: 0 the cheapest upgrade, 1 what the shop's
     // hint points at, 2 the castle whenever it can (AutoPlayer::Shopper).
     int shopper = 0;

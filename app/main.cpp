@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <optional>
 
@@ -33,6 +35,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
 #include "game/bot/StateHash.h"
+#include "game/core/DebugKeys.h"
 #include "game/framework/SaveShow.h"
 
 namespace {
@@ -109,13 +112,16 @@ int RunHeadless(const Options& o, const content::LevelRunFolder* levelRun) {
         run.script = files.script ? &*files.script : nullptr;
         run.recorder = files.recorder ? &*files.recorder : nullptr;
         run.interrupted = &gInterrupted;
+        run.maxFrames = o.frames;
         if (levelRun)
             run.betweenMatches = [levelRun] {
                 if (!levelRun->Restore())
                     std::fprintf(stderr, "keepfall: the level run's records could not be reset\n");
             };
         auto reports = content::RunMatchesHeadless(run, std::cout);
-        const bool complete = static_cast<int>(reports.size()) == o.matches;
+        // --frames N ends the run after N frames, as it does any other.
+        const bool complete = static_cast<int>(reports.size()) == o.matches ||
+                              (o.frames >= 0 && run.framesRun >= o.frames);
         if (!complete && files.script && !gInterrupted)
             std::fprintf(stderr, "keepfall: the input script \"%s\" ended after %d of %d matches\n",
                          o.inputScript.c_str(), static_cast<int>(reports.size()), o.matches);
@@ -246,7 +252,8 @@ int OpenDataFolder(const Options& o) {
         return 1;
     }
     if (o.noSave) engine::DataFolder::DisableSaving("progress is not saved (--no-save)");
-    if (state == State::Unusable && o.headless) {
+    // Asked to play without saving, a folder that cannot hold saves is no reason to stop.
+    if (state == State::Unusable && o.headless && !o.noSave) {
         std::fprintf(stderr, "keepfall: %s\n", why.c_str());
         return 1;
     }
@@ -291,6 +298,16 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    // Like the input record, a sound log that cannot be written stops the run before it plays.
+    if (!o.audioLog.empty()) {
+        std::FILE* probe = std::fopen(o.audioLog.c_str(), "a");
+        if (!probe) {
+            std::fprintf(stderr, "keepfall: --audio-log: cannot write \"%s\": %s\n",
+                         o.audioLog.c_str(), std::strerror(errno));
+            return 2;
+        }
+        std::fclose(probe);
+    }
     engine::ApplySafeAreaFromEnvironment();
     // Only the window plays through the sound device; headless runs record what they play.
     engine::audio::AudioSystem::Configure({!o.headless, o.mute, o.audioLog});
@@ -299,6 +316,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Profiler::SetEnabled(o.profile);
+    if (o.debugKeys) game::DebugKeys::enabled = true;
     int status = o.headless ? RunHeadless(o, levelRun ? &*levelRun : nullptr) : RunWindowed(o);
     // The window showed it; a headless run ends on it with an error.
     if (o.headless && engine::DataFolder::savingFailed()) {

@@ -145,7 +145,9 @@ std::vector<game::MatchReport> RunMatchesHeadless(const HeadlessMatches& run, st
     long long scriptEnd = -1;  // the frame the script ran out in
     size_t reported = 0;
     long long lastReportFrame = 0;
-    for (long long f = 0; f < frameCap && static_cast<int>(reports.size()) < run.matches; ++f) {
+    long long f = 0;
+    for (; f < frameCap && static_cast<int>(reports.size()) < run.matches; ++f) {
+        if (run.maxFrames >= 0 && f >= run.maxFrames) break;
         if (run.interrupted && *run.interrupted) break;
         // A save that failed stops the run: the lines after it would report progress the
         // folder does not hold.
@@ -171,6 +173,7 @@ std::vector<game::MatchReport> RunMatchesHeadless(const HeadlessMatches& run, st
         world.Frame(dt);
         if (world.quitRequested()) break;
     }
+    run.framesRun = f;
     out << RunTotalJson(reports) << "\n";
     world.Quit();
     return reports;

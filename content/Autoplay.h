@@ -43,6 +43,10 @@ struct HeadlessMatches {
     const volatile int* interrupted = nullptr;
     // Seconds before the bot gives a match up as timed out; 0 keeps the bot's own limit.
     float matchTimeLimit = 0.f;
+    // Stops the run after this many frames (--frames); -1: when the matches are played.
+    long long maxFrames = -1;
+    // Set by the run: the frames it stepped.
+    mutable long long framesRun = 0;
     // A level run: called after each match so that the next starts from the same records (the
     // same level, hints, upgrades and coins); the bot does not shop.
     std::function<void()> betweenMatches;

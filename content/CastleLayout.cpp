@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Log.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/Json.h"
 
@@ -159,6 +160,9 @@ CastleLayout GenerateKeep() {
 
 namespace {
 
+const std::string kExtentText = "(at most " + std::to_string(static_cast<int>(kMaxLayoutExtent)) +
+                                " m from the castle's origin)";
+
 nlohmann::json Vec(const Vector3& v) {
     return nlohmann::json::array({v.x, v.y, v.z});
 }
@@ -175,12 +179,13 @@ const char* LookName(BrickLook l) {
     return "wall";
 }
 
-// Reads three finite numbers; `positive` also requires each to be above zero.
+// Reads three finite numbers within the castle's reach (kMaxLayoutExtent from its origin);
+// `positive` also requires each to be above zero.
 bool ReadVec(const nlohmann::json& j, Vector3& out, bool positive) {
     if (!j.is_array() || j.size() != 3) return false;
     for (int i = 0; i < 3; ++i) {
         auto v = engine::JsonToFloat(j[static_cast<size_t>(i)]);
-        if (!v || (positive && *v <= 0.f)) return false;
+        if (!v || (positive && *v <= 0.f) || std::fabs(*v) > kMaxLayoutExtent) return false;
         out[i] = *v;
     }
     return true;
@@ -238,6 +243,10 @@ engine::Result<CastleLayout> FromJson(const nlohmann::json& doc, const std::stri
     const auto blocks = doc.find("blocks");
     if (blocks == doc.end() || !blocks->is_array() || blocks->empty())
         return fail("blocks", "expected a list of blocks");
+    if (blocks->size() > kMaxLayoutBlocks)
+        return fail("blocks", std::to_string(blocks->size()) + " blocks; a castle has at most " +
+                                  std::to_string(kMaxLayoutBlocks));
+    size_t brickTotal = 0;
     for (size_t i = 0; i < blocks->size(); ++i) {
         const nlohmann::json& jb = (*blocks)[i];
         const std::string at = "blocks[" + std::to_string(i) + "]";
@@ -247,16 +256,29 @@ engine::Result<CastleLayout> FromJson(const nlohmann::json& doc, const std::stri
         // Every shown block needs bricks: a castle's brick value divides by their number.
         if (bricks == jb.end() || !bricks->is_array() || bricks->empty())
             return fail(at + ".bricks", "expected a non-empty list");
+        if (bricks->size() > kMaxBlockBricks)
+            return fail(at + ".bricks", std::to_string(bricks->size()) +
+                                            " bricks; a block has at most " +
+                                            std::to_string(kMaxBlockBricks));
+        brickTotal += bricks->size();
+        if (brickTotal > kMaxLayoutBricks)
+            return fail(at + ".bricks", "more than " + std::to_string(kMaxLayoutBricks) +
+                                            " bricks in the castle so far; a castle has at most " +
+                                            std::to_string(kMaxLayoutBricks));
         for (size_t k = 0; k < bricks->size(); ++k) {
             const nlohmann::json& js = (*bricks)[k];
             const std::string bat = at + ".bricks[" + std::to_string(k) + "]";
             BrickSpec s;
             if (!js.is_object()) return fail(bat, "expected an object");
             if (!ReadVec(js.value("p", nlohmann::json()), s.position, false))
-                return fail(bat + ".p", "expected three numbers");
+                return fail(bat + ".p", "expected three numbers " + kExtentText);
             if (!ReadVec(js.value("s", nlohmann::json()), s.size, true))
-                return fail(bat + ".s", "expected three positive numbers");
-            std::string look = js.value("look", std::string("wall"));
+                return fail(bat + ".s", "expected three positive numbers " + kExtentText);
+            std::string look = "wall";
+            if (const auto l = js.find("look"); l != js.end()) {
+                if (!l->is_string()) return fail(bat + ".look", "expected wall, trim or floor");
+                look = l->get<std::string>();
+            }
             if (look == "wall")
                 s.look = BrickLook::Wall;
             else if (look == "trim")
@@ -307,6 +329,22 @@ engine::Result<CastleLayout> LoadCastleLayout(const std::string& assetPath) {
     auto doc = engine::Assets::LoadJson(assetPath);
     if (!doc) return engine::Result<CastleLayout>::Fail(doc.error());
     return FromJson(doc.value(), assetPath + ".json");
+}
+
+}  // namespace content
+
+namespace content {
+
+CastleLayout LoadCastleLayoutFor(const std::string& assetPath, int castleLevels) {
+    auto layout = LoadCastleLayout(assetPath);
+    std::string problem = layout ? "" : layout.error();
+    if (layout && layout->blocks.size() < static_cast<size_t>(std::max(castleLevels, 1)))
+        problem = assetPath + ".json: blocks: " + std::to_string(layout->blocks.size()) +
+                  " for castles of up to " + std::to_string(castleLevels) +
+                  " levels (one block a level)";
+    if (problem.empty()) return std::move(layout).value();
+    engine::Log::Error("Castles: " + problem + "; building the built-in keep instead");
+    return GenerateKeep();
 }
 
 }  // namespace content

@@ -52,11 +52,24 @@ struct CastleLayout {
 // every storey has a terrace facing the enemy with its archers between merlons.
 CastleLayout GenerateKeep();
 
+// What a layout may hold: a castle big enough for every castle level and a little more, and
+// not so many bricks that a match could not be played (the keep has 8 blocks, 272 bricks, and
+// lies within 11 m of its origin).
+inline constexpr size_t kMaxLayoutBlocks = 32;
+inline constexpr size_t kMaxBlockBricks = 200;
+inline constexpr size_t kMaxLayoutBricks = 800;
+inline constexpr float kMaxLayoutExtent = 50.f;
+
 nlohmann::json ToJson(const CastleLayout& layout);
-// Checks every field; the error names the file and the field that is wrong.
+// Checks every field and the limits above; the error names the file and the field that is
+// wrong.
 engine::Result<CastleLayout> FromJson(const nlohmann::json& doc, const std::string& file);
 // "castles/keep" -> assets/castles/keep.json.
 engine::Result<CastleLayout> LoadCastleLayout(const std::string& assetPath);
+// The layout for castles of up to `castleLevels` levels (a level shows a block more): the
+// asset's, or the built-in keep with an error naming the file when the asset cannot be used
+// or has fewer blocks than levels.
+CastleLayout LoadCastleLayoutFor(const std::string& assetPath, int castleLevels);
 
 }  // namespace content
 

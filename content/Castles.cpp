@@ -19,6 +19,7 @@
 #include "game/castles/CastlesManager.h"
 #include "game/castles/ConnectorBlocksController.h"
 #include "game/castles/Roof.h"
+#include "game/core/GlobalSettings.h"
 #include "game/framework/PopUpAnimator.h"
 #include "game/shooting/Arrow.h"
 #include "game/units/Player.h"
@@ -233,17 +234,14 @@ void BuildCastles() {
     game::Arrow::activateRoof = [](GameObject& o) {
         if (auto* roof = o.GetComponent<game::Roof>()) roof->ActivateRoof();
     };
-    auto layout = LoadCastleLayout("castles/keep");
-    if (!layout) {
-        engine::Log::Error("Castles: " + layout.error());
-        return;
-    }
+    const CastleLayout layout =
+        LoadCastleLayoutFor("castles/keep", game::GlobalSettings::Get().castleMaxUpgradeValue);
     // One batch: the controller wakes once both castles and its references are in place.
     engine::Instantiate([&](Transform*) -> GameObject* {
         GameObject* o = GameObject::Create("CastlesManager");
         auto* cm = o->AddComponent<game::CastlesManager>();
-        BuildCastle(layout.value(), true, *cm);
-        BuildCastle(layout.value(), false, *cm);
+        BuildCastle(layout, true, *cm);
+        BuildCastle(layout, false, *cm);
         BuildCastleHealthDisplays(*cm);
         BuildCastleShields(*cm);
         // The aim's points; the shooting set-up gives them their looks.

@@ -224,6 +224,12 @@ RectTransform* BuildCard(Transform* hand, const CardSpec& spec, game::UIManager*
     button->AddListener([ref, type] {
         if (ref) Press(ref.get(), type);
     });
+    button->cue = game::cues::kAbilityButton;  // a card sounds apart from the menus' buttons
+    auto* refused = hit->gameObject().AddComponent<fw::RefusedPress>();
+    refused->button = button;
+    refused->onRefused = [ref, type] {
+        if (ref) ref->RefusedPress(type);
+    };
     return root;
 }
 

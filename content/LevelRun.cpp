@@ -9,6 +9,7 @@
 #include "engine/platform/Assets.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
 #include "game/core/GlobalSettings.h"
 #include "game/framework/RecordFile.h"
 #include "game/framework/SA.h"
@@ -25,8 +26,8 @@ int TuningInt(const char* name, int fallback) {
     auto doc = engine::Assets::LoadJson(game::GlobalSettings::kAssetPath);
     if (!doc || !doc->contains(name)) return fallback;
     const auto& v = (*doc)[name];
-    if (v.is_object() && v.contains("value") && v["value"].is_number_integer())
-        return v["value"].get<int>();
+    if (v.is_object() && v.contains("value"))
+        if (std::optional<int> n = engine::JsonToInt(v["value"])) return *n;
     return fallback;
 }
 

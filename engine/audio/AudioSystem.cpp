@@ -273,4 +273,8 @@ void PlayMusic(std::string_view name) {
     if (AudioSystem* a = AudioSystem::current()) a->PlayMusic(name);
 }
 
+void StopMusic() {
+    if (AudioSystem* a = AudioSystem::current()) a->StopMusic();
+}
+
 }  // namespace engine::audio

@@ -124,5 +124,6 @@ class AudioSystem : public System {
 bool PlayCue(std::string_view cue, float gainScale = 1.f, float pitchScale = 1.f);
 bool PlayCueAt(std::string_view cue, const Vector3& at, float gainScale = 1.f);
 void PlayMusic(std::string_view name);
+void StopMusic();
 
 }  // namespace engine::audio

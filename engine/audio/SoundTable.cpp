@@ -1,7 +1,11 @@
 #include "engine/audio/SoundTable.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <sstream>
+
+#include "engine/platform/Json.h"
 
 namespace engine::audio {
 
@@ -21,7 +25,8 @@ struct Reader {
         auto it = j.find(key);
         if (it == j.end()) return;
         if (!it->is_number()) return Fail(std::string("\"") + key + "\" must be a number");
-        const float v = it->get<float>();
+        const std::optional<float> f = JsonToFloat(*it);
+        const float v = f ? *f : std::numeric_limits<float>::infinity();
         if (!(v >= lo && v <= hi)) {
             std::ostringstream s;
             s << "\"" << key << "\" is " << v << ", outside " << lo << " to " << hi;
@@ -32,10 +37,11 @@ struct Reader {
     void Int(const json& j, const char* key, int& out, int lo, int hi) {
         auto it = j.find(key);
         if (it == j.end()) return;
-        if (!it->is_number_integer() || it->get<int>() < lo || it->get<int>() > hi)
+        const std::optional<int> v = it->is_number_integer() ? JsonToInt(*it) : std::nullopt;
+        if (!v || *v < lo || *v > hi)
             return Fail(std::string("\"") + key + "\" must be a whole number from " +
                         std::to_string(lo) + " to " + std::to_string(hi));
-        out = it->get<int>();
+        out = *v;
     }
     void Bool(const json& j, const char* key, bool& out) {
         auto it = j.find(key);

@@ -60,9 +60,19 @@ Result<nlohmann::json> Assets::LoadJson(const std::string& path) {
     if (path.empty() || path.find("..") != std::string::npos || path.front() == '/')
         return R::Fail("asset path \"" + path + "\" is not a path inside the asset folder");
     std::string file = FilePath(path);
-    auto text = ReadFileText(file);
-    if (!text) return R::Fail("asset \"" + path + "\" not found (looked for " + file + ")");
-    return ParseJson(*text, "asset \"" + path + "\" (" + file + ")");
+    const PathKind kind = KindOf(file);
+    if (kind == PathKind::Missing)
+        return R::Fail("asset \"" + path + "\" not found (looked for " + file + ")");
+    if (kind != PathKind::File)
+        return R::Fail("asset \"" + path + "\" (" + file + ") is not a regular file");
+    uint64_t size = 0;
+    auto bytes = ReadFileBytes(file, kMaxAssetBytes, &size);
+    if (!bytes && size > kMaxAssetBytes)
+        return R::Fail("asset \"" + path + "\" (" + file + ") is " + std::to_string(size) +
+                       " bytes; an asset file is at most " + std::to_string(kMaxAssetBytes));
+    if (!bytes) return R::Fail("asset \"" + path + "\" (" + file + ") cannot be read");
+    return ParseJson(std::string(bytes->begin(), bytes->end()),
+                     "asset \"" + path + "\" (" + file + ")");
 }
 
 template <class T>
@@ -81,7 +91,7 @@ T JsonField(const nlohmann::json& j, const char* key, T fallback, const std::str
         if (it->is_string()) v = it->template get<std::string>();
     }
     if (v) return *v;
-    Log::Warning("asset \"" + asset + "\": field \"" + key + "\" is " + it->dump() +
+    Log::Warning("asset \"" + asset + "\": field \"" + key + "\" is " + JsonExcerpt(*it) +
                  ", not a value of its type and range; using the default");
     return fallback;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -13,7 +15,10 @@ class Assets {
   public:
     static void SetRoot(const std::string& root);
     static const std::string& root();
-    // The JSON document at `path`, or an error naming the path and what is wrong with it.
+    // The largest asset file read: the biggest shipped one is a few tens of kilobytes.
+    static constexpr uint64_t kMaxAssetBytes = 1u << 20;
+    // The JSON document at `path`, or an error naming the path and what is wrong with it
+    // (missing, unreadable, larger than kMaxAssetBytes, malformed or too deep).
     static Result<nlohmann::json> LoadJson(const std::string& path);
     static bool Exists(const std::string& path);
     static std::string FilePath(const std::string& path);

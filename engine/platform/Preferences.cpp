@@ -57,7 +57,7 @@ T Get(const std::string& key, T fallback) {
     }
     if (v) return *v;
     Log::Warning("preferences file \"" + Preferences::filePath() + "\": \"" + key + "\" is " +
-                 it->dump() + ", not a value of its type and range; using " +
+                 JsonExcerpt(*it) + ", not a value of its type and range; using " +
                  nlohmann::json(fallback).dump());
     return fallback;
 }

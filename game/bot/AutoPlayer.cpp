@@ -456,7 +456,7 @@ void AutoPlayer::BeginMatch() {
     spent_ = menuOf_ == gm ? menuCoins_ - startCoins_ : 0;
     menuCoins_ = -1;
     menuOf_ = nullptr;
-    level_ = framework::SA::saveData().level + 1;
+    level_ = framework::SA::saveData().levelNumber();
     Level* level = Level::instance.get();
     tutorial_ = level && level->isTutorialLevel;
     swiping_ = false;

@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/time/Time.h"
 #include "game/castles/BrickDust.h"
+#include "game/castles/CastlesManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/framework/Cues.h"
 #include "game/units/Player.h"
@@ -121,7 +122,10 @@ void CastleBrick::OnCollisionEnter(const engine::Collision& collision) {
         !rb->isKinematic() && speed > kSoftestLanding) {
         landed_ = true;
         const float impact = std::clamp(speed / kHardLanding, 0.f, 1.f);
-        engine::audio::PlayCueAt(cues::kBrickLand, transform().position(), 0.25f + 0.75f * impact);
+        CastlesManager* cm = CastlesManager::instance.get();
+        if (!cm || cm->BrickLandHeard())
+            engine::audio::PlayCueAt(cues::kBrickLand, transform().position(),
+                                     0.25f + 0.75f * impact);
         if (BrickDust* dust = BrickDust::instance.get()) dust->Puff(transform().position(), impact);
     }
     if (!ground) return;

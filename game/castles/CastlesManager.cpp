@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/base/Check.h"
 #include "engine/base/SmallVector.h"
 #include "engine/core/Layers.h"
@@ -18,6 +19,7 @@
 #include "game/castles/CastleBlock.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
+#include "game/framework/Cues.h"
 #include "game/framework/CustomPopUp.h"
 #include "game/shooting/CameraShake.h"
 #include "game/units/Player.h"
@@ -27,6 +29,10 @@ namespace game {
 using engine::Vector3;
 
 namespace {
+
+// A collapse's landings are thinned for its first seconds, one heard per gap.
+constexpr float kCollapseThinning = 3.f;
+constexpr float kCollapseLandGap = 0.25f;
 
 void Show(engine::Transform* t) {
     if (t && !t->gameObject().activeSelf()) t->gameObject().SetActive(true);
@@ -265,6 +271,13 @@ void CastlesManager::SetHealth(PlayerType castle, float value) {
     Show(s.canvas);
     if (s.health <= 0.f) {
         s.health = 0.f;
+        Castle* fallen = castle == PlayerType::Player ? playerCastle : enemyCastle;
+        if (fallen)
+            engine::audio::PlayCueAt(cues::kCastleCollapse, fallen->transform().position());
+        else
+            engine::audio::PlayCue(cues::kCastleCollapse);
+        collapseUntil_ = engine::Time::time + kCollapseThinning;
+        lastCollapseLand_ = -1.f;
         EndGame(s.fallIsWin);  // also hides the aim preview
         for (CastleBlock* b : s.blocks) {
             if (!b || !b->gameObject().activeSelf()) continue;
@@ -313,6 +326,14 @@ void CastlesManager::SetHPText() {
         enemyhpText->text = std::to_string(static_cast<long long>(std::trunc(enemyHealth)));
     if (playerhpText)
         playerhpText->text = std::to_string(static_cast<long long>(std::trunc(playerHealth)));
+}
+
+bool CastlesManager::BrickLandHeard() {
+    const float now = engine::Time::time;
+    if (now >= collapseUntil_) return true;
+    if (lastCollapseLand_ >= 0.f && now - lastCollapseLand_ < kCollapseLandGap) return false;
+    lastCollapseLand_ = now;
+    return true;
 }
 
 void CastlesManager::EndGame(bool isWin) {

@@ -158,6 +158,9 @@ class CastlesManager : public CastleControl {
     void SetEnemyHealth(float value) { SetHealth(PlayerType::AI, value); }
     // The match is over (isWin: the opponent's castle fell).
     void EndGame(bool isWin);
+    // Whether a loose brick's landing is heard: while a castle collapses one landing in a
+    // quarter second is, so the collapse's own roar stays on top of a few knocks, not dozens.
+    bool BrickLandHeard();
     // Writes both health figures (truncated toward zero).
     void SetHPText();
 
@@ -292,6 +295,8 @@ class CastlesManager : public CastleControl {
         bool canBeHealed;
     };
     CastleSide Side(PlayerType castle);
+    float collapseUntil_ = -1.f;     // match time the thinning of brick landings ends
+    float lastCollapseLand_ = -1.f;  // match time of the last landing heard meanwhile
     // Runs the bar of `castle`'s castle to its health, blinking meanwhile.
     engine::Routine HealthAdjuster(PlayerType castle);
     void SetCastlesCanvases();

@@ -77,7 +77,7 @@ engine::Routine GameManager::GameStartManager() {
 }
 
 int GameManager::SavedLevelNumber() const {
-    return SA::saveData().level + 1;
+    return SA::saveData().levelNumber();
 }
 
 void GameManager::StartGame() {
@@ -111,6 +111,9 @@ void GameManager::EndGame(bool win) {
     if (EventScript* es = EventScript::eventScript.get())
         es->LevelEnd({{"level_number", SavedLevelNumber()}, {"result", win}});
     Call(seams.cameraEndGame);
+    // The stinger alone closes the match: its loop stops, and the menu's waits for the
+    // before-game screen.
+    engine::audio::StopMusic();
     engine::audio::PlayCue(win ? cues::kVictory : cues::kDefeat);
     if (win) {
         IncreaseCoins(CoinsResource::Win);
@@ -118,6 +121,13 @@ void GameManager::EndGame(bool win) {
     }
     if (GlobalSettings* gs = GlobalSettings::instance.get()) gs->PlayHaptic();
     StartRoutine(End(win, GlobalSettings::Get().endGameDuration));
+}
+
+void GameManager::LeaveMatch(const char* how) {
+    if (!isGameStarted) return;  // an ended match has reported its end already
+    isGameStarted = false;
+    if (EventScript* es = EventScript::eventScript.get())
+        es->LevelEnd({{"level_number", SavedLevelNumber()}, {"result", std::string(how)}});
 }
 
 void GameManager::SettleField(bool win) {
@@ -152,7 +162,9 @@ bool GameManager::SaveMatchEnd(bool openPanel) {
     endPending_ = false;
     // The win's level and its coins land together: a kill during the save leaves both files
     // as they were before the match or both as after it, so no reward is paid twice.
-    LogProgress(SA::saveData().level + (endWin_ ? 1 : 0));
+    framework::SaveData after = SA::saveData();
+    if (endWin_) after.CountWin();
+    LogProgress(after.level);
     return framework::SaveTogether([&] {
         SA::EndGame(endWin_, openPanel);
         return SaveData();
@@ -200,6 +212,8 @@ void GameManager::DamagesFromLevel() {
 
 void GameManager::LoadData() {
     const GlobalSettings* gs = &GlobalSettings::Get();
+    SaveSystem::SetLimits(
+        {gs->castleMaxUpgradeValue, gs->healthMaxUpgradeValue, gs->arrowMaxUpgradeValue});
     if (std::optional<Data> data = SaveSystem::Current()) {
         castleLevel = data->castleLevel;
         healthLevel = data->healthLevel;

@@ -49,6 +49,9 @@ class GameManager : public engine::Component {
     engine::Routine GameStartManager();
     void StartGame();
     void EndGame(bool win);
+    // The player left a running match from the pause menu (`how`: "quit" or "restart"): the
+    // match is over for analytics, with that as its result, and nothing is paid or saved.
+    void LeaveMatch(const char* how);
     engine::Routine End(bool win, float delay);
 
     // Economy.

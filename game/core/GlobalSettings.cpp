@@ -4,6 +4,7 @@
 #include "engine/platform/Assets.h"
 #include "engine/platform/Input.h"
 #include "engine/time/Time.h"
+#include "game/core/DebugKeys.h"
 #include "game/core/GameManager.h"
 #include "game/framework/SA.h"
 #include "game/framework/SettingsReader.h"
@@ -16,7 +17,8 @@ void ReadHealth(SettingsReader& r, const char* key, std::vector<HealthSettings>&
     std::vector<float> values;
     for (const HealthSettings& h : out)
         values.push_back(h.castleHealth);
-    r.Read(key, values);
+    // A castle needs some health to lose, and not so much that no match could end.
+    r.Read(key, values, 1.f, 1e6f);
     out.clear();
     for (float v : values)
         out.push_back({v});
@@ -102,6 +104,11 @@ void GlobalSettings::ApplyJson(const nlohmann::json& doc, const std::string& fil
     r.Read("setExplosives", setExplosives);
     r.Read("stickMenShieldUp", stickMenShieldUp);
     r.Read("castleShieldUp", castleShieldUp);
+    r.Read("sendGiant", sendGiant);
+    r.Read("sendArchers", sendArchers);
+    r.Read("healed", healed);
+    r.Read("launchLog", launchLog);
+    r.Read("sendCannoneers", sendCannoneers);
 
     r.Read("playerArcherArrowCount", playerArcherArrowCount, 1, 20);
     r.Read("AIArcherArrowCount", AIArcherArrowCount, 1, 20);
@@ -229,7 +236,7 @@ void GlobalSettings::Update() {
         }
     }
     // Debug key for desktop testing: a win bonus more for this match.
-    if (engine::Input::GetKeyDown(engine::KeyCode::Keypad1)) {
+    if (DebugKeys::enabled && engine::Input::GetKeyDown(engine::KeyCode::Keypad1)) {
         if (GameManager* gm = GameManager::instance.get()) {
             gm->IncreaseCoins(CoinsResource::Win);
             if (GameManager::seams.updateCoins) GameManager::seams.updateCoins();

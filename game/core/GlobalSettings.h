@@ -86,6 +86,11 @@ class GlobalSettings : public engine::Component {
     std::string setExplosives = "Explosive arrows!";
     std::string stickMenShieldUp = "Shields up!";
     std::string castleShieldUp = "Castle shield!";
+    std::string sendGiant = "Giant sent!";
+    std::string sendArchers = "Archers sent!";
+    std::string healed = "Healed!";
+    std::string launchLog = "Log away!";
+    std::string sendCannoneers = "Cannons sent!";
 
     // Arrows and aiming.
     int playerArcherArrowCount = 1;

@@ -13,11 +13,17 @@ using nlohmann::json;
 
 namespace {
 
+// A level's positions are around a field 30 m long; further than this from its middle is no
+// place a unit could walk to or a camera look from.
+constexpr float kMaxLevelCoordinate = 200.f;
+
 bool ToVector(const json& j, engine::Vector3& out) {
     if (!j.is_array() || j.size() != 3) return false;
     auto x = engine::JsonToFloat(j[0]), y = engine::JsonToFloat(j[1]),
          z = engine::JsonToFloat(j[2]);
     if (!x || !y || !z) return false;
+    for (float v : {*x, *y, *z})
+        if (std::fabs(v) > kMaxLevelCoordinate) return false;
     out = {*x, *y, *z};
     return true;
 }
@@ -41,7 +47,7 @@ engine::Result<LevelDescription> ParseLevel(const json& doc, const std::string& 
     for (auto [key, out] : {std::pair{"playerSpawnPosition", &d.playerSpawnPosition},
                             std::pair{"enemySpawnPosition", &d.enemySpawnPosition}}) {
         if (!doc.contains(key) || !ToVector(doc[key], *out))
-            return bad(key, "should be a position [x, y, z]");
+            return bad(key, "should be a position [x, y, z] within 200 m of the field");
     }
     if (!doc.contains("endMechanic") || !doc["endMechanic"].is_object())
         return bad("endMechanic", "should be an object with renderCamera and stickMen");

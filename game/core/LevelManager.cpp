@@ -23,7 +23,7 @@ void LevelManager::Awake() {
 
 void LevelManager::SetLevel() {
     if (!testLevel) {
-        level = framework::SA::saveData().level + 1;
+        level = framework::SA::saveData().levelNumber();
         int lastLevel = engine::Preferences::GetInt("LastLevel", 1);
         int playedTimes = engine::Preferences::GetInt("PlayedTimes", 0);
         int count = 0;
@@ -46,10 +46,13 @@ void LevelManager::SetLevel() {
     std::string path = kLevelPathPrefix + std::to_string(level);
     auto tmpl = LoadLevelTemplate(path);
     if (!tmpl) {
-        // Levels beyond the stored ones replay the fallback level; a stored one that is
-        // damaged is worth a message.
-        if (engine::Assets::Exists(path))
-            engine::Log::Warning("LevelManager: " + tmpl.error() + "; playing " + kFallbackLevel);
+        // Levels beyond the shipped ones replay the fallback level; a shipped one that is
+        // missing, unreadable or damaged is an install fault worth naming, the tutorial's most
+        // of all (the player would never see it).
+        if (level <= kShippedLevels || engine::Assets::Exists(path))
+            engine::Log::Error("LevelManager: " + std::string(level == 1 ? "the tutorial, " : "") +
+                               "level " + std::to_string(level) + " cannot be played: " +
+                               tmpl.error() + "; playing " + kFallbackLevel + " instead");
         tmpl = LoadLevelTemplate(kFallbackLevel);
     }
     if (!tmpl) {

@@ -15,6 +15,8 @@ class LevelManager : public engine::Component {
     static inline engine::Ref<LevelManager> instance;
     static constexpr const char* kLevelPathPrefix = "Levels/Level ";
     static constexpr const char* kFallbackLevel = "Levels/Level 2";
+    // Levels 1 (the tutorial) to this one are shipped; the ones after replay the fallback.
+    static constexpr int kShippedLevels = 12;
 
     bool testLevel = false;
     int level = 0;

@@ -61,7 +61,7 @@ void ButtonClick::CallFunction() {
         }
     }
     SA::PlayHaptic(SA::HapticTypes::LightImpact);
-    engine::audio::PlayCue(cues::kButtonTap);
+    if (cue) engine::audio::PlayCue(cue);
 }
 
 void ButtonClick::CallFunction(std::function<void()> extra) {
@@ -108,6 +108,16 @@ engine::Routine ButtonClick::Rescaller() {
     while (glm::length(tr ? tr->localScale() : originalScale) < glm::length(originalScale))
         co_await engine::NextFrame{};
     SetEnabled(false);
+}
+
+void RefusedPress::OnPointerDown(const engine::ui::PointerEventData&) {
+    // Judged at the press: a button that takes the click may grey itself before it ends.
+    refusedAtDown_ = !button || !button->isActiveAndEnabled() || button->disabled;
+}
+
+void RefusedPress::OnPointerClick(const engine::ui::PointerEventData&) {
+    if (refusedAtDown_ && onRefused) onRefused();
+    refusedAtDown_ = false;
 }
 
 }  // namespace game::framework

@@ -8,6 +8,7 @@
 #include "engine/math/Math.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/EventSystem.h"
+#include "game/framework/Cues.h"
 
 namespace game::framework {
 
@@ -26,6 +27,8 @@ class ButtonClick : public engine::Component,
     bool extraFunction = false;
     std::function<void()> action;
     engine::RoutineHandle RescallerNumerator;
+    // The sound of an accepted call; null plays none.
+    const char* cue = cues::kButtonTap;
 
     bool _clickedOnce = false, startAnimate = false, animateUp = false, firstDown = false,
          disabled = false;
@@ -54,6 +57,23 @@ class ButtonClick : public engine::Component,
   private:
     engine::Routine Rescaller();
     std::vector<engine::Connection> listeners_;
+};
+
+// Beside a ButtonClick on the same element: a click that the button did not take (it was
+// switched off or inert when the press began) runs `onRefused`, so a greyed control can say
+// why it did nothing.
+class RefusedPress : public engine::Component,
+                     public engine::ui::IPointerDownHandler,
+                     public engine::ui::IPointerClickHandler {
+  public:
+    ButtonClick* button = nullptr;
+    std::function<void()> onRefused;
+
+    void OnPointerDown(const engine::ui::PointerEventData& e) override;
+    void OnPointerClick(const engine::ui::PointerEventData& e) override;
+
+  private:
+    bool refusedAtDown_ = false;
 };
 
 }  // namespace game::framework

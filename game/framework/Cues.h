@@ -19,9 +19,12 @@ inline constexpr const char* kExplosion = "explosion";
 inline constexpr const char* kShieldUp = "shield_up";
 inline constexpr const char* kShieldHit = "shield_hit";
 inline constexpr const char* kHeal = "heal";
+inline constexpr const char* kCastleCollapse = "castle_collapse";  // once, as a castle falls
 // Units.
 inline constexpr const char* kFigureFall = "figure_fall";
 inline constexpr const char* kArmyMarch = "army_march";
+inline constexpr const char* kGiantArrive = "giant_arrive";
+inline constexpr const char* kFiguresShieldUp = "figures_shield_up";  // the walkers' shields
 inline constexpr const char* kSwordClash = "sword_clash";
 inline constexpr const char* kLogRoll = "log_roll";
 inline constexpr const char* kCannon = "cannon";

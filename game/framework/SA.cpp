@@ -106,7 +106,7 @@ void SA::EndGame(bool win, bool openPanel) {
     SetIsGame(false);
     Manager* m = Manager::manager.get();
     if (win) {
-        saveData().level += 1;
+        saveData().CountWin();
         Save();
         if (openPanel && m) m->WinPanel();
     } else if (openPanel && m) {

@@ -17,6 +17,13 @@ struct SaveData {
     bool firstTutorialShowed = false;
     bool secondTutorialShowed = false;
 
+    // The level being played, and the count after a win: levels have no last number, so both
+    // only stop short of overflowing at the largest the record holds.
+    int32_t levelNumber() const { return level < INT32_MAX ? level + 1 : INT32_MAX; }
+    void CountWin() {
+        if (level < INT32_MAX) ++level;
+    }
+
     engine::nrbf::ClassRecord ToRecord() const;
     // The record's values, or why it is not a SaveData.
     static engine::Result<SaveData> FromRecord(const engine::nrbf::ClassRecord& record);

@@ -18,7 +18,8 @@ engine::nrbf::ClassRecord Data::ToRecord() const {
     return r;
 }
 
-engine::Result<Data> Data::FromRecord(const engine::nrbf::ClassRecord& r) {
+engine::Result<Data> Data::FromRecord(const engine::nrbf::ClassRecord& r,
+                                      const UpgradeLimits& limits) {
     auto fail = [](std::string reason) { return engine::Result<Data>::Fail(std::move(reason)); };
     if (r.className != kClassName)
         return fail("it holds a \"" + r.className + "\", not a " + kClassName);
@@ -26,22 +27,25 @@ engine::Result<Data> Data::FromRecord(const engine::nrbf::ClassRecord& r) {
     struct Field {
         const char* name;
         int32_t* out;
-        int32_t least;
+        int32_t least, most;
     };
-    // Levels count from 1; prices and coins are never negative.
-    const Field fields[] = {{"castleLevel", &d.castleLevel, 1},
-                            {"healthLevel", &d.healthLevel, 1},
-                            {"arrowsLevel", &d.arrowsLevel, 1},
-                            {"castleUpgradePrice", &d.castleUpgradePrice, 0},
-                            {"healthUpgradePrice", &d.healthUpgradePrice, 0},
-                            {"arrowsUpgradePrice", &d.arrowsUpgradePrice, 0},
-                            {"coins", &d.coins, 0}};
+    // Levels count from 1 to their track's maximum; prices and coins are never negative.
+    const Field fields[] = {{"castleLevel", &d.castleLevel, 1, limits.castle},
+                            {"healthLevel", &d.healthLevel, 1, limits.health},
+                            {"arrowsLevel", &d.arrowsLevel, 1, limits.arrows},
+                            {"castleUpgradePrice", &d.castleUpgradePrice, 0, INT32_MAX},
+                            {"healthUpgradePrice", &d.healthUpgradePrice, 0, INT32_MAX},
+                            {"arrowsUpgradePrice", &d.arrowsUpgradePrice, 0, INT32_MAX},
+                            {"coins", &d.coins, 0, INT32_MAX}};
     for (const Field& f : fields) {
         auto v = r.GetInt32(f.name);
         if (!v) return fail(std::string("member \"") + f.name + "\" is missing or not an Int32");
         if (*v < f.least)
             return fail(std::string("member \"") + f.name + "\" is " + std::to_string(*v) +
                         ", below " + std::to_string(f.least));
+        if (*v > f.most)
+            return fail(std::string("member \"") + f.name + "\" is " + std::to_string(*v) +
+                        ", above its maximum " + std::to_string(f.most));
         *f.out = *v;
     }
     return d;
@@ -57,6 +61,7 @@ namespace {
 struct Unwritten {
     std::string folder;
     std::optional<Data> data;
+    UpgradeLimits limits;
 };
 Unwritten& Kept() {
     static Unwritten u;
@@ -65,15 +70,22 @@ Unwritten& Kept() {
 }  // namespace
 
 bool SaveSystem::Save(const Data& data) {
-    Kept() = {engine::DataFolder::path(), data};
+    Kept().folder = engine::DataFolder::path();
+    Kept().data = data;
+    const UpgradeLimits limits = Kept().limits;
     return framework::SaveTogether([&] {
-        return framework::WriteRecordFile(path(), data.ToRecord(),
-                                          [](const auto& r) { return Data::FromRecord(r).ok(); });
+        return framework::WriteRecordFile(path(), data.ToRecord(), [&](const auto& r) {
+            return Data::FromRecord(r, limits).ok();
+        });
     });
 }
 
 void SaveSystem::Forget() {
     Kept() = {};
+}
+
+void SaveSystem::SetLimits(const UpgradeLimits& limits) {
+    Kept().limits = limits;
 }
 
 std::optional<Data> SaveSystem::Current() {
@@ -92,7 +104,7 @@ std::optional<Data> SaveSystem::Load() {
     }
     std::string why = read ? "" : read.error();
     if (read) {
-        auto d = Data::FromRecord(*read.value());
+        auto d = Data::FromRecord(*read.value(), Kept().limits);
         if (d) return std::move(d).value();
         why = d.error();
     }

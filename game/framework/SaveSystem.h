@@ -9,6 +9,11 @@
 
 namespace game {
 
+// The highest level each upgrade track reaches: a record beyond one is damaged.
+struct UpgradeLimits {
+    int32_t castle = INT32_MAX, health = INT32_MAX, arrows = INT32_MAX;
+};
+
 // The progression record: upgrade levels, prices and coins, stored in "/dataSave.dat".
 struct Data {
     static constexpr const char* kClassName = "Data";
@@ -33,8 +38,9 @@ struct Data {
     int32_t coins = 0;
 
     engine::nrbf::ClassRecord ToRecord() const;
-    // The record's values, or why it is not a usable Data.
-    static engine::Result<Data> FromRecord(const engine::nrbf::ClassRecord& record);
+    // The record's values, or why it is not a usable Data (naming the field).
+    static engine::Result<Data> FromRecord(const engine::nrbf::ClassRecord& record,
+                                           const UpgradeLimits& limits = {});
     bool operator==(const Data&) const = default;
 };
 
@@ -49,8 +55,11 @@ class SaveSystem {
     // What a match starts from: the saved record, or while saving is off (--no-save, after a
     // failed save) the record last given to Save, the game's own state.
     static std::optional<Data> Current();
-    // Drops the record kept while saving is off (tests).
+    // Drops the record kept while saving is off, and the limits (tests).
     static void Forget();
+    // The upgrade tracks' maxima the saved record is checked against, when read and before it
+    // is replaced (a record beyond them is kept aside as damaged, not saved over).
+    static void SetLimits(const UpgradeLimits& limits);
 };
 
 }  // namespace game

@@ -60,11 +60,12 @@ void SettingsReader::Read(const char* key, int& out, int least, int most) {
     std::optional<int> n = engine::JsonToInt(*v);
     if (!n && v->is_number())
         Problem(key,
-                "is " + v->dump() + ", not a whole number from " + std::to_string(least) + " to " +
-                    std::to_string(most),
+                "is " + engine::JsonExcerpt(*v) + ", not a whole number from " +
+                    std::to_string(least) + " to " + std::to_string(most),
                 std::to_string(out));
     else if (!n)
-        Problem(key, "should be a whole number, found " + TypeOf(*v) + " " + v->dump(),
+        Problem(key,
+                "should be a whole number, found " + TypeOf(*v) + " " + engine::JsonExcerpt(*v),
                 std::to_string(out));
     else if (*n < least || *n > most)
         Problem(key,
@@ -80,9 +81,12 @@ void SettingsReader::Read(const char* key, float& out, float least, float most) 
     if (!v) return;
     std::optional<float> f = engine::JsonToFloat(*v);
     if (!v->is_number())
-        Problem(key, "should be a number, found " + TypeOf(*v) + " " + v->dump(), Show(out));
+        Problem(key, "should be a number, found " + TypeOf(*v) + " " + engine::JsonExcerpt(*v),
+                Show(out));
     else if (!f || *f < least || *f > most)
-        Problem(key, "is " + v->dump() + ", outside the range " + Show(least) + " to " + Show(most),
+        Problem(key,
+                "is " + engine::JsonExcerpt(*v) + ", outside the range " + Show(least) + " to " +
+                    Show(most),
                 Show(out));
     else
         out = *f;
@@ -107,23 +111,29 @@ void SettingsReader::Read(const char* key, std::string& out) {
 }
 
 void SettingsReader::Read(const char* key, std::vector<float>& out) {
+    Read(key, out, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+}
+
+void SettingsReader::Read(const char* key, std::vector<float>& out, float least, float most) {
     const json* v = Find(key);
     if (!v) return;
     std::vector<float> values;
-    bool ok = v->is_array() && !v->empty();
-    if (ok)
-        for (const json& e : *v) {
-            std::optional<float> f = engine::JsonToFloat(e);
-            if (!f) {
-                ok = false;
-                break;
-            }
-            values.push_back(*f);
-        }
-    if (ok)
-        out = std::move(values);
-    else
+    if (!v->is_array() || v->empty()) {
         Problem(key, "should be a non-empty list of numbers", "");
+        return;
+    }
+    for (size_t i = 0; i < v->size(); ++i) {
+        std::optional<float> f = engine::JsonToFloat((*v)[i]);
+        if (!f || *f < least || *f > most) {
+            Problem(key,
+                    "has " + engine::JsonExcerpt((*v)[i]) + " at [" + std::to_string(i) +
+                        "], not a number from " + Show(least) + " to " + Show(most),
+                    "");
+            return;
+        }
+        values.push_back(*f);
+    }
+    out = std::move(values);
 }
 
 void SettingsReader::Read(const char* key, engine::Vector3& out) {

@@ -28,6 +28,8 @@ class SettingsReader {
     void Read(const char* key, bool& out);
     void Read(const char* key, std::string& out);
     void Read(const char* key, std::vector<float>& out);
+    // Every entry within least..most, else the whole list keeps its default.
+    void Read(const char* key, std::vector<float>& out, float least, float most);
     void Read(const char* key, engine::Vector3& out);
     void Read(const char* key, Curve& out);
     // A layer mask written as a list of layer numbers (0..31).

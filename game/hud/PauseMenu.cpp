@@ -93,6 +93,8 @@ void PauseMenu::QuitToMenu() {
 }
 
 void PauseMenu::Reload(bool startMatch) {
+    if (GameManager* gm = GameManager::instance.get())
+        gm->LeaveMatch(startMatch ? "restart" : "quit");
     Resume();
     restartPending_ = startMatch;
     if (framework::Manager* m = framework::Manager::manager.get())

@@ -88,6 +88,9 @@ void UIManager::SetUpUIs() {
         SetText(level_T, "LEVEL " + std::to_string(lm->level));
     CheckUpgradables();
     playerEnergy = 0.f;
+    // The feedback texts are copied in during the match without a new buffer.
+    for (engine::ui::Text* t : feedBacks)
+        if (t) t->text.reserve(64);
     engine::audio::PlayMusic(cues::kMusicMenu);
     oldPlayerEnergy = 0;
     CheckBoosters();
@@ -132,7 +135,6 @@ void UIManager::EndGameBefore(bool win) {
 }
 
 void UIManager::EndGameAfter() {
-    engine::audio::PlayMusic(cues::kMusicMenu);
     int maxLevelCoin = GameManager::seams.maxLevelCoin ? GameManager::seams.maxLevelCoin() : 0;
     SetText(levelLoseCoins_T, std::to_string(maxLevelCoin / 3));
     GameManager* gm = GameManager::instance.get();
@@ -198,6 +200,7 @@ void UIManager::ChangeMoneyText() {
 
 void UIManager::Update() {
     ApplyLayout();
+    FeedbackStep();
     if (flightPending_ &&
         ((winCoinsStartPos && winCoinsStartPos->gameObject().activeInHierarchy()) ||
          (loseCoinsStartPos && loseCoinsStartPos->gameObject().activeInHierarchy()))) {
@@ -285,7 +288,7 @@ void UIManager::CheckUpgradables() {
 void UIManager::SendUpgradeEvent(const char* type, int level) {
     framework::EventScript* es = framework::EventScript::eventScript.get();
     if (!es) return;
-    es->CustomEvent("upgrade", {{"level_number", SA::saveData().level + 1},
+    es->CustomEvent("upgrade", {{"level_number", SA::saveData().levelNumber()},
                                 {"upgradeType", std::string(type)},
                                 {"upgradeLevel", level},
                                 {"costs", coins}});

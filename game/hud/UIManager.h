@@ -180,6 +180,12 @@ class UIManager : public engine::Component {
     void SendCannoneers();
     void SetShields();
     void SetFeedBack(FeedBacks type);
+    // A press on a greyed card: a short text says why it did nothing (nothing when no match
+    // runs or a tutorial step holds the input).
+    void RefusedPress(CardType card);
+    // Why the card cannot be used now, in a player's words; empty when it can, or when no
+    // reason is the player's to act on (the match is not running, input is held).
+    std::string RefusalText(CardType card);
     void SetInput(bool value);
 
     // The end-panel coin flight: coins fly from the shown panel's figure to the counter, and
@@ -227,11 +233,19 @@ class UIManager : public engine::Component {
     void UseBooster(Booster b);
     void EnergyStep();
     engine::Routine EnergyPartsController();
-    engine::Routine FeedBack(engine::ui::Text* slot, std::string text);
+    // Shows `text` in the next feedback slot; a refusal is drawn in its own colour.
+    void ShowFeedback(const std::string& text, bool refusal);
+    // Rises and fades the shown feedback texts, each over 1.2 s (no allocation a text).
+    void FeedbackStep();
+    void AnimateFeedback(size_t slot);
+    static Booster BoosterOf(CardType card);
+    static const std::string& FeedbackText(Booster b);
     void ApplyLayout();
     void WriteCosts();
     void HookFlightEvents();
     std::array<engine::Vector2, 4> feedRest_{};
+    std::array<engine::Vector4, 4> feedColor_{};
+    std::array<float, 4> feedAge_{-1.f, -1.f, -1.f, -1.f};  // seconds shown; below 0: hidden
     std::array<bool, 4> feedRestKnown_{};
 
     bool tutorialArmySent_ = false, tutorialExplosivesSet_ = false, tutorialDomeRaised_ = false;

@@ -271,7 +271,91 @@ void UIManager::UseBooster(Booster b) {
             break;
     }
     if (b == Booster::Heal && cards) cards->DisableCard(v.card);
+    ShowFeedback(FeedbackText(b), false);
     CheckBoosters();
+}
+
+UIManager::Booster UIManager::BoosterOf(CardType card) {
+    switch (card) {
+        case CardType::Army:
+            return Booster::Attackers;
+        case CardType::Explosives:
+            return Booster::Explosives;
+        case CardType::Giant:
+            return Booster::Giant;
+        case CardType::Archers:
+            return Booster::Archers;
+        case CardType::Heal:
+            return Booster::Heal;
+        case CardType::Log:
+            return Booster::Log;
+        case CardType::Cannoneer:
+            return Booster::Cannonier;
+        case CardType::Shield:
+        default:
+            return Booster::Shield;
+    }
+}
+
+const std::string& UIManager::FeedbackText(Booster b) {
+    const GlobalSettings& gs = GlobalSettings::Get();
+    switch (b) {
+        case Booster::Attackers:
+            return gs.sendArmy;
+        case Booster::Explosives:
+            return gs.setExplosives;
+        case Booster::Giant:
+            return gs.sendGiant;
+        case Booster::Archers:
+            return gs.sendArchers;
+        case Booster::Heal:
+            return gs.healed;
+        case Booster::Log:
+            return gs.launchLog;
+        case Booster::Cannonier:
+            return gs.sendCannoneers;
+        case Booster::Shield:
+        default:
+            return gs.stickMenShieldUp;
+    }
+}
+
+std::string UIManager::RefusalText(CardType card) {
+    // Nothing to say while no match runs or a tutorial step holds the hand: the press was
+    // not the player's to make.
+    GameManager* gm = GameManager::instance.get();
+    if (!IsGameStarted || !canInputPlayer || !gm || !gm->isGameStarted) return {};
+    const Booster b = BoosterOf(card);
+    BoosterView v = View(b);
+    if (b == Booster::Attackers && !gm->CanUseAttackersBooster())
+        return "The army opens at level " +
+               std::to_string(GlobalSettings::Get().minLevelToActivateAttackers);
+    if (v.opened && !*v.opened) return "Not on this level";
+    if (!CooledDown(b)) return "Not ready yet";
+    if (!Possible(b)) {
+        switch (b) {
+            case Booster::Attackers:
+                return "Too many soldiers out";
+            case Booster::Giant:
+                return "Both giants are out";
+            case Booster::Archers:
+                return "Too many archers out";
+            case Booster::Explosives:
+                return "Fire arrows already armed";
+            default:
+                return "Not ready yet";
+        }
+    }
+    const int whole = static_cast<int>(playerEnergy);
+    if (whole < v.cost)
+        return "Needs " + std::to_string(v.cost) + " energy (you have " + std::to_string(whole) +
+               ")";
+    return {};
+}
+
+void UIManager::RefusedPress(CardType card) {
+    std::string why = RefusalText(card);
+    if (!why.empty()) ShowFeedback(why, true);
 }
 
 void UIManager::SendArmy() {
@@ -363,52 +447,68 @@ engine::Routine UIManager::EnergyPartsController() {
 }
 
 void UIManager::SetFeedBack(FeedBacks type) {
-    if (OnTutorialLevel()) return;
     const GlobalSettings& gs = GlobalSettings::Get();
-    std::string text;
     switch (type) {
         case FeedBacks::SendArmy:
-            text = gs.sendArmy;
-            break;
+            ShowFeedback(gs.sendArmy, false);
+            return;
         case FeedBacks::ShieldUp:
-            text = gs.stickMenShieldUp;
-            break;
+            ShowFeedback(gs.stickMenShieldUp, false);
+            return;
         case FeedBacks::SetExplosives:
-            text = gs.setExplosives;
-            break;
+            ShowFeedback(gs.setExplosives, false);
+            return;
         case FeedBacks::SetCastleShield:
-            text = gs.castleShieldUp;
-            break;
-        default:
+            ShowFeedback(gs.castleShieldUp, false);
             return;
     }
-    lastFeed = (lastFeed + 1) % static_cast<int>(feedBacks.size());
-    StartRoutine(FeedBack(feedBacks[static_cast<size_t>(lastFeed)], std::move(text)));
 }
 
-engine::Routine UIManager::FeedBack(engine::ui::Text* slot, std::string text) {
-    if (!IsGameStarted || !slot) co_return;
+void UIManager::ShowFeedback(const std::string& text, bool refusal) {
+    if (text.empty() || !IsGameStarted) return;
+    lastFeed = (lastFeed + 1) % static_cast<int>(feedBacks.size());
+    const size_t at = static_cast<size_t>(lastFeed);
+    engine::ui::Text* slot = feedBacks[at];
+    if (!slot) return;
+    if (!feedRestKnown_[at]) {
+        feedRest_[at] = slot->rectTransform().anchoredPosition;
+        feedColor_[at] = slot->color;
+        feedRestKnown_[at] = true;
+    }
+    slot->text = text;
+    // A refusal reads as a warning, not as a success.
+    slot->color = refusal ? engine::Vector4(1.f, 0.55f, 0.5f, 1.f) : feedColor_[at];
+    slot->gameObject().SetActive(true);
+    feedAge_[at] = 0.f;
+    AnimateFeedback(at);
+}
+
+void UIManager::FeedbackStep() {
+    // Tutorial steps stop the match's clock; their feedback still rises and fades.
+    const float dt = OnTutorialLevel() ? engine::Time::unscaledDeltaTime : engine::Time::deltaTime;
+    for (size_t i = 0; i < feedBacks.size(); ++i) {
+        if (feedAge_[i] < 0.f) continue;
+        feedAge_[i] += dt;
+        AnimateFeedback(i);
+    }
+}
+
+void UIManager::AnimateFeedback(size_t at) {
     // The text rises and fades over its 1.2 s, then hides.
     constexpr float kSeconds = 1.2f, kRise = 140.f;
+    engine::ui::Text* slot = feedBacks[at];
+    if (!slot) return;
     engine::ui::RectTransform& rt = slot->rectTransform();
-    if (!feedRestKnown_[static_cast<size_t>(lastFeed)]) {
-        feedRest_[static_cast<size_t>(lastFeed)] = rt.anchoredPosition;
-        feedRestKnown_[static_cast<size_t>(lastFeed)] = true;
+    const float k = feedAge_[at] / kSeconds;
+    if (k >= 1.f || !IsGameStarted) {
+        feedAge_[at] = -1.f;
+        rt.anchoredPosition = feedRest_[at];
+        slot->color = feedColor_[at];
+        slot->gameObject().SetActive(false);
+        return;
     }
-    const engine::Vector2 rest = feedRest_[static_cast<size_t>(lastFeed)];
-    slot->text = std::move(text);
-    slot->gameObject().SetActive(true);
-    const bool unscaled = OnTutorialLevel();
-    for (float t = 0.f; t < kSeconds;) {
-        const float k = t / kSeconds;
-        rt.anchoredPosition = rest + engine::Vector2(0.f, kRise * k);
-        slot->color.w = k < 0.7f ? 1.f : 1.f - (k - 0.7f) / 0.3f;
-        co_await engine::NextFrame{};
-        t += unscaled ? engine::Time::unscaledDeltaTime : engine::Time::deltaTime;
-    }
-    rt.anchoredPosition = rest;
-    slot->color.w = 1.f;
-    slot->gameObject().SetActive(false);
+    rt.anchoredPosition = feedRest_[at] + engine::Vector2(0.f, kRise * k);
+    slot->color.w = k < 0.7f ? 1.f : 1.f - (k - 0.7f) / 0.3f;
 }
 
 void UIManager::SetInput(bool) {

@@ -6,6 +6,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/CastleControl.h"
+#include "game/core/DebugKeys.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/MatchStats.h"
 #include "game/framework/Cues.h"
@@ -63,7 +64,7 @@ void InputManager::StartExplosivesInput() {
 
 void InputManager::Update() {
     if (!IsGameStarted || !isEnded) return;
-    DebugKeys();
+    if (game::DebugKeys::enabled) DebugKeys();
     if (AIInput) ManageAIInputs();
     if (!PlayerInput) return;
 
@@ -109,10 +110,7 @@ void InputManager::DebugKeys() {
         if (Input::GetKeyDown(key) && call) call(side);
     };
     press(KeyCode::W, debugKeys.sendGiant, PlayerType::AI);
-    if (Input::GetKeyDown(KeyCode::S)) {
-        engine::Log::Info("Soesn");
-        if (debugKeys.sendGiant) debugKeys.sendGiant(PlayerType::Player);
-    }
+    press(KeyCode::S, debugKeys.sendGiant, PlayerType::Player);
     press(KeyCode::Q, debugKeys.sendArchers, PlayerType::AI);
     press(KeyCode::A, debugKeys.sendArchers, PlayerType::Player);
     press(KeyCode::E, debugKeys.sendAttackers, PlayerType::AI);

@@ -1,10 +1,12 @@
 // The match controller's side of the abilities: the level gates, the characters' shields and
 // their timer, and healing the walking characters. Each operation serves both sides.
+#include "engine/audio/AudioSystem.h"
 #include "engine/base/SmallVector.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MatchStats.h"
+#include "game/framework/Cues.h"
 #include "game/units/Player.h"
 
 namespace game {
@@ -71,6 +73,7 @@ void GameManager::SetShield(PlayerType type, bool enable) {
     StopRoutine(timer);
     timer = StartRoutine(AttackerShieldTimer(type));
     ++MatchStats::current.of(type).shield;
+    engine::audio::PlayCue(cues::kFiguresShieldUp);
     if (seams.resetShieldTimer) seams.resetShieldTimer(type);
 }
 

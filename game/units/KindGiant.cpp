@@ -2,8 +2,10 @@
 // castle with a triple blow.
 #include <algorithm>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/base/Check.h"
 #include "engine/core/GameObject.h"
+#include "game/framework/Cues.h"
 #include "game/units/Player.h"
 #include "game/units/UnitKinds.h"
 
@@ -37,6 +39,7 @@ engine::Routine Activate(GameManager& gm, PlayerType source) {
     giant->Initialize();
     side.count += 1;
     giant->Enable(false);
+    engine::audio::PlayCueAt(cues::kGiantArrive, at);
     for (CharacterType kind : {CharacterType::Attacker, CharacterType::MiddleArcher,
                                CharacterType::Cannonier, CharacterType::Giant})
         gm.UpdateAttackersTarget(source, kind);

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -143,6 +144,69 @@ TEST_F(AbilitiesMatch, TheOpponentSendsMiddleArchersAndCannoneers) {
     }
     EXPECT_GE(archers, 1) << out.str();
     EXPECT_GE(cannoneers, 1) << out.str();
+}
+
+// The player's own actions are heard in a bot match on a level where every card is open: a
+// card's tap, a giant stepping onto the field, shields raised, and the fall of a castle with
+// one roar of its own over a few brick knocks; the stinger ends the music, and no loop starts
+// again under the end panel.
+TEST_F(AbilitiesMatch, EveryActionHasItsCue) {
+    SaveProgress(5, 3);  // level 6
+    const std::string audioLog = dir + "-cues.audio";
+    engine::audio::AudioSystem::Configure({false, false, audioLog});
+    std::ostringstream out;
+    auto reports = content::RunAutoplayHeadless(2, 3, 0.6f, out);
+    ASSERT_EQ(reports.size(), 2u) << out.str();
+    struct Heard {
+        double at;
+        std::string cue;
+    };
+    std::vector<Heard> lines;
+    {
+        std::ifstream log(audioLog);
+        Heard h;
+        std::string gain;
+        while (log >> h.at >> h.cue >> gain)
+            lines.push_back(h);
+    }
+    std::filesystem::remove(audioLog);
+    auto count = [&](const std::string& cue) {
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                              [&](const Heard& h) { return h.cue == cue; }));
+    };
+    int presses = 0, giants = 0, shields = 0, falls = 0;
+    for (const game::MatchReport& r : reports) {
+        r.presses.ForEachAbility([&](const char*, int n) { presses += n; });
+        giants += r.used.of(game::PlayerType::Player).giant + r.used.of(game::PlayerType::AI).giant;
+        shields +=
+            r.used.of(game::PlayerType::Player).shield + r.used.of(game::PlayerType::AI).shield;
+        falls += r.timedOut ? 0 : 1;
+    }
+    ASSERT_GT(presses, 0) << "the bot used cards: " << out.str();
+    EXPECT_EQ(count("ability_button"), presses) << "one tap cue a card taken";
+    EXPECT_EQ(count("giant_arrive"), giants);
+    EXPECT_EQ(count("figures_shield_up"), shields);
+    EXPECT_EQ(count("castle_collapse"), falls);
+    ASSERT_GT(falls, 0) << out.str();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].cue != "castle_collapse") continue;
+        // Under the roar the bricks' landings are thinned to a few, not one a brick.
+        int knocks = 0;
+        size_t j = i + 1;
+        for (; j < lines.size() && lines[j].at < lines[i].at + 2.0; ++j)
+            knocks += lines[j].cue == "brick_land";
+        EXPECT_LE(knocks, 9) << "landings in the 2 s after a collapse";
+        // From the fall to the next match's before-game screen: the stinger, and no music.
+        bool stinger = false;
+        for (j = i + 1; j < lines.size() && lines[j].cue != "music_menu"; ++j) {
+            stinger = stinger || lines[j].cue == "victory" || lines[j].cue == "defeat";
+            EXPECT_NE(lines[j].cue, "music_match") << "at " << lines[j].at;
+        }
+        EXPECT_TRUE(stinger);
+        if (j < lines.size()) {
+            EXPECT_GT(lines[j].at, lines[i].at + 3.0) << "the menu's loop waits for its screen";
+        }
+    }
 }
 
 }  // namespace

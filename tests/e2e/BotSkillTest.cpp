@@ -104,14 +104,14 @@ TEST_F(LevelRuns, EachMatchReportsItsOwnCoins) {
 // A higher skill plays better at every level: the same seeds on two levels, each with the
 // upgrades its players typically hold, three skills. Twelve matches a cell leave some noise, so
 // a step up in skill may score a little lower, but the sharpest player must clearly outplay
-// the clumsiest. (On level 4 every skill wins with the upgrades players hold there, so its
-// scores say little; level 5 is the first where the clumsiest loses some.)
+// the clumsiest. (With a thumb-sized finger the skills' runs of eight on level 5 differ by
+// less than their noise; from level 6 the clumsiest loses clearly more often.)
 TEST_F(LevelRuns, AHigherSkillNeverPlaysWorse) {
     struct Cell {
         int level, castle, health, arrows;
     };
     const float skills[] = {0.1f, 0.5f, 0.9f};
-    for (const Cell& c : {Cell{5, 2, 3, 3}, Cell{10, 4, 5, 4}}) {
+    for (const Cell& c : {Cell{6, 2, 3, 3}, Cell{10, 4, 5, 4}}) {
         std::vector<float> scores;
         for (float skill : skills) {
             auto reports = Play(c.level, skill, 12, 100 + c.level, c.castle, c.health, c.arrows);

@@ -31,9 +31,10 @@ struct GameRun {
     std::string output;  // stdout and stderr
 };
 
-GameRun RunGame(const std::string& args) {
+// `env` goes before the game (e.g. "env -u DISPLAY").
+GameRun RunGame(const std::string& args, const std::string& env = "") {
     GameRun r;
-    std::string cmd = "'";
+    std::string cmd = env + " '";
     cmd.append(Keepfall()).append("' ").append(args).append(" 2>&1");
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -103,6 +104,13 @@ TEST_F(CommandLine, BadArgumentsAreNamedWithTheirExitCode) {
          "--upgrades: castle 9 is above the highest castle level, 8"},
         {"--headless --autoplay --level 2 --upgrades castle=2 --data-dir '" + dataDir + "/damaged'",
          2, "cannot read \"" + dataDir + "/damaged/dataSave.dat\""},
+        {"--headless --matches 2" + d, 2,
+         "--matches needs something to play them: give --autoplay or --input-script"},
+        {"--headless --autoplay --audio-log '" + folder + "/none/sound.log'" + d, 2,
+         "--audio-log: cannot write \"" + folder + "/none/sound.log\""},
+        {"--headless --input-script /dev/zero" + d, 2,
+         "--input-script: \"/dev/zero\" is not a regular file"},
+        {"-x" + d, 2, "unknown option \"-x\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -123,6 +131,34 @@ TEST_F(CommandLine, AReadOnlyDataFolderStopsAHeadlessRunBeforeItPlays) {
     EXPECT_NE(r.output.find("the data folder \"" + folder + "\" cannot be written"),
               std::string::npos)
         << r.output;
+}
+
+// Runs that used to go on unseen or silently: each now does what its options say.
+TEST_F(CommandLine, RunsDoWhatTheirOptionsSayOrStopWithAMessage) {
+    const std::string d = " --data-dir '" + dataDir + "/run'";
+    struct Case {
+        const char* what;
+        std::string env, args;
+        int code;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"no display and no --headless", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+         "--frames 30" + d, 1, "(try --headless)"},
+        {"--no-save where saves cannot be kept", "",
+         "--headless --autoplay --frames 60 --no-save --data-dir '" + dataDir + "/afile'", 0,
+         "\"total\":{"},
+        {"--autoplay stops at --frames", "", "--headless --autoplay --frames 120" + d, 0,
+         "\"matches\":0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameRun r = RunGame(c.args, c.env);
+        EXPECT_EQ(r.code, c.code) << r.output;
+        EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+        // None of them plays a whole match first.
+        EXPECT_EQ(r.output.find("\"match\""), std::string::npos) << r.output;
+    }
 }
 
 std::string FileText(const std::string& path) {
@@ -177,6 +213,10 @@ TEST_F(CommandLine, ASecondGameOnTheSameFolderIsRefusedOrPlaysWithoutSaving) {
     for (int i = 0; i < 200 && engine::DataFolder::LockHolder(folder) != first; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     ASSERT_EQ(engine::DataFolder::LockHolder(folder), first);
+    // A save the first game is writing: the refused game leaves it alone (only the folder's
+    // holder finishes or clears interrupted saves).
+    const std::string writing = folder + "/dataSave.dat.tmp." + std::to_string(first) + ".1";
+    std::ofstream(writing) << "half a record";
 
     GameRun refused = RunGame("--headless --frames 1 --data-dir '" + folder + "'");
     EXPECT_EQ(refused.code, 1);
@@ -186,6 +226,7 @@ TEST_F(CommandLine, ASecondGameOnTheSameFolderIsRefusedOrPlaysWithoutSaving) {
               std::string::npos)
         << refused.output;
     EXPECT_NE(refused.output.find("--no-save"), std::string::npos);
+    EXPECT_TRUE(engine::FileExists(writing)) << "the holder's temporary file was removed";
 
     GameRun unsaved =
         RunGame("--headless --autoplay --matches 1 --no-save --data-dir '" + folder + "'");

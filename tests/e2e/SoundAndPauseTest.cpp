@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/services/Analytics.h"
 #include "engine/time/Time.h"
 #include "game/core/GameManager.h"
 #include "game/framework/ButtonClick.h"
@@ -112,7 +113,22 @@ TEST_F(SoundAndPause, SoundLeavesASeededMatchAsItWas) {
     EXPECT_EQ(runs[0], runs[1]);
 }
 
+// Each match that starts also ends for analytics: a restart or a quit from the pause menu
+// closes it with that as its result.
 TEST_F(SoundAndPause, RestartStartsTheLevelAgainAndQuitGoesToTheBeforeGameScreen) {
+    engine::services::AnalyticsRecorder analytics;
+    auto ends = [&] {
+        std::vector<std::string> results;
+        int starts = 0;
+        for (const auto& e : analytics.events) {
+            starts += e.kind == engine::services::AnalyticsKind::ProgressionStart;
+            if (e.kind == engine::services::AnalyticsKind::ProgressionFailed ||
+                e.kind == engine::services::AnalyticsKind::ProgressionComplete)
+                results.push_back(e.data.Get("result"));
+        }
+        EXPECT_EQ(starts, static_cast<int>(results.size())) << "every start has its end";
+        return results;
+    };
     OpenGame();
     game::PauseMenu* pm = game::PauseMenu::instance.get();
     ASSERT_NE(pm, nullptr);
@@ -126,6 +142,7 @@ TEST_F(SoundAndPause, RestartStartsTheLevelAgainAndQuitGoesToTheBeforeGameScreen
 
     engine::Ref<game::PauseMenu> old(pm);
     pm->Restart();
+    EXPECT_EQ(ends(), std::vector<std::string>{"restart"});
     EXPECT_EQ(engine::Time::timeScale, 1.f);
     for (int i = 0; i < 300 && old; ++i)
         Step();
@@ -138,6 +155,7 @@ TEST_F(SoundAndPause, RestartStartsTheLevelAgainAndQuitGoesToTheBeforeGameScreen
     pm->Pause();
     old = pm;
     pm->QuitToMenu();
+    EXPECT_EQ(ends(), (std::vector<std::string>{"restart", "quit"}));
     for (int i = 0; i < 300 && old; ++i)
         Step();
     ASSERT_FALSE(old);

@@ -125,6 +125,26 @@ TEST_F(TutorialRun, ItsGesturesLeadThroughEveryStepAndWinTheLevel) {
     EXPECT_EQ(game::MatchStats::current.of(game::PlayerType::AI).explosives, 1);
 }
 
+// The tutorial's done flag reaches the disk when its last step is reached, while the match
+// still runs: a player who then loses, leaves or is stopped is not shown it again.
+TEST_F(TutorialRun, ItsEndIsSavedWhenReachedNotWithTheMatch) {
+    std::string gestures =
+        Swipe(6.0, -120.f) + Tap(15.0) + Tap(22.0) + Swipe(24.0, -120.f) + Tap(32.0) + Tap(40.0);
+    stopWhen = [] {
+        Tutorial* t = Tutorial::instance.get();
+        return t && t->isTutorialEnded;
+    };
+    Play(gestures, 120.f);
+    ASSERT_TRUE(Tutorial::instance.get() && Tutorial::instance->isTutorialEnded);
+    ASSERT_TRUE(game::GameManager::instance->isGameStarted) << "the match is still on";
+    auto saved = game::framework::ReadRecordFile(game::framework::SA::savePath());
+    ASSERT_TRUE(saved && saved.value()) << "nothing saved";
+    auto record = game::framework::SaveData::FromRecord(*saved.value());
+    ASSERT_TRUE(record) << record.error();
+    EXPECT_TRUE(record.value().firstTutorialShowed);
+    EXPECT_EQ(record.value().level, 0) << "no match was paid";
+}
+
 // An upward swipe moves the aim but never counts: the first step waits, whatever follows.
 TEST_F(TutorialRun, AnUpwardSwipeNeverPassesTheFirstStep) {
     Play(Swipe(6.0, 300.f) + Swipe(8.0, 300.f) + Tap(15.0) + Tap(22.0), 30.f);

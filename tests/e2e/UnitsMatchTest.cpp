@@ -10,6 +10,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/ScriptedInput.h"
+#include "game/core/DebugKeys.h"
 #include "game/core/GameManager.h"
 #include "game/framework/SA.h"
 #include "support/ResetStatics.h"
@@ -21,6 +22,7 @@ namespace {
 // opponent), and the opponent's own army clock runs too.
 TEST(UnitsMatch, BothSidesSendAnArmyAndAGiantAndUnitsDieOnBothSides) {
     ResetClassStatics();
+    game::DebugKeys::enabled = true;  // as --debug-keys
     const std::string dir =
         (std::filesystem::temp_directory_path() / ("keepfall-units-" + std::to_string(::getpid())))
             .string();

@@ -8,6 +8,7 @@
 #include "engine/services/Haptics.h"
 #include "engine/services/Social.h"
 #include "engine/time/Time.h"
+#include "game/core/DebugKeys.h"
 #include "game/core/GameManager.h"
 #include "game/core/MatchStats.h"
 #include "game/framework/AnimationPopupList.h"
@@ -48,6 +49,7 @@ inline void ResetClassStatics() {
     game::UIMoveManager::scr = nullptr;
     game::Arrow::activateRoof = nullptr;
     game::InputManager::debugKeys = {};
+    game::DebugKeys::enabled = false;  // a test that presses them turns them on
     game::InputManager::IsGameStarted = false;
     game::Tutorial::seams = {};
     engine::services::Social::Reset();

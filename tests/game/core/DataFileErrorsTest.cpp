@@ -8,6 +8,7 @@
 #include "content/CastleLayout.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Assets.h"
+#include "engine/platform/Json.h"
 #include "engine/platform/Preferences.h"
 #include "game/core/AISettings.h"
 #include "game/core/GlobalSettings.h"
@@ -89,28 +90,55 @@ const AssetKind kKinds[] = {
      }},
 };
 
-// A number beyond a double, bytes that are no JSON, and invalid UTF-8: each kind of file says
-// which file is bad and the game goes on.
+// A number beyond a double, bytes that are no JSON, invalid UTF-8, a value nested 100,000 deep
+// and a file past the size limit: each kind of file says which file is bad and what is wrong
+// with it, and the game goes on.
 TEST_F(DataFileErrors, MalformedFilesOfEveryKindAreNamedAndNeverThrow) {
-    const std::pair<const char*, const char*> bodies[] = {
-        {"a number beyond a double", "{\"coinsPerWin\": 1e999, \"styles\": 1e999}"},
-        {"a cut-off document", "{\"name\": "},
-        {"invalid UTF-8", "{\"name\": \"\xff\xfe\"}"},
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string justDeepEnough =
+        std::string(engine::kMaxJsonDepth - 1, '[') + std::string(engine::kMaxJsonDepth - 1, ']');
+    std::string huge = "{\"name\": \"x\"}";
+    huge += std::string(engine::Assets::kMaxAssetBytes + 1 - huge.size(), ' ');
+    struct Body {
+        const char* what;
+        std::string text;
+        const char* said;
+    };
+    const Body bodies[] = {
+        {"a number beyond a double", "{\"coinsPerWin\": 1e999, \"styles\": 1e999}", "malformed"},
+        {"a cut-off document", "{\"name\": ", "malformed"},
+        {"invalid UTF-8", "{\"name\": \"\xff\xfe\"}", "malformed"},
+        {"a field nested 100,000 deep", "{\"coinsPerKill\": " + deep + ", \"styles\": 1}",
+         "nested more than 64 levels deep at byte"},
+        {"a file past the size limit", huge, "bytes; an asset file is at most 1048576"},
     };
     for (const AssetKind& kind : kKinds)
-        for (const auto& [what, body] : bodies) {
-            SCOPED_TRACE(std::string(kind.name) + ", " + what);
-            Put(kind.path, body);
+        for (const Body& b : bodies) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + b.what);
+            Put(kind.path, b.text);
             engine::LogCapture log;
             std::string error;
             ASSERT_NO_THROW(error = kind.load());
             std::string file = engine::Assets::FilePath(kind.path);
             bool named = error.find(file) != std::string::npos || log.Contains(file);
             EXPECT_TRUE(named) << "error: " << error;
-            bool malformed =
-                error.find("malformed") != std::string::npos || log.Contains("malformed");
-            EXPECT_TRUE(malformed) << "error: " << error;
+            bool said = error.find(b.said) != std::string::npos || log.Contains(b.said);
+            EXPECT_TRUE(said) << "error: " << error;
         }
+    // Nesting up to the limit is read as any document is, brackets in a text do not count, and
+    // the refusal names the byte where the document goes too deep.
+    EXPECT_TRUE(engine::ParseJson("{\"a\": " + justDeepEnough + "}", "test"));
+    EXPECT_TRUE(engine::ParseJson("{\"a\": \"" + deep + "\\\"\"}", "test"));
+    auto tooDeep = engine::ParseJson(std::string(65, '[') + std::string(65, ']'), "test");
+    ASSERT_FALSE(tooDeep);
+    EXPECT_NE(tooDeep.error().find("at byte 64"), std::string::npos) << tooDeep.error();
+}
+
+std::vector<float> Healths(const std::vector<game::HealthSettings>& list) {
+    std::vector<float> out;
+    for (const auto& h : list)
+        out.push_back(h.castleHealth);
+    return out;
 }
 
 // Out-of-range values are refused with the file, the field, the value and the range, and the
@@ -141,6 +169,22 @@ TEST_F(DataFileErrors, TuningValuesOutOfRangeKeepTheDeclaredDefault) {
              return gs.playerArcherArrowCount == declared.playerArcherArrowCount;
          },
          "1 to 20"},
+        // A castle's health: none, less than none, or more than a match could ever take.
+        {"enemyHealthSettings", "[100, -1]",
+         [&](const auto& gs) {
+             return Healths(gs.enemyHealthSettings) == Healths(declared.enemyHealthSettings);
+         },
+         "1 to 1e+06"},
+        {"playerHealthSettings", "[0]",
+         [&](const auto& gs) {
+             return Healths(gs.playerHealthSettings) == Healths(declared.playerHealthSettings);
+         },
+         "1 to 1e+06"},
+        {"enemyHealthSettings", "[3e38]",
+         [&](const auto& gs) {
+             return Healths(gs.enemyHealthSettings) == Healths(declared.enemyHealthSettings);
+         },
+         "1 to 1e+06"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
@@ -164,6 +208,54 @@ TEST_F(DataFileErrors, TuningValuesOutOfRangeKeepTheDeclaredDefault) {
     EXPECT_EQ(preset.useShieldProbability, game::AISettings{}.useShieldProbability);
     EXPECT_EQ(preset.arrowShootDelay, game::AISettings{}.arrowShootDelay);
     EXPECT_TRUE(log.Contains("\"useShieldProbability\" is 11, outside the range 0 to 10"));
+}
+
+// A value at exactly the edge of its range is taken, not refused.
+TEST_F(DataFileErrors, TuningValuesAtTheEdgesOfTheirRangeAreTaken) {
+    Put("settings/GlobalSettings",
+        R"({"coinsPerWin": 1000000, "castleUpgradePrice": 0, "castleMaxUpgradeValue": 100,
+            "playerArcherArrowCount": 20, "endGameDuration": 60,
+            "enemyHealthSettings": [1, 1000000], "playerHealthSettings": [1000000]})");
+    engine::LogCapture log;
+    game::GlobalSettings gs("");
+    gs.LoadAsset("settings/GlobalSettings");
+    EXPECT_EQ(gs.coinsPerWin, 1000000);
+    EXPECT_EQ(gs.castleUpgradePrice, 0);
+    EXPECT_EQ(gs.castleMaxUpgradeValue, 100);
+    EXPECT_EQ(gs.playerArcherArrowCount, 20);
+    EXPECT_EQ(gs.endGameDuration, 60.f);
+    EXPECT_EQ(gs.enemyHealthSettings.front().castleHealth, 1.f);
+    EXPECT_EQ(gs.enemyHealthSettings[1].castleHealth, 1e6f);
+    EXPECT_EQ(gs.playerHealthSettings.front().castleHealth, 1e6f);
+    for (const auto& line : log.lines)
+        EXPECT_EQ(line.message.find("outside the range"), std::string::npos) << line.message;
+}
+
+// A castle layout that cannot be used, or that has fewer blocks than there are castle levels,
+// is named and the built-in keep stands in for it.
+TEST_F(DataFileErrors, AnUnusableCastleLayoutIsNamedAndTheBuiltInKeepStandsIn) {
+    nlohmann::json oneBlock = content::ToJson(content::GenerateKeep());
+    oneBlock["blocks"] = nlohmann::json::array({oneBlock["blocks"][0]});
+    struct Case {
+        const char* what;
+        std::string text;  // empty: no file
+        const char* said;
+    };
+    const Case cases[] = {
+        {"one block for eight levels", oneBlock.dump(), "blocks: 1 for castles of up to 8 levels"},
+        {"missing", "", "not found"},
+        {"a brick's look a number", R"({"blocks": [{"bricks": [{"look": 5}]}]})", "base"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(engine::Assets::FilePath("castles/keep"));
+        if (!c.text.empty()) Put("castles/keep", c.text);
+        engine::LogCapture log;
+        content::CastleLayout layout = content::LoadCastleLayoutFor("castles/keep", 8);
+        EXPECT_EQ(content::ToJson(layout), content::ToJson(content::GenerateKeep()));
+        EXPECT_TRUE(log.Contains("castles/keep")) << "the file is named";
+        EXPECT_TRUE(log.Contains(c.said));
+    }
 }
 
 TEST_F(DataFileErrors, HugeOrOddPreferenceNumbersFallBack) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -9,6 +10,7 @@
 #include "engine/platform/Preferences.h"
 #include "game/core/Level.h"
 #include "game/core/LevelAsset.h"
+#include "game/core/LevelManager.h"
 #include "game/core/MatchSceneFixture.h"
 
 using game::Difficulty;
@@ -145,6 +147,50 @@ TEST_F(Levels, DamagedLevelAssetIsReportedAndReplacedByLevelTwo) {
     EXPECT_EQ(levels->placedLevel()->GetComponent<game::Level>()->assetPath, "Levels/Level 2");
 }
 
+// A shipped level whose file is missing or unreadable is named (the tutorial's as the tutorial)
+// and level 2 is played; past the last shipped level level 2 is the rule, no error. The level's
+// number never overflows, however many levels the save counts.
+TEST_F(Levels, AShippedLevelThatCannotBeReadIsNamedAndLevelTwoPlays) {
+    auto dir = std::filesystem::path(dataDir) / "assets";
+    std::filesystem::create_directories(dir / "Levels/Level 7.json");  // a folder, not a file
+    std::filesystem::copy_file(engine::Assets::root() + "/Levels/Level 2.json",
+                               dir / "Levels/Level 2.json");
+    struct Case {
+        const char* what;
+        int won;
+        int level;
+        const char* said;  // null: nothing logged
+    };
+    const int last = game::LevelManager::kShippedLevels;
+    const Case cases[] = {
+        {"the tutorial missing", 0, 1, "the tutorial, level 1 cannot be played"},
+        {"a middle level missing", 4, 5, "Level 5\" not found"},
+        {"a level that is a folder", 6, 7, "Level 7.json) is not a regular file"},
+        {"the last shipped level missing", last - 1, last, "cannot be played"},
+        {"past the last", last, last + 1, nullptr},
+        {"the most levels a save counts", INT32_MAX - 1, INT32_MAX, nullptr},
+        {"a save at the most levels", INT32_MAX, INT32_MAX, nullptr},
+    };
+    const std::string oldRoot = engine::Assets::root();
+    engine::Assets::SetRoot(dir.string());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::LogCapture log;
+        StartLevel(c.won);
+        EXPECT_EQ(levels->level, c.level);
+        ASSERT_NE(levels->placedLevel(), nullptr);
+        EXPECT_EQ(levels->placedLevel()->GetComponent<game::Level>()->assetPath, "Levels/Level 2");
+        if (c.said) {
+            EXPECT_TRUE(log.Contains(c.said));
+            EXPECT_TRUE(log.Contains(dir.string())) << "the file is named";
+            EXPECT_TRUE(log.Contains("playing Levels/Level 2 instead"));
+        } else {
+            EXPECT_EQ(log.Count("Level"), 0);
+        }
+    }
+    engine::Assets::SetRoot(oldRoot);
+}
+
 // Every shipped level is a usable level object; only Level 1 is the tutorial.
 TEST(LevelAssets, ShippedLevelsAreValidAndVary) {
     int count = 0;
@@ -165,8 +211,42 @@ TEST(LevelAssets, ShippedLevelsAreValidAndVary) {
                       doc.value()["enemySpawnPosition"].dump());
         ++count;
     }
-    EXPECT_GE(count, 11);
+    EXPECT_EQ(count, game::LevelManager::kShippedLevels);
     EXPECT_GT(spawns.size(), 3u);
+}
+
+// A position a unit could never reach or a camera never look from is refused with its field;
+// one at the edge of the range is taken.
+TEST(LevelAssets, PositionsFarFromTheFieldAreRefused) {
+    auto doc = engine::Assets::LoadJson("Levels/Level 2");
+    ASSERT_TRUE(doc) << doc.error();
+    struct Case {
+        const char* pointer;
+        nlohmann::json value;
+        const char* field;  // null: taken
+    };
+    const Case cases[] = {
+        {"/playerSpawnPosition", {0, 0, 1e30}, "playerSpawnPosition"},
+        {"/enemySpawnPosition", {-200.5, 0, 26}, "enemySpawnPosition"},
+        {"/endMechanic/stickMen/0", {0, 1e30, 0}, "endMechanic.stickMen"},
+        {"/endMechanic/renderCamera/position", {0, 0, -1e9}, "endMechanic.renderCamera"},
+        {"/playerSpawnPosition", {0, 200, 4}, nullptr},
+        {"/enemySpawnPosition", {-200, 0, 26}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pointer) + " " + c.value.dump());
+        nlohmann::json level = doc.value();
+        level[nlohmann::json::json_pointer(c.pointer)] = c.value;
+        auto parsed = game::ParseLevel(level, "Level 2.json");
+        if (!c.field) {
+            EXPECT_TRUE(parsed) << parsed.error();
+            continue;
+        }
+        ASSERT_FALSE(parsed);
+        EXPECT_NE(parsed.error().find(std::string("Level 2.json: field \"") + c.field),
+                  std::string::npos)
+            << parsed.error();
+    }
 }
 
 // The scenery seed: absent is the declared default, a whole number is kept, anything else is

@@ -231,6 +231,22 @@ TEST_F(MatchEndSave, AKillAtAnyStepLeavesTheStateBeforeOrAfterTheMatch) {
     }
 }
 
+// Levels have no last number: a win at the largest count the record holds keeps it, and the
+// save reads back as the player's own, not as a damaged file.
+TEST_F(MatchEndSave, AWinAtTheLargestLevelCountKeepsItAndTheSaveReadsBack) {
+    Boot();
+    SA::saveData().level = INT32_MAX;
+    MakeGameManager();
+    Step(2);
+    gm->StartGame();
+    gm->EndGame(true);
+    Simulate(settings->endGameDuration + 0.1f);
+    engine::LogCapture log;
+    EXPECT_EQ(NextStart(), (Progress{INT32_MAX, settings->coinsPerWin}));
+    EXPECT_FALSE(log.Contains("cannot read"));
+    EXPECT_FALSE(engine::FileExists(dataDir + "/save.data.damaged"));
+}
+
 TEST_F(MatchEndSave, AnOldDataFolderWithoutAJournalLoadsAsBefore) {
     ASSERT_TRUE(SaveSystem::Save(game::Data(2, 3, 4, 321, 300, 100, 130)));
     SA::LoadAll();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/core/DebugKeys.h"
+
 #include <algorithm>
 #include <sstream>
 
@@ -285,11 +287,20 @@ TEST_F(MatchLifecycle, GoingToTheBackgroundKeepsAnUpgradeJustBought) {
     }
 }
 
-TEST_F(MatchLifecycle, KeypadOneAddsAWinBonusToTheMatchCoins) {
+TEST_F(MatchLifecycle, KeypadOneAddsAWinBonusToTheMatchCoinsOnlyWithTheDebugKeys) {
     Boot();
     MakeGameManager();
     Step(2);
     gm->StartGame();
+    auto press = [this] {
+        engine::Input::KeyDown(engine::KeyCode::Keypad1);
+        Step(1);
+        engine::Input::KeyUp(engine::KeyCode::Keypad1);
+        Step(1);
+    };
+    press();
+    EXPECT_EQ(gm->levelCoins, 0) << "a player's game ignores the key";
+    game::DebugKeys::enabled = true;
     engine::Input::KeyDown(engine::KeyCode::Keypad1);
     Step(1);
     engine::Input::KeyUp(engine::KeyCode::Keypad1);

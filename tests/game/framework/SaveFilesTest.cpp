@@ -110,6 +110,41 @@ TEST_F(SaveFiles, DamagedProgressionIsReportedAndKeptAsideBeforeTheFirstSave) {
     EXPECT_FALSE(engine::FileExists(SaveSystem::path() + ".damaged.1"));
 }
 
+// An upgrade level above its track's maximum (INT_MAX, or one past the top) is a damaged save:
+// reported with its field, kept aside before the next save, never taken into a match. At the
+// maximum it is the player's.
+TEST_F(SaveFiles, UpgradeLevelsAboveTheirMaximumAreReportedAsDamaged) {
+    SaveSystem::SetLimits({8, 10, 10});
+    struct Case {
+        const char* field;
+        Data saved;
+        const char* said;  // null: read as it is
+    };
+    const Case cases[] = {
+        {"castleLevel", Data(INT32_MAX, 1, 1, 5, 1, 1, 1), "\"castleLevel\" is 2147483647"},
+        {"healthLevel", Data(1, 11, 1, 5, 1, 1, 1), "\"healthLevel\" is 11, above its maximum 10"},
+        {"arrowsLevel", Data(1, 1, 11, 5, 1, 1, 1), "\"arrowsLevel\" is 11, above its maximum 10"},
+        {"every track at its maximum", Data(8, 10, 10, 5, 1, 1, 1), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        std::filesystem::remove(SaveSystem::path() + ".damaged");
+        ASSERT_TRUE(
+            engine::WriteFileAtomic(SaveSystem::path(), engine::nrbf::Write(c.saved.ToRecord())));
+        engine::LogCapture log;
+        auto loaded = SaveSystem::Load();
+        if (!c.said) {
+            ASSERT_TRUE(loaded);
+            EXPECT_EQ(*loaded, c.saved);
+            continue;
+        }
+        EXPECT_FALSE(loaded);
+        EXPECT_TRUE(log.Contains(c.said));
+        ASSERT_TRUE(SaveSystem::Save(Data(1, 1, 1, 10, 150, 60, 80)));
+        EXPECT_TRUE(engine::FileExists(SaveSystem::path() + ".damaged")) << "kept aside";
+    }
+}
+
 TEST_F(SaveFiles, RecordOfAnotherKindIsNotTakenAndNotLost) {
     // The progression record where the app save belongs, and an impossible level.
     ASSERT_TRUE(SaveSystem::Save(Data(2, 2, 2, 99, 1, 1, 1)));

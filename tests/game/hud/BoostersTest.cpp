@@ -12,6 +12,7 @@
 #include "game/castles/CastlesManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/Level.h"
+#include "game/core/LevelManager.h"
 #include "game/framework/BootFixture.h"
 #include "game/framework/ButtonClick.h"
 #include "game/framework/PopUpAnimator.h"
@@ -58,11 +59,16 @@ class Boosters : public BootTest {
         a.setShield = [this](PlayerType side, bool on) {
             if (on) calls.push_back(Call{"shield", side});
         };
-        auto can = [this](PlayerType side) { return side == PlayerType::Player && possible; };
-        a.canUseAttackers = can;
-        a.canSendGiants = can;
-        a.canSendArchers = can;
-        a.canActivateExplosives = can;
+        // Each ability's own condition, so that one gated by another's is seen.
+        auto can = [this](const char* what) {
+            return [this, what](PlayerType side) {
+                return side == PlayerType::Player && possible && refused != what;
+            };
+        };
+        a.canUseAttackers = can("army");
+        a.canSendGiants = can("giant");
+        a.canSendArchers = can("archers");
+        a.canActivateExplosives = can("explosives");
     }
     // Puts the card of `type` into the hand, whatever the deal gave.
     void ShowCard(CardType type) {
@@ -75,6 +81,7 @@ class Boosters : public BootTest {
     };
     std::vector<Call> calls;
     bool possible = true;
+    std::string refused;                      // the one ability whose condition says no
     std::unique_ptr<engine::LogCapture> log;  // from the match start on
     UIManager* ui = nullptr;
 };
@@ -88,28 +95,33 @@ struct AbilityCase {
     void (*press)(UIManager*);
     bool (*ready)(UIManager*);
     bool haptic;
+    const char* feedback;  // what the player reads when it is used
 };
 
 const AbilityCase kAbilities[] = {
     {"army", CardType::Army, 7, [](UIManager* u) { return &u->isSendArmyOpened; }, true,
-     [](UIManager* u) { u->SendArmy(); }, [](UIManager* u) { return u->attackersOnce; }, true},
+     [](UIManager* u) { u->SendArmy(); }, [](UIManager* u) { return u->attackersOnce; }, true,
+     "Army sent!"},
     {"explosives", CardType::Explosives, 4,
      [](UIManager* u) { return &u->isExplosiveArrowsOpened; }, true,
      [](UIManager* u) { u->SetExplosiveArrow(); }, [](UIManager* u) { return u->explosivesOnce; },
-     true},
+     true, "Explosive arrows!"},
     {"giant", CardType::Giant, 6, [](UIManager* u) { return &u->isGiantOpened; }, true,
-     [](UIManager* u) { u->SendGiant(); }, [](UIManager* u) { return u->giantOnce; }, true},
+     [](UIManager* u) { u->SendGiant(); }, [](UIManager* u) { return u->giantOnce; }, true,
+     "Giant sent!"},
     {"archers", CardType::Archers, 6, [](UIManager* u) { return &u->isSendArchersOpened; }, true,
-     [](UIManager* u) { u->SendArchers(); }, [](UIManager* u) { return u->archersOnce; }, true},
+     [](UIManager* u) { u->SendArchers(); }, [](UIManager* u) { return u->archersOnce; }, true,
+     "Archers sent!"},
     {"heal", CardType::Heal, 3, [](UIManager* u) { return &u->isHealOpened; }, false,
-     [](UIManager* u) { u->IncreaseHealth(); }, [](UIManager* u) { return u->healOnce; }, true},
+     [](UIManager* u) { u->IncreaseHealth(); }, [](UIManager* u) { return u->healOnce; }, true,
+     "Healed!"},
     {"log", CardType::Log, 5, nullptr, false, [](UIManager* u) { u->LaunchLog(); },
-     [](UIManager* u) { return u->logOnce; }, false},
+     [](UIManager* u) { return u->logOnce; }, false, "Log away!"},
     {"cannoneers", CardType::Cannoneer, 6, nullptr, false,
-     [](UIManager* u) { u->SendCannoneers(); }, [](UIManager* u) { return u->cannonierOnce; },
-     true},
+     [](UIManager* u) { u->SendCannoneers(); }, [](UIManager* u) { return u->cannonierOnce; }, true,
+     "Cannons sent!"},
     {"shield", CardType::Shield, 4, nullptr, false, [](UIManager* u) { u->SetShields(); },
-     [](UIManager* u) { return u->shieldOnce; }, true},
+     [](UIManager* u) { return u->shieldOnce; }, true, "Shields up!"},
 };
 
 // Each ability: its cost, its opened flag, its condition, its action for the player's side,
@@ -140,6 +152,14 @@ TEST_F(Boosters, EveryAbilityFollowsItsRow) {
         ui->CheckBoosters();
         EXPECT_EQ(c.ready(ui), !c.hasCondition);
         possible = true;
+        // Only its own condition gates it: another ability's refusal leaves it offered.
+        for (const AbilityCase& other : kAbilities) {
+            refused = other.name;
+            ui->CheckBoosters();
+            EXPECT_EQ(c.ready(ui), other.name != std::string(c.name) || !c.hasCondition)
+                << "gated by the condition of " << other.name;
+        }
+        refused.clear();
         ui->CheckBoosters();
 
         engine::services::HapticsRecorder haptics;
@@ -153,6 +173,10 @@ TEST_F(Boosters, EveryAbilityFollowsItsRow) {
         EXPECT_EQ(haptics.Count(HapticPattern::LightImpact), c.haptic ? 1 : 0);
         EXPECT_FALSE(ui->cards->InHand(c.card));
         EXPECT_FALSE(c.ready(ui));
+        // The newest feedback slot says what happened.
+        engine::ui::Text* said = ui->feedBacks[static_cast<size_t>(ui->lastFeed)];
+        EXPECT_TRUE(said->gameObject().activeSelf());
+        EXPECT_EQ(said->text, c.feedback);
         Simulate(0.3f);  // the next card is dealt
     }
 }
@@ -337,10 +361,6 @@ TEST_F(Boosters, TheHandFitsAndMirrors) {
 // Feedback texts take the slots in turn, starting with the second, and hide after 1.2 s.
 TEST_F(Boosters, FeedbackTextsTakeTheSlotsInTurn) {
     ASSERT_NE(Level::instance.get(), nullptr);
-    Level::instance->isTutorialLevel = true;
-    ui->SetFeedBack(FeedBacks::SendArmy);
-    EXPECT_EQ(ui->lastFeed, 0) << "no feedback on the tutorial level";
-    Level::instance->isTutorialLevel = false;
     ui->SetFeedBack(FeedBacks::SendArmy);
     EXPECT_EQ(ui->lastFeed, 1);
     EXPECT_TRUE(ui->feedBacks[1]->gameObject().activeSelf());
@@ -354,6 +374,70 @@ TEST_F(Boosters, FeedbackTextsTakeTheSlotsInTurn) {
     Simulate(1.3f);
     for (auto* t : ui->feedBacks)
         EXPECT_FALSE(t->gameObject().activeSelf());
+}
+
+// A tap on a greyed card says why it did nothing, in the player's words; a tap on a usable
+// card is taken and says nothing of the kind.
+TEST_F(Boosters, ARefusedTapSaysWhy) {
+    RecordAbilities();
+    struct Case {
+        const char* name;
+        CardType card;
+        float energy;
+        bool possible;
+        int level;
+        const char* says;  // empty: the card is taken
+    };
+    const int armyLevel = GlobalSettings::Get().minLevelToActivateAttackers;
+    const std::string opens = "The army opens at level " + std::to_string(armyLevel);
+    const Case cases[] = {
+        {"short of energy", CardType::Army, 5.5f, true, armyLevel, "Needs 7 energy (you have 5)"},
+        {"soldiers at the cap", CardType::Army, 10.f, false, armyLevel, "Too many soldiers out"},
+        {"army before its level", CardType::Army, 10.f, false, armyLevel - 1, opens.c_str()},
+        {"giants at the cap", CardType::Giant, 10.f, false, armyLevel, "Both giants are out"},
+        {"fire already armed", CardType::Explosives, 10.f, false, armyLevel,
+         "Fire arrows already armed"},
+        {"usable", CardType::Shield, 10.f, true, armyLevel, ""},
+    };
+    auto* lm = LevelManager::instance.get();
+    ASSERT_NE(lm, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        for (engine::ui::Text* t : ui->feedBacks)
+            t->gameObject().SetActive(false);
+        // The card alone in the hand, so that the tap finds no other card over it.
+        for (CardInfos& ci : ui->cards->cards)
+            ci.cardTranform->gameObject().SetActive(ci.type == c.card);
+        lm->level = c.level;
+        possible = c.possible;
+        ui->playerEnergy = c.energy;
+        ui->playerEnergyIncreaseSpeed = 0.f;
+        ui->CheckBoosters();
+        Simulate(0.5f);  // the card has popped in
+        engine::ui::RectTransform* card = nullptr;
+        for (CardInfos& ci : ui->cards->cards)
+            if (ci.type == c.card) card = ci.cardTranform;
+        ASSERT_NE(card, nullptr);
+        engine::Rect r = card->screenRect();
+        engine::Vector2 p{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+        engine::Input::Queue({engine::InputEvent::Kind::FingerDown, p, 0, 0});
+        Step(2);
+        engine::Input::Queue({engine::InputEvent::Kind::FingerUp, p, 0, 0});
+        Step();
+        std::vector<std::string> shown;
+        for (engine::ui::Text* t : ui->feedBacks)
+            if (t->gameObject().activeSelf()) shown.push_back(t->text);
+        if (*c.says) {
+            EXPECT_EQ(shown, std::vector<std::string>{c.says});
+            EXPECT_TRUE(calls.empty()) << "a refused tap buys nothing";
+        } else {
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_EQ(shown, std::vector<std::string>{GlobalSettings::Get().stickMenShieldUp})
+                << "the taken card's feedback, and no refusal after it";
+        }
+        Simulate(1.3f);
+    }
 }
 
 // The bot spends its energy by tapping usable cards through the input layer, and reports the

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "game/core/DebugKeys.h"
+
 #include "engine/base/Log.h"
 #include "engine/ui/Builders.h"
 #include "engine/ui/UISystem.h"
@@ -249,7 +251,7 @@ TEST_F(InputTurns, APressThatStartsOnTheInterfaceNeverReachesTheAim) {
     EXPECT_GE(Count("drag"), 6);
 }
 
-TEST_F(InputTurns, DebugKeysSendUnitsOnlyWhileInputIsOpen) {
+TEST_F(InputTurns, DebugKeysSendUnitsOnlyWhenTurnedOnAndWhileInputIsOpen) {
     std::vector<std::pair<char, PlayerType>> calls;
     auto record = [&](char k) {
         return [&calls, k](PlayerType side) { calls.push_back({k, side}); };
@@ -257,6 +259,17 @@ TEST_F(InputTurns, DebugKeysSendUnitsOnlyWhileInputIsOpen) {
     game::InputManager::debugKeys.sendAttackers = record('D');
     game::InputManager::debugKeys.sendGiant = record('G');
     MakeInput();
+    // A player's game: no key sends anything, however the input stands.
+    im->StartGetInput(true);
+    for (auto key : {engine::KeyCode::D, engine::KeyCode::S}) {
+        Input::KeyDown(key);
+        Step(1);
+        Input::KeyUp(key);
+        Step(1);
+    }
+    EXPECT_TRUE(calls.empty()) << "the keys are off unless turned on";
+    im->StartGetInput(false);
+    game::DebugKeys::enabled = true;
     Input::KeyDown(engine::KeyCode::D);
     Step(1);
     Input::KeyUp(engine::KeyCode::D);
@@ -277,7 +290,6 @@ TEST_F(InputTurns, DebugKeysSendUnitsOnlyWhileInputIsOpen) {
                                                                {'G', PlayerType::Player},
                                                                {'G', PlayerType::AI}};
     EXPECT_EQ(calls, expected) << "L has no log ability yet and does nothing";
-    EXPECT_TRUE(log.Contains("Soesn"));
 }
 
 // One drag scale for both axes, from the screen's height as it is now: the same share of the

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/support/Bench.h"
@@ -189,12 +190,15 @@ int main(int argc, char** argv) {
     // 3. Heap allocations per frame of a steady match.
     AllocationsPerFrame(false);
 
-    // 4. Draw calls and frame time of a whole match as a 540 x 960 window shows it (when there
-    // is a display), on each graphics quality. The frame time is World::Frame plus the swap,
-    // which on a software rasteriser is where the drawing happens.
-    if (std::getenv("DISPLAY")) {
+    // 4. Draw calls and frame time of a whole match as a 540 x 960 and a 1280 x 720 window
+    // show it (when there is a display), on each graphics quality. The frame time is
+    // World::Frame plus the swap, which on a software rasteriser is where the drawing happens.
+    for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1280, 720}}) {
+        if (!std::getenv("DISPLAY")) break;
         engine::WindowOptions wo;
         wo.hidden = true;
+        wo.width = width;
+        wo.height = height;
         auto opened = engine::Window::Open(wo);
         if (opened) {
             auto window = std::move(opened).value();
@@ -227,11 +231,11 @@ int main(int argc, char** argv) {
                 std::sort(frameMs.begin(), frameMs.end());
                 if (!draws.empty())
                     std::printf(
-                        "%s quality, a match in the window (%zu frames): draw calls median %d, "
-                        "max %d; frame %.1f ms median, %.1f ms 90th percentile\n",
-                        quality == engine::Quality::High ? "high" : "low", draws.size(),
-                        draws[draws.size() / 2], draws.back(), frameMs[frameMs.size() / 2],
-                        frameMs[frameMs.size() * 9 / 10]);
+                        "%s quality, a match in a %dx%d window (%zu frames): draw calls median "
+                        "%d, max %d; frame %.1f ms median, %.1f ms 90th percentile\n",
+                        quality == engine::Quality::High ? "high" : "low", width, height,
+                        draws.size(), draws[draws.size() / 2], draws.back(),
+                        frameMs[frameMs.size() / 2], frameMs[frameMs.size() * 9 / 10]);
                 world.Quit();
             }
             engine::RenderQuality::Reset();

@@ -29,7 +29,7 @@ struct ArrowLooks {
     Material shaft[3], head[3];
     Material playerFletch, enemyFletch, ball;
     ArrowLooks() {
-        const uint32_t shafts[3] = {0x8A5A32, 0x6E6E78, 0xC9A23A};
+        const uint32_t shafts[3] = {0xB07A45, 0x9CA3AE, 0xD9B24A};
         const uint32_t heads[3] = {0x3A3A40, 0xB8C0C8, 0xFFD75A};
         for (int i = 0; i < 3; ++i) {
             shaft[i].name = "ArrowShaft" + std::to_string(i + 1);
@@ -107,16 +107,18 @@ game::Arrow* MakeArrow(Transform* hand, int level, bool playerSide, bool ball) {
     if (ball) {
         Part(t, "Ball", PrimitiveType::Sphere, Vector3(0.f), Vector3(0.45f), &looks.ball);
     } else {
-        Part(t, "Shaft", PrimitiveType::Cube, Vector3(0.f), Vector3(0.07f, 0.07f, length),
+        // A thick shaft, a broad head and wide fletching in the side's colour: at a phone's
+        // size an arrow 30 units away still shows as an arrow, not a grey sliver.
+        Part(t, "Shaft", PrimitiveType::Cube, Vector3(0.f), Vector3(0.14f, 0.14f, length),
              &looks.shaft[level]);
-        auto* head = Part(t, "Head", PrimitiveType::Cone, Vector3(0.f, 0.f, length * 0.5f + 0.09f),
-                          Vector3(0.16f, 0.22f, 0.16f), &looks.head[level]);
+        auto* head = Part(t, "Head", PrimitiveType::Cone, Vector3(0.f, 0.f, length * 0.5f + 0.16f),
+                          Vector3(0.32f, 0.4f, 0.32f), &looks.head[level]);
         head->transform().SetLocalRotation(engine::math::Euler(90.f, 0.f, 0.f));  // tip ahead
         Material* fletch = playerSide ? &looks.playerFletch : &looks.enemyFletch;
-        Part(t, "Fletch", PrimitiveType::Cube, Vector3(0.f, 0.f, -length * 0.5f + 0.1f),
-             Vector3(0.03f, 0.2f, 0.22f), fletch);
-        Part(t, "Fletch", PrimitiveType::Cube, Vector3(0.f, 0.f, -length * 0.5f + 0.1f),
-             Vector3(0.2f, 0.03f, 0.22f), fletch);
+        Part(t, "Fletch", PrimitiveType::Cube, Vector3(0.f, 0.f, -length * 0.5f + 0.16f),
+             Vector3(0.05f, 0.36f, 0.36f), fletch);
+        Part(t, "Fletch", PrimitiveType::Cube, Vector3(0.f, 0.f, -length * 0.5f + 0.16f),
+             Vector3(0.36f, 0.05f, 0.36f), fletch);
     }
     auto* col = o->AddComponent<engine::CapsuleCollider>();
     col->SetTrigger(true);

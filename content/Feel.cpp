@@ -17,6 +17,7 @@ engine::ParticleSystem* DustPuff(engine::Transform* parent, int index) {
     engine::GameObject* o = engine::GameObject::Create("Dust " + std::to_string(index), parent);
     o->transform().SetRotation(engine::math::Euler(-90.f, 0.f, 0.f));  // the cone opens upward
     auto* ps = o->AddComponent<engine::ParticleSystem>();
+    ps->mesh = engine::GetPrimitiveMesh(engine::PrimitiveType::Sphere);  // round puffs
     ps->playOnAwake = false;
     ps->loop = false;
     ps->rateOverTime = 0.f;

@@ -51,8 +51,12 @@ void BuildField() {
     ground->transform().SetLocalScale(Vector3(40.f, 1.f, 60.f));
     ground->AddComponent<engine::BoxCollider>();
     ground->AddComponent<engine::NavMeshSource>();  // units walk on it; baked at scene load
-    ground->AddComponent<engine::MeshRenderer>(
-        engine::GetPrimitiveMesh(engine::PrimitiveType::Cube), &pal.grass);
+    // Its top is drawn in cells like the meadow's, so the haze follows the distance across it
+    // as it does across the meadow, and the field shows no lighter rectangle on it.
+    GameObject* top = GameObject::Create("Grass", &ground->transform());
+    top->layer = layer::Ground;
+    top->transform().SetLocalPosition(Vector3(0.f, 0.5f, 0.f));
+    top->AddComponent<engine::MeshRenderer>(MeadowMesh(), &pal.grass);
     // The worn lane between the castles (looks only).
     GameObject* lane = GameObject::Create("Lane");
     lane->transform().SetPosition(Vector3(0.f, 0.005f, 15.f));

@@ -54,7 +54,7 @@ Palette& GetPalette() {
         q.enemyFloor = Make("EnemyFloor", HexColor(0x8B6B4A));
         q.grass = Make("Grass", HexColor(0x6DAA45));
         q.dirt = Make("Dirt", HexColor(0xB59468));
-        q.meadow = Make("Meadow", HexColor(0x64A443));
+        q.meadow = Make("Meadow", HexColor(0x6DAA45));  // the field's grass, with no seam
         // The ground takes shadows but casts none.
         for (Material* m : {&q.grass, &q.dirt, &q.meadow})
             m->castsShadows = false;
@@ -471,6 +471,7 @@ engine::Template FigureTemplate(game::PlayerType side, game::CharacterType kind)
                     Node(shinR, "FootR", Vector3(0.f, -0.46f, 0.f))};
             GameObject* d = GameObject::Create("StepDust", r);
             auto* ps = d->AddComponent<engine::ParticleSystem>();
+            ps->mesh = engine::GetPrimitiveMesh(engine::PrimitiveType::Sphere);  // round puffs
             ps->playOnAwake = false;
             ps->loop = false;
             ps->duration = 0.4f;

@@ -3,6 +3,9 @@
 namespace engine {
 class Transform;
 }
+namespace engine::ui {
+class RectTransform;
+}
 namespace game {
 class GameManager;
 class UIManager;
@@ -40,7 +43,7 @@ void BuildFeel();   // brick dust and the camera shake of hits (Feel.cpp)
 void BuildPause();  // pause button and panel, settings panel (Pause.cpp)
 // The energy gauge, ability cards and feedback texts of the match HUD, and the pool of coins of
 // the end panels' flight (HudBoosters.cpp).
-void BuildBoosters(engine::Transform* gamePanel, game::UIManager* ui);
+engine::ui::RectTransform* BuildBoosters(engine::Transform* gamePanel, game::UIManager* ui);
 void BuildCoinFlight(engine::Transform* parent);
 
 }  // namespace content

@@ -175,7 +175,7 @@ void BuildMenu(Transform* menu, game::UIManager* ui, fw::Manager* panels) {
     });
 }
 
-void BuildInGame(Transform* game, game::UIManager* ui) {
+RectTransform* BuildInGame(Transform* game, game::UIManager* ui) {
     Image* hint =
         ui::Panel(game, "Drag Hint", {0.5f, 0.f}, {0.f, 440.f}, {600.f, 80.f}, pal::kPanel, 40.f);
     hint->raycastTarget = false;  // the press that hides it is an aim press
@@ -186,14 +186,15 @@ void BuildInGame(Transform* game, game::UIManager* ui) {
     ui->dragToMove = &hint->gameObject();
     // The energy gauge and ability cards go along the bottom (HudBoosters.cpp); a left hand
     // finds them mirrored.
-    BuildBoosters(game, ui);
+    RectTransform* boosters = BuildBoosters(game, ui);
 
     // What is left of the player's shields, under the level pill while one is up.
     auto timer = [game](const char* name, const char* label, float y, const engine::Color& tint) {
         RectTransform* holder = CreateRect(game, name);
-        holder->Place({0.f, 1.f}, {144.f, y}, {252.f, 56.f});
+        holder->Place({0.f, 1.f}, {144.f, y}, {252.f, 48.f});
+        holder->gameObject().AddComponent<game::HandedSide>();  // under the level, either hand
         Text* figure = ui::Label(&holder->transform(), "Figure", label, 34.f, {0.5f, 0.5f},
-                                 {0.f, 0.f}, {252.f, 56.f}, tint);
+                                 {0.f, 0.f}, {252.f, 48.f}, tint);
         figure->raycastTarget = false;
         figure->gameObject().SetActive(false);
         auto* t = holder->gameObject().AddComponent<game::ShieldTimer>();
@@ -223,13 +224,15 @@ void BuildInGame(Transform* game, game::UIManager* ui) {
             return &layer->gameObject();
         },
         game);
+    return boosters;
 }
 
 void BuildEndPanel(Transform* panel, bool win, game::UIManager* ui, fw::Manager* panels) {
     ui::GradientFill(panel, "Dim", HexColor(0x05070D, 0.8f), HexColor(0x16223D, 0.55f),
                      "end-panel-dim");
-    Image* card =
-        ui::Panel(panel, "Card", {0.5f, 0.5f}, {0.f, 20.f}, {600.f, 560.f}, pal::kPanel, 40.f);
+    // Opaque: the match behind does not show through the reward.
+    Image* card = ui::Panel(panel, "Card", {0.5f, 0.5f}, {0.f, 20.f}, {600.f, 560.f},
+                            HexColor(0x1B2540), 40.f);
     card->gameObject().AddComponent<fw::AnimationPopup>();
     Image* edge = ui::Panel(&card->transform(), "Edge", {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 560.f},
                             HexColor(0x000000, 0.f), 40.f);
@@ -300,7 +303,7 @@ void BuildCoinCounter(Transform* coins, game::UIManager* ui) {
 // Marks in the safe area where the HUD's bands end, for the camera's framing: the top of the
 // energy gauge over the tray, the bottom of the top bar, and before the match the top of the
 // play button and of the shop. Plain rects, so no pop-in moves them.
-void ConnectFraming(Transform* safe, game::UIManager* ui) {
+void ConnectFraming(Transform* safe, game::UIManager* ui, RectTransform* boosters) {
     auto* framing = FindObjectOfType<game::CameraFraming>();
     if (!framing) return;
     auto mark = [safe](const char* name, Vector2 anchor, float y) {
@@ -313,16 +316,27 @@ void ConnectFraming(Transform* safe, game::UIManager* ui) {
     Ref<RectTransform> play = mark("Play Top", {0.5f, 0.f}, 352.f);
     Ref<RectTransform> shop = mark("Shop Top", {0.5f, 0.f}, 806.f);
     // The castles' health displays stay under the top bar.
-    for (auto* place : FindObjectsOfType<game::CastleHealthPlace>())
+    for (auto* place : FindObjectsOfType<game::CastleHealthPlace>()) {
         place->keepBelow = bar;
+        for (game::ShieldTimer* t : {ui->castleShieldTimer, ui->shieldTimer})
+            if (t && t->text) place->avoid.emplace_back(&t->text->rectTransform());
+    }
     Ref<game::UIManager> u(ui);
-    framing->bands = [tray, bar, play, shop, u] {
+    Ref<RectTransform> dock(boosters);
+    framing->bands = [tray, bar, play, shop, u, dock] {
         game::ScreenBands b;
         const float h = static_cast<float>(std::max(1, engine::Screen::height));
         auto at = [h](const Ref<RectTransform>& r, float fallback) {
             return r ? r->screenRect().y / h : fallback;
         };
         b.trayTop = at(tray, b.trayTop);
+        if (dock) {
+            // A docked tray's inner edge, on whichever side it stands.
+            const float w = static_cast<float>(std::max(1, engine::Screen::width));
+            const Rect r = dock->screenRect();
+            b.trayClearHalf = std::max(0.f, std::min(r.x / w - 0.5f, 0.5f - (r.x + r.width) / w));
+            if (r.width >= w - 1.f) b.trayClearHalf = 0.5f;  // across the whole width
+        }
         b.topBar = at(bar, b.topBar);
         const bool shopShown = u && u->upgradeCards && u->upgradeCards->activeSelf();
         b.clearTop = at(shopShown ? shop : play, b.clearTop);
@@ -360,7 +374,7 @@ void BuildHud() {
     panels->allPanels = {menu, game, win, lose, level, coins, settings};
 
     BuildMenu(&menu->transform(), ui, panels);
-    BuildInGame(&game->transform(), ui);
+    RectTransform* boosters = BuildInGame(&game->transform(), ui);
     BuildEndPanel(&win->transform(), true, ui, panels);
     BuildEndPanel(&lose->transform(), false, ui, panels);
     BuildLevelPill(&level->transform(), ui);
@@ -369,7 +383,7 @@ void BuildHud() {
     ui->InGameCanvas = &game->gameObject();
     // Over every panel, so the coins fly over the counter they land on.
     BuildCoinFlight(&safe->transform());
-    ConnectFraming(&safe->transform(), ui);
+    ConnectFraming(&safe->transform(), ui, boosters);
 
     BuildFade();
 }

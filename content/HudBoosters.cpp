@@ -235,7 +235,7 @@ RectTransform* BuildCard(Transform* hand, const CardSpec& spec, game::UIManager*
 
 }  // namespace
 
-void BuildBoosters(Transform* game, game::UIManager* ui) {
+RectTransform* BuildBoosters(Transform* game, game::UIManager* ui) {
     RectTransform* boosters = CreateRect(game, "Boosters");
     boosters->Stretch();
     boosters->gameObject().AddComponent<game::TrayDock>();
@@ -315,6 +315,7 @@ void BuildBoosters(Transform* game, game::UIManager* ui) {
         t->gameObject().SetActive(false);
         ui->feedBacks[static_cast<size_t>(i)] = t;
     }
+    return boosters;
 }
 
 void BuildCoinFlight(Transform* parent) {

@@ -1,4 +1,4 @@
-// The two rolling logs: a thick brown trunk with lighter end rings, bark stripes and branch
+// The two rolling logs: a thick brown trunk with lighter end rings, bark knots and branch
 // stubs (so that its roll shows from behind and from the side), its trigger, its rolling
 // animation, and the dust it raises.
 #include <algorithm>
@@ -76,23 +76,33 @@ std::shared_ptr<const engine::AnimatorController> RollController() {
     return c;
 }
 
+// A trunk of many sides, so that it reads round rather than as a faceted plank.
+const engine::Mesh* RoundTrunk() {
+    static const engine::Mesh mesh = engine::MakeCylinder(0.5f, 2.f, 32);
+    return &mesh;
+}
+
 // A disc on an end of the trunk (the trunk runs along x), `depth` out from the bark's end.
 void EndDisc(Transform* trunk, const char* name, float side, float depth, float radius,
              Material* m) {
     Part(trunk, name, PrimitiveType::Cylinder, Vector3(side * (kLength * 0.5f + depth), 0.f, 0.f),
-         Vector3(2.f * radius, 0.01f, 2.f * radius), m, Euler(0.f, 0.f, 90.f));
+         Vector3(2.f * radius, 0.01f, 2.f * radius), m, Euler(0.f, 0.f, 90.f))
+        ->mesh = RoundTrunk();
 }
 
 void BuildTrunk(Transform* trunk) {
     LogLook& l = Look();
     Part(trunk, "Bark", PrimitiveType::Cylinder, Vector3(0.f),
-         Vector3(2.f * kRadius, kLength * 0.5f, 2.f * kRadius), &l.bark, Euler(0.f, 0.f, 90.f));
-    // Dark strips along the bark, unevenly spaced, so that the turn reads from behind.
-    for (float a : {20.f, 145.f, 250.f}) {
+         Vector3(2.f * kRadius, kLength * 0.5f, 2.f * kRadius), &l.bark, Euler(0.f, 0.f, 90.f))
+        ->mesh = RoundTrunk();
+    // Dark knots of bark, scattered round and along the trunk, so that the turn reads from
+    // behind without striping it.
+    for (auto [x, a] : {std::pair{-1.1f, 20.f}, std::pair{0.2f, 145.f}, std::pair{1.0f, 250.f},
+                        std::pair{-0.4f, 300.f}}) {
         const float r = glm::radians(a);
-        Part(trunk, "BarkStrip", PrimitiveType::Cube,
-             Vector3(0.f, kRadius * std::cos(r), kRadius * std::sin(r)),
-             Vector3(kLength * 0.92f, 0.06f, 0.16f), &l.barkDark, Euler(a, 0.f, 0.f));
+        Part(trunk, "BarkKnot", PrimitiveType::Cube,
+             Vector3(x, kRadius * std::cos(r), kRadius * std::sin(r)), Vector3(0.5f, 0.06f, 0.22f),
+             &l.barkDark, Euler(a, 0.f, 0.f));
     }
     // Two cut branches.
     for (auto [x, a] : {std::pair{0.7f, 80.f}, std::pair{-0.9f, 300.f}}) {
@@ -118,6 +128,7 @@ engine::ParticleSystem* DustEmitter(const std::string& name) {
     GameObject* o = GameObject::Create(name);
     o->transform().SetRotation(Euler(-90.f, 0.f, 0.f));  // the cone opens upward
     auto* ps = o->AddComponent<engine::ParticleSystem>();
+    ps->mesh = engine::GetPrimitiveMesh(engine::PrimitiveType::Sphere);  // round puffs
     ps->playOnAwake = false;
     ps->essential = false;  // decoration: low quality leaves it out
     ps->simulationSpace = engine::SimulationSpace::World;

@@ -74,9 +74,9 @@ Text* Switch(Transform* row, Ref<fw::SettingsPanel> sp, void (fw::SettingsPanel:
 }
 
 Transform* Row(Transform* card, const char* name, const char* caption, int index) {
-    Image* bg =
-        ui::Panel(card, std::string(name) + " Row", {0.5f, 1.f},
-                  {0.f, -150.f - 96.f * static_cast<float>(index)}, {600.f, 84.f}, pal::kRow, 22.f);
+    Image* bg = ui::Panel(card, std::string(name) + " Row", {0.5f, 1.f},
+                          {0.f, -150.f - 112.f * static_cast<float>(index)}, {600.f, 104.f},
+                          pal::kRow, 22.f);
     bg->rectTransform().pivot = {0.5f, 1.f};
     ui::Label(&bg->transform(), "Caption", caption, 30.f, {0.f, 0.5f}, {22.f, 0.f}, {230.f, 60.f},
               colors::white, TextAnchor::MiddleLeft);
@@ -85,18 +85,18 @@ Transform* Row(Transform* card, const char* name, const char* caption, int index
 
 // The volume: quieter and louder buttons about a bar whose fill shows the level.
 Image* Volume(Transform* row, Ref<fw::SettingsPanel> sp, void (fw::SettingsPanel::*step)(int)) {
-    // From the right: the switch (to -152), louder, the bar, quieter.
-    ui::Button down = ui::BigButton(row, "Quieter", "-", {1.f, 0.5f}, {-346.f, 0.f}, {56.f, 56.f},
-                                    pal::kGrey, pal::kGreyShade, 40.f);
-    ui::Button up = ui::BigButton(row, "Louder", "+", {1.f, 0.5f}, {-186.f, 0.f}, {56.f, 56.f},
-                                  pal::kGrey, pal::kGreyShade, 40.f);
+    // From the right: the switch (to -152), louder, the bar, quieter; the buttons a thumb's size.
+    ui::Button down = ui::BigButton(row, "Quieter", "-", {1.f, 0.5f}, {-380.f, 0.f}, {96.f, 96.f},
+                                    pal::kGrey, pal::kGreyShade, 60.f);
+    ui::Button up = ui::BigButton(row, "Louder", "+", {1.f, 0.5f}, {-208.f, 0.f}, {96.f, 96.f},
+                                  pal::kGrey, pal::kGreyShade, 60.f);
     down.click->AddListener([sp, step] {
         if (sp) (sp.get()->*step)(-1);
     });
     up.click->AddListener([sp, step] {
         if (sp) (sp.get()->*step)(1);
     });
-    Image* track = ui::Panel(row, "Track", {1.f, 0.5f}, {-222.f, 0.f}, {88.f, 24.f},
+    Image* track = ui::Panel(row, "Track", {1.f, 0.5f}, {-264.f, 0.f}, {60.f, 24.f},
                              HexColor(0x000000, 0.45f), 12.f);  // placed by its right end
     track->raycastTarget = false;
     Image* fill = CreateImage(&track->transform(), "Level", Sprite::RoundedRect(10.f), pal::kGold);
@@ -108,7 +108,7 @@ Image* Volume(Transform* row, Ref<fw::SettingsPanel> sp, void (fw::SettingsPanel
 }
 
 void BuildSettingsPanel(Transform* panel, game::PauseMenu* pm) {
-    Transform* card = Card(panel, "SETTINGS", {640.f, 860.f});
+    Transform* card = Card(panel, "SETTINGS", {640.f, 980.f});
     auto* sp = panel->gameObject().AddComponent<fw::SettingsPanel>();
     Ref<fw::SettingsPanel> s(sp);
     using SP = fw::SettingsPanel;

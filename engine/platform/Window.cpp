@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <string>
+
 #include "engine/base/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlInput.h"
@@ -12,11 +15,30 @@ struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     SdlInput input;
-    bool fullScreen = false;  // what the window is now
+    bool fullScreen = false;           // what the window is now
+    int windowedW = 0, windowedH = 0;  // the size to go back to when full screen ends
+    bool hidden = false;               // off screen: no display to fit
 };
 
 namespace {
 bool gWindowOpen = false;
+
+// A size in screen points that fits the usable part of the display (no taller than the desktop
+// leaves room for), with the shape asked for: a 720 x 1280 window on a 1024-pixel-tall screen
+// opens smaller rather than running off its bottom.
+void FitToDisplay(int display, int& w, int& h) {
+    SDL_Rect usable;
+    if (w <= 0 || h <= 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+    if (usable.w <= 0 || usable.h <= 0) return;
+    const double k =
+        std::min({1.0, static_cast<double>(usable.w) / w, static_cast<double>(usable.h) / h});
+    if (k >= 1.0) return;
+    Log::Info("window: " + std::to_string(w) + "x" + std::to_string(h) + " does not fit the " +
+              std::to_string(usable.w) + "x" + std::to_string(usable.h) +
+              " display; opening it smaller with the same shape");
+    w = std::max(64, static_cast<int>(w * k));
+    h = std::max(64, static_cast<int>(h * k));
+}
 
 SDL_GLContext MakeContext(SDL_Window* w, bool es) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
@@ -53,8 +75,11 @@ Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& o) {
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     auto impl = std::make_unique<Impl>();
+    impl->hidden = o.hidden;
+    int width = o.width, height = o.height;
+    if (!o.hidden) FitToDisplay(0, width, height);
     impl->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    o.width, o.height, flags);
+                                    width, height, flags);
     if (!impl->window) {
         std::string error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -104,6 +129,19 @@ void Window::RefreshSize() {
     Screen::height = dh;
 }
 
+void Window::SetSize(int width, int height) {
+    if (impl_->fullScreen) {
+        // Taken up when full screen ends.
+        impl_->windowedW = width;
+        impl_->windowedH = height;
+        return;
+    }
+    const int display = SDL_GetWindowDisplayIndex(impl_->window);
+    if (!impl_->hidden) FitToDisplay(display < 0 ? 0 : display, width, height);
+    SDL_SetWindowSize(impl_->window, width, height);
+    RefreshSize();
+}
+
 int Window::drawableWidth() const {
     return Screen::width;
 }
@@ -133,8 +171,14 @@ void Window::PollEvents() {
     if (Screen::fullScreen != impl_->fullScreen) {
         // The desktop's own mode: no mode switch, the window covers the screen.
         const Uint32 mode = Screen::fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+        if (Screen::fullScreen)
+            SDL_GetWindowSize(impl_->window, &impl_->windowedW, &impl_->windowedH);
         if (SDL_SetWindowFullscreen(impl_->window, mode) == 0) {
             impl_->fullScreen = Screen::fullScreen;
+            // Back from full screen the window takes its own size again: without a window
+            // manager to restore it, it would keep the desktop's size.
+            if (!impl_->fullScreen && impl_->windowedW > 0 && impl_->windowedH > 0)
+                SDL_SetWindowSize(impl_->window, impl_->windowedW, impl_->windowedH);
             RefreshSize();
         } else {
             Log::Warning(std::string("cannot switch full screen: ") + SDL_GetError());

@@ -34,6 +34,11 @@ class Window {
     bool closeRequested() const { return closeRequested_; }
     void SwapBuffers();
 
+    // Asks for a new size in screen points (a resized window, a turned phone in a test). Like
+    // the size the window opens at, it is fitted into the display keeping its shape; the new
+    // size reaches Screen with the events that confirm it.
+    void SetSize(int width, int height);
+
     int drawableWidth() const;
     int drawableHeight() const;
     bool glES() const { return es_; }

@@ -50,6 +50,13 @@ void CastleHealthPlace::LateUpdate() {
         at.x, safe.x + size.x * 0.5f + margin,
         std::max(safe.x + size.x * 0.5f + margin, safe.x + safe.width - size.x * 0.5f - margin));
     at.y = std::clamp(at.y, safe.y + margin, std::max(safe.y + margin, ceiling - size.y - margin));
+    for (const auto& other : avoid) {
+        if (!other || !other->gameObject().activeInHierarchy()) continue;
+        const engine::Rect r = other->screenRect();
+        const bool acrossX = at.x - size.x * 0.5f < r.x + r.width && r.x < at.x + size.x * 0.5f;
+        const bool acrossY = at.y < r.y + r.height && r.y < at.y + size.y;
+        if (acrossX && acrossY) at.y = std::max(safe.y + margin, r.y - size.y - margin);
+    }
     rect->SetScreenPosition(at);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -21,6 +23,8 @@ class CastleHealthPlace : public engine::Component {
     engine::Transform* shownWith = nullptr;
     // Where the top bar ends (a mark in the safe area); the display stays under it.
     engine::Ref<engine::ui::RectTransform> keepBelow;
+    // HUD pieces it goes under while they show (the shield timers under the level).
+    std::vector<engine::Ref<engine::ui::RectTransform>> avoid;
     float gap = 10.f;  // canvas units between the storey's top and the display
 
   protected:

@@ -4,14 +4,17 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "game/framework/PlayerSettings.h"
+#include "game/shooting/Framing.h"
 
 namespace game {
 
 void TrayDock::LateUpdate() {
     auto* rt = GetComponent<engine::ui::RectTransform>();
     if (!rt) return;
-    const bool landscape = engine::Screen::width > engine::Screen::height;
-    if (!landscape) {
+    const float aspect = engine::Screen::height > 0 ? static_cast<float>(engine::Screen::width) /
+                                                          static_cast<float>(engine::Screen::height)
+                                                    : 0.f;
+    if (!TrayDocksToSide(aspect)) {
         rt->anchorMin = {0.f, 0.f};
         rt->anchorMax = {1.f, 1.f};
         rt->pivot = {0.5f, 0.5f};

@@ -5,8 +5,8 @@
 namespace game {
 
 // Docks the tray (the energy gauge and the hand of cards) along the bottom: across the whole
-// width on a portrait screen, in the thumb's corner on a landscape one (the right, or the left
-// for a left hand), so that the middle of a wide field stays clear. Follows the screen's shape
+// width on a portrait screen, in the thumb's corner on a wide landscape one (the right, or the
+// left for a left hand), so that the middle of a wide field stays clear. Follows the screen's shape
 // and the setting as they change.
 class TrayDock : public engine::Component {
   public:

@@ -138,6 +138,10 @@ CameraPose FitTargets(const Vector3& forward, float fieldOfView, float aspect,
     return pose;
 }
 
+bool TrayDocksToSide(float aspect) {
+    return aspect >= 1.45f;
+}
+
 float FramingFieldOfView(float aspect) {
     if (aspect <= 0.f) return 55.f;
     if (aspect < 1.f) {
@@ -157,20 +161,20 @@ CameraPose MatchFraming(float aspect, const ScreenBands& bands, const CastleShap
     const float horizon = NdcY(std::clamp(bands.topBar - kSkyStrip, 0.55f, 0.98f));
     const float pitch = std::atan(horizon * tanV);
     const Vector3 forward(0.f, -std::sin(pitch), std::cos(pitch));
-    const bool landscape = aspect >= 1.f;
+    const bool docked = TrayDocksToSide(aspect);
     std::vector<FramingTarget> targets;
     // The opponent's castle: whole, under the horizon with room for its health over it.
     ViewRect far{-0.9f, -1.f, 0.9f, horizon - 2.f * kHealthRoom};
     // The player's top storey and its archers: whole across and above the tray, as low as
     // that allows, so the field between the castles gets the most of the view.
     ViewRect nearTop{-0.95f, NdcY(bands.trayTop + 0.02f), 0.95f, horizon - 2.f * kHealthRoom};
-    if (landscape) {
+    if (docked) {
         // The tray is docked to a side: the castles keep to the middle, clear of it, and the
-        // player's castle shows whole down to the bottom.
-        far.x0 = -0.36f, far.x1 = 0.36f;
-        nearTop.x0 = -0.36f, nearTop.x1 = 0.36f;
+        // player's top storey may come down to the bottom.
+        const float k = std::clamp(bands.trayClearHalf * 2.f - 0.04f, 0.1f, 0.95f);
+        far.x0 = -k, far.x1 = k;
+        nearTop.x0 = -k, nearTop.x1 = k;
         nearTop.y0 = -0.96f;
-        AddBox(targets, player.whole, nearTop);
     }
     AddBox(targets, enemy.whole, far);
     AddBox(targets, player.topStorey, nearTop);

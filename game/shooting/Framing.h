@@ -57,6 +57,9 @@ struct ScreenBands {
     float trayTop = 0.3f;   // the top of the card tray, where it runs under the field's middle
     float topBar = 0.88f;   // the bottom of the top bar (level, pause, coins)
     float clearTop = 0.3f;  // before the match: the top of the menu's controls (play, shop)
+    // Where the tray is docked to a side: the share of the view's width from its middle to
+    // the tray's inner edge, which the castles keep inside.
+    float trayClearHalf = 0.18f;
 };
 
 struct CastleShape {
@@ -67,8 +70,8 @@ struct CastleShape {
 // The match: from behind and above the player's castle, looking down the field with a strip
 // of sky over the horizon under the top bar, the player's top storey and its archers above the
 // tray and the opponent's castle whole under the horizon with room for its health over it.
-// On a landscape screen the field of view is narrower in height and the tray (docked to a
-// side) leaves the bottom of the view's middle free.
+// On a landscape screen the field of view is narrower in height, and a tray docked to a side
+// leaves the bottom of the view's middle free.
 CameraPose MatchFraming(float aspect, const ScreenBands& bands, const CastleShape& player,
                         const CastleShape& enemy);
 
@@ -76,6 +79,10 @@ CameraPose MatchFraming(float aspect, const ScreenBands& bands, const CastleShap
 // the top bar.
 CameraPose BeforeMatchFraming(float aspect, const ScreenBands& bands, const CastleShape& player,
                               const CastleShape& enemy);
+
+// Whether the tray docks to a side (on screens this much wider than tall) rather than running
+// across the bottom.
+bool TrayDocksToSide(float aspect);
 
 // The vertical field of view for each screen shape: on portrait screens no narrower across
 // than the reference phone shows, on landscape ones a fixed height.

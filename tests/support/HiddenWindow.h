@@ -16,9 +16,7 @@ class HiddenWindow : public TestWorld {
     // Without a display (or a window) the test is skipped: check IsSkipped() after the call.
     void OpenHiddenWindow() {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
-        engine::WindowOptions o;
-        o.hidden = true;
-        auto w = engine::Window::Open(o);
+        auto w = engine::Window::Open(windowOptions);
         if (!w) GTEST_SKIP() << w.error();
         window = std::move(w).value();
     }
@@ -42,6 +40,13 @@ class HiddenWindow : public TestWorld {
         return renderer->captured();
     }
 
+    // What the window opens with: hidden, the default portrait size, unless a fixture asks
+    // for another before opening it.
+    engine::WindowOptions windowOptions = [] {
+        engine::WindowOptions o;
+        o.hidden = true;
+        return o;
+    }();
     std::string shotPrefix;
     std::unique_ptr<engine::Window> window;
     engine::Renderer* renderer = nullptr;

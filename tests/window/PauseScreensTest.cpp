@@ -97,10 +97,10 @@ TEST_F(PanelScreens, TheSettingsPanelOpensFromTheBeforeGameScreen) {
     Png img(png);
     ASSERT_NE(img.data, nullptr);
     // The sound row's switch (blue, right of the middle) and the green DONE at the bottom.
-    EXPECT_TRUE(Near(img.FromCentre(170.f, 222.f), 0x3B, 0x7D, 0xD8)) << "sound switch";
-    EXPECT_TRUE(Near(img.FromCentre(-120.f, -372.f), 0x4C, 0xC9, 0x4C)) << "done";
+    EXPECT_TRUE(Near(img.FromCentre(170.f, 272.f), 0x3B, 0x7D, 0xD8)) << "sound switch";
+    EXPECT_TRUE(Near(img.FromCentre(-120.f, -432.f), 0x4C, 0xC9, 0x4C)) << "done";
     // The volume bar's gold fill, at the default level, left of the louder button.
-    EXPECT_TRUE(Near(img.FromCentre(20.f, 238.f), 0xFF, 0xC8, 0x3D, 40)) << "volume";
+    EXPECT_TRUE(Near(img.FromCentre(5.f, 288.f), 0xFF, 0xC8, 0x3D, 40)) << "volume";
 }
 
 }  // namespace

@@ -1,16 +1,13 @@
 // The wiring of a match: every seam of the match controller (game/core/MatchSeams.h) is
-// connected here and nowhere else, so reading this file is reading who calls whom in a match.
-//
-// An operation whose subsystem is not built yet is connected to a placeholder,
-//     a.sendGiant = NotBuiltYet{"Giant (GameManager.SendGiant)"};
-// which writes "... is not built yet" to the log and does nothing else. When the subsystem
-// arrives, replace that one line with the real operation, e.g.
-//     a.sendGiant = [](PlayerType side) { Match()->SendGiant(side); };
-// and nothing else changes. Leaving a seam out is an error at GameManager::StartGame (a failed
-// test, an abort in a debug build, one logged error in a release build).
+// connected here and nowhere else. A seam is where a controller low in game/'s order calls one
+// above it; the abilities are rows of game/core/Abilities.h, and the controllers below the
+// castles reach them through game/core/CastleControl.h. Leaving a seam out is an error at
+// GameManager::StartGame (a failed test, an abort in a debug build, one logged error in a
+// release build).
 #include "content/GameScene.h"
 #include "engine/base/Log.h"
 #include "game/castles/CastlesManager.h"
+#include "game/core/Abilities.h"
 #include "game/core/GameManager.h"
 #include "game/framework/LoadScript.h"
 #include "game/hud/Tutorial.h"
@@ -21,7 +18,6 @@
 
 namespace content {
 
-using game::NotBuiltYet;
 using game::PlayerType;
 
 namespace {
@@ -136,82 +132,15 @@ void WireMatch() {
             unit->DisableCharacter();
     };
 
-    // The desktop shortcuts that send units.
-    game::InputManager::debugKeys.sendAttackers = [](PlayerType side) {
-        if (auto* gm = Match()) gm->SendAttackers(side);
+    // The desktop shortcuts that send units: the abilities' own operations, for either side.
+    auto key = [](game::CardType card) {
+        return [card](PlayerType side) { game::AbilityOf(card).use(side); };
     };
-    game::InputManager::debugKeys.sendGiant = [](PlayerType side) {
-        if (auto* gm = Match()) gm->SendGiant(side);
-    };
-    game::InputManager::debugKeys.sendArchers = [](PlayerType side) {
-        if (auto* gm = Match()) gm->SendArchers(side);
-    };
-    game::InputManager::debugKeys.sendCannoneers = [](PlayerType side) {
-        if (auto* gm = Match()) gm->SendCannoneers(side);
-    };
-
-    game::InputManager::debugKeys.launchLog = [](PlayerType side) {
-        if (auto* gm = Match()) gm->LaunchLog(side);
-    };
-
-    // Abilities.
-    game::AbilitySeams& a = s.abilities;
-    a.sendAttackers = [](PlayerType side) {
-        if (auto* gm = Match()) gm->SendAttackers(side);
-    };
-    a.checkSendArmyBooster = [] {
-        if (auto* cm = Castles()) cm->CheckSendArmyBooster();
-    };
-    a.sendGiant = [](PlayerType side) {
-        if (auto* gm = Match()) gm->SendGiant(side);
-    };
-    a.canUseAttackers = [](PlayerType side) {
-        auto* gm = Match();
-        return gm && gm->CanUseAttackersBooster() && gm->CanUseAttackers(side);
-    };
-    a.canSendGiants = [](PlayerType side) {
-        auto* gm = Match();
-        return gm && gm->CanSendGiants(side);
-    };
-    a.canSendArchers = [](PlayerType side) {
-        auto* gm = Match();
-        return gm && gm->CanSendArchers(side);
-    };
-    a.sendArchers = [](PlayerType side) {
-        if (auto* gm = Match()) gm->SendArchers(side);
-    };
-    a.launchLog = [](PlayerType side) {
-        if (auto* gm = Match()) gm->LaunchLog(side);
-    };
-    a.sendCannoneers = [](PlayerType side) {
-        if (auto* gm = Match()) gm->SendCannoneers(side);
-    };
-    a.castleShieldEnabled = [](PlayerType side, bool on) {
-        if (auto* cm = Castles()) cm->CastleShieldEnabled(side, on);
-    };
-    a.checkForEnemyShield = [] {
-        if (auto* cm = Castles()) cm->CheckForEnemyShield();
-    };
-    a.setShield = [](PlayerType side, bool enable) {
-        if (auto* gm = Match()) gm->SetShield(side, enable);
-    };
-    a.canActivateExplosives = [](PlayerType side) {
-        auto* cm = Castles();
-        return cm && cm->CanActivateExplosives(side);
-    };
-    a.controlExplosive = [] {
-        if (auto* cm = Castles()) cm->ControlExplosive();
-    };
-    a.setExplosives = [](PlayerType side) {
-        if (auto* cm = Castles()) cm->SetExplosives(side);
-    };
-    a.checkExplosivesBooster = [] {
-        if (auto* cm = Castles()) cm->CheckExplosivesBooster();
-    };
-    a.heal = [](PlayerType side) {
-        if (auto* gm = Match()) gm->Heal(side);
-        if (auto* cm = Castles()) cm->Heal(side);
-    };
+    game::InputManager::debugKeys.sendAttackers = key(game::CardType::Army);
+    game::InputManager::debugKeys.sendGiant = key(game::CardType::Giant);
+    game::InputManager::debugKeys.sendArchers = key(game::CardType::Archers);
+    game::InputManager::debugKeys.sendCannoneers = key(game::CardType::Cannoneer);
+    game::InputManager::debugKeys.launchLog = key(game::CardType::Log);
 }
 
 }  // namespace content

@@ -79,19 +79,22 @@ GameObject* Point(const char* name, Vector3 at) {
 // wide enough to read at the far castle.
 void BuildReloadGauge(game::CastlesManager& cm) {
     constexpr int kTiles = 12;
-    constexpr float kRadius = 2.3f;
+    constexpr float kRadius = 2.6f;
     AimLooks& looks = Looks();
     GameObject* root = GameObject::Create("ReloadGauge");
     root->layer = layer::TransparentFX;
     auto* gauge = root->AddComponent<game::ReloadGauge>();
     GameObject* ring = GameObject::Create("Ring", &root->transform());
     ring->layer = layer::TransparentFX;
+    // They fill from the side nearest the player round both ways to the far side, so the part
+    // a castle hides is the last to fill.
     for (int i = 0; i < kTiles; ++i) {
-        // Round from the far side, each tile along the ring.
-        const float a = 6.2831853f * static_cast<float>(i) / kTiles;
-        const Vector3 at(kRadius * std::sin(a), 0.08f, kRadius * std::cos(a));
+        const int step = (i + 1) / 2;
+        const float side = i % 2 == 1 ? 1.f : -1.f;
+        const float a = 3.1415927f + side * 6.2831853f * static_cast<float>(step) / kTiles;
+        const Vector3 at(kRadius * std::sin(a), 0.12f, kRadius * std::cos(a));
         gauge->segments.push_back(AimPart(&ring->transform(), "Tile", PrimitiveType::Cube, at,
-                                          Vector3(1.f, 0.04f, 0.45f), &looks.reloadEmpty,
+                                          Vector3(1.2f, 0.06f, 0.7f), &looks.reloadEmpty,
                                           engine::math::Euler(0.f, a * 57.29578f, 0.f)));
     }
     ring->SetActive(false);

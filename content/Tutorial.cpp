@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
+#include "game/core/Abilities.h"
 #include "game/core/GameManager.h"
 #include "game/framework/AnimationPopup.h"
 #include "game/framework/ButtonClick.h"
@@ -155,10 +156,8 @@ void BuildSteps(Transform* root, game::Tutorial* t) {
                                            HexColor(0x2FA3D6), HexColor(0x1C6889));
     // The button's own action: the player's character shields, as the HUD's shield card raises
     // them (the step's operation then moves the tutorial on).
-    t->characterShieldButton->AddListener([] {
-        if (const auto& raise = game::GameManager::seams.abilities.setShield)
-            raise(game::PlayerType::Player, true);
-    });
+    t->characterShieldButton->AddListener(
+        [] { game::AbilityOf(game::CardType::Shield).use(game::PlayerType::Player); });
 
     Transform* army = StepPanel(root, "Send Attackers Canvas");
     t->SendAttackersCanvas = &army->gameObject();

@@ -217,9 +217,8 @@ class CastlesManager : public CastleControl {
     engine::Vector3 GetTargetFromCastle(PlayerType source);
     engine::Transform* GetAttackerTarget(PlayerType source);
 
-    // Shields, explosives, healing and the army dispatch are abilities: the clocks and the aim
-    // reach them through GameManager::seams.abilities (game/core/MatchSeams.h), connected in
-    // content/MatchWiring.cpp; the HUD's buttons call the same operations for the player.
+    // Shields, explosives, healing and the army dispatch are abilities: the opponent's clocks
+    // and the HUD's buttons use them through their rows (game/core/Abilities.h).
 
     // --- Castle shields (CastlesManagerShields.cpp) ---
     // Shows (raises) or hides the dome over `side`'s castle. Raising a dome that is up changes
@@ -240,11 +239,11 @@ class CastlesManager : public CastleControl {
     // --- Explosives (CastlesManagerExplosives.cpp) ---
     // The player's request: arms at once and shoots by itself when the player is not aiming,
     // else waits for the current aim to end.
-    void ControlExplosive();
+    void ControlExplosive() override;
     // Arms the archers of every able block of `source`'s castle for its next shot.
-    void SetExplosives(PlayerType source);
+    void SetExplosives(PlayerType source) override;
     // A second arming before the player's shot is refused; the opponent may always.
-    bool CanActivateExplosives(PlayerType source) const;
+    bool CanActivateExplosives(PlayerType source) const override;
     // The opponent's try at each aim: arms explosivesCount times when its level and clock allow.
     void CheckExplosivesBooster();
     // The blast of an explosive arrow at `at`: every intact brick of `sideHit` within `radius`
@@ -266,7 +265,7 @@ class CastlesManager : public CastleControl {
     static constexpr float kCastleHealAmount = 30.f;
     // Puts back the fallen bricks of `source`'s most damaged block, shows the heal effect and
     // gives the castle kCastleHealAmount health (no more than its start health).
-    void Heal(PlayerType source);
+    void Heal(PlayerType source) override;
     // The health a heal of `side`'s castle would give back now: 0 at full health or once the
     // castle has fallen.
     float HealGain(PlayerType side) const;

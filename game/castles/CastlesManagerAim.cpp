@@ -14,6 +14,7 @@
 #include "game/castles/Castle.h"
 #include "game/castles/CastleBlock.h"
 #include "game/castles/CastlesManager.h"
+#include "game/core/Abilities.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/framework/Cues.h"
@@ -70,19 +71,6 @@ void DepthHeight(float z, float origin, float span, float lHeight, float& normal
                  float& height) {
     normalized = span != 0.f ? std::abs(origin - z) / span : 0.f;
     height = std::clamp(normalized * lHeight, 0.01f, std::max(lHeight, 0.01f));
-}
-
-// One of the abilities' operations for one side (connected in content/MatchWiring.cpp; an empty
-// one is skipped).
-template <class... A>
-void Ability(std::function<void(A...)> AbilitySeams::*entry, A... args) {
-    if (const auto& fn = GameManager::seams.abilities.*entry) fn(args...);
-}
-
-// One of the abilities' operations without a side (connected in content/MatchWiring.cpp; an
-// empty one is reported by the match start and skipped here).
-void Ability(std::function<void()> AbilitySeams::*entry) {
-    if (const auto& fn = GameManager::seams.abilities.*entry) fn();
 }
 
 bool IsTutorialLevel() {
@@ -287,7 +275,7 @@ void CastlesManager::InputDownAI(float, float) {
     if (!IsTutorialLevel()) {
         // A castle aim tries explosives half of the time, an attacker aim always.
         const bool coin = engine::Random::Range(0, 2) == 0;
-        if (coin || attackerChosen) Ability(&AbilitySeams::checkExplosivesBooster);
+        if (coin || attackerChosen) CheckExplosivesBooster();
     }
 }
 
@@ -337,13 +325,13 @@ void CastlesManager::Update() {
     const GameManager* gm = GameManager::instance.get();
     if (sendArmyTimer > 0.f && !(gm && gm->matchEnded())) {
         sendArmyTimer -= dt;
-        if (sendArmyTimer <= 0.f) Ability(&AbilitySeams::checkSendArmyBooster);
+        if (sendArmyTimer <= 0.f) CheckSendArmyBooster();
     }
     // The player's explosive request waits for the marker of the previous shot to go, and for
     // the player's own aim (a press may come during the reload) to be let go.
     if (explosivePressed && !(indicator && indicator->showing()) && !im->isAlreadyDown) {
         explosivePressed = false;
-        Ability(&AbilitySeams::controlExplosive);
+        ControlExplosive();
     }
     if (setExplosivesTimer > 0.f) setExplosivesTimer -= dt;
     if (charactersEnableShieldTimer > 0.f) charactersEnableShieldTimer -= dt;
@@ -362,33 +350,34 @@ void CastlesManager::OpponentDefence(float dt) {
     if (castleHealthCheckTimer <= 0.f && enemyHealth < enemyCheckedHealth) {
         enemyCheckedHealth = enemyHealth;
         castleHealthCheckTimer = gm->GetAIDifficulty().timeBetweenCheckingCastleHealth;
-        Ability(&AbilitySeams::checkForEnemyShield);
+        CheckForEnemyShield();
     }
     // Shields for its walking characters, when it has any on the field.
     const int walkers = gm->activeAttackersCountEnemy + gm->activeMiddleArchersCountEnemy +
                         gm->activeGiantCountEnemy;
     if (charactersEnableShieldTimer <= 0.f && walkers > 0) {
         charactersEnableShieldTimer = gm->GetAIDifficulty().timeToReActivateCharacterShield;
-        Ability(&AbilitySeams::setShield, PlayerType::AI, true);
+        AbilityOf(CardType::Shield).use(PlayerType::AI);
     }
     // A heal once its castle has lost a whole heal's worth, from its level on.
     if (healTimer > 0.f) healTimer -= dt;
-    if (healTimer <= 0.f && gm->CanUseHealBooster() && enemyHealth > 0.f &&
+    if (healTimer <= 0.f && (gm->*AbilityOf(CardType::Heal).levelGate)() && enemyHealth > 0.f &&
         enemyHealth <= enemyStartHp - kCastleHealAmount) {
         healTimer = timeToHeal;
-        Ability(&AbilitySeams::heal, PlayerType::AI);
+        AbilityOf(CardType::Heal).use(PlayerType::AI);
     }
 }
 
 void CastlesManager::OpponentLog(float dt) {
     GameManager* gm = GameManager::instance.get();
-    if (!gm || !gm->isGameStarted || IsTutorialLevel() || !gm->CanUseLogBooster()) return;
+    const Ability& logAbility = AbilityOf(CardType::Log);
+    if (!gm || !gm->isGameStarted || IsTutorialLevel() || !(gm->*logAbility.levelGate)()) return;
     if (launchLogTimer > 0.f) launchLogTimer -= dt;
     // Due, it waits for its log to come back from the last run.
     const Log* log = gm->LogOf(PlayerType::AI);
     if (launchLogTimer > 0.f || (log && log->launched())) return;
     launchLogTimer = timeToLaunchLog;
-    Ability(&AbilitySeams::launchLog, PlayerType::AI);
+    logAbility.use(PlayerType::AI);
 }
 
 }  // namespace game

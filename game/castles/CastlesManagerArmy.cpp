@@ -2,6 +2,7 @@
 // use, each refused when the opponent already has enough of that kind on the field.
 #include "engine/random/Random.h"
 #include "game/castles/CastlesManager.h"
+#include "game/core/Abilities.h"
 #include "game/core/GameManager.h"
 
 namespace game {
@@ -13,14 +14,13 @@ void CastlesManager::CheckSendArmyBooster() {
     // Every draw restarts the clock, a refused one too: an opponent that stops sending for
     // the rest of the match because one kind was full has stopped playing.
     sendArmyTimer = timeToSendArmy;
-    AbilitySeams& abilities = GameManager::seams.abilities;
     const int r = engine::Random::Range(0, 10);
     if (r <= 3) {
         if (gm->activeMiddleArchersCountEnemy > 4) return;
-        abilities.sendArchers(PlayerType::AI);
+        AbilityOf(CardType::Archers).use(PlayerType::AI);
     } else if (r <= 6) {
         if (gm->activeCannoneerCountEnemy > 4) return;
-        abilities.sendCannoneers(PlayerType::AI);
+        AbilityOf(CardType::Cannoneer).use(PlayerType::AI);
     } else if (r <= 8) {
         if (gm->activeAttackersCountEnemy > 9) return;
         if (gm->CanUseAttackersBooster()) gm->SendArmy(PlayerType::AI);

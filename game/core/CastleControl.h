@@ -55,6 +55,14 @@ class CastleControl : public engine::Component {
     virtual engine::GameObject* AimTarget(PlayerType side) const = 0;
     // The point of `castle`'s castle that the other side's walking attackers head for.
     virtual engine::Transform* AttackersTarget(PlayerType castle) const = 0;
+
+    // The castle abilities (game/core/Abilities.h): the player's request for explosive arrows
+    // (served once the last shot's marker is gone), arming a side, whether a side has none
+    // armed, and healing a side's castle.
+    virtual void ControlExplosive() = 0;
+    virtual void SetExplosives(PlayerType source) = 0;
+    virtual bool CanActivateExplosives(PlayerType source) const = 0;
+    virtual void Heal(PlayerType source) = 0;
 };
 
 }  // namespace game

@@ -35,10 +35,6 @@ void Call(const F& fn, A&&... args) {
 }
 }  // namespace
 
-void NotBuiltYet::Report(const char* what) {
-    engine::Log::Info(std::string(what) + " is not built yet");
-}
-
 void GameManager::Awake() {
     if (!instance) instance = this;
     float progress = seams.loadProgress ? seams.loadProgress() : 0.f;

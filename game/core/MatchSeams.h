@@ -10,71 +10,11 @@ namespace game {
 
 class Player;
 
-// The castle abilities, one operation each, named after the operation it stands for. Every
-// operation that acts for one side takes that side: the opponent's clocks and aim pass AI, the
-// HUD's buttons pass Player. Until an ability is built its entry is a NotBuiltYet placeholder
-// (connected in content/MatchWiring.cpp).
-struct AbilitySeams {
-    // Army: GameManager.SendAttackers(side); the opponent's army clock when
-    // sendArmyTimer runs out: CheckSendArmyBooster.
-    std::function<void(PlayerType side)> sendAttackers;
-    std::function<void()> checkSendArmyBooster;
-    // Whether the side may send now: GameManager.CanUseAttackers (fewer than 10 attackers
-    // active), CanSendGiants (fewer than 2 giants), CanSendArchers (fewer than 5 middle
-    // archers). The HUD greys a button whose query answers false.
-    std::function<bool(PlayerType side)> canUseAttackers;
-    std::function<bool(PlayerType side)> canSendGiants;
-    std::function<bool(PlayerType side)> canSendArchers;
-    // Giant, middle archers, log, cannoneers.
-    std::function<void(PlayerType side)> sendGiant;
-    std::function<void(PlayerType side)> sendArchers;
-    std::function<void(PlayerType side)> launchLog;
-    std::function<void(PlayerType side)> sendCannoneers;
-    // Castle shield: PlayerCastleShieldEnabled / EnemyCastleShieldEnabled by side,
-    // and the opponent's CheckForEnemyShield.
-    std::function<void(PlayerType side, bool isEnabled)> castleShieldEnabled;
-    std::function<void()> checkForEnemyShield;
-    // Character shields: GameManager.SetShield(side, enable).
-    std::function<void(PlayerType side, bool enable)> setShield;
-    // Explosives: the player's request (ControlExplosive, also served by the
-    // per-frame clock), arming a side (SetExplosives) and the opponent's try at each aim
-    // (CheckExplosivesBooster).
-    std::function<void()> controlExplosive;
-    // CastlesManager.CanActivateExplosives(side): the side has no explosive arrows armed.
-    std::function<bool(PlayerType side)> canActivateExplosives;
-    std::function<void(PlayerType side)> setExplosives;
-    std::function<void()> checkExplosivesBooster;
-    // Heal: GameManager.Heal(side) then CastlesManager.Heal(side).
-    std::function<void(PlayerType side)> heal;
-
-    // Calls f(name, entry) for every entry, in declaration order.
-    template <class F>
-    void ForEach(F&& f) {
-        f("abilities.sendAttackers", sendAttackers);
-        f("abilities.checkSendArmyBooster", checkSendArmyBooster);
-        f("abilities.canUseAttackers", canUseAttackers);
-        f("abilities.canSendGiants", canSendGiants);
-        f("abilities.canSendArchers", canSendArchers);
-        f("abilities.sendGiant", sendGiant);
-        f("abilities.sendArchers", sendArchers);
-        f("abilities.launchLog", launchLog);
-        f("abilities.sendCannoneers", sendCannoneers);
-        f("abilities.castleShieldEnabled", castleShieldEnabled);
-        f("abilities.checkForEnemyShield", checkForEnemyShield);
-        f("abilities.setShield", setShield);
-        f("abilities.controlExplosive", controlExplosive);
-        f("abilities.canActivateExplosives", canActivateExplosives);
-        f("abilities.setExplosives", setExplosives);
-        f("abilities.checkExplosivesBooster", checkExplosivesBooster);
-        f("abilities.heal", heal);
-    }
-};
-
-// Where the match controller and the castles controller reach subsystems that are built
-// elsewhere: the boot loader, castles, HUD, input, tutorial, camera, units and the abilities.
-// Every entry is connected in one place, content/MatchWiring.cpp; `GameManager::StartGame`
-// checks that none is empty (a test fails, a debug build aborts, a release build logs once).
-// Entries whose subsystem is not built yet hold a NotBuiltYet placeholder.
+// Where the match controller reaches subsystems above it in game/'s order: the boot loader, the
+// castles, the HUD, input, the tutorial, the camera and the units' settling. Every entry is
+// connected in one place, content/MatchWiring.cpp; `GameManager::StartGame` checks that none is
+// empty (a test fails, a debug build aborts, a release build logs once). The abilities are not
+// seams: they are the rows of game/core/Abilities.h.
 struct MatchSeams {
     // Boot: the loader's class-wide load progress; preparation starts only when it is exactly 1.
     std::function<float()> loadProgress;
@@ -111,9 +51,7 @@ struct MatchSeams {
     std::function<void()> initializeAttackers;
     std::function<void(Player* unit, bool dies)> settleUnit;
 
-    AbilitySeams abilities;
-
-    // Calls f(name, entry) for every entry, the abilities' included.
+    // Calls f(name, entry) for every entry.
     template <class F>
     void ForEach(F&& f) {
         f("loadProgress", loadProgress);
@@ -134,7 +72,6 @@ struct MatchSeams {
         f("cameraEndGame", cameraEndGame);
         f("initializeAttackers", initializeAttackers);
         f("settleUnit", settleUnit);
-        abilities.ForEach(f);
     }
 
     // The names of the entries left empty, comma-separated; empty when all are connected.
@@ -148,31 +85,5 @@ struct MatchSeams {
         return out;
     }
 };
-
-// The placeholder of an operation whose subsystem is not built yet: each call writes
-// "<what> is not built yet" to the log and does nothing else (no energy, no state). Fits
-// any entry; a query answers with its type's default (false for "may the side do this?").
-// Replace it by connecting the real operation in content/MatchWiring.cpp.
-struct NotBuiltYet {
-    const char* what;
-    struct Nothing {
-        template <class T>
-        operator T() const {
-            return T{};
-        }
-    };
-    template <class... A>
-    Nothing operator()(A&&...) const {
-        Report(what);
-        return {};
-    }
-    static void Report(const char* what);
-};
-
-// True when `entry` holds a NotBuiltYet placeholder.
-template <class Sig>
-bool IsNotBuiltYet(const std::function<Sig>& entry) {
-    return entry.template target<NotBuiltYet>() != nullptr;
-}
 
 }  // namespace game

@@ -28,8 +28,8 @@ class PopUpAnimator;
 // The match interface: the before-game screen (level number, coin counter, upgrade shop, play
 // control), the in-match HUD (energy gauge, the eight ability buttons on their cards, feedback
 // texts), and the coin figures and coin flight of the end panels. The scene builder sets the
-// element fields; empty ones are skipped. The abilities act through GameManager::seams: a
-// button whose operation is still a placeholder stays greyed and says so once in the log.
+// element fields; empty ones are skipped. The abilities' costs, checks and operations are
+// their rows in game/core/Abilities.h.
 class UIManager : public engine::Component {
   public:
     static inline engine::Ref<UIManager> instance;
@@ -108,10 +108,6 @@ class UIManager : public engine::Component {
     void ShowHealGain(float gain);
     // Each frame of a match: the figure follows the player's castle.
     void RefreshHealGain();
-
-    // Costs in whole energy points.
-    int attackersUseValue = 7, explosivesUseValue = 4, giantUseValue = 6, archersUseValue = 6,
-        healValue = 3, logUseValue = 5, cannonierUseValue = 6, shieldUseValue = 4;
 
     // Energy, 0 to 10 points.
     float playerEnergy = 0.f;
@@ -222,15 +218,14 @@ class UIManager : public engine::Component {
     void Update() override;
 
   private:
-    enum class Booster { Attackers, Explosives, Giant, Archers, Heal, Log, Cannonier, Shield };
-    static constexpr int kBoosters = 8;
+    // One ability's button and texts (its rules are its row in game/core/Abilities.h).
     struct BoosterView;
-    BoosterView View(Booster b);
-    bool Possible(Booster b);
+    BoosterView View(CardType card);
     // The ability's cool-down has run out (the archers' and the giant's buttons carry the
     // tutorial's castle and character shields, so their locks are the shields').
-    bool CooledDown(Booster b) const;
-    void UseBooster(Booster b);
+    bool CooledDown(CardType card) const;
+    // A press of the card's button: spends its cost and uses it for the player.
+    void UseBooster(CardType card);
     void EnergyStep();
     engine::Routine EnergyPartsController();
     // Shows `text` in the next feedback slot; a refusal is drawn in its own colour.
@@ -238,8 +233,6 @@ class UIManager : public engine::Component {
     // Rises and fades the shown feedback texts, each over 1.2 s (no allocation a text).
     void FeedbackStep();
     void AnimateFeedback(size_t slot);
-    static Booster BoosterOf(CardType card);
-    static const std::string& FeedbackText(Booster b);
     void ApplyLayout();
     void WriteCosts();
     void HookFlightEvents();
@@ -249,8 +242,7 @@ class UIManager : public engine::Component {
     std::array<bool, 4> feedRestKnown_{};
 
     bool tutorialArmySent_ = false, tutorialExplosivesSet_ = false, tutorialDomeRaised_ = false;
-    std::array<bool, kBoosters> reportedUnbuilt_{};  // placeholder operations logged once
-    std::vector<int> payoutShares_;                  // what each landing coin of the flight adds
+    std::vector<int> payoutShares_;  // what each landing coin of the flight adds
     int landed_ = 0;
     bool flightPending_ = false;  // the end panel will fly the payout once it is shown
     float flightWait_ = 0.f;

@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/time/Time.h"
 #include "game/castles/CastlesManager.h"
+#include "game/core/Abilities.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/Level.h"
@@ -32,17 +33,10 @@ void Show(engine::GameObject* go, bool on) {
     if (go) go->SetActive(on);
 }
 
-// Whether `entry` is a real operation; otherwise `missing` names what stands in for it.
-template <class Sig>
-bool Built(const std::function<Sig>& entry, const char*& missing) {
-    if (entry && !IsNotBuiltYet(entry)) return true;
-    if (!missing) missing = entry ? entry.template target<NotBuiltYet>()->what : "an empty seam";
-    return false;
-}
-
-AbilitySeams& Abilities() {
-    return GameManager::seams.abilities;
-}
+// The buttons in the order the HUD looks at them each frame.
+constexpr CardType kButtons[] = {CardType::Army,      CardType::Explosives, CardType::Giant,
+                                 CardType::Archers,   CardType::Heal,       CardType::Log,
+                                 CardType::Cannoneer, CardType::Shield};
 
 bool OnTutorialLevel() {
     Level* level = Level::instance.get();
@@ -50,160 +44,57 @@ bool OnTutorialLevel() {
 }
 }  // namespace
 
-// One ability's scene fields and rules, gathered so that every button runs the same steps.
+// One ability's scene fields: its button, backs, cost texts, opened flag and ready flag. Its
+// rules (cost, check, operation) are its row in game/core/Abilities.h.
 struct UIManager::BoosterView {
-    const char* name;
     engine::GameObject* activeBack;
     engine::GameObject* deactiveBack;
     ButtonClick* button;
     engine::ui::Text* cost_T;
     engine::ui::Text* next_T;
-    int cost;
     const bool* opened;  // null: always offered
     bool& ready;
-    CardType card;
-    bool haptic;
 };
 
-UIManager::BoosterView UIManager::View(Booster b) {
-    switch (b) {
-        case Booster::Attackers:
-            return {"Send army",
-                    attackers_activeBack,
-                    attackers_deactiveBack,
-                    attackers_BC,
-                    attackers_T,
-                    attackers_next_T,
-                    attackersUseValue,
-                    &isSendArmyOpened,
-                    attackersOnce,
-                    CardType::Army,
-                    true};
-        case Booster::Explosives:
-            return {"Explosive arrows",
-                    explosives_activeBack,
-                    explosives_deactiveBack,
-                    explosives_BC,
-                    explosives_T,
-                    explosives_next_T,
-                    explosivesUseValue,
-                    &isExplosiveArrowsOpened,
-                    explosivesOnce,
-                    CardType::Explosives,
-                    true};
-        case Booster::Giant:
-            return {"Giant",
-                    sendGiant_activeBack,
-                    sendGiant_deactiveBack,
-                    sendGiant_BC,
-                    sendGiant_T,
-                    sendGiant_next_T,
-                    giantUseValue,
-                    &isGiantOpened,
-                    giantOnce,
-                    CardType::Giant,
-                    true};
-        case Booster::Archers:
-            return {"Middle archers",
-                    sendArchers_activeBack,
-                    sendArchers_deactiveBack,
-                    sendArchers_BC,
-                    sendArchers_T,
-                    sendArchers_next_T,
-                    archersUseValue,
-                    &isSendArchersOpened,
-                    archersOnce,
-                    CardType::Archers,
-                    true};
-        case Booster::Heal:
-            return {"Heal",      heal_activeBack, heal_deactiveBack, heal_BC,  heal_T,
-                    heal_next_T, healValue,       &isHealOpened,     healOnce, CardType::Heal,
-                    true};
-        case Booster::Log:
-            return {"Log",       log_activeBack, log_deactiveBack, log_BC,        log_T, log_next_T,
-                    logUseValue, nullptr,        logOnce,          CardType::Log, false};
-        case Booster::Cannonier:
-            return {"Cannoneers",
-                    cannonier_activeBack,
-                    cannonier_deactiveBack,
-                    cannonier_BC,
-                    cannonier_T,
-                    cannonier_next_T,
-                    cannonierUseValue,
-                    nullptr,
-                    cannonierOnce,
-                    CardType::Cannoneer,
-                    true};
-        case Booster::Shield:
+UIManager::BoosterView UIManager::View(CardType card) {
+    switch (card) {
+        case CardType::Army:
+            return {attackers_activeBack, attackers_deactiveBack, attackers_BC, attackers_T,
+                    attackers_next_T,     &isSendArmyOpened,      attackersOnce};
+        case CardType::Explosives:
+            return {explosives_activeBack, explosives_deactiveBack,  explosives_BC, explosives_T,
+                    explosives_next_T,     &isExplosiveArrowsOpened, explosivesOnce};
+        case CardType::Giant:
+            return {sendGiant_activeBack, sendGiant_deactiveBack, sendGiant_BC, sendGiant_T,
+                    sendGiant_next_T,     &isGiantOpened,         giantOnce};
+        case CardType::Archers:
+            return {sendArchers_activeBack, sendArchers_deactiveBack, sendArchers_BC, sendArchers_T,
+                    sendArchers_next_T,     &isSendArchersOpened,     archersOnce};
+        case CardType::Heal:
+            return {heal_activeBack, heal_deactiveBack, heal_BC, heal_T,
+                    heal_next_T,     &isHealOpened,     healOnce};
+        case CardType::Log:
+            return {log_activeBack, log_deactiveBack, log_BC, log_T, log_next_T, nullptr, logOnce};
+        case CardType::Cannoneer:
+            return {cannonier_activeBack, cannonier_deactiveBack, cannonier_BC,
+                    cannonier_T,          cannonier_next_T,       nullptr,
+                    cannonierOnce};
+        case CardType::Shield:
         default:
-            return {"Character shields",
-                    shield_activeBack,
-                    shield_deactiveBack,
-                    shield_BC,
-                    shield_T,
-                    shield_next_T,
-                    shieldUseValue,
-                    nullptr,
-                    shieldOnce,
-                    CardType::Shield,
-                    true};
+            return {shield_activeBack, shield_deactiveBack, shield_BC, shield_T, shield_next_T,
+                    nullptr,           shieldOnce};
     }
 }
 
-bool UIManager::Possible(Booster b) {
-    // An operation (or its query) still a placeholder: the button stays greyed, logged once.
-    AbilitySeams& a = Abilities();
-    bool built = false;
-    bool possible = false;
-    const char* missing = nullptr;  // not a string: this runs every frame
-    switch (b) {
-        case Booster::Attackers:
-            built = Built(a.sendAttackers, missing) && Built(a.canUseAttackers, missing);
-            possible = built && a.canUseAttackers(PlayerType::Player);
-            break;
-        case Booster::Explosives:
-            built = Built(a.controlExplosive, missing) && Built(a.canActivateExplosives, missing);
-            possible = built && a.canActivateExplosives(PlayerType::Player);
-            break;
-        case Booster::Giant:
-            built = Built(a.sendGiant, missing) && Built(a.canSendGiants, missing);
-            possible = built && a.canSendGiants(PlayerType::Player);
-            break;
-        case Booster::Archers:
-            built = Built(a.sendArchers, missing) && Built(a.canSendArchers, missing);
-            possible = built && a.canSendArchers(PlayerType::Player);
-            break;
-        case Booster::Heal:
-            possible = built = Built(a.heal, missing);
-            break;
-        case Booster::Log:
-            possible = built = Built(a.launchLog, missing);
-            break;
-        case Booster::Cannonier:
-            possible = built = Built(a.sendCannoneers, missing);
-            break;
-        case Booster::Shield:
-            possible = built = Built(a.setShield, missing);
-            break;
-    }
-    bool& reported = reportedUnbuilt_[static_cast<size_t>(b)];
-    if (!built && !reported) {
-        reported = true;
-        engine::Log::Info(std::string(View(b).name) +
-                          " button stays inactive: its ability is not built yet (" + missing + ")");
-    }
-    return possible;
-}
-
-bool UIManager::CooledDown(Booster b) const {
-    switch (b) {
-        case Booster::Attackers:
+bool UIManager::CooledDown(CardType card) const {
+    switch (card) {
+        case CardType::Army:
             return attackersTime <= 0.f;
-        case Booster::Explosives:
+        case CardType::Explosives:
             return explosivesTime <= 0.f;
-        case Booster::Archers:
+        case CardType::Archers:
             return shieldTimeCastle <= 0.f;
-        case Booster::Giant:
+        case CardType::Giant:
             return shieldDurationBetweenUsePlayer <= 0.f;
         default:
             return true;
@@ -211,11 +102,12 @@ bool UIManager::CooledDown(Booster b) const {
 }
 
 void UIManager::CheckBoosters() {
-    for (int i = 0; i < kBoosters; ++i) {
-        const Booster b = static_cast<Booster>(i);
-        BoosterView v = View(b);
-        const bool usable = canInputPlayer && CooledDown(b) && (!v.opened || *v.opened) &&
-                            Possible(b) && playerEnergy >= static_cast<float>(v.cost) && v.button &&
+    for (CardType card : kButtons) {
+        const Ability& ability = AbilityOf(card);
+        BoosterView v = View(card);
+        const bool usable = canInputPlayer && CooledDown(card) && (!v.opened || *v.opened) &&
+                            Possible(ability, PlayerType::Player) &&
+                            playerEnergy >= static_cast<float>(ability.cost) && v.button &&
                             v.button->gameObject().activeInHierarchy();
         Show(v.activeBack, usable);
         Show(v.deactiveBack, !usable);
@@ -229,8 +121,9 @@ void UIManager::CheckBoosters() {
     }
 }
 
-void UIManager::UseBooster(Booster b) {
-    BoosterView v = View(b);
+void UIManager::UseBooster(CardType card) {
+    const Ability& ability = AbilityOf(card);
+    BoosterView v = View(card);
     if (!v.ready) return;
     v.ready = false;  // a second press in this frame finds the flag down
     // A press that arrives after the match has ended buys nothing.
@@ -239,85 +132,15 @@ void UIManager::UseBooster(Booster b) {
         CheckBoosters();
         return;
     }
-    if (v.haptic)
+    if (ability.haptic)
         if (GlobalSettings* gs = GlobalSettings::instance.get()) gs->PlayHaptic();
-    playerEnergy -= static_cast<float>(v.cost);
-    if (b != Booster::Heal && cards) cards->DisableCard(v.card);
-    AbilitySeams& a = Abilities();
-    switch (b) {
-        case Booster::Attackers:
-            a.sendAttackers(PlayerType::Player);
-            break;
-        case Booster::Explosives:
-            a.controlExplosive();
-            break;
-        case Booster::Giant:
-            a.sendGiant(PlayerType::Player);
-            break;
-        case Booster::Archers:
-            a.sendArchers(PlayerType::Player);
-            break;
-        case Booster::Heal:
-            a.heal(PlayerType::Player);
-            break;
-        case Booster::Log:
-            a.launchLog(PlayerType::Player);
-            break;
-        case Booster::Cannonier:
-            a.sendCannoneers(PlayerType::Player);
-            break;
-        case Booster::Shield:
-            a.setShield(PlayerType::Player, true);
-            break;
-    }
-    if (b == Booster::Heal && cards) cards->DisableCard(v.card);
-    ShowFeedback(FeedbackText(b), false);
+    playerEnergy -= static_cast<float>(ability.cost);
+    // The heal's card leaves the hand after the heal, the others' before their operation.
+    if (card != CardType::Heal && cards) cards->DisableCard(card);
+    ability.use(PlayerType::Player);
+    if (card == CardType::Heal && cards) cards->DisableCard(card);
+    if (ability.feedback) ShowFeedback(GlobalSettings::Get().*ability.feedback, false);
     CheckBoosters();
-}
-
-UIManager::Booster UIManager::BoosterOf(CardType card) {
-    switch (card) {
-        case CardType::Army:
-            return Booster::Attackers;
-        case CardType::Explosives:
-            return Booster::Explosives;
-        case CardType::Giant:
-            return Booster::Giant;
-        case CardType::Archers:
-            return Booster::Archers;
-        case CardType::Heal:
-            return Booster::Heal;
-        case CardType::Log:
-            return Booster::Log;
-        case CardType::Cannoneer:
-            return Booster::Cannonier;
-        case CardType::Shield:
-        default:
-            return Booster::Shield;
-    }
-}
-
-const std::string& UIManager::FeedbackText(Booster b) {
-    const GlobalSettings& gs = GlobalSettings::Get();
-    switch (b) {
-        case Booster::Attackers:
-            return gs.sendArmy;
-        case Booster::Explosives:
-            return gs.setExplosives;
-        case Booster::Giant:
-            return gs.sendGiant;
-        case Booster::Archers:
-            return gs.sendArchers;
-        case Booster::Heal:
-            return gs.healed;
-        case Booster::Log:
-            return gs.launchLog;
-        case Booster::Cannonier:
-            return gs.sendCannoneers;
-        case Booster::Shield:
-        default:
-            return gs.stickMenShieldUp;
-    }
 }
 
 std::string UIManager::RefusalText(CardType card) {
@@ -325,31 +148,31 @@ std::string UIManager::RefusalText(CardType card) {
     // not the player's to make.
     GameManager* gm = GameManager::instance.get();
     if (!IsGameStarted || !canInputPlayer || !gm || !gm->isGameStarted) return {};
-    const Booster b = BoosterOf(card);
-    BoosterView v = View(b);
-    if (b == Booster::Attackers && !gm->CanUseAttackersBooster())
+    const Ability& ability = AbilityOf(card);
+    BoosterView v = View(card);
+    if (card == CardType::Army && !gm->CanUseAttackersBooster())
         return "The army opens at level " +
                std::to_string(GlobalSettings::Get().minLevelToActivateAttackers);
     if (v.opened && !*v.opened) return "Not on this level";
-    if (!CooledDown(b)) return "Not ready yet";
-    if (!Possible(b)) {
-        switch (b) {
-            case Booster::Attackers:
+    if (!CooledDown(card)) return "Not ready yet";
+    if (!Possible(ability, PlayerType::Player)) {
+        switch (card) {
+            case CardType::Army:
                 return "Too many soldiers out";
-            case Booster::Giant:
+            case CardType::Giant:
                 return "Both giants are out";
-            case Booster::Archers:
+            case CardType::Archers:
                 return "Too many archers out";
-            case Booster::Explosives:
+            case CardType::Explosives:
                 return "Fire arrows already armed";
             default:
                 return "Not ready yet";
         }
     }
     const int whole = static_cast<int>(playerEnergy);
-    if (whole < v.cost)
-        return "Needs " + std::to_string(v.cost) + " energy (you have " + std::to_string(whole) +
-               ")";
+    if (whole < ability.cost)
+        return "Needs " + std::to_string(ability.cost) + " energy (you have " +
+               std::to_string(whole) + ")";
     return {};
 }
 
@@ -359,35 +182,35 @@ void UIManager::RefusedPress(CardType card) {
 }
 
 void UIManager::SendArmy() {
-    UseBooster(Booster::Attackers);
+    UseBooster(CardType::Army);
 }
 void UIManager::SetExplosiveArrow() {
-    UseBooster(Booster::Explosives);
+    UseBooster(CardType::Explosives);
 }
 void UIManager::SendGiant() {
-    UseBooster(Booster::Giant);
+    UseBooster(CardType::Giant);
 }
 void UIManager::SendArchers() {
-    UseBooster(Booster::Archers);
+    UseBooster(CardType::Archers);
 }
 void UIManager::IncreaseHealth() {
-    UseBooster(Booster::Heal);
+    UseBooster(CardType::Heal);
 }
 void UIManager::LaunchLog() {
-    UseBooster(Booster::Log);
+    UseBooster(CardType::Log);
 }
 void UIManager::SendCannoneers() {
-    UseBooster(Booster::Cannonier);
+    UseBooster(CardType::Cannoneer);
 }
 void UIManager::SetShields() {
-    UseBooster(Booster::Shield);
+    UseBooster(CardType::Shield);
 }
 
 void UIManager::WriteCosts() {
-    for (int i = 0; i < kBoosters; ++i) {
-        BoosterView v = View(static_cast<Booster>(i));
+    for (CardType card : kButtons) {
+        BoosterView v = View(card);
         for (engine::ui::Text* t : {v.cost_T, v.next_T})
-            if (t) t->text = std::to_string(v.cost);
+            if (t) t->text = std::to_string(AbilityOf(card).cost);
     }
 }
 
@@ -450,13 +273,13 @@ void UIManager::SetFeedBack(FeedBacks type) {
     const GlobalSettings& gs = GlobalSettings::Get();
     switch (type) {
         case FeedBacks::SendArmy:
-            ShowFeedback(gs.sendArmy, false);
+            ShowFeedback(gs.*AbilityOf(CardType::Army).feedback, false);
             return;
         case FeedBacks::ShieldUp:
-            ShowFeedback(gs.stickMenShieldUp, false);
+            ShowFeedback(gs.*AbilityOf(CardType::Shield).feedback, false);
             return;
         case FeedBacks::SetExplosives:
-            ShowFeedback(gs.setExplosives, false);
+            ShowFeedback(gs.*AbilityOf(CardType::Explosives).feedback, false);
             return;
         case FeedBacks::SetCastleShield:
             ShowFeedback(gs.castleShieldUp, false);

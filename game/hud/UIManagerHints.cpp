@@ -2,6 +2,8 @@
 // first-match hint (swipe, then use a card) and the upgrade hint of a later match.
 #include "engine/platform/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "game/castles/CastlesManager.h"
+#include "game/core/Abilities.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/framework/ButtonClick.h"
@@ -60,7 +62,7 @@ void UIManager::SetExplosiveArrowTutorial() {
     canInputPlayer = false;
     CheckBoosters();
     // Armed for the next swipe's volley, which the player still looses by hand.
-    if (const auto& arm = GameManager::seams.abilities.setExplosives) arm(PlayerType::Player);
+    if (CastlesManager* cm = CastlesManager::instance.get()) cm->SetExplosives(PlayerType::Player);
     CheckBoosters();
 }
 
@@ -69,8 +71,8 @@ void UIManager::ActivateCastleSheildTutorial() {
     tutorialDomeRaised_ = true;
     Haptic();
     SetFeedBack(FeedBacks::SetCastleShield);
-    if (const auto& dome = GameManager::seams.abilities.castleShieldEnabled)
-        dome(PlayerType::Player, true);
+    if (CastlesManager* cm = CastlesManager::instance.get())
+        cm->CastleShieldEnabled(PlayerType::Player, true);
     CheckBoosters();
 }
 
@@ -120,19 +122,19 @@ void UIManager::SwipeTut() {
 void UIManager::CardTut() {
     if (controlCards) {
         struct Offer {
-            int cost;
+            CardType card;
             framework::ButtonClick* button;
             engine::GameObject* highlight;
         };
-        const Offer offers[] = {{attackersUseValue, attackers_BC, attackers_activeBack},
-                                {explosivesUseValue, explosives_BC, explosives_activeBack},
-                                {giantUseValue, sendGiant_BC, sendGiant_activeBack},
-                                {archersUseValue, sendArchers_BC, sendArchers_activeBack},
-                                {healValue, heal_BC, heal_activeBack},
-                                {logUseValue, log_BC, log_activeBack},
-                                {cannonierUseValue, cannonier_BC, cannonier_activeBack}};
+        const Offer offers[] = {{CardType::Army, attackers_BC, attackers_activeBack},
+                                {CardType::Explosives, explosives_BC, explosives_activeBack},
+                                {CardType::Giant, sendGiant_BC, sendGiant_activeBack},
+                                {CardType::Archers, sendArchers_BC, sendArchers_activeBack},
+                                {CardType::Heal, heal_BC, heal_activeBack},
+                                {CardType::Log, log_BC, log_activeBack},
+                                {CardType::Cannoneer, cannonier_BC, cannonier_activeBack}};
         for (const Offer& o : offers) {
-            if (static_cast<float>(o.cost) > playerEnergy || !o.button ||
+            if (static_cast<float>(AbilityOf(o.card).cost) > playerEnergy || !o.button ||
                 !o.button->gameObject().activeInHierarchy() || !o.highlight)
                 continue;
             Show(tutTexts[2], true);

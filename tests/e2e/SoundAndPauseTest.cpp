@@ -84,6 +84,10 @@ TEST_F(SoundAndPause, AHeadlessMatchSoundsLikeAMatch) {
     EXPECT_LT(first("bow_draw"), first("bow_release"));
     EXPECT_EQ(count("bow_release"), count("arrows_flight"));
     EXPECT_GE(count("bow_release"), reports[0].shots) << "at least the bot's own volleys";
+    // The player's reloads end with the soft ready cue (all but one cut short by the end).
+    EXPECT_GE(count("archers_ready"), reports[0].shots - 1);
+    EXPECT_LE(count("archers_ready"), count("bow_release"));
+    EXPECT_LT(first("bow_release"), first("archers_ready"));
     for (const char* c : {"arrow_hit_brick", "brick_loose", "brick_land"})
         EXPECT_GT(count(c), 0) << c;
     // The end: its stinger once, after every shot.

@@ -21,6 +21,7 @@
 #include "game/core/GlobalSettings.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
+#include "game/core/MatchStats.h"
 #include "game/framework/SA.h"
 #include "game/shooting/Arrow.h"
 #include "game/shooting/InputManager.h"
@@ -258,6 +259,47 @@ TEST_F(Volley, ASecondPressLeavesTheVolleyInTheAirFlyingToItsLanding) {
         EXPECT_EQ(f.fault, "");
         EXPECT_TRUE(f.stopped) << "an arrow of the first volley never landed";
     }
+}
+
+// A press while the last volley is still in the air draws with what is in the hands; the
+// arrows are nocked again as they land, so a release after they are down looses a full volley.
+TEST_F(Volley, ArrowsThatLandDuringAnAimAreNockedForItsVolley) {
+    game::CastlesManager* cm = StartMatch(7);
+    ASSERT_NE(cm, nullptr);
+    game::GlobalSettings::instance->playerChangeTurnDuration = 0.05f;
+    auto shotNow = [&] {
+        int n = 0;
+        for (game::CastleBlock* b : cm->playerCastleBlocks)
+            for (game::Player* p : b->players)
+                for (game::Arrow* a : p->test)
+                    n += a->isShooted;
+        return n;
+    };
+    auto drag = [&](float up) {
+        Input::PointerDown({270, 120});
+        Step(1);
+        for (int i = 1; i <= 20; ++i) {
+            Input::PointerMove({270, 120 + up * static_cast<float>(i) / 20.f});
+            Step(1);
+        }
+    };
+    drag(150.f);  // onto the open field
+    Simulate(game::GlobalSettings::Get().standartAimDuration);
+    Input::PointerUp({270, 270});
+    Step(1);
+    const int first = shotNow();
+    ASSERT_GT(first, 0);
+    Step(5);
+    drag(150.f);  // the next press while the volley flies, held until it is down
+    ASSERT_GT(shotNow(), 0) << "the volley must still be in the air at the press";
+    Simulate(2.5f);
+    ASSERT_EQ(shotNow(), 0) << "the first volley has landed";
+    const int loosedBefore = game::MatchStats::current.of(game::PlayerType::Player).arrowsLoosed;
+    Input::PointerUp({270, 270});
+    Step(1);
+    EXPECT_EQ(shotNow(), first) << "every landed arrow was nocked and loosed again";
+    EXPECT_EQ(game::MatchStats::current.of(game::PlayerType::Player).arrowsLoosed - loosedBefore,
+              first);
 }
 
 }  // namespace

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <sstream>
 
+#include "Gestures.h"  // beside this file, for the tests and the bench alike
 #include "content/Autoplay.h"
 #include "content/LevelRun.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "game/castles/CastlesManager.h"
 #include "game/core/GameManager.h"
-#include "support/Gestures.h"
 
 // A level played headless by a scripted thumb: the bot only taps through the screens, and from
 // the match's start the thumb drags at its rhythm until the match ends.

@@ -37,7 +37,7 @@ function check(ok, what, detail) {
 function census(png, box) {
   const im = decodePng(png);
   const c = { width: im.width, height: im.height, coolStone: 0, sandstone: 0, arc: 0, arrows: 0,
-              prompt: 0, enemyBar: 0, boxWhite: 0, boxGreen: 0, hudTop: im.height,
+              prompt: 0, enemyBar: 0, enemyBarRight: 0, boxWhite: 0, boxGreen: 0, hudTop: im.height,
               playText: { n: 0, left: im.width, right: 0, top: im.height, bottom: 0 },
               button: { n: 0, left: im.width, right: 0, top: im.height, bottom: 0 } };
   for (let y = 0; y < im.height; ++y) {
@@ -49,20 +49,25 @@ function census(png, box) {
       // The player's grey-blue stone below the middle; the opponent's light sandstone above.
       if (v > 0.5) c.coolStone += r > 90 && r < 210 && b >= r && b - r < 30 && Math.abs(r - g) < 20;
       if (v < 0.5) c.sandstone += r > 235 && g > 200 && b > 140 && b < 200 && r - b > 50;
-      // The arc's white dots over the field, between the tutorial's caption (down to 0.38 of the
-      // height) and its hands (from 0.54; the arc's last dots behind the caption are not counted).
-      if (v > 0.38 && v < 0.53) c.arc += white;
+      // The arc's white dots over the field, between the tutorial's caption (down to 0.37 of the
+      // height) and the player's archers (from 0.47; the arc's last dots behind the caption are
+      // not counted; the player's health bar between shows the same number throughout).
+      if (v > 0.37 && v < 0.47) c.arc += white;
       // The dark card of the tutorial's caption over the opponent's castle.
       if (v > 0.27 && v < 0.4)
         c.prompt += Math.abs(r - 39) < 10 && Math.abs(g - 56) < 10 && Math.abs(b - 66) < 12;
-      // The light blue fletching of the player's arrows over the field between the castles
-      // (the opponent's arrows are fletched orange).
-      if (v > 0.3 && v < 0.78) c.arrows += r > 90 && r < 150 && g > 160 && g < 205 && b > 220;
+      // The light blue fletching of the player's arrows over the field between the castles,
+      // above the arrows nocked on the archers' bows (the opponent's arrows are fletched orange).
+      if (v > 0.265 && v < 0.47) c.arrows += r > 90 && r < 150 && g > 160 && g < 205 && b > 220;
       // The top of the dark blue pills of the HUD (the level, the coins).
       if (v < 0.25 && Math.abs(r - 50) < 8 && Math.abs(g - 60) < 8 && Math.abs(b - 85) < 8)
         c.hudTop = Math.min(c.hudTop, y);
-      // The opponent's orange health bar at the top.
-      if (v < 0.08) c.enemyBar += r > 220 && g > 100 && g < 170 && b < 90;
+      // The opponent's orange health bar over its castle; its fill ends further left as the
+      // castle loses health.
+      if (v > 0.15 && v < 0.3 && r > 220 && g > 100 && g < 170 && b < 90) {
+        c.enemyBar++;
+        c.enemyBarRight = Math.max(c.enemyBarRight, x);
+      }
       // PLAY's big white letters in the lower part of the before-game screen.
       if (v > 0.6 && white) {
         const t = c.playText;
@@ -238,7 +243,7 @@ async function secondVisit(page, problems) {
   const asked = await swipePrompt(page, 'mouse-tutorial');
   const drawn = await drawBows(page, 'hidden-drawn', asked);
   checkPrompts(asked, drawn, 'the reloaded game, its tutorial not finished,');
-  await aimUp(page, 0.021, DRAW_FROM + DRAW);
+  await aimUp(page, AIM_STEP, DRAW_FROM + DRAW);
   const aiming = await aimed(page, 'hidden-aiming', drawn.arc + area * 0.0004);
   check(aiming.arc > drawn.arc + area * 0.0004, 'the arc shows while dragging (second visit)',
         `${aiming.arc} white px, ${drawn.arc} before`);
@@ -303,8 +308,9 @@ async function secondVisit(page, problems) {
   check(size === want, 'the canvas follows a new screen size and pixel ratio', `${size}, wanted ${want}`);
   const resized = await shot(page, 'resized');
   const resizedArea = resized.width * resized.height;
-  check(resized.coolStone > resizedArea * 0.003 && resized.sandstone > resizedArea * 0.0005,
-        'both castles show at the new size');
+  check(resized.coolStone > resizedArea * 0.003 && resized.enemyBar > resizedArea * 0.002,
+        "both castles show at the new size (the opponent's by its health bar)",
+        `${resized.coolStone} stone px, ${resized.enemyBar} bar px`);
 }
 
 // Presses PLAY (`press` takes its middle in screenshot pixels). PLAY's green button goes (the
@@ -331,6 +337,9 @@ async function pressPlay(page, before, name, press) {
 // bottom (a press that starts on them is theirs, not an aim; the drag hint above them lets
 // presses through), and drags up the screen by `step` of its height 30 times.
 const AIM_FROM = 0.66;
+// 30 steps of 1.25% of the height: a drag of 37.5%, which reaches the opponent's castle at any
+// screen shape (a longer one now carries the volley past it).
+const AIM_STEP = 0.0125;
 async function dragUp(page, step) {
   await page.touchscreen.touchStart(PHONE.width * 0.5, PHONE.height * AIM_FROM);
   await nextFrames(page);
@@ -388,13 +397,13 @@ const STEP_BUTTON = 0.61;
 async function nextStep(page) {
   const area = PHONE.width * PHONE.height * PHONE.deviceScaleFactor ** 2;
   const step = await until(page, 'step', 10, (c) => c.prompt > area * 0.03);
-  if (step.prompt <= area * 0.03) return dragUp(page, 0.021);
+  if (step.prompt <= area * 0.03) return dragUp(page, AIM_STEP);
   await page.touchscreen.tap(PHONE.width * 0.5, PHONE.height * STEP_BUTTON);
   await sleep(1000);
   const after = await shot(page, 'step-done');
-  if (after.prompt < area * 0.005) return dragUp(page, 0.021);
+  if (after.prompt < area * 0.005) return dragUp(page, AIM_STEP);
   await drawBows(page, 'drawn-again', after);
-  return aimUp(page, 0.021, DRAW_FROM + DRAW);
+  return aimUp(page, AIM_STEP, DRAW_FROM + DRAW);
 }
 
 // The tutorial's prompts: the swipe's, then, the swipe drawn far enough, the one to let go.
@@ -505,12 +514,14 @@ async function main() {
     const asked = await swipePrompt(page, 'tutorial');
     const drawn = await drawBows(page, 'drawn', asked);
     checkPrompts(asked, drawn, 'the first match is the tutorial: it');
-    await aimUp(page, 0.021, DRAW_FROM + DRAW);
+    await aimUp(page, AIM_STEP, DRAW_FROM + DRAW);
     const aiming = await aimed(page, 'aiming', drawn.arc + area * 0.0004);
     check(aiming.arc > drawn.arc + area * 0.0004, 'the dotted arc shows while dragging',
           `${aiming.arc} white px, ${drawn.arc} before`);
-    check(aiming.coolStone > area * 0.003 && aiming.sandstone > area * 0.001,
-          'both castles show in the match');
+    // (The opponent's castle sits under the tutorial's caption; its health bar shows over it.)
+    check(aiming.coolStone > area * 0.003 && aiming.enemyBar > area * 0.003,
+          "both castles show in the match (the opponent's by its health bar)",
+          `${aiming.coolStone} stone px, ${aiming.enemyBar} bar px`);
     check(aiming.arrows < area * 0.00002, 'none of our arrows fly before the lift', `${aiming.arrows} px`);
 
     // The system takes the touch away (a gesture of its own): the aim is dropped, nothing is
@@ -526,16 +537,18 @@ async function main() {
           `${cancelled.arc} white px of arc, ${cancelArrows} arrow px at most`);
     await page.touchscreen.touchStart(PHONE.width * 0.5, PHONE.height * (DRAW_FROM + DRAW));
     await nextFrames(page);
-    await aimUp(page, 0.021, DRAW_FROM + DRAW);
+    await aimUp(page, AIM_STEP, DRAW_FROM + DRAW);
     const again = await aimed(page, 'aiming-after-cancel', drawn.arc + area * 0.0004);
     check(again.arc > drawn.arc + area * 0.0004, 'a new press after the cancel aims again',
           `${again.arc} white px`);
     await page.touchscreen.touchEnd();
 
+    const full = aiming.enemyBarRight;
+    const hit = (c) => c.enemyBar > area * 0.002 && c.enemyBarRight < full - 2;
     let arrows = 0;
     let volley = await until(page, 'volley', 6, (c) => {
       arrows = Math.max(arrows, c.arrows);
-      return arrows > area * 0.00005 && c.enemyBar > 2000;
+      return arrows > area * 0.00005 && hit(c);
     });
     check(arrows > area * 0.00005, 'the lift sends a volley of arrows', `${arrows} px at most`);
     check(volley.arc < drawn.arc + area * 0.0002, 'the arc is gone after the lift',
@@ -543,14 +556,14 @@ async function main() {
     // A volley that only strikes the archers on the wall leaves the castle's health alone; a
     // player aiming at the castle hits it within three, going along with the tutorial between.
     let volleys = 1;
-    for (; volley.enemyBar <= 2000 && volleys < 3; ++volleys) {
+    for (; !hit(volley) && volleys < 3; ++volleys) {
       await nextStep(page);
       await aimed(page, 'aiming-again', drawn.arc + area * 0.0004);
       await page.touchscreen.touchEnd();
-      volley = await until(page, 'volley', 6, (c) => c.enemyBar > 2000);
+      volley = await until(page, 'volley', 6, hit);
     }
-    check(volley.enemyBar > 2000, "a volley hits the castle: the opponent's health bar shows",
-          `${volley.enemyBar} px after ${volleys} volley(s)`);
+    check(hit(volley), "a volley hits the castle: the opponent's health bar shortens",
+          `its fill ends at ${volley.enemyBarRight} px, ${full} px before, after ${volleys} volley(s)`);
 
     // The save and the preferences of this visit reach the browser's storage, then a reload
     // reads them back.

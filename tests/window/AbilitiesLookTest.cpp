@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/core/Abilities.h"
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -59,7 +61,7 @@ TEST_F(AbilitiesLook, ADomeAnExplosiveVolleyOnItAndAHeal) {
     EXPECT_GT(ChangedPixels(before, dome), 3000) << "the dome covers the opponent's keep";
 
     // The player's explosive shot plays by itself once armed.
-    game::GameManager::seams.abilities.controlExplosive();
+    game::AbilityOf(game::CardType::Explosives).use(game::PlayerType::Player);
     ASSERT_TRUE(cm->hasPlayerActivatedExplosives);
     Simulate(1.4f);
     const engine::Image volley = Shot("abilities-2-explosive-volley");
@@ -79,7 +81,7 @@ TEST_F(AbilitiesLook, ADomeAnExplosiveVolleyOnItAndAHeal) {
     cm->SetPlayerHealth(-40.f);
     Simulate(1.5f);
     const engine::Image hurt = Shot("abilities-4-before-heal");
-    game::GameManager::seams.abilities.heal(game::PlayerType::Player);
+    game::AbilityOf(game::CardType::Heal).use(game::PlayerType::Player);
     Simulate(0.5f);
     const engine::Image healed = Shot("abilities-5-heal");
     EXPECT_GT(ChangedPixels(hurt, healed), 300) << "the glow rises and the bar fills";

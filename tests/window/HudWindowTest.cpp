@@ -14,6 +14,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "game/core/MatchStats.h"
 #include "game/framework/ButtonClick.h"
 #include "game/framework/PopUpAnimator.h"
 #include "game/framework/SA.h"
@@ -77,14 +79,14 @@ class HudWindow : public GameWindow {
 TEST_F(HudWindow, AFullGaugeLightsTheCardsAndAPressSpendsIt) {
     ASSERT_NO_FATAL_FAILURE(StartMatch());
 
-    int used = 0;
-    game::AbilitySeams& a = game::GameManager::seams.abilities;
-    auto count = [&used](game::PlayerType) { ++used; };
-    a.sendAttackers = a.sendGiant = a.sendArchers = a.launchLog = a.sendCannoneers = a.heal = count;
-    a.controlExplosive = [&used] { ++used; };
-    a.setShield = [&used](game::PlayerType, bool) { ++used; };
-    a.canUseAttackers = a.canSendGiants = a.canSendArchers =
-        a.canActivateExplosives = [](game::PlayerType) { return true; };
+    // What the player has used, from the match's own counts.
+    auto used = [] {
+        int n = 0;
+        game::MatchStats::current.of(game::PlayerType::Player)
+            .ForEachAbility([&n](const char*, int k) { n += k; });
+        return n;
+    };
+    if (game::LevelManager* lm = game::LevelManager::instance.get()) lm->level = 20;
 
     game::UIManager* ui = game::UIManager::instance.get();
     ASSERT_NE(ui, nullptr);
@@ -109,8 +111,9 @@ TEST_F(HudWindow, AFullGaugeLightsTheCardsAndAPressSpendsIt) {
 
     Simulate(0.5f);  // a thumb's pause
     const Vector2 at(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    const int usedBefore = used();
     Tap(at);
-    EXPECT_EQ(used, 1);
+    EXPECT_EQ(used(), usedBefore + 1) << "the press used its ability once";
     EXPECT_LT(ui->playerEnergy, 8.f);
     Simulate(0.4f);  // the gauge redrawn, the next card dealt
     const engine::Image after = Shot("pressed");

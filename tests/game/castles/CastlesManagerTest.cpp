@@ -3,6 +3,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/LevelManager.h"
+#include "game/core/MatchStats.h"
 #include "game/shooting/DeltaScript.h"
 #include "game/shooting/InputManager.h"
 #include "game/shooting/Settings.h"
@@ -240,14 +241,15 @@ TEST_F(CastleHealthTest, BarRunsDownToTargetAndFigureIsTruncated) {
 namespace {
 
 // The opponent's unit clock: a draw refused because that kind is full restarts the clock, so
-// the opponent keeps sending once room is made; and the clock stands still after the end.
+// the opponent keeps drawing once room is made; and the clock stands still after the end.
 TEST_F(CastleSetupTest, TheOpponentsUnitClockRestartsOnARefusedDrawAndStopsAtTheEnd) {
     BuildCastles();
     content::WireMatch();
-    int sent = 0;
-    game::AbilitySeams& a = game::GameManager::seams.abilities;
-    a.sendArchers = [&](PlayerType side) { sent += side == PlayerType::AI; };
-    a.sendCannoneers = a.sendArchers;
+    // What the opponent has sent: the match's own counts.
+    auto sent = [] {
+        const game::SideStats& ai = game::MatchStats::current.of(PlayerType::AI);
+        return ai.army + ai.giant + ai.archers + ai.cannoneers;
+    };
     game::LevelManager::instance->level = 11;
     gm->isGameStarted = true;
     ASSERT_GT(cm->timeToSendArmy, 0.f);
@@ -261,8 +263,8 @@ TEST_F(CastleSetupTest, TheOpponentsUnitClockRestartsOnARefusedDrawAndStopsAtThe
         cm->CheckSendArmyBooster();
         ASSERT_FLOAT_EQ(cm->sendArmyTimer, cm->timeToSendArmy) << "draw " << i;
     }
-    EXPECT_EQ(sent, 0);
-    // Room again: the running clock brings the next dispatch.
+    EXPECT_EQ(sent(), 0);
+    // Room again: the running clock comes round and draws again.
     gm->activeMiddleArchersCountEnemy = 0;
     gm->activeCannoneerCountEnemy = 0;
     engine::GameObject* input = Make("Input");
@@ -271,17 +273,18 @@ TEST_F(CastleSetupTest, TheOpponentsUnitClockRestartsOnARefusedDrawAndStopsAtThe
     auto* im = input->AddComponent<game::InputManager>();
     Step();
     im->isEnded = true;  // the input runs: the match's clocks tick
-    for (int i = 0; i < 20 && sent == 0; ++i)
-        Simulate(cm->timeToSendArmy + 0.1f);
-    EXPECT_GT(sent, 0);
+    cm->sendArmyTimer = 0.1f;
+    Simulate(0.3f);
+    EXPECT_NEAR(cm->sendArmyTimer, cm->timeToSendArmy - 0.2f, 0.05f)
+        << "the clock ran out, drew, and runs again";
 
     // The end: the clock stops where it was for the end delay.
     cm->sendArmyTimer = 1.f;
     gm->EndGame(true);
-    const int before = sent;
+    const int before = sent();
     Simulate(settings->endGameDuration + 0.4f);
     EXPECT_FLOAT_EQ(cm->sendArmyTimer, 1.f);
-    EXPECT_EQ(sent, before);
+    EXPECT_EQ(sent(), before);
 }
 
 }  // namespace

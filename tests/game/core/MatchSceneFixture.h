@@ -12,13 +12,12 @@
 #include "game/framework/EventScript.h"
 #include "game/framework/Manager.h"
 #include "game/framework/SA.h"
-#include "support/SeamRecorders.h"
 #include "support/TestWorld.h"
 
 // A headless game scene with the match spine: loader object with EventScript, GlobalSettings
 // from the shipped asset, LevelManager, the panels and their Manager. The match controller is
 // made by MakeGameManager, after the others, as the scene builder does. Every seam records
-// its calls in `calls` (the abilities' by their names, e.g. "abilities.heal").
+// its calls in `calls`.
 class MatchScene : public TestWorld {
   protected:
     void SetUp() override {
@@ -50,7 +49,6 @@ class MatchScene : public TestWorld {
         s.cameraEndGame = [this] { calls.push_back("cameraEndGame"); };
         s.initializeAttackers = [this] { calls.push_back("initializeAttackers"); };
         s.settleUnit = [this](game::Player* p, bool dies) { settled.push_back({p, dies}); };
-        FillEmptySeamsWithRecorders(s.abilities, calls);
 
         loader = Make("Loader");
         events = loader->AddComponent<game::framework::EventScript>();

@@ -11,7 +11,6 @@
 #include "game/core/MatchSceneFixture.h"
 
 using game::GameManager;
-using game::NotBuiltYet;
 using game::PlayerType;
 
 namespace {
@@ -32,7 +31,7 @@ TEST_F(MatchWiring, AMissingSeamIsACheckFailureAtStartGame) {
     MakeGameManager();
     Step(2);
     GameManager::seams.cameraInGame = nullptr;
-    GameManager::seams.abilities.heal = nullptr;
+    GameManager::seams.resetShieldTimer = nullptr;
     std::vector<std::string> reports;
     {
         engine::ScopedCheckHandler scoped(
@@ -43,24 +42,8 @@ TEST_F(MatchWiring, AMissingSeamIsACheckFailureAtStartGame) {
     }
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("cameraInGame"), std::string::npos) << reports[0];
-    EXPECT_NE(reports[0].find("abilities.heal"), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find("resetShieldTimer"), std::string::npos) << reports[0];
     EXPECT_TRUE(gm->isGameStarted);
-}
-
-// Every subsystem is built: the wiring holds no placeholder. A placeholder (for a subsystem on
-// its way) only logs that it is not built yet.
-TEST_F(MatchWiring, NoSeamIsLeftAPlaceholder) {
-    content::WireMatch();
-    int placeholders = 0;
-    GameManager::seams.ForEach(
-        [&](const char*, const auto& entry) { placeholders += game::IsNotBuiltYet(entry); });
-    EXPECT_EQ(placeholders, 0);
-    engine::LogCapture log;
-    std::function<void(PlayerType)> waiting = NotBuiltYet{"Siege tower (GameManager.SendTower)"};
-    EXPECT_TRUE(game::IsNotBuiltYet(waiting));
-    waiting(PlayerType::Player);
-    EXPECT_EQ(log.Count("is not built yet"), 1);
-    EXPECT_TRUE(log.Contains("Siege tower (GameManager.SendTower) is not built yet"));
 }
 
 }  // namespace

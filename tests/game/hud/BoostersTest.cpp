@@ -3,6 +3,7 @@
 #include "game/framework/PlayerSettings.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "game/core/GlobalSettings.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
+#include "game/core/MatchStats.h"
 #include "game/framework/BootFixture.h"
 #include "game/framework/ButtonClick.h"
 #include "game/framework/PopUpAnimator.h"
@@ -23,8 +25,8 @@ namespace {
 using namespace game;
 using engine::services::HapticPattern;
 
-// The game scene with a match running, every ability operation replaced by a recorder that
-// answers "possible" as `possible` says.
+// The game scene with a match running at a level that opens every ability; the abilities act
+// for real and are seen in what the match counts (MatchStats, the report's figures).
 class Boosters : public BootTest {
   protected:
     void SetUp() override {
@@ -40,48 +42,25 @@ class Boosters : public BootTest {
         framework::SA::saveData().firstTutorialShowed = true;
         ui->StartGame();
         ASSERT_TRUE(StepUntil([this] { return ui->IsGameStarted; }, 1.f));
+        // Past every level gate (the army's is the one the player's buttons ask).
+        ASSERT_NE(LevelManager::instance.get(), nullptr);
+        LevelManager::instance->level = 20;
         Step();  // the hand is dealt on its first shown frame
         ASSERT_TRUE(ui->cards->dealt());
         log = std::make_unique<engine::LogCapture>();
     }
-    void RecordAbilities() {
-        AbilitySeams& a = GameManager::seams.abilities;
-        auto rec = [this](const char* what) {
-            return [this, what](PlayerType side) { calls.push_back(Call{what, side}); };
-        };
-        a.sendAttackers = rec("army");
-        a.sendGiant = rec("giant");
-        a.sendArchers = rec("archers");
-        a.launchLog = rec("log");
-        a.sendCannoneers = rec("cannoneers");
-        a.heal = rec("heal");
-        a.controlExplosive = [this] { calls.push_back(Call{"explosives", PlayerType::Player}); };
-        a.setShield = [this](PlayerType side, bool on) {
-            if (on) calls.push_back(Call{"shield", side});
-        };
-        // Each ability's own condition, so that one gated by another's is seen.
-        auto can = [this](const char* what) {
-            return [this, what](PlayerType side) {
-                return side == PlayerType::Player && possible && refused != what;
-            };
-        };
-        a.canUseAttackers = can("army");
-        a.canSendGiants = can("giant");
-        a.canSendArchers = can("archers");
-        a.canActivateExplosives = can("explosives");
+    // What `side` has used so far, by the report's names.
+    static std::map<std::string, int> Used(PlayerType side) {
+        std::map<std::string, int> out;
+        MatchStats::current.of(side).ForEachAbility(
+            [&](const char* name, int n) { out[name] = n; });
+        return out;
     }
     // Puts the card of `type` into the hand, whatever the deal gave.
     void ShowCard(CardType type) {
         for (CardInfos& c : ui->cards->cards)
             if (c.type == type) c.cardTranform->gameObject().SetActive(true);
     }
-    struct Call {
-        std::string what;
-        PlayerType side;
-    };
-    std::vector<Call> calls;
-    bool possible = true;
-    std::string refused;                      // the one ability whose condition says no
     std::unique_ptr<engine::LogCapture> log;  // from the match start on
     UIManager* ui = nullptr;
 };
@@ -91,7 +70,9 @@ struct AbilityCase {
     CardType card;
     int cost;
     bool* (*opened)(UIManager*);  // null: always offered
-    bool hasCondition;            // "possible" asks the match controller
+    // Makes the ability impossible (on) or possible again (off) through the match's own state;
+    // null: it has no condition.
+    void (*block)(bool on);
     void (*press)(UIManager*);
     bool (*ready)(UIManager*);
     bool haptic;
@@ -99,42 +80,52 @@ struct AbilityCase {
 };
 
 const AbilityCase kAbilities[] = {
-    {"army", CardType::Army, 7, [](UIManager* u) { return &u->isSendArmyOpened; }, true,
+    {"army", CardType::Army, 7, [](UIManager* u) { return &u->isSendArmyOpened; },
+     [](bool on) {
+         *GameManager::instance->ActiveCounter(PlayerType::Player, CharacterType::Attacker) =
+             on ? 10 : 0;
+     },
      [](UIManager* u) { u->SendArmy(); }, [](UIManager* u) { return u->attackersOnce; }, true,
      "Army sent!"},
     {"explosives", CardType::Explosives, 4,
-     [](UIManager* u) { return &u->isExplosiveArrowsOpened; }, true,
+     [](UIManager* u) { return &u->isExplosiveArrowsOpened; },
+     [](bool on) { CastlesManager::instance->hasPlayerActivatedExplosives = on; },
      [](UIManager* u) { u->SetExplosiveArrow(); }, [](UIManager* u) { return u->explosivesOnce; },
      true, "Explosive arrows!"},
-    {"giant", CardType::Giant, 6, [](UIManager* u) { return &u->isGiantOpened; }, true,
+    {"giant", CardType::Giant, 6, [](UIManager* u) { return &u->isGiantOpened; },
+     [](bool on) {
+         *GameManager::instance->ActiveCounter(PlayerType::Player, CharacterType::Giant) =
+             on ? 2 : 0;
+     },
      [](UIManager* u) { u->SendGiant(); }, [](UIManager* u) { return u->giantOnce; }, true,
      "Giant sent!"},
-    {"archers", CardType::Archers, 6, [](UIManager* u) { return &u->isSendArchersOpened; }, true,
+    {"archers", CardType::Archers, 6, [](UIManager* u) { return &u->isSendArchersOpened; },
+     [](bool on) {
+         *GameManager::instance->ActiveCounter(PlayerType::Player, CharacterType::MiddleArcher) =
+             on ? 5 : 0;
+     },
      [](UIManager* u) { u->SendArchers(); }, [](UIManager* u) { return u->archersOnce; }, true,
      "Archers sent!"},
-    {"heal", CardType::Heal, 3, [](UIManager* u) { return &u->isHealOpened; }, false,
+    {"heal", CardType::Heal, 3, [](UIManager* u) { return &u->isHealOpened; }, nullptr,
      [](UIManager* u) { u->IncreaseHealth(); }, [](UIManager* u) { return u->healOnce; }, true,
      "Healed!"},
-    {"log", CardType::Log, 5, nullptr, false, [](UIManager* u) { u->LaunchLog(); },
+    {"log", CardType::Log, 5, nullptr, nullptr, [](UIManager* u) { u->LaunchLog(); },
      [](UIManager* u) { return u->logOnce; }, false, "Log away!"},
-    {"cannoneers", CardType::Cannoneer, 6, nullptr, false,
+    {"cannoneers", CardType::Cannoneer, 6, nullptr, nullptr,
      [](UIManager* u) { u->SendCannoneers(); }, [](UIManager* u) { return u->cannonierOnce; }, true,
      "Cannons sent!"},
-    {"shield", CardType::Shield, 4, nullptr, false, [](UIManager* u) { u->SetShields(); },
+    {"shield", CardType::Shield, 4, nullptr, nullptr, [](UIManager* u) { u->SetShields(); },
      [](UIManager* u) { return u->shieldOnce; }, true, "Shields up!"},
 };
 
-// Each ability: its cost, its opened flag, its condition, its action for the player's side,
-// its haptic, and its card leaving the hand.
+// Each ability: its cost, its opened flag, its condition, its action for the player's side
+// (and nothing else), its haptic, and its card leaving the hand.
 TEST_F(Boosters, EveryAbilityFollowsItsRow) {
-    RecordAbilities();
     GlobalSettings* gs = GlobalSettings::instance.get();
     ASSERT_NE(gs, nullptr);
     for (const AbilityCase& c : kAbilities) {
         SCOPED_TRACE(c.name);
-        calls.clear();
         ShowCard(c.card);
-        possible = true;
         // Just short of the cost: greyed.
         ui->playerEnergy = static_cast<float>(c.cost) - 0.1f;
         ui->CheckBoosters();
@@ -147,72 +138,57 @@ TEST_F(Boosters, EveryAbilityFollowsItsRow) {
             ui->CheckBoosters();
             EXPECT_FALSE(c.ready(ui)) << "offered while closed";
             *c.opened(ui) = true;
+            ui->CheckBoosters();
         }
-        possible = false;
-        ui->CheckBoosters();
-        EXPECT_EQ(c.ready(ui), !c.hasCondition);
-        possible = true;
+        if (c.block) {
+            c.block(true);
+            ui->CheckBoosters();
+            EXPECT_FALSE(c.ready(ui)) << "offered while impossible";
+            c.block(false);
+            ui->CheckBoosters();
+        }
         // Only its own condition gates it: another ability's refusal leaves it offered.
         for (const AbilityCase& other : kAbilities) {
-            refused = other.name;
+            if (&other == &c || !other.block) continue;
+            other.block(true);
             ui->CheckBoosters();
-            EXPECT_EQ(c.ready(ui), other.name != std::string(c.name) || !c.hasCondition)
-                << "gated by the condition of " << other.name;
+            EXPECT_TRUE(c.ready(ui)) << "gated by the condition of " << other.name;
+            other.block(false);
         }
-        refused.clear();
         ui->CheckBoosters();
 
         engine::services::HapticsRecorder haptics;
         gs->hapticPlayed = false;
         ui->playerEnergy = 9.5f;
+        std::map<std::string, int> player = Used(PlayerType::Player);
+        const std::map<std::string, int> opponent = Used(PlayerType::AI);
+        ASSERT_TRUE(c.ready(ui));
         c.press(ui);
-        ASSERT_EQ(calls.size(), 1u);
-        EXPECT_EQ(calls[0].what, c.name);
-        EXPECT_EQ(calls[0].side, PlayerType::Player);
-        EXPECT_FLOAT_EQ(ui->playerEnergy, 9.5f - static_cast<float>(c.cost));
-        EXPECT_EQ(haptics.Count(HapticPattern::LightImpact), c.haptic ? 1 : 0);
-        EXPECT_FALSE(ui->cards->InHand(c.card));
-        EXPECT_FALSE(c.ready(ui));
+        player[c.name] += 1;
+        EXPECT_EQ(Used(PlayerType::Player), player) << "the player's own ability, once";
+        EXPECT_EQ(Used(PlayerType::AI), opponent);
         // The newest feedback slot says what happened.
         engine::ui::Text* said = ui->feedBacks[static_cast<size_t>(ui->lastFeed)];
         EXPECT_TRUE(said->gameObject().activeSelf());
         EXPECT_EQ(said->text, c.feedback);
+        EXPECT_FLOAT_EQ(ui->playerEnergy, 9.5f - static_cast<float>(c.cost));
+        EXPECT_EQ(haptics.Count(HapticPattern::LightImpact), c.haptic ? 1 : 0);
+        EXPECT_FALSE(ui->cards->InHand(c.card));
+        EXPECT_FALSE(c.ready(ui));
         Simulate(0.3f);  // the next card is dealt
     }
 }
 
-// While an operation is a placeholder its button stays greyed, says so once, and takes nothing.
-TEST_F(Boosters, AnUnbuiltAbilityStaysInactive) {
-    // The log stands for any ability still a placeholder.
-    GameManager::seams.abilities.launchLog = game::NotBuiltYet{"Log (GameManager.LaunchLog)"};
-    ShowCard(CardType::Log);
-    ui->playerEnergy = 10.f;
-    ui->CheckBoosters();
-    ui->CheckBoosters();
-    EXPECT_FALSE(ui->logOnce);
-    EXPECT_TRUE(ui->log_deactiveBack->activeSelf());
-    EXPECT_FALSE(ui->log_activeBack->activeSelf());
-    EXPECT_EQ(ui->log_T->text, "5");
-    ui->LaunchLog();
-    EXPECT_FLOAT_EQ(ui->playerEnergy, 10.f);
-    EXPECT_TRUE(ui->cards->InHand(CardType::Log));
-    // Said once (by the first check that found it a placeholder), the placeholder never called.
-    EXPECT_EQ(log->Count("Log button stays inactive: its ability is not built yet (Log "
-                         "(GameManager.LaunchLog))"),
-              1);
-    EXPECT_EQ(log->Count("Log (GameManager.LaunchLog) is not built yet"), 0);
-}
-
 // 6.9 does not buy a 7; the frame the energy passes 7 does, and fills the seventh segment.
 TEST_F(Boosters, EnergyBuysFromTheFrameItCoversTheCost) {
-    RecordAbilities();
     ShowCard(CardType::Army);
+    const int armies = Used(PlayerType::Player)["army"];
     ui->playerEnergy = 6.9f;
     Step();
     EXPECT_FALSE(ui->attackersOnce);
     EXPECT_EQ(ui->energy_T->text, "6");
     ui->SendArmy();
-    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(Used(PlayerType::Player)["army"], armies);
     while (ui->playerEnergy < 7.f) {
         EXPECT_FALSE(ui->attackersOnce);
         Step();
@@ -224,14 +200,13 @@ TEST_F(Boosters, EnergyBuysFromTheFrameItCoversTheCost) {
     // Two presses in one frame spend once.
     ui->SendArmy();
     ui->SendArmy();
-    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(Used(PlayerType::Player)["army"], armies + 1);
     EXPECT_LT(ui->playerEnergy, 1.f);
 }
 
 // Full energy stops filling; spending 4 of 10 redraws the gauge from the top and holds the
 // filling until half a second after the last segment.
 TEST_F(Boosters, TheGaugeStopsAtTheCapAndRedrawsAfterSpending) {
-    RecordAbilities();
     ShowCard(CardType::Shield);
     ui->playerEnergyIncreaseSpeed = 10.f;
     Simulate(1.5f);
@@ -254,14 +229,14 @@ TEST_F(Boosters, TheGaugeStopsAtTheCapAndRedrawsAfterSpending) {
 
 // A press on the frame the match has ended buys nothing.
 TEST_F(Boosters, APressAfterTheEndBuysNothing) {
-    RecordAbilities();
     ShowCard(CardType::Heal);
+    const int heals = Used(PlayerType::Player)["heal"];
     ui->playerEnergy = 5.f;
     ui->CheckBoosters();
     ASSERT_TRUE(ui->healOnce);
     gm()->EndGame(true);
     ui->IncreaseHealth();
-    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(Used(PlayerType::Player)["heal"], heals);
     EXPECT_FLOAT_EQ(ui->playerEnergy, 5.f);
     EXPECT_FALSE(ui->healOnce);
 }
@@ -379,12 +354,11 @@ TEST_F(Boosters, FeedbackTextsTakeTheSlotsInTurn) {
 // A tap on a greyed card says why it did nothing, in the player's words; a tap on a usable
 // card is taken and says nothing of the kind.
 TEST_F(Boosters, ARefusedTapSaysWhy) {
-    RecordAbilities();
     struct Case {
         const char* name;
         CardType card;
         float energy;
-        bool possible;
+        bool possible;  // false: the card's own condition says no (see kAbilities' block)
         int level;
         const char* says;  // empty: the card is taken
     };
@@ -403,14 +377,18 @@ TEST_F(Boosters, ARefusedTapSaysWhy) {
     ASSERT_NE(lm, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        calls.clear();
+        const std::map<std::string, int> before = Used(PlayerType::Player);
         for (engine::ui::Text* t : ui->feedBacks)
             t->gameObject().SetActive(false);
         // The card alone in the hand, so that the tap finds no other card over it.
         for (CardInfos& ci : ui->cards->cards)
             ci.cardTranform->gameObject().SetActive(ci.type == c.card);
         lm->level = c.level;
-        possible = c.possible;
+        const AbilityCase* row = nullptr;
+        for (const AbilityCase& a : kAbilities)
+            if (a.card == c.card) row = &a;
+        ASSERT_NE(row, nullptr);
+        if (row->block) row->block(!c.possible);
         ui->playerEnergy = c.energy;
         ui->playerEnergyIncreaseSpeed = 0.f;
         ui->CheckBoosters();
@@ -430,12 +408,13 @@ TEST_F(Boosters, ARefusedTapSaysWhy) {
             if (t->gameObject().activeSelf()) shown.push_back(t->text);
         if (*c.says) {
             EXPECT_EQ(shown, std::vector<std::string>{c.says});
-            EXPECT_TRUE(calls.empty()) << "a refused tap buys nothing";
+            EXPECT_EQ(Used(PlayerType::Player), before) << "a refused tap buys nothing";
         } else {
-            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_NE(Used(PlayerType::Player), before) << "the taken card acts";
             EXPECT_EQ(shown, std::vector<std::string>{GlobalSettings::Get().stickMenShieldUp})
                 << "the taken card's feedback, and no refusal after it";
         }
+        if (row->block) row->block(false);
         Simulate(1.3f);
     }
 }
@@ -443,22 +422,26 @@ TEST_F(Boosters, ARefusedTapSaysWhy) {
 // The bot spends its energy by tapping usable cards through the input layer, and reports the
 // presses; each press reaches the operation once, for the player's side.
 TEST_F(Boosters, TheBotPressesUsableCards) {
-    RecordAbilities();
     ui->playerEnergyIncreaseSpeed = 3.f;
     auto* bot = Make("Bot")->AddComponent<AutoPlayer>();
     bot->skill = 1.f;
     Simulate(12.f);
     ASSERT_TRUE(gm()->isGameStarted);
-    ASSERT_FALSE(calls.empty());
+    const std::map<std::string, int> used = Used(PlayerType::Player);
     gm()->EndGame(true);
     Step(2);
     ASSERT_EQ(bot->matchesEnded(), 1);
     const SideStats& pressed = bot->reports()[0].presses;
-    int total = 0;
-    pressed.ForEachAbility([&](const char*, int n) { total += n; });
-    EXPECT_EQ(total, static_cast<int>(calls.size()));
-    for (const Call& c : calls)
-        EXPECT_EQ(c.side, PlayerType::Player);
+    int presses = 0, acted = 0;
+    pressed.ForEachAbility([&](const char* name, int n) {
+        presses += n;
+        acted += used.at(name);
+        // A press acts at most once, and nothing acts for the player without one (an explosive
+        // request waiting for the last marker, or a send with no member free, may not act).
+        EXPECT_LE(used.at(name), n) << name;
+    });
+    EXPECT_GT(presses, 0);
+    EXPECT_GT(acted, 0);
 }
 
 }  // namespace

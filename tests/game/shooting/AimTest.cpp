@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "game/core/MatchStats.h"
+
 #include <map>
 
 #include "engine/core/Layers.h"
@@ -218,8 +222,12 @@ TEST_F(Aim, OpponentPicksAnyButTheTopBlockUniformlyElseTheCastlePoint) {
 
 TEST_F(Aim, OpponentAimGlidesToTheChosenArcherAndRaisesWithDepth) {
     PlayerCastle(2);
+    // A try at explosives restarts its clock (the level opens them; the opponent's castle has no
+    // archers here, so nothing is armed).
+    Make("LevelManager")->AddComponent<game::LevelManager>()->level = 20;
+    Make("GameManager")->AddComponent<game::GameManager>();
+    cm->timeToSetExplosives = 1.f;
     int explosiveTries = 0;
-    game::GameManager::seams.abilities.checkExplosivesBooster = [&] { ++explosiveTries; };
     cm->targetEnemy->transform().SetPosition(Vector3(0.f, 0.f, 25.f));
     cm->InputDownAI(0.f, 0.f);
     // The source is the auxiliary point under the archer of block 0, one unit up.
@@ -244,16 +252,26 @@ TEST_F(Aim, OpponentAimGlidesToTheChosenArcherAndRaisesWithDepth) {
     EXPECT_FLOAT_EQ(cm->heightAI, 0.01f);
 
     // Explosives are tried on about half of the castle aims.
-    for (int i = 0; i < 400; ++i)
+    for (int i = 0; i < 400; ++i) {
+        cm->setExplosivesTimer = 0.f;
         cm->InputDownAI(0.f, 0.f);
+        explosiveTries += cm->setExplosivesTimer == 1.f;
+    }
     EXPECT_NEAR(explosiveTries, 201, 50);
 }
 
 TEST_F(Aim, AbilityClocksRunOnlyWhileInputRuns) {
     MakeInput();
-    int armyChecks = 0, explosiveServes = 0;
-    game::GameManager::seams.abilities.checkSendArmyBooster = [&] { ++armyChecks; };
-    game::GameManager::seams.abilities.controlExplosive = [&] { ++explosiveServes; };
+    PlayerCastle(2);  // archers to arm when the explosive request is served
+    // The opponent's dispatch, asked when its clock runs out, sets the clock again (the level
+    // opens the army; no unit is free here, so nothing is sent).
+    Make("LevelManager")->AddComponent<game::LevelManager>()->level = 20;
+    Make("GameManager")->AddComponent<game::GameManager>();
+    cm->turn = PlayerType::AI;
+    cm->timeToSendArmy = 5.f;
+    auto explosiveServes = [] {
+        return game::MatchStats::current.of(PlayerType::Player).explosives;
+    };
     cm->sendArmyTimer = 1.f;
     cm->setExplosivesTimer = 1.f;
     cm->charactersEnableShieldTimer = 1.f;
@@ -265,18 +283,19 @@ TEST_F(Aim, AbilityClocksRunOnlyWhileInputRuns) {
     EXPECT_NEAR(cm->setExplosivesTimer, 0.5f, 1e-3f);
     EXPECT_NEAR(cm->charactersEnableShieldTimer, 0.5f, 1e-3f);
     Simulate(1.f);
-    EXPECT_EQ(armyChecks, 1) << "the dispatch is asked once when its clock runs out";
+    EXPECT_NEAR(cm->sendArmyTimer, 4.5f, 0.05f)
+        << "the dispatch is asked once when its clock runs out, and sets it again";
     EXPECT_LE(cm->setExplosivesTimer, 0.f);
 
     // The player's explosive request waits for the marker to go.
     cm->indicator->Enable(true, false);
     cm->explosivePressed = true;
     Simulate(0.5f);
-    EXPECT_EQ(explosiveServes, 0);
+    EXPECT_EQ(explosiveServes(), 0);
     EXPECT_TRUE(cm->explosivePressed);
     cm->DisableIndicator();
     Simulate(0.5f);
-    EXPECT_EQ(explosiveServes, 1);
+    EXPECT_EQ(explosiveServes(), 1);
     EXPECT_FALSE(cm->explosivePressed);
 }
 

@@ -237,7 +237,6 @@ TEST_F(LogWorld, TheSameLogRollsAgainAfterItsRun) {
 // The opponent rolls its log on its own clock from the level that opens it, and waits for the
 // log to come back before the next.
 TEST_F(LogWorld, TheOpponentRollsItsLogOnItsClockFromItsLevel) {
-    game::GameManager::seams.abilities.launchLog = [this](PlayerType side) { gm->LaunchLog(side); };
     const int open = settings->minLevelToActivateLog;
     game::LevelManager::instance->level = open - 1;
     cm->launchLogTimer = 0.f;

@@ -1,0 +1,105 @@
+#include "game/core/Abilities.h"
+
+#include "engine/base/Check.h"
+#include "game/core/CastleControl.h"
+#include "game/core/GameManager.h"
+#include "game/core/GlobalSettings.h"
+
+namespace game {
+
+namespace {
+
+GameManager* Match() {
+    return GameManager::instance.get();
+}
+CastleControl* Castles() {
+    return CastleControl::current.get();
+}
+
+// Indexed by CardType (checked by AbilityOf).
+const std::array<Ability, 8> kAbilities{{
+    {CardType::Giant, "Giant", 6, nullptr,
+     [](PlayerType side) {
+         auto* gm = Match();
+         return gm && gm->CanSendGiants(side);
+     },
+     [](PlayerType side) {
+         if (auto* gm = Match()) gm->SendGiant(side);
+     },
+     true, &GlobalSettings::sendGiant},
+    {CardType::Army, "Send army", 7, &GameManager::CanUseAttackersBooster,
+     [](PlayerType side) {
+         auto* gm = Match();
+         return gm && gm->CanUseAttackersBooster() && gm->CanUseAttackers(side);
+     },
+     [](PlayerType side) {
+         if (auto* gm = Match()) gm->SendAttackers(side);
+     },
+     true, &GlobalSettings::sendArmy},
+    {CardType::Cannoneer, "Cannoneers", 6, nullptr, nullptr,
+     [](PlayerType side) {
+         if (auto* gm = Match()) gm->SendCannoneers(side);
+     },
+     true, &GlobalSettings::sendCannoneers},
+    {CardType::Log, "Log", 5, &GameManager::CanUseLogBooster, nullptr,
+     [](PlayerType side) {
+         if (auto* gm = Match()) gm->LaunchLog(side);
+     },
+     false, &GlobalSettings::launchLog},
+    {CardType::Shield, "Character shields", 4, nullptr, nullptr,
+     [](PlayerType side) {
+         if (auto* gm = Match()) gm->SetShield(side, true);
+     },
+     true, &GlobalSettings::stickMenShieldUp},
+    {CardType::Explosives, "Explosive arrows", 4, &GameManager::CanUseExplosiveArrowsBooster,
+     [](PlayerType side) {
+         auto* cm = Castles();
+         return cm && cm->CanActivateExplosives(side);
+     },
+     [](PlayerType side) {
+         // The player's press waits for the last shot's marker; the opponent arms at once.
+         if (auto* cm = Castles()) {
+             if (side == PlayerType::Player)
+                 cm->ControlExplosive();
+             else
+                 cm->SetExplosives(side);
+         }
+     },
+     true, &GlobalSettings::setExplosives},
+    {CardType::Archers, "Middle archers", 6, nullptr,
+     [](PlayerType side) {
+         auto* gm = Match();
+         return gm && gm->CanSendArchers(side);
+     },
+     [](PlayerType side) {
+         if (auto* gm = Match()) gm->SendArchers(side);
+     },
+     true, &GlobalSettings::sendArchers},
+    {CardType::Heal, "Heal", 3, &GameManager::CanUseHealBooster, nullptr,
+     [](PlayerType side) {
+         // The walking characters first, then the castle.
+         if (auto* gm = Match()) gm->Heal(side);
+         if (auto* cm = Castles()) cm->Heal(side);
+     },
+     true, &GlobalSettings::healed},
+}};
+
+}  // namespace
+
+std::span<const Ability> Abilities() {
+    return kAbilities;
+}
+
+const Ability& AbilityOf(CardType card) {
+    const auto i = static_cast<size_t>(card);
+    if (!KF_CHECK(i < kAbilities.size() && kAbilities[i].card == card,
+                  "every CardType has its row, at its index"))
+        return kAbilities[static_cast<size_t>(CardType::Log)];
+    return kAbilities[i];
+}
+
+bool Possible(const Ability& a, PlayerType side) {
+    return !a.possible || a.possible(side);
+}
+
+}  // namespace game

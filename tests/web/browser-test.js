@@ -49,13 +49,13 @@ function census(png, box) {
       // The player's grey-blue stone below the middle; the opponent's light sandstone above.
       if (v > 0.5) c.coolStone += r > 90 && r < 210 && b >= r && b - r < 30 && Math.abs(r - g) < 20;
       if (v < 0.5) c.sandstone += r > 235 && g > 200 && b > 140 && b < 200 && r - b > 50;
-      // The arc's white dots over the field, between the tutorial's caption (down to 0.37 of the
-      // height) and the player's archers (from 0.47; the arc's last dots behind the caption are
-      // not counted; the player's health bar between shows the same number throughout).
-      if (v > 0.37 && v < 0.47) c.arc += white;
-      // The dark card of the tutorial's caption over the opponent's castle.
-      if (v > 0.27 && v < 0.4)
-        c.prompt += Math.abs(r - 39) < 10 && Math.abs(g - 56) < 10 && Math.abs(b - 66) < 12;
+      // The arc's white dots over the field between the two castles' health bars (the opponent's
+      // ends near 0.265 of the height, the player's starts near 0.4).
+      if (v > 0.265 && v < 0.395) c.arc += white;
+      // The dark card of the tutorial's caption, below the middle over the player's wall, beside
+      // the hand that shows the gesture (its moves would make the count wander).
+      if (v > 0.45 && v < 0.65 && (x < im.width * 0.4 || x > im.width * 0.64))
+        c.prompt += Math.abs(r - 13) < 8 && Math.abs(g - 18) < 8 && Math.abs(b - 38) < 10;
       // The light blue fletching of the player's arrows over the field between the castles,
       // above the arrows nocked on the archers' bows (the opponent's arrows are fletched orange).
       if (v > 0.265 && v < 0.47) c.arrows += r > 90 && r < 150 && g > 160 && g < 205 && b > 220;
@@ -106,6 +106,23 @@ function changed(a, b, top, bottom) {
     }
   return n;
 }
+
+// Pixels white in one screenshot and not in the other, inside a box of fractions of the screen:
+// what moved of the arc's dots, or of a caption's letters, whatever stayed as it was.
+function whiteMoved(a, b, box) {
+  let n = 0;
+  const isWhite = (im, i) => im.rgba[i] > 235 && im.rgba[i + 1] > 235 && im.rgba[i + 2] > 225;
+  for (let y = Math.floor(a.height * box.top); y < a.height * box.bottom; ++y)
+    for (let x = Math.floor(a.width * box.left); x < a.width * box.right; ++x) {
+      const i = (y * a.width + x) * 4;
+      n += isWhite(a.image, i) !== isWhite(b.image, i);
+    }
+  return n;
+}
+// The field between the castles' health bars, where the arc's dots run as it aims farther.
+const ARC_BOX = { left: 0.3, right: 0.7, top: 0.2, bottom: 0.395 };
+// The caption's letters on the left of the hand that shows the gesture.
+const CAPTION_TEXT = { left: 0.05, right: 0.4, top: 0.47, bottom: 0.62 };
 
 async function shot(page, name, box) {
   const png = await page.screenshot({ type: 'png', optimizeForSpeed: true });
@@ -244,9 +261,9 @@ async function secondVisit(page, problems) {
   const drawn = await drawBows(page, 'hidden-drawn', asked);
   checkPrompts(asked, drawn, 'the reloaded game, its tutorial not finished,');
   await aimUp(page, AIM_STEP, DRAW_FROM + DRAW);
-  const aiming = await aimed(page, 'hidden-aiming', drawn.arc + area * 0.0004);
-  check(aiming.arc > drawn.arc + area * 0.0004, 'the arc shows while dragging (second visit)',
-        `${aiming.arc} white px, ${drawn.arc} before`);
+  const aiming = await aimed(page, 'hidden-aiming', drawn);
+  check(aiming.arcMoved > area * 0.0004, 'the arc shows while dragging (second visit)',
+        `${aiming.arcMoved} px of the arc moved`);
   const setHidden = (hidden) => page.evaluate((hidden) => {
     for (const [name, value] of [['hidden', hidden], ['visibilityState', hidden ? 'hidden' : 'visible']])
       Object.defineProperty(document, name, { configurable: true, get: () => value });
@@ -377,7 +394,7 @@ async function swipePrompt(page, name) {
 
 // As the step asks, a finger goes down on the field and draws the bows: it swipes down by a
 // fifth of the screen's height, past the step's 150 of its 1280 units, and holds. The caption
-// then says to let go, on a shorter card than `asked`'s; returned once it does.
+// then says to let go in other words than `asked`'s; returned once it does.
 const DRAW_FROM = 0.45, DRAW = 0.2;
 async function drawBows(page, name, asked) {
   const w = PHONE.width, h = PHONE.height;
@@ -387,7 +404,8 @@ async function drawBows(page, name, asked) {
     await page.touchscreen.touchMove(w * 0.5, h * (DRAW_FROM + DRAW * i / 15));
     await sleep(30);
   }
-  return until(page, name, 5, (c) => c.prompt < asked.prompt * 0.85);
+  const area = w * h * PHONE.deviceScaleFactor ** 2;
+  return until(page, name, 5, (c) => whiteMoved(c, asked, CAPTION_TEXT) > area * 0.004);
 }
 
 // After a swipe the tutorial waits, then pauses the match at its next step: a caption and a
@@ -411,17 +429,21 @@ function checkPrompts(asked, drawn, what) {
   const area = asked.width * asked.height;
   check(asked.prompt > area * 0.03, `${what} stops at a prompt to swipe down`,
         `${asked.prompt} caption px`);
-  check(drawn.prompt > area * 0.02 && drawn.prompt < asked.prompt * 0.85,
+  const moved = whiteMoved(drawn, asked, CAPTION_TEXT);
+  check(drawn.prompt > area * 0.02 && moved > area * 0.004,
         'the swipe down past its distance turns the prompt to letting go',
-        `${drawn.prompt} caption px, ${asked.prompt} before`);
+        `${drawn.prompt} caption px, ${asked.prompt} before, ${moved} px of its letters changed`);
 }
 
-// The finger holds still at the end of a drag until the arc shows (more than `white` pixels)
-// and the aim has caught up with the finger: the arc holds its shape for a second.
-async function aimed(page, name, white) {
+// The finger holds still at the end of a drag until the arc has moved away from where it was
+// in `base` and the aim has caught up with the finger: the arc holds its shape for a second.
+async function aimed(page, name, base) {
+  const area = PHONE.width * PHONE.height * PHONE.deviceScaleFactor ** 2;
   let previous = null, since = 0;
   return until(page, name, 10, (c) => {
-    const still = previous && c.arc > white && Math.abs(c.arc - previous.arc) <= c.arc * 0.03;
+    c.arcMoved = whiteMoved(c, base, ARC_BOX);
+    const still = previous && c.arcMoved > area * 0.0004 &&
+                  Math.abs(c.arcMoved - previous.arcMoved) <= c.arcMoved * 0.03;
     if (!still) since = Date.now();
     previous = c;
     return still && Date.now() - since >= 1000;
@@ -515,9 +537,9 @@ async function main() {
     const drawn = await drawBows(page, 'drawn', asked);
     checkPrompts(asked, drawn, 'the first match is the tutorial: it');
     await aimUp(page, AIM_STEP, DRAW_FROM + DRAW);
-    const aiming = await aimed(page, 'aiming', drawn.arc + area * 0.0004);
-    check(aiming.arc > drawn.arc + area * 0.0004, 'the dotted arc shows while dragging',
-          `${aiming.arc} white px, ${drawn.arc} before`);
+    const aiming = await aimed(page, 'aiming', drawn);
+    check(aiming.arcMoved > area * 0.0004, 'the dotted arc shows while dragging',
+          `${aiming.arcMoved} px of the arc moved`);
     // (The opponent's castle sits under the tutorial's caption; its health bar shows over it.)
     check(aiming.coolStone > area * 0.003 && aiming.enemyBar > area * 0.003,
           "both castles show in the match (the opponent's by its health bar)",
@@ -538,9 +560,9 @@ async function main() {
     await page.touchscreen.touchStart(PHONE.width * 0.5, PHONE.height * (DRAW_FROM + DRAW));
     await nextFrames(page);
     await aimUp(page, AIM_STEP, DRAW_FROM + DRAW);
-    const again = await aimed(page, 'aiming-after-cancel', drawn.arc + area * 0.0004);
-    check(again.arc > drawn.arc + area * 0.0004, 'a new press after the cancel aims again',
-          `${again.arc} white px`);
+    const again = await aimed(page, 'aiming-after-cancel', cancelled);
+    check(again.arcMoved > area * 0.0004, 'a new press after the cancel aims again',
+          `${again.arcMoved} px of the arc shown`);
     await page.touchscreen.touchEnd();
 
     const full = aiming.enemyBarRight;
@@ -558,7 +580,7 @@ async function main() {
     let volleys = 1;
     for (; !hit(volley) && volleys < 3; ++volleys) {
       await nextStep(page);
-      await aimed(page, 'aiming-again', drawn.arc + area * 0.0004);
+      await aimed(page, 'aiming-again', volley);
       await page.touchscreen.touchEnd();
       volley = await until(page, 'volley', 6, hit);
     }

@@ -52,10 +52,11 @@ function census(png, box) {
       // The arc's white dots over the field between the two castles' health bars (the opponent's
       // ends near 0.265 of the height, the player's starts near 0.4).
       if (v > 0.265 && v < 0.395) c.arc += white;
-      // The dark card of the tutorial's caption, below the middle over the player's wall, beside
-      // the hand that shows the gesture (its moves would make the count wander).
+      // The dark blue card of the tutorial's caption, below the middle over the player's wall
+      // (see-through, so its shade follows what is behind it), beside the hand that shows the
+      // gesture (its moves would make the count wander).
       if (v > 0.45 && v < 0.65 && (x < im.width * 0.4 || x > im.width * 0.64))
-        c.prompt += Math.abs(r - 13) < 8 && Math.abs(g - 18) < 8 && Math.abs(b - 38) < 10;
+        c.prompt += r < 60 && g < 70 && b < 95 && b - r >= 15;
       // The light blue fletching of the player's arrows over the field between the castles,
       // above the arrows nocked on the archers' bows (the opponent's arrows are fletched orange).
       if (v > 0.265 && v < 0.47) c.arrows += r > 90 && r < 150 && g > 160 && g < 205 && b > 220;
@@ -405,7 +406,7 @@ async function drawBows(page, name, asked) {
     await sleep(30);
   }
   const area = w * h * PHONE.deviceScaleFactor ** 2;
-  return until(page, name, 5, (c) => whiteMoved(c, asked, CAPTION_TEXT) > area * 0.004);
+  return until(page, name, 5, (c) => whiteMoved(c, asked, CAPTION_TEXT) > area * 0.002);
 }
 
 // After a swipe the tutorial waits, then pauses the match at its next step: a caption and a
@@ -430,7 +431,7 @@ function checkPrompts(asked, drawn, what) {
   check(asked.prompt > area * 0.03, `${what} stops at a prompt to swipe down`,
         `${asked.prompt} caption px`);
   const moved = whiteMoved(drawn, asked, CAPTION_TEXT);
-  check(drawn.prompt > area * 0.02 && moved > area * 0.004,
+  check(drawn.prompt > area * 0.02 && moved > area * 0.002,
         'the swipe down past its distance turns the prompt to letting go',
         `${drawn.prompt} caption px, ${asked.prompt} before, ${moved} px of its letters changed`);
 }

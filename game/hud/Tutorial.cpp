@@ -216,7 +216,8 @@ void Tutorial::SetTutorialType(TutorialType t) {
                 ui->CheckBoosters();
                 // Short of the card's cost the match runs on while the bar fills (Update
                 // pauses once it covers it).
-                cardStepPaused_ = ui->playerEnergy >= static_cast<float>(AbilityOf(CardType::Army).cost);
+                cardStepPaused_ =
+                    ui->playerEnergy >= static_cast<float>(AbilityOf(CardType::Army).cost);
                 if (!cardStepPaused_) Pause(false);
             }
             PointAtArmyCard();

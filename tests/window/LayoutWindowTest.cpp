@@ -131,6 +131,19 @@ class Layout : public GameWindow {
             Frames(1);
         ASSERT_TRUE(game::GameManager::instance->isGameStarted);
         Frames(150);  // the camera glides to the match view and the HUD pops in
+        // On a loaded machine the window's first size can come late and the framing glide
+        // again: the match view is reached once the camera is in its match mode, has arrived
+        // and holds still for a few frames.
+        game::CameraController* glide = game::CameraController::instance.get();
+        ASSERT_NE(glide, nullptr);
+        engine::Transform& eye = engine::Camera::main()->transform();
+        Vector3 last = eye.position();
+        for (int i = 0, still = 0; i < 900 && still < 10; ++i) {
+            Frames(1);
+            const bool arrived = glide->cameraMode == game::CameraMode::InGame && glide->stop;
+            still = arrived && glm::distance(eye.position(), last) < 1e-4f ? still + 1 : 0;
+            last = eye.position();
+        }
     }
     // Every HUD piece inside the window and its safe area, no two overlapping, both castles'
     // health shown, the castles' top storeys clear of the tray.

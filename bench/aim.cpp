@@ -29,6 +29,7 @@
 #include "game/units/Player.h"
 #include "tests/support/Gestures.h"
 #include "tests/support/ResetStatics.h"
+#include "tests/support/ShootingScene.h"
 #include "tests/support/ThumbMatch.h"
 
 namespace {
@@ -51,16 +52,7 @@ Landing OneDrag(const Shape& s, float up) {
     engine::Screen::height = s.h;
     auto world = std::make_unique<engine::World>();
     engine::Random::InitState(5);
-    content::WireMatch();
-    game::GameManager::seams.loadProgress = [] { return 1.f; };
-    content::InstallSystems(*world, false);
-    game::framework::SA::LoadAll();
-    content::BuildField();
-    world->Create("GlobalSettings")->AddComponent<game::GlobalSettings>();
-    content::BuildCastles();
-    content::BuildShooting();
-    world->Create("LevelManager")->AddComponent<game::LevelManager>();
-    auto* gm = world->Create("GameManager")->AddComponent<game::GameManager>();
+    auto* gm = BuildShootingScene(*world);
     const float dt = 1.f / 60.f;
     for (int i = 0; i < 3; ++i)
         world->Frame(dt);

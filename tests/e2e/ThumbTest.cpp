@@ -26,6 +26,7 @@
 #include "game/shooting/Arrow.h"
 #include "game/units/Player.h"
 #include "support/Gestures.h"
+#include "support/ShootingScene.h"
 #include "support/TestWorld.h"
 #include "support/ThumbMatch.h"
 
@@ -53,16 +54,7 @@ class Reach : public TestWorld {
         engine::Screen::Reset();
         engine::Screen::width = s.w;
         engine::Screen::height = s.h;
-        content::WireMatch();
-        game::GameManager::seams.loadProgress = [] { return 1.f; };
-        content::InstallSystems(*world, false);
-        game::framework::SA::LoadAll();
-        content::BuildField();
-        world->Create("GlobalSettings")->AddComponent<game::GlobalSettings>();
-        content::BuildCastles();
-        content::BuildShooting();
-        world->Create("LevelManager")->AddComponent<game::LevelManager>();
-        auto* gm = world->Create("GameManager")->AddComponent<game::GameManager>();
+        auto* gm = BuildShootingScene(*world);
         Step(3);
         if (game::Level::instance) game::Level::instance->isTutorialLevel = false;
         gm->StartGame();

@@ -27,6 +27,7 @@
 #include "game/shooting/InputManager.h"
 #include "game/shooting/Settings.h"
 #include "game/units/Player.h"
+#include "support/ShootingScene.h"
 #include "support/TestWorld.h"
 
 using engine::Input;
@@ -54,17 +55,7 @@ class Volley : public TestWorld {
         engine::Random::InitState(seed);
         ResetClassStatics();
         engine::Screen::Reset();
-        content::WireMatch();
-        game::GameManager::seams.loadProgress = [] { return 1.f; };  // no loader scene
-        content::InstallSystems(*world, false);
-        game::framework::SA::LoadAll();
-        content::BuildField();
-        world->Create("GlobalSettings")->AddComponent<game::GlobalSettings>();
-        content::BuildCastles();
-        content::BuildShooting();
-        // The opponent's difficulty comes from the level controller, as in the game.
-        world->Create("LevelManager")->AddComponent<game::LevelManager>();
-        auto* gm = world->Create("GameManager")->AddComponent<game::GameManager>();
+        auto* gm = BuildShootingScene(*world);
         Step(3);
         EXPECT_TRUE(gm->prepared());
         // An ordinary match on level 1's field (the tutorial is not part of this scene).

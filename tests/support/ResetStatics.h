@@ -4,6 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/SaveWriter.h"
 #include "engine/render/Quality.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/Social.h"
@@ -36,6 +37,9 @@
 // a fixture.
 inline void ResetClassStatics() {
     namespace fw = game::framework;
+    // Saves are written at once, as before any test installed the background writer.
+    engine::UseSaveWriter(nullptr);
+    engine::gBeforeSaveWrite = nullptr;
     fw::SA::Reset();
     game::SaveSystem::Forget();
     engine::DataFolder::onSavingFailed = nullptr;

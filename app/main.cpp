@@ -35,6 +35,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
 #include "game/bot/StateHash.h"
+#include "game/core/Challenge.h"
 #include "game/core/DebugKeys.h"
 #include "game/framework/SaveShow.h"
 
@@ -317,6 +318,7 @@ int main(int argc, char** argv) {
     }
     engine::Profiler::SetEnabled(o.profile);
     if (o.debugKeys) game::DebugKeys::enabled = true;
+    if (auto c = game::ParseChallenge(o.challenge)) game::ChallengeSetting::Pin(*c);
     int status = o.headless ? RunHeadless(o, levelRun ? &*levelRun : nullptr) : RunWindowed(o);
     // The window showed it; a headless run ends on it with an error.
     if (o.headless && engine::DataFolder::savingFailed()) {

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileTransaction.h"
 #include "engine/time/Time.h"
+#include "game/core/Challenge.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
@@ -83,6 +84,8 @@ void GameManager::StartGame() {
                                   " (connect them in content/MatchWiring.cpp)");
     if (EventScript* es = EventScript::eventScript.get())
         es->LevelStart({{"level_number", SavedLevelNumber()}});
+    // The challenge chosen before the start holds for the whole match.
+    ChallengeSetting::StartMatch();
     isGameStarted = true;
     matchEnded_ = false;
     Level* level = Level::instance.get();

@@ -314,11 +314,11 @@ async function secondVisit(page, problems) {
   check(problems.length === logged, 'no errors around the hidden page');
 
   // Another phone: a new size and pixel ratio reach the canvas and the picture. A phone's
-  // canvas has at most 2 pixels per CSS pixel (more cost frame time for detail a hand-held
+  // canvas has at most 1.5 pixels per CSS pixel (more cost frame time for detail a hand-held
   // screen does not show).
   const other = { width: 412, height: 915, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
   await page.setViewport(other);
-  const want = `${other.width * 2}x${other.height * 2}`;
+  const want = `${Math.round(other.width * 1.5)}x${Math.round(other.height * 1.5)}`;
   const size = await page.waitForFunction((want) => {
     const c = document.getElementById('canvas');
     return `${c.width}x${c.height}` === want && c.width + 'x' + c.height;
@@ -518,12 +518,17 @@ async function main() {
           'a file the browser holds is revalidated with no body (304 for its ETag)');
 
     const before = await beforeGame(page, 'before');
+    // A phone draws 1.5 pixels per CSS pixel, not multisampled: its frame costs about its
+    // pixels, and a dense screen shows little of the stair-steps.
     const canvas = await page.evaluate(() => {
       const c = document.getElementById('canvas');
-      return `${c.clientWidth}x${c.clientHeight} css px, ${c.width}x${c.height} px`;
+      const multisampled = c.getContext('webgl2').getContextAttributes().antialias;
+      return `${c.clientWidth}x${c.clientHeight} css px, ${c.width}x${c.height} px${multisampled ? ', multisampled' : ''}`;
     });
-    check(canvas === `${PHONE.width}x${PHONE.height} css px, ${PHONE.width * ratio}x${PHONE.height * ratio} px`,
-          'the canvas fills the phone screen at its pixel density', canvas);
+    const perCss = Math.min(ratio, 1.5);
+    check(canvas === `${PHONE.width}x${PHONE.height} css px, ` +
+                     `${Math.round(PHONE.width * perCss)}x${Math.round(PHONE.height * perCss)} px`,
+          'the canvas fills the phone screen at 1.5 pixels per CSS pixel, not multisampled', canvas);
     const area = before.width * before.height;
     check(before.coolStone > area * 0.003, "the player's castle shows", `${before.coolStone} px`);
     check(before.sandstone > area * 0.001, "the opponent's castle shows", `${before.sandstone} px`);

@@ -44,7 +44,7 @@ EM_JS(double, KeepfallDrawnPixelRatio, (double phoneRatio), {
 // without. Module.keepfallAntialias (true or false) chooses otherwise.
 EM_JS(int, KeepfallAntialias, (), {
     var asked = Module['keepfallAntialias'];
-    if (asked == = true || asked == = false) return asked ? 1 : 0;
+    if (typeof asked == 'boolean') return asked ? 1 : 0;
     var finger = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
     return finger ? 0 : 1;
 });

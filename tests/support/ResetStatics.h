@@ -1,16 +1,19 @@
 #pragma once
 
+#include "content/MatchReplay.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Quality.h"
+#include "engine/services/Analytics.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/Social.h"
 #include "engine/time/Time.h"
 #include "game/core/DebugKeys.h"
 #include "game/core/GameManager.h"
 #include "game/core/MatchStats.h"
+#include "game/core/Pace.h"
 #include "game/framework/AnimationPopupList.h"
 #include "game/framework/EventScript.h"
 #include "game/framework/LoadScript.h"
@@ -61,4 +64,7 @@ inline void ResetClassStatics() {
     fw::PlayerSettings::Unload();
     engine::RenderQuality::Reset();
     engine::services::Haptics::SetEnabled(true);
+    engine::services::Analytics::SetMuted(false);
+    game::MatchPace::doubled = game::MatchPace::automatic = false;
+    content::replay::Reset();
 }

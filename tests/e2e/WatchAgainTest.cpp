@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "content/Autoplay.h"
+#include "content/MatchReplay.h"
+#include "content/Scenes.h"
+#include "content/Systems.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "game/bot/NamedObjects.h"
+#include "game/bot/StateHash.h"
+#include "game/framework/MatchRecord.h"
+#include "game/framework/SA.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+namespace replay = content::replay;
+using game::framework::KeptMatches;
+using game::framework::MatchRecord;
+
+// The bot plays a fresh install's first match in a world stepped the way the window steps it,
+// with every match recorded; then the end panel's WATCH AGAIN shows it.
+class WatchAgain : public TestWorld {
+  protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        content::InstallSystems(*world, false);
+        content::RegisterScenes();
+        bot = content::AttachAutoPlayer(0.7f);
+        bot->random = engine::RandomStream(5);
+        replay::StartRecording();
+        engine::SceneManager::LoadScene(content::kLoaderScene);
+    }
+    // One shown frame as the window runs it: the frames its plan asks for.
+    void ShownFrame() {
+        const replay::FramePlan plan = replay::PlanFrame(1);
+        for (int i = 0; i < plan.steps; ++i)
+            world->Frame(1.f / 60.f);
+    }
+    // Plays until the match has its result and has been kept.
+    const MatchRecord& PlayMatch() {
+        for (int i = 0; i < 60 * 400 && !replay::LastRecord(); ++i)
+            ShownFrame();
+        EXPECT_NE(replay::LastRecord(), nullptr) << "the bot's match never ended";
+        bot->drives = false;  // the end panel is the test's to tap
+        return *replay::LastRecord();
+    }
+    void Tap(engine::ui::RectTransform* r) {
+        ASSERT_NE(r, nullptr);
+        const engine::Rect s = r->screenRect();
+        const engine::Vector2 p{s.x + s.width / 2.f, s.y + s.height / 2.f};
+        engine::Input::PointerMove(p);
+        engine::Input::PointerDown(p);
+        ShownFrame();
+        engine::Input::PointerUp(p);
+        ShownFrame();
+    }
+    // Steps shown frames until the replay has run through the match's last frame.
+    void RunToEnd() {
+        for (int i = 0; i < 60 * 400 && !replay::matchedHash(); ++i)
+            ShownFrame();
+    }
+    game::AutoPlayer* bot = nullptr;
+};
+
+engine::ui::RectTransform* FindRect(const std::string& name) {
+    for (engine::GameObject* go : engine::World::current()->objects())
+        if (go->name == name && go->activeInHierarchy())
+            return go->GetComponent<engine::ui::RectTransform>();
+    return nullptr;
+}
+
+TEST_F(WatchAgain, TheEndPanelShowsTheMatchAgainToItsHashAtEverySpeedAndScrubsToTheSameStates) {
+    const MatchRecord match = PlayMatch();
+    ASSERT_GT(match.frames, 600);
+    ASSERT_FALSE(match.input.empty()) << "the bot's gestures were recorded";
+    ASSERT_FALSE(replay::LastKeptPath().empty());
+    EXPECT_TRUE(engine::FileExists(replay::LastKeptPath()));
+
+    // The panel pops in; then its button.
+    for (int i = 0; i < 180; ++i)
+        ShownFrame();
+    Tap(FindRect("Watch Again"));
+    ASSERT_TRUE(replay::Watching()) << "WATCH AGAIN opened the replay";
+
+    // Through at 1x, noting the state at a few frames on the way.
+    std::map<int, uint64_t> states;
+    const int marks[] = {1, match.frames / 3, match.frames / 2, match.frames - 1};
+    for (int i = 0; i < 60 * 400 && !replay::matchedHash(); ++i) {
+        ShownFrame();
+        for (int m : marks)
+            if (replay::frame() == m) states[m] = game::MatchStateHash();
+    }
+    ASSERT_TRUE(replay::matchedHash().has_value());
+    EXPECT_TRUE(*replay::matchedHash()) << "at 1x the replay ended in the match's state";
+    EXPECT_EQ(replay::frame(), match.frames + 1);
+    ASSERT_EQ(states.size(), std::size(marks));
+
+    // Back and forth on the bar: each stop is the state playing through had there.
+    for (int m : {marks[2], marks[1], marks[3], marks[0], marks[2]}) {
+        replay::Seek(m);
+        ShownFrame();
+        EXPECT_EQ(replay::frame(), std::max(m, 1)) << "seek to " << m;
+        EXPECT_EQ(game::MatchStateHash(), states[replay::frame()]) << "seek to " << m;
+    }
+
+    // The panned camera moves the view only.
+    if (engine::Camera* cam = engine::Camera::main()) cam->viewOffset = {0.f, 0.f, 12.f};
+    for (int speed : {2, 4}) {
+        replay::Seek(0);
+        ShownFrame();
+        replay::SetSpeed(speed);
+        const int before = replay::frame();
+        ShownFrame();
+        EXPECT_EQ(replay::frame() - before, speed) << speed << " frames a shown frame";
+        auto wasMatched = replay::matchedHash();
+        RunToEnd();
+        EXPECT_TRUE(replay::matchedHash().value_or(false)) << "at " << speed << "x";
+        (void)wasMatched;
+    }
+
+    // EXIT gives the player's game back: the before-game screen of the level after the win.
+    Tap(FindRect("Exit"));
+    ShownFrame();
+    EXPECT_FALSE(replay::Watching());
+    EXPECT_EQ(engine::SceneManager::activeSceneIndex(), content::kGameScene);
+}
+
+}  // namespace

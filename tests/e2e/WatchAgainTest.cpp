@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -130,6 +134,48 @@ TEST_F(WatchAgain, TheEndPanelShowsTheMatchAgainToItsHashAtEverySpeedAndScrubsTo
     ShownFrame();
     EXPECT_FALSE(replay::Watching());
     EXPECT_EQ(engine::SceneManager::activeSceneIndex(), content::kGameScene);
+}
+
+// The game binary sits beside the tests folder of the build tree.
+std::string RunGame(const std::string& args, int* code) {
+    const std::string bin = (std::filesystem::current_path().parent_path() / "keepfall").string();
+    FILE* p = popen(("'" + bin + "' " + args + " 2>&1").c_str(), "r");
+    std::string out;
+    char buf[4096];
+    for (size_t n; p && (n = fread(buf, 1, sizeof buf, p)) > 0;)
+        out.append(buf, n);
+    const int status = p ? pclose(p) : -1;
+    *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+class ReplayOption : public TestWorld {};
+
+TEST_F(ReplayOption, AnotherBuildsOrADamagedReplayIsRefusedBeforeAnyWindowOpens) {
+    MatchRecord m;
+    m.version = "0123abcd-other";
+    m.frames = 10;
+    m.screen = {540, 960};
+    const std::string foreign = dataDir + "/foreign.replay", damaged = dataDir + "/cut.replay";
+    ASSERT_TRUE(engine::WriteFileAtomic(foreign, m.Format()));
+    m.version = game::framework::GameVersion();
+    const std::string text = m.Format();
+    ASSERT_TRUE(engine::WriteFileAtomic(damaged, text.substr(0, text.size() - 30)));
+    engine::DataFolder::Release();
+    struct Case {
+        std::string args, says;
+    } cases[] = {
+        {"--replay '" + foreign + "'", "another version of the game (0123abcd-other"},
+        {"--replay '" + damaged + "'", "it is damaged"},
+        {"--replay '" + dataDir + "/none.replay'", "does not exist"},
+        {"--headless --replay '" + foreign + "'", "shows a kept match in the window"},
+    };
+    for (const Case& c : cases) {
+        int code = 0;
+        const std::string out = RunGame(c.args + " --data-dir '" + dataDir + "/d'", &code);
+        EXPECT_EQ(code, 2) << c.args << "\n" << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << c.args << "\n" << out;
+    }
 }
 
 }  // namespace

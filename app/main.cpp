@@ -27,6 +27,7 @@
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/InputRecorder.h"
 #include "engine/platform/SafeArea.h"
+#include "engine/platform/SaveWriter.h"
 #include "engine/platform/ScriptedInput.h"
 #include "engine/platform/Window.h"
 #ifdef __EMSCRIPTEN__
@@ -36,6 +37,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
 #include "game/bot/StateHash.h"
+#include "game/core/Challenge.h"
 #include "game/core/DebugKeys.h"
 #include "game/framework/SaveShow.h"
 
@@ -370,7 +372,14 @@ int main(int argc, char** argv) {
     }
     engine::Profiler::SetEnabled(o.profile);
     if (o.debugKeys) game::DebugKeys::enabled = true;
+#ifndef __EMSCRIPTEN__
+    // Saves are written on a thread of their own, so no frame waits for the disk.
+    engine::UseSaveWriter(engine::MakeBackgroundSaveWriter());
+#endif
+    if (auto c = game::ParseChallenge(o.challenge)) game::ChallengeSetting::Pin(*c);
     int status = o.headless ? RunHeadless(o, levelRun ? &*levelRun : nullptr) : RunWindowed(o);
+    // Everything handed to the writer is on disk (or its failure told) before the exit.
+    engine::FinishSaves();
     // The window showed it; a headless run ends on it with an error.
     if (o.headless && engine::DataFolder::savingFailed()) {
         std::fprintf(stderr, "keepfall: %s\n", engine::DataFolder::problem().c_str());

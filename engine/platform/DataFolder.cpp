@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileTransaction.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/SaveWriter.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/web/WebStorage.h"
 #endif
@@ -63,6 +64,8 @@ std::string DataFolder::Resolve(const std::string& overridePath) {
 
 DataFolder::State DataFolder::Init(const std::string& overridePath) {
     Release();
+    // Saves of the last folder are written (under its lock) and told; this one starts afresh.
+    Saves().Reset();
     FolderState& s = S();
     s.path = Resolve(overridePath);
     s.state = State::Usable;
@@ -117,6 +120,8 @@ DataFolder::State DataFolder::Init(const std::string& overridePath) {
 }
 
 void DataFolder::Release() {
+    // What is still being written is written while the lock keeps other games out.
+    FinishSaves();
     FolderState& s = S();
     if (s.lockFd >= 0) {
         // Emptied first so a stale id never names a process that has let go.

@@ -15,6 +15,7 @@
 #include "game/castles/CastleBlock.h"
 #include "game/castles/CastlesManager.h"
 #include "game/core/Abilities.h"
+#include "game/core/Challenge.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/framework/Cues.h"
@@ -320,7 +321,9 @@ void CastlesManager::Update() {
     InputManager* im = InputManager::instance.get();
     // Optional: without an InputManager (castles alone) no match runs, so the clocks stay still.
     if (!im || !im->isEnded) return;
-    const float dt = Dt();
+    // Every clock below is the opponent's: the challenge stretches or shortens their periods
+    // by running them slower or faster.
+    const float dt = Dt() / ChallengeSetting::InPlayFactors().clocks;
     // The unit clock is the match's: it stands still once the match has ended.
     const GameManager* gm = GameManager::instance.get();
     if (sendArmyTimer > 0.f && !(gm && gm->matchEnded())) {

@@ -36,7 +36,11 @@ const std::array<Ability, 8> kAbilities{{
          if (auto* gm = Match()) gm->SendAttackers(side);
      },
      true, &GlobalSettings::sendArmy},
-    {CardType::Cannoneer, "Cannoneers", 6, nullptr, nullptr,
+    {CardType::Cannoneer, "Cannoneers", 6, nullptr,
+     [](PlayerType side) {
+         auto* gm = Match();
+         return gm && gm->CanUseCannonier(side);
+     },
      [](PlayerType side) {
          if (auto* gm = Match()) gm->SendCannoneers(side);
      },

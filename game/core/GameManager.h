@@ -221,7 +221,7 @@ class GameManager : public engine::Component {
     void SettleField(bool win);
     void DamagesFromLevel();
     int SavedLevelNumber() const;
-    void LogProgress(int level) const;
+    std::string ProgressNote(int level) const;
     // The ended match's level and coins in one transaction, once (after the end delay, or at
     // a quit during it).
     bool SaveMatchEnd(bool openPanel);

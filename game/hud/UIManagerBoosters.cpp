@@ -171,6 +171,8 @@ std::string UIManager::RefusalText(CardType card) {
                 return "Both giants are out";
             case CardType::Archers:
                 return "Too many archers out";
+            case CardType::Cannoneer:
+                return "No cannoneers left this match";
             case CardType::Explosives:
                 return "Fire arrows already armed";
             default:

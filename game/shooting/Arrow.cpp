@@ -11,6 +11,7 @@
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
 #include "game/core/CastleControl.h"
+#include "game/core/Challenge.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/PhysicsLayers.h"
@@ -144,13 +145,15 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
     CastleControl* cm = Castles();
     const GlobalSettings& gs = GlobalSettings::Get();
     const PlayerType hit = sideHit();
+    // The opponent's arrows hit as hard as the player's challenge asks.
+    const float scale = source == PlayerType::AI ? ChallengeSetting::InPlayFactors().damage : 1.f;
     auto loseBricks = [&](float units) {
-        if (cm) cm->SetCastleHealth(source, units);
+        if (cm) cm->SetCastleHealth(source, units * scale);
     };
     auto wakeArchers = [&] {
         if (cm) cm->EnablePlayersRigidBody(hit, true);
     };
-    const float characterDamage = gs.characterDamageValue / 3.f;
+    const float characterDamage = gs.characterDamageValue / 3.f * scale;
     if (isBomb) {
         BombHit(o, layerPair);
         return;
@@ -305,7 +308,8 @@ void Arrow::ExplodeArmed(bool armed) {
         ActivateExplosive(false);
         PlayExplosionEffect();
     }
-    if (CastleControl* cm = Castles()) cm->SetCastleHealth(source, 1.f);
+    const float scale = source == PlayerType::AI ? ChallengeSetting::InPlayFactors().damage : 1.f;
+    if (CastleControl* cm = Castles()) cm->SetCastleHealth(source, 1.f * scale);
 }
 
 void Arrow::Explode(const Vector3& /*point*/) {

@@ -5,11 +5,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/SaveWriter.h"
 #include "engine/render/Quality.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/Social.h"
 #include "engine/time/Time.h"
+#include "game/core/Challenge.h"
 #include "game/core/DebugKeys.h"
 #include "game/core/GameManager.h"
 #include "game/core/MatchStats.h"
@@ -39,6 +41,9 @@
 // a fixture.
 inline void ResetClassStatics() {
     namespace fw = game::framework;
+    // Saves are written at once, as before any test installed the background writer.
+    engine::UseSaveWriter(nullptr);
+    engine::gBeforeSaveWrite = nullptr;
     fw::SA::Reset();
     game::SaveSystem::Forget();
     engine::DataFolder::onSavingFailed = nullptr;
@@ -48,6 +53,7 @@ inline void ResetClassStatics() {
     fw::AnimationPopupList::breakPoints.clear();
     game::GameManager::seams = {};
     game::MatchStats::current = {};
+    game::ChallengeSetting::Unload();
     game::Cards::scr = nullptr;
     game::UIMoveManager::scr = nullptr;
     game::Arrow::activateRoof = nullptr;

@@ -111,7 +111,12 @@ const AbilityCase kAbilities[] = {
      "Healed!"},
     {"log", CardType::Log, 5, nullptr, nullptr, [](UIManager* u) { u->LaunchLog(); },
      [](UIManager* u) { return u->logOnce; }, false, "Log away!"},
-    {"cannoneers", CardType::Cannoneer, 6, nullptr, nullptr,
+    {"cannoneers", CardType::Cannoneer, 6, nullptr,
+     // Five a match, counted as sent (a dead one does not free its place).
+     [](bool on) {
+         *GameManager::instance->ActiveCounter(PlayerType::Player, CharacterType::Cannonier) =
+             on ? 5 : 0;
+     },
      [](UIManager* u) { u->SendCannoneers(); }, [](UIManager* u) { return u->cannonierOnce; }, true,
      "Cannons sent!"},
     {"shield", CardType::Shield, 4, nullptr, nullptr, [](UIManager* u) { u->SetShields(); },
@@ -369,6 +374,8 @@ TEST_F(Boosters, ARefusedTapSaysWhy) {
         {"soldiers at the cap", CardType::Army, 10.f, false, armyLevel, "Too many soldiers out"},
         {"army before its level", CardType::Army, 10.f, false, armyLevel - 1, opens.c_str()},
         {"giants at the cap", CardType::Giant, 10.f, false, armyLevel, "Both giants are out"},
+        {"cannoneers at the cap", CardType::Cannoneer, 10.f, false, armyLevel,
+         "No cannoneers left this match"},
         {"fire already armed", CardType::Explosives, 10.f, false, armyLevel,
          "Fire arrows already armed"},
         {"usable", CardType::Shield, 10.f, true, armyLevel, ""},

@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/SaveWriter.h"
 #include "engine/platform/Screen.h"
 #include "engine/services/Analytics.h"
 #include "engine/time/Time.h"
@@ -155,6 +156,13 @@ void FinishRecording() {
     rec.ended = false;
 }
 
+// Once the match's last frame has run, and before anything else does: whether the replay
+// came to the state the match ended in.
+void CheckEnd() {
+    if (play.frame == play.match.frames && !play.matched)
+        play.matched = game::MatchStateHash() == play.match.hash;
+}
+
 void OnFrameInput(std::vector<engine::InputEvent>& events) {
     if (play.on) {
         // The live pointer drives the replay's controls; the match hears only its own input.
@@ -162,8 +170,7 @@ void OnFrameInput(std::vector<engine::InputEvent>& events) {
             if (play.on) ReplayScreenInput(e);
         events.clear();
         if (!play.on) return;  // the player left the replay
-        if (play.frame == play.match.frames && !play.matched)
-            play.matched = game::MatchStateHash() == play.match.hash;
+        CheckEnd();
         const auto& input = play.match.input;
         while (play.cursor < input.size() && input[play.cursor].frame == play.frame) {
             const MatchRecord::Frame& f = input[play.cursor++];
@@ -239,6 +246,8 @@ bool Watch(MatchRecord record, std::string* why, bool loadNow) {
         play.held.prefs = engine::Preferences::Snapshot();
         play.held.screen = ScreenNow();
         play.held.clock = ClockNow();
+        // The match's own saves reach the disk (or are reported) while saving is still on.
+        engine::FinishSaves();
         engine::DataFolder::SuspendSaving(true);
         engine::services::Analytics::SetMuted(true);
     }
@@ -312,6 +321,7 @@ void Reset() {
 FramePlan PlanFrame(int realSteps) {
     realSteps = std::max(realSteps, 1);
     if (!play.on) return {realSteps * (SA::IsGame() ? game::MatchPace::Steps() : 1), false};
+    CheckEnd();  // a seek back may build the match afresh below
     if (play.seekTo < 0) return {realSteps * play.speed, false};
     const int target = play.seekTo;
     play.seekTo = -1;

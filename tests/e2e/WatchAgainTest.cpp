@@ -14,10 +14,12 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "game/bot/NamedObjects.h"
 #include "game/bot/StateHash.h"
+#include "game/core/Pace.h"
 #include "game/framework/MatchRecord.h"
 #include "game/framework/SA.h"
 #include "support/TestWorld.h"
@@ -73,10 +75,14 @@ class WatchAgain : public TestWorld {
     game::AutoPlayer* bot = nullptr;
 };
 
-engine::ui::RectTransform* FindRect(const std::string& name) {
-    for (engine::GameObject* go : engine::World::current()->objects())
-        if (go->name == name && go->activeInHierarchy())
-            return go->GetComponent<engine::ui::RectTransform>();
+// An active object's rect by its name (and its parent's, when given).
+engine::ui::RectTransform* FindRect(const std::string& name, const std::string& parent = "") {
+    for (engine::GameObject* go : engine::World::current()->objects()) {
+        if (go->name != name || !go->activeInHierarchy()) continue;
+        engine::Transform* up = go->transform().parent();
+        if (!parent.empty() && (!up || up->gameObject().name != parent)) continue;
+        return go->GetComponent<engine::ui::RectTransform>();
+    }
     return nullptr;
 }
 
@@ -134,6 +140,40 @@ TEST_F(WatchAgain, TheEndPanelShowsTheMatchAgainToItsHashAtEverySpeedAndScrubsTo
     ShownFrame();
     EXPECT_FALSE(replay::Watching());
     EXPECT_EQ(engine::SceneManager::activeSceneIndex(), content::kGameScene);
+}
+
+TEST_F(WatchAgain, TwiceThePaceIsTheSameMatchSooner) {
+    const MatchRecord atOne = PlayMatch();
+    SetUp();  // a fresh install again, the same seeds
+    engine::Preferences::SetInt(game::MatchPace::kPreference, 1);  // the HUD's 2x, held
+    int shown = 0;
+    while (!replay::LastRecord() && shown < 60 * 400) {
+        ShownFrame();
+        ++shown;
+    }
+    ASSERT_NE(replay::LastRecord(), nullptr);
+    EXPECT_EQ(replay::LastRecord()->hash, atOne.hash) << "the same match";
+    EXPECT_EQ(replay::LastRecord()->frames, atOne.frames);
+    EXPECT_LT(shown, atOne.frames * 3 / 4) << "in fewer shown frames";
+}
+
+TEST_F(WatchAgain, TheHudsTwoTimesShowsInTheMatchAndATapDoublesThePace) {
+    bot->shoots = false;  // the thumb on the button is the test's
+    engine::ui::RectTransform* button = nullptr;
+    for (int i = 0; i < 60 * 60 && !game::framework::SA::IsGame(); ++i)
+        ShownFrame();
+    ASSERT_TRUE(game::framework::SA::IsGame());
+    ShownFrame();
+    button = FindRect("Button", "Speed Toggle");
+    ASSERT_NE(button, nullptr) << "shown while the match runs";
+    EXPECT_EQ(replay::PlanFrame(1).steps, 1);
+    Tap(button);
+    EXPECT_TRUE(game::MatchPace::doubled);
+    EXPECT_EQ(engine::Preferences::GetInt(game::MatchPace::kPreference, 0), 1) << "held";
+    EXPECT_EQ(replay::PlanFrame(1).steps, 2);
+    Tap(button);
+    EXPECT_FALSE(game::MatchPace::doubled);
+    EXPECT_EQ(replay::PlanFrame(1).steps, 1);
 }
 
 // The game binary sits beside the tests folder of the build tree.

@@ -43,6 +43,18 @@ function(keepfall_add_layers root backend)
                 target_link_libraries(${layer} PUBLIC ${below})
             endif()
         endif()
+        if(layer STREQUAL "game")
+            # The build a kept match was recorded by: another build's replays are refused, not
+            # shown diverging. Read at every configure (scripts/build configures each time).
+            execute_process(COMMAND git describe --always --dirty --abbrev=12
+                WORKING_DIRECTORY ${root} OUTPUT_VARIABLE build_id
+                OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+            if(NOT build_id)
+                set(build_id unknown)
+            endif()
+            set_source_files_properties(${root}/game/framework/MatchRecord.cpp PROPERTIES
+                COMPILE_DEFINITIONS KEEPFALL_BUILD_ID="${build_id}")
+        endif()
         set(below ${layer})
     endforeach()
 endfunction()

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/platform/Files.h"
+#include "game/core/Challenge.h"
 
 namespace {
 
@@ -90,6 +91,8 @@ const char* UsageText() {
            "  --autoplay           a bot plays the player's side\n"
            "  --test-scene         open a small lit scene that shows the renderer at work\n"
            "  --quality low|high   graphics quality (default high): low draws no shadows\n"
+           "  --challenge C        gentle, standard or fierce: the opponent's challenge for\n"
+           "                       this run, over the saved one (which it leaves alone)\n"
            "  --matches N          with --headless and --autoplay or --input-script: matches\n"
            "                       to play (or replay) in a row\n"
            "  --skill X            the bot's skill, from 0 (clumsy) to 1 (sharp); default 0.7\n"
@@ -188,6 +191,10 @@ engine::Result<Options> ParseOptions(int argc, char** argv) {
                 return R::Fail("--quality needs low or high");
             o.quality = *q;
             o.qualityGiven = true;
+        } else if (a == "--challenge") {
+            if (!value(v) || !game::ParseChallenge(v))
+                return R::Fail("--challenge needs gentle, standard or fierce");
+            o.challenge = v;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir) || o.dataDir.empty()) return R::Fail("--data-dir needs a folder");
         } else if (a == "--input-script") {

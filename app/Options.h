@@ -38,7 +38,10 @@ struct Options {
     // maximums when the run starts.
     int upgradeCastle = 0, upgradeHealth = 0, upgradeArrows = 0;
     engine::Quality quality = engine::Quality::High;
-    bool qualityGiven = false;         // --quality holds over the player's saved setting
+    bool qualityGiven = false;  // --quality holds over the player's saved setting
+    // --challenge gentle|standard|fierce holds over the player's saved challenge (and is not
+    // saved); empty: the saved one.
+    std::string challenge;
     std::vector<std::string> command;  // a subcommand and its arguments ("save show FILE")
 
     // Replays.

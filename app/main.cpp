@@ -36,6 +36,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
 #include "game/bot/StateHash.h"
+#include "game/core/Challenge.h"
 #include "game/core/DebugKeys.h"
 #include "game/framework/SaveShow.h"
 
@@ -322,6 +323,7 @@ int main(int argc, char** argv) {
     // Saves are written on a thread of their own, so no frame waits for the disk.
     engine::UseSaveWriter(engine::MakeBackgroundSaveWriter());
 #endif
+    if (auto c = game::ParseChallenge(o.challenge)) game::ChallengeSetting::Pin(*c);
     int status = o.headless ? RunHeadless(o, levelRun ? &*levelRun : nullptr) : RunWindowed(o);
     // Everything handed to the writer is on disk (or its failure told) before the exit.
     engine::FinishSaves();

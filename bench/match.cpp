@@ -66,8 +66,7 @@ void AllocationsPerFrame(bool sites, bool libraryFrames = false) {
         const uint64_t before = bench::Allocations();
         world.Frame(1.f / 60.f);
         const uint64_t made = bench::Allocations() - before;
-        const bool started =
-            game::GameManager::instance && game::GameManager::instance->isGameStarted;
+        const bool started = game::GameManager::Find() && game::GameManager::Find()->isGameStarted;
         if (started && startedAt < 0.f) startedAt = engine::Time::time;
         if (bot->matchesEnded() > 0)
             endFrame = made;
@@ -259,7 +258,7 @@ int main(int argc, char** argv) {
                     window->PollEvents();
                     world.Frame(1.f / 60.f);
                     window->SwapBuffers();
-                    if (game::GameManager::instance && game::GameManager::instance->isGameStarted) {
+                    if (game::GameManager::Find() && game::GameManager::Find()->isGameStarted) {
                         draws.push_back(renderer->stats().drawCalls);
                         frameMs.push_back(
                             std::chrono::duration<double, std::milli>(Clock::now() - t0).count());

@@ -43,9 +43,8 @@ void Grow(Box& box, bool& any, const Vector3& lo, const Vector3& hi) {
 CastleShape CameraFraming::ShapeOf(bool playerSide) {
     CastleShape shape;
     shape.whole = shape.topStorey = {Vector3(0.f), Vector3(-1.f)};  // empty
-    const CastlesManager* cm = CastlesManager::instance.get();
-    if (!cm) return shape;
-    const auto& blocks = playerSide ? cm->playerCastleBlocks : cm->enemyCastleBlocks;
+    const CastlesManager& cm = CastlesManager::Get();
+    const auto& blocks = playerSide ? cm.playerCastleBlocks : cm.enemyCastleBlocks;
     bool anyWhole = false;
     for (const CastleBlock* block : blocks) {
         if (!block || !block->gameObject().activeSelf()) continue;

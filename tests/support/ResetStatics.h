@@ -9,6 +9,7 @@
 #include "engine/services/Haptics.h"
 #include "engine/services/Social.h"
 #include "engine/time/Time.h"
+#include "game/core/Challenge.h"
 #include "game/core/DebugKeys.h"
 #include "game/core/GameManager.h"
 #include "game/core/MatchStats.h"
@@ -49,6 +50,7 @@ inline void ResetClassStatics() {
     fw::AnimationPopupList::breakPoints.clear();
     game::GameManager::seams = {};
     game::MatchStats::current = {};
+    game::ChallengeSetting::Unload();
     game::Cards::scr = nullptr;
     game::UIMoveManager::scr = nullptr;
     game::Arrow::activateRoof = nullptr;

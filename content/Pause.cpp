@@ -2,13 +2,14 @@
 
 #include "content/GameScene.h"
 #include "content/UiKit.h"
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/framework/CanvasModifier.h"
 #include "game/framework/SettingsPanel.h"
 #include "game/hud/ChallengeChoice.h"
-#include "game/hud/HandedSide.h"
 #include "game/hud/PauseMenu.h"
+#include "game/hud/TopBarFlow.h"
 #include "game/hud/UIManager.h"
 
 namespace content {
@@ -174,11 +175,17 @@ void BuildSettingsPanel(Transform* panel, game::PauseMenu* pm) {
     OnTap(done.click, Ref<game::PauseMenu>(pm), [](game::PauseMenu& p) { p.CloseSettings(); });
 }
 
-// Two upright bars on a round plate, in the corner beside the level counter.
+// Two upright bars on a round plate, the first piece of the top bar's row: in the corner,
+// where a thumb at the bottom does not reach it by mistake, the level counter after it.
 GameObject* PauseButton(Transform* parent, game::PauseMenu* pm) {
-    Image* plate = ui::Panel(parent, "Pause Button", {0.f, 1.f}, {284.f, -116.f}, {76.f, 76.f},
+    Image* plate = ui::Panel(parent, "Pause Button", {0.f, 1.f}, {18.f, -116.f}, {76.f, 76.f},
                              pal::kPanel, 38.f);
-    plate->gameObject().AddComponent<game::HandedSide>();
+    if (auto* flow = FindObjectOfType<game::TopBarFlow>()) {
+        flow->pieces.insert(flow->pieces.begin(), Ref<RectTransform>(&plate->rectTransform()));
+        flow->Arrange();
+    } else {
+        Log::Error("BuildPause: no top bar in the scene; the pause button stays in the corner");
+    }
     auto* click = plate->gameObject().AddComponent<fw::ButtonClick>();
     OnTap(click, Ref<game::PauseMenu>(pm), [](game::PauseMenu& p) { p.Pause(); });
     for (float x : {-11.f, 11.f}) {

@@ -112,6 +112,10 @@ class Layout : public GameWindow {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             window->PollEvents();
+            // The match pauses when its window loses the focus, as it should for a player; on
+            // the shared test display another test's window takes it whenever it opens, so
+            // this window plays on as if it had kept it.
+            engine::Screen::hasFocus = true;
             Step(1);
         }
     }
@@ -171,6 +175,7 @@ class Layout : public GameWindow {
                 EXPECT_FALSE(Overlap(pieces[i].rect, pieces[j].rect))
                     << pieces[i].name << " " << Describe(pieces[i].rect) << " and "
                     << pieces[j].name << " " << Describe(pieces[j].rect);
+        CheckTopBarRow(pieces, safe);
         const game::CastleShape mine = game::CameraFraming::ShapeOf(true);
         const game::CastleShape theirs = game::CameraFraming::ShapeOf(false);
         ASSERT_FALSE(mine.topStorey.empty());
@@ -184,6 +189,27 @@ class Layout : public GameWindow {
             EXPECT_FALSE(Overlap(enemy, p.rect))
                 << "the opponent's castle " << Describe(enemy) << " under " << p.name;
         }
+    }
+    // The pause button leads the top bar's row from the corner (the other corner for a left
+    // hand) with the level counter after it: level with it, one gap apart, the same margin from
+    // the safe area's edge at every size.
+    static void CheckTopBarRow(const std::vector<Piece>& pieces, const Rect& safe) {
+        const Piece* pause = nullptr;
+        const Piece* level = nullptr;
+        for (const Piece& p : pieces) {
+            if (p.name == "Pause Button") pause = &p;
+            if (p.name == "Level Pill") level = &p;
+        }
+        ASSERT_NE(pause, nullptr) << "the pause button shows in a running match";
+        ASSERT_NE(level, nullptr);
+        const Rect a = pause->rect, b = level->rect;
+        const float unit = a.width / 76.f;  // the button is 76 units wide
+        EXPECT_NEAR(a.y + a.height * 0.5f, b.y + b.height * 0.5f, 1.f) << "one row";
+        const bool left = game::framework::PlayerSettings::Get().leftHanded;
+        const float margin = left ? safe.x + safe.width - (a.x + a.width) : a.x - safe.x;
+        const float gap = left ? a.x - (b.x + b.width) : b.x - (a.x + a.width);
+        EXPECT_NEAR(margin, 18.f * unit, 1.5f) << "the pause button in the corner";
+        EXPECT_NEAR(gap, 14.f * unit, 1.5f) << "the level counter next in the row";
     }
     void Resize(int w, int h) {
         window->SetSize(w, h);

@@ -9,6 +9,7 @@
 #include "game/framework/SettingsPanel.h"
 #include "game/hud/ChallengeChoice.h"
 #include "game/hud/PauseMenu.h"
+#include "game/hud/SpeedButton.h"
 #include "game/hud/TopBarFlow.h"
 #include "game/hud/UIManager.h"
 
@@ -197,6 +198,30 @@ GameObject* PauseButton(Transform* parent, game::PauseMenu* pm) {
     return &plate->gameObject();
 }
 
+// The 2x, shown while a match runs: the top bar's row goes on with it after the level counter.
+void SpeedToggle(Transform* parent) {
+    RectTransform* slot = CreateRect(parent, "Speed Toggle");
+    slot->Place({0.f, 1.f}, {372.f, -106.f}, {96.f, 96.f});
+    if (auto* flow = FindObjectOfType<game::TopBarFlow>()) {
+        flow->pieces.emplace_back(slot);
+        flow->Arrange();
+    }
+    auto* toggle = slot->gameObject().AddComponent<game::SpeedButton>();
+    Image* hit = CreateImage(&slot->transform(), "Button", nullptr, colors::clear);
+    hit->rectTransform().Stretch();
+    auto* click = hit->gameObject().AddComponent<fw::ButtonClick>();
+    GameObject* look = ui::ButtonFace(&hit->transform(), "Look", pal::kBlue, pal::kBlueShade, 28.f);
+    ui::Label(&hit->transform(), "Label", "2x", 40.f, {0.5f, 0.5f}, {0.f, 5.f}, {96.f, 96.f});
+    toggle->look = &hit->gameObject();
+    toggle->face = look->transform().Find("Face")->gameObject().GetComponent<Image>();
+    toggle->base = look->transform().Find("Base")->gameObject().GetComponent<Image>();
+    hit->gameObject().SetActive(false);
+    Ref<game::SpeedButton> ref(toggle);
+    click->AddListener([ref] {
+        if (ref) ref->Toggle();
+    });
+}
+
 }  // namespace
 
 void BuildPause() {
@@ -208,6 +233,7 @@ void BuildPause() {
 
     pm->pauseButton = PauseButton(&safe->transform(), pm);
     pm->pauseButton->SetActive(false);
+    SpeedToggle(&safe->transform());
 
     RectTransform* pause = CreateRect(&safe->transform(), "Pause Panel");
     pause->Stretch();

@@ -73,14 +73,14 @@ CastleShape Shape(const std::vector<CastleBlock*>& blocks, StoreyOf storeyOf) {
 }  // namespace
 
 CastleShape CameraFraming::ShapeOf(bool playerSide) {
-    const CastlesManager* cm = CastlesManager::instance.get();
+    const CastlesManager* cm = CastlesManager::Find();
     if (!cm) return Shape({}, [](size_t, const CastleBlock&, Box&) { return false; });
     return Shape(playerSide ? cm->playerCastleBlocks : cm->enemyCastleBlocks,
                  [](size_t, const CastleBlock& b, Box& box) { return LaidStorey(b, box); });
 }
 
 CastleShape CameraFraming::KeptShapeOf(bool playerSide) {
-    const CastlesManager* cm = CastlesManager::instance.get();
+    const CastlesManager* cm = CastlesManager::Find();
     if (!cm) return ShapeOf(playerSide);
     const auto& blocks = playerSide ? cm->playerCastleBlocks : cm->enemyCastleBlocks;
     std::vector<Storey>& kept = storeys_[playerSide ? 0 : 1];
@@ -118,7 +118,7 @@ CameraFraming::Signature CameraFraming::Current() {
     s.enemy = KeptShapeOf(false);
     // Both sides' storeys are up to date with every pose recorded so far.
     posesSeen_ = CastleBrick::posesRecorded;
-    castlesSeen_ = CastlesManager::instance.get();
+    castlesSeen_ = CastlesManager::Find();
     return s;
 }
 

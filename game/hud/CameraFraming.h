@@ -21,6 +21,11 @@ class CastleBlock;
 class CameraFraming : public engine::Component {
   public:
     static inline engine::Ref<CameraFraming> instance;
+    // The scene's CameraFraming, for callers that cannot do without one: a missing one stops
+    // the program with its name (engine::Require).
+    static CameraFraming& Get() { return engine::Require(instance, "CameraFraming"); }
+    // Null without one: only for callers that also run in scenes without it.
+    static CameraFraming* Find() { return instance.get(); }
 
     CameraController* controller = nullptr;
     // The bands the HUD keeps clear on the current screen (the scene's HUD answers); without

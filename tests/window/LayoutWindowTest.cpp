@@ -75,11 +75,18 @@ std::vector<Piece> HudPieces() {
                                        .GetComponent<engine::ui::RectTransform>()
                                        ->screenRect(),
                                    false});
+    // The 2x shows its button while a match runs; its slot is the button's rect.
+    if (engine::GameObject* speed = engine::GameObject::Find("Speed Toggle"))
+        if (auto* button = speed->transform().Find("Button"))
+            if (button->gameObject().activeInHierarchy())
+                out.push_back(
+                    {"Speed Toggle",
+                     speed->GetComponent<engine::ui::RectTransform>()->screenRect(), false});
     for (const char* name : {"Energy Gauge", "Next Card"})
         add(name, true);
-    game::UIManager* ui = game::UIManager::instance.get();
-    if (ui && ui->cards)
-        for (game::CardInfos& c : ui->cards->cards)
+    game::UIManager& ui = game::UIManager::Get();
+    if (ui.cards)
+        for (game::CardInfos& c : ui.cards->cards)
             if (c.cardTranform && c.cardTranform->gameObject().activeInHierarchy())
                 out.push_back({"Card", c.cardTranform->screenRect(), true});
     return out;
@@ -131,14 +138,14 @@ class Layout : public GameWindow {
         engine::Input::PointerDown(at);
         Frames(1);
         engine::Input::PointerUp(at);
-        for (int i = 0; i < 120 && !game::GameManager::instance->isGameStarted; ++i)
+        for (int i = 0; i < 120 && !game::GameManager::Get().isGameStarted; ++i)
             Frames(1);
-        ASSERT_TRUE(game::GameManager::instance->isGameStarted);
+        ASSERT_TRUE(game::GameManager::Get().isGameStarted);
         Frames(150);  // the camera glides to the match view and the HUD pops in
         // On a loaded machine the window's first size can come late and the framing glide
         // again: the match view is reached once the camera is in its match mode, has arrived
         // and holds still for a few frames.
-        game::CameraController* glide = game::CameraController::instance.get();
+        game::CameraController* glide = game::CameraController::Find();
         ASSERT_NE(glide, nullptr);
         engine::Transform& eye = engine::Camera::main()->transform();
         Vector3 last = eye.position();
@@ -191,25 +198,31 @@ class Layout : public GameWindow {
         }
     }
     // The pause button leads the top bar's row from the corner (the other corner for a left
-    // hand) with the level counter after it: level with it, one gap apart, the same margin from
-    // the safe area's edge at every size.
+    // hand), the level counter and the 2x after it: level with each other, one gap apart, the
+    // same margin from the safe area's edge at every size.
     static void CheckTopBarRow(const std::vector<Piece>& pieces, const Rect& safe) {
-        const Piece* pause = nullptr;
-        const Piece* level = nullptr;
-        for (const Piece& p : pieces) {
-            if (p.name == "Pause Button") pause = &p;
-            if (p.name == "Level Pill") level = &p;
-        }
+        auto find = [&pieces](const char* name) -> const Piece* {
+            for (const Piece& p : pieces)
+                if (p.name == name) return &p;
+            return nullptr;
+        };
+        const Piece* pause = find("Pause Button");
         ASSERT_NE(pause, nullptr) << "the pause button shows in a running match";
-        ASSERT_NE(level, nullptr);
-        const Rect a = pause->rect, b = level->rect;
-        const float unit = a.width / 76.f;  // the button is 76 units wide
-        EXPECT_NEAR(a.y + a.height * 0.5f, b.y + b.height * 0.5f, 1.f) << "one row";
+        std::vector<const Piece*> row = {pause, find("Level Pill")};
+        ASSERT_NE(row[1], nullptr);
+        if (const Piece* speed = find("Speed Toggle")) row.push_back(speed);
+        const float unit = pause->rect.width / 76.f;  // the button is 76 units wide
         const bool left = game::framework::PlayerSettings::Get().leftHanded;
+        const Rect& a = pause->rect;
         const float margin = left ? safe.x + safe.width - (a.x + a.width) : a.x - safe.x;
-        const float gap = left ? a.x - (b.x + b.width) : b.x - (a.x + a.width);
         EXPECT_NEAR(margin, 18.f * unit, 1.5f) << "the pause button in the corner";
-        EXPECT_NEAR(gap, 14.f * unit, 1.5f) << "the level counter next in the row";
+        for (size_t i = 1; i < row.size(); ++i) {
+            const Rect &p = row[i - 1]->rect, &q = row[i]->rect;
+            EXPECT_NEAR(p.y + p.height * 0.5f, q.y + q.height * 0.5f, 1.f)
+                << row[i]->name << " in the row";
+            const float gap = left ? p.x - (q.x + q.width) : q.x - (p.x + p.width);
+            EXPECT_NEAR(gap, 14.f * unit, 1.5f) << row[i]->name << " next in the row";
+        }
     }
     void Resize(int w, int h) {
         window->SetSize(w, h);

@@ -13,7 +13,7 @@ class CameraFramingTest : public BootTest {
   protected:
     // The framing of the castles as they stand now, worked out from every brick.
     static game::CameraPose Fresh() {
-        CameraFraming* f = CameraFraming::instance.get();
+        CameraFraming* f = CameraFraming::Find();
         const float aspect = static_cast<float>(engine::Screen::width) / engine::Screen::height;
         return game::MatchFraming(aspect, f->bands ? f->bands() : game::ScreenBands{},
                                   CameraFraming::ShapeOf(true), CameraFraming::ShapeOf(false));
@@ -32,12 +32,12 @@ TEST_F(CameraFramingTest, KeptStoreysFollowEveryChangeOfTheCastles) {
     engine::SceneManager::LoadScene(content::kLoaderScene);
     ASSERT_TRUE(StepUntil([] { return InGameScene() && gm() && gm()->prepared(); }, 5.f));
     Step(2);
-    CameraFraming* f = CameraFraming::instance.get();
+    CameraFraming* f = CameraFraming::Find();
     ASSERT_NE(f, nullptr);
     ExpectSame(f->matchPose(), Fresh());
     const game::CameraPose whole = f->matchPose();
 
-    auto& blocks = game::CastlesManager::instance->enemyCastleBlocks;
+    auto& blocks = game::CastlesManager::Get().enemyCastleBlocks;
     engine::GameObject* top = nullptr;
     for (game::CastleBlock* b : blocks)
         if (b && b->gameObject().activeSelf()) top = &b->gameObject();
@@ -55,7 +55,7 @@ TEST_F(CameraFramingTest, KeptStoreysFollowEveryChangeOfTheCastles) {
     // A storey shown for the first time (a bigger castle): its bricks record where they
     // are laid as they wake, and the framing takes them in.
     game::CastleBlock* hidden = nullptr;
-    for (game::CastleBlock* b : game::CastlesManager::instance->playerCastleBlocks)
+    for (game::CastleBlock* b : game::CastlesManager::Get().playerCastleBlocks)
         if (b && !b->gameObject().activeSelf() && !hidden) hidden = b;
     ASSERT_NE(hidden, nullptr) << "the first level's castle leaves storeys to grow into";
     const game::CameraPose smaller = f->matchPose();

@@ -28,6 +28,7 @@ void CastleBrick::OnEnable() {
     }
     if (tr) return;  // the pose is recorded once
     startPosition = transform().position();
+    ++posesRecorded;
     rotation = transform().rotation();
     tr = &transform();
     rb = GetComponent<engine::Rigidbody>();

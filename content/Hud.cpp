@@ -205,8 +205,7 @@ RectTransform* BuildInGame(Transform* game, game::UIManager* ui) {
     };
     ui->castleShieldTimer = timer("Castle Shield Timer", "DOME", -200.f, HexColor(0x9FDCFF));
     ui->castleShieldTimer->source = [] {
-        game::CastlesManager* cm = game::CastlesManager::instance.get();
-        return cm ? cm->CastleShieldRemaining(game::PlayerType::Player) : 0.f;
+        return game::CastlesManager::Get().CastleShieldRemaining(game::PlayerType::Player);
     };
     ui->shieldTimer = timer("Shield Timer", "SHIELDS", -250.f, HexColor(0xFFE08A));
 

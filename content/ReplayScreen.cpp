@@ -12,7 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/core/CastleControl.h"
+#include "game/castles/CastlesManager.h"
 #include "game/framework/CanvasModifier.h"
 
 namespace content::replay {
@@ -65,7 +65,7 @@ std::string Clock(int frame) {
 
 // How far the camera may go: from the player's castle up to the opponent's.
 float PanRange() {
-    if (game::CastleControl* c = game::CastleControl::current.get()) {
+    if (game::CastlesManager* c = game::CastlesManager::Find()) {
         Transform* mine = c->AttackersTarget(game::PlayerType::Player);
         Transform* theirs = c->AttackersTarget(game::PlayerType::AI);
         if (mine && theirs) return std::max(0.f, theirs->position().z - mine->position().z);

@@ -4,7 +4,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
-#include "game/core/CastleControl.h"
+#include "game/castles/CastlesManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/MatchStats.h"
 #include "game/core/Pace.h"
@@ -35,13 +35,13 @@ void SpeedButton::OnDisable() {
 void SpeedButton::Update() {
     const bool inMatch = framework::SA::IsGame();
     if (look && look->activeSelf() != inMatch) look->SetActive(inMatch);
-    CastleControl* cc = CastleControl::current.get();
+    CastlesManager* cc = CastlesManager::Find();
     bool walkersOnly = false;
     if (inMatch && cc) {
         // No one left to shoot: castle archers, and the archers and cannons on the field.
         walkersOnly = !cc->IsThereActivePlayers(PlayerType::Player) &&
                       !cc->IsThereActivePlayers(PlayerType::AI);
-        if (GameManager* gm = GameManager::instance.get())
+        if (GameManager* gm = GameManager::Find())
             for (PlayerType side : {PlayerType::Player, PlayerType::AI})
                 walkersOnly = walkersOnly &&
                               gm->ActiveCount(side, CharacterType::MiddleArcher) == 0 &&

@@ -184,7 +184,7 @@ TEST_F(WatchAgain, TwiceThePaceComesByItselfWhileOnlyUnitsWalkAndEndsAtAHit) {
     for (int i = 0; i < 60 * 60 && !game::framework::SA::IsGame(); ++i)
         ShownFrame();
     ASSERT_TRUE(game::framework::SA::IsGame());
-    auto* cm = game::CastlesManager::instance.get();
+    auto* cm = game::CastlesManager::Find();
     ASSERT_NE(cm, nullptr);
     Simulate(1.5f);
     EXPECT_FALSE(game::MatchPace::automatic) << "archers stand on both castles";

@@ -284,7 +284,8 @@ void BuildEndPanel(Transform* panel, bool win, game::UIManager* ui, fw::Manager*
         {{&ribbon->gameObject()}}, {{&reward->gameObject()}}, {{next.root}}};
 
     // Under the card: the match just played, shown again. Only a recorded match has one.
-    if (!replay::Recording()) return;
+    // Not in a replay's own end panel: the replay's controls are the way on from there.
+    if (!replay::Recording() || replay::Watching()) return;
     ui::Button again = ui::BigButton(c, "Watch Again", "WATCH AGAIN", {0.5f, 0.f}, {0.f, -84.f},
                                      {380.f, 100.f}, pal::kBlue, pal::kBlueShade, 44.f);
     again.click->singleClick = true;

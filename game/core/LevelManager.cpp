@@ -13,8 +13,6 @@ namespace game {
 namespace {
 // The opponent's difficulty for castle levels 1..8.
 constexpr int kDifficultyByCastleLevel[8] = {0, 0, 0, 1, 1, 2, 2, 3};
-// Arrows per shot of each opponent archer by difficulty.
-constexpr int kArrowsByDifficulty[4] = {1, 1, 2, 3};
 }  // namespace
 
 void LevelManager::Awake() {
@@ -74,8 +72,11 @@ Difficulty LevelManager::GetDifficulty() {
     return static_cast<Difficulty>(difficulty);
 }
 
+// Arrows per shot of each opponent archer: the preset's.
 void LevelManager::AdjustArrowCount() {
-    if (difficulty >= 0 && difficulty <= 3) arrowCount = kArrowsByDifficulty[difficulty];
+    const GlobalSettings& tuning = GlobalSettings::Get();
+    const AISettings* presets[4] = {&tuning.beginner, &tuning.easy, &tuning.normal, &tuning.hard};
+    if (difficulty >= 0 && difficulty <= 3) arrowCount = presets[difficulty]->arrowsPerArcher;
     if (GlobalSettings* gs = GlobalSettings::instance.get()) gs->AIArcherArrowCount = arrowCount;
 }
 

@@ -20,6 +20,7 @@ struct Options {
     bool mute = false;
     int width = 540;
     int height = 960;
+    bool windowGiven = false;
     int fps = 60;
     bool autoplay = false;
     bool profile = false;    // print per-system frame times at the end
@@ -38,13 +39,17 @@ struct Options {
     // maximums when the run starts.
     int upgradeCastle = 0, upgradeHealth = 0, upgradeArrows = 0;
     engine::Quality quality = engine::Quality::High;
-    bool qualityGiven = false;         // --quality holds over the player's saved setting
+    bool qualityGiven = false;  // --quality holds over the player's saved setting
+    // --challenge gentle|standard|fierce holds over the player's saved challenge (and is not
+    // saved); empty: the saved one.
+    std::string challenge;
     std::vector<std::string> command;  // a subcommand and its arguments ("save show FILE")
 
     // Replays.
     bool matchesGiven = false;  // with an input script, --matches replays matches
     std::string recordInput;    // write the run's pointer and key events here as an input script
     bool printHash = false;     // a plain headless run ends with a line holding the state hash
+    std::string replay;         // a kept match to show in the window
 };
 
 engine::Result<Options> ParseOptions(int argc, char** argv);

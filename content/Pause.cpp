@@ -6,8 +6,10 @@
 #include "engine/core/World.h"
 #include "game/framework/CanvasModifier.h"
 #include "game/framework/SettingsPanel.h"
+#include "game/hud/ChallengeChoice.h"
 #include "game/hud/HandedSide.h"
 #include "game/hud/PauseMenu.h"
+#include "game/hud/SpeedButton.h"
 #include "game/hud/UIManager.h"
 
 namespace content {
@@ -107,8 +109,49 @@ Image* Volume(Transform* row, Ref<fw::SettingsPanel> sp, void (fw::SettingsPanel
     return fill;
 }
 
+// The challenge's colours on all three layers of the button's look.
+void Tint(game::ChallengeChoice* choice, const ui::Button& b) {
+    choice->value = b.label;
+    choice->face = b.face;
+    Transform* look = b.face->transform().parent();
+    if (Transform* base = look ? look->Find("Base") : nullptr)
+        choice->base = base->gameObject().GetComponent<Image>();
+    if (Transform* shine = b.face->transform().Find("Shine"))
+        choice->shine = shine->gameObject().GetComponent<Image>();
+}
+
+// The opponent's challenge: one wide switch that steps Gentle, Standard, Fierce, its face
+// tinted by the choice.
+void ChallengeRow(Transform* row) {
+    ui::Button b = ui::BigButton(row, "Switch", "STANDARD", {1.f, 0.5f}, {-136.f, 0.f},
+                                 {240.f, 68.f}, pal::kBlue, pal::kBlueShade, 30.f);
+    auto* choice = b.root->AddComponent<game::ChallengeChoice>();
+    Tint(choice, b);
+    Ref<game::ChallengeChoice> c(choice);
+    b.click->AddListener([c] {
+        if (c) c->Step();
+    });
+}
+
+// The way to the challenge from the before-game screen: a button beside the settings that
+// names the challenge under a caption and steps it on a tap.
+void BeforeGameChallenge(Transform* menu) {
+    ui::Button b = ui::BigButton(menu, "Challenge", "STANDARD", {0.5f, 0.f}, {170.f, 110.f},
+                                 {320.f, 96.f}, pal::kBlue, pal::kBlueShade, 38.f);
+    b.label->rectTransform().Place({0.5f, 0.5f}, {0.f, -12.f}, {320.f, 50.f});
+    Text* caption = ui::Label(&b.click->transform(), "Caption", "CHALLENGE", 26.f, {0.5f, 0.5f},
+                              {0.f, 26.f}, {320.f, 32.f}, pal::kGold);
+    caption->raycastTarget = false;
+    auto* choice = b.root->AddComponent<game::ChallengeChoice>();
+    Tint(choice, b);
+    Ref<game::ChallengeChoice> c(choice);
+    b.click->AddListener([c] {
+        if (c) c->Step();
+    });
+}
+
 void BuildSettingsPanel(Transform* panel, game::PauseMenu* pm) {
-    Transform* card = Card(panel, "SETTINGS", {640.f, 980.f});
+    Transform* card = Card(panel, "SETTINGS", {640.f, 1092.f});
     auto* sp = panel->gameObject().AddComponent<fw::SettingsPanel>();
     Ref<fw::SettingsPanel> s(sp);
     using SP = fw::SettingsPanel;
@@ -121,7 +164,9 @@ void BuildSettingsPanel(Transform* panel, game::PauseMenu* pm) {
     sp->vibration_T = Switch(Row(card, "Vibration", "VIBRATION", 2), s, &SP::ToggleVibration);
     sp->quality_T = Switch(Row(card, "Graphics", "GRAPHICS", 3), s, &SP::ToggleQuality);
     sp->leftHanded_T = Switch(Row(card, "Left Handed", "LEFT-HANDED", 4), s, &SP::ToggleLeftHanded);
-    Transform* full = Row(card, "Full Screen", "FULL SCREEN", 5);
+    ChallengeRow(Row(card, "Challenge", "CHALLENGE", 5));
+    // Last, so that where it does not exist (a browser) no gap is left.
+    Transform* full = Row(card, "Full Screen", "FULL SCREEN", 6);
     sp->fullScreen_T = Switch(full, s, &SP::ToggleFullScreen);
     sp->fullScreenRow = &full->gameObject();
 
@@ -146,6 +191,27 @@ GameObject* PauseButton(Transform* parent, game::PauseMenu* pm) {
     return &plate->gameObject();
 }
 
+// The 2x beside the pause button, shown while a match runs.
+void SpeedToggle(Transform* parent) {
+    RectTransform* slot = CreateRect(parent, "Speed Toggle");
+    slot->Place({0.f, 1.f}, {372.f, -106.f}, {96.f, 96.f});
+    slot->gameObject().AddComponent<game::HandedSide>();
+    auto* toggle = slot->gameObject().AddComponent<game::SpeedButton>();
+    Image* hit = CreateImage(&slot->transform(), "Button", nullptr, colors::clear);
+    hit->rectTransform().Stretch();
+    auto* click = hit->gameObject().AddComponent<fw::ButtonClick>();
+    GameObject* look = ui::ButtonFace(&hit->transform(), "Look", pal::kBlue, pal::kBlueShade, 28.f);
+    ui::Label(&hit->transform(), "Label", "2x", 40.f, {0.5f, 0.5f}, {0.f, 5.f}, {96.f, 96.f});
+    toggle->look = &hit->gameObject();
+    toggle->face = look->transform().Find("Face")->gameObject().GetComponent<Image>();
+    toggle->base = look->transform().Find("Base")->gameObject().GetComponent<Image>();
+    hit->gameObject().SetActive(false);
+    Ref<game::SpeedButton> ref(toggle);
+    click->AddListener([ref] {
+        if (ref) ref->Toggle();
+    });
+}
+
 }  // namespace
 
 void BuildPause() {
@@ -157,6 +223,7 @@ void BuildPause() {
 
     pm->pauseButton = PauseButton(&safe->transform(), pm);
     pm->pauseButton->SetActive(false);
+    SpeedToggle(&safe->transform());
 
     RectTransform* pause = CreateRect(&safe->transform(), "Pause Panel");
     pause->Stretch();
@@ -172,8 +239,9 @@ void BuildPause() {
     if (auto* ui = FindObjectOfType<game::UIManager>(); ui && ui->beforeGameCanvas) {
         ui::Button open =
             ui::BigButton(&ui->beforeGameCanvas->transform(), "Settings", "SETTINGS", {0.5f, 0.f},
-                          {0.f, 110.f}, {300.f, 84.f}, pal::kBlue, pal::kBlueShade, 40.f);
+                          {-170.f, 110.f}, {320.f, 96.f}, pal::kBlue, pal::kBlueShade, 40.f);
         OnTap(open.click, Ref<game::PauseMenu>(pm), [](game::PauseMenu& p) { p.OpenSettings(); });
+        BeforeGameChallenge(&ui->beforeGameCanvas->transform());
     }
     // The play control, pressed for the player when a restart brings the level back.
     for (auto* b : FindObjectsOfType<fw::ButtonClick>())

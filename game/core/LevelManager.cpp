@@ -71,10 +71,9 @@ void LevelManager::SetLevel() {
 }
 
 Difficulty LevelManager::GetDifficulty() {
-    if (GameManager* gm = GameManager::instance.get()) {
-        int castle = gm->enemyCastleLevel;
-        if (castle >= 1 && castle <= 8) difficulty = kDifficultyByCastleLevel[castle - 1];
-    }
+    GameManager& gm = GameManager::Get();
+    int castle = gm.enemyCastleLevel;
+    if (castle >= 1 && castle <= 8) difficulty = kDifficultyByCastleLevel[castle - 1];
     AdjustArrowCount();
     AdjustAITurnTime();
     return static_cast<Difficulty>(difficulty);
@@ -83,17 +82,16 @@ Difficulty LevelManager::GetDifficulty() {
 // Arrows per shot of each opponent archer: the preset's.
 void LevelManager::AdjustArrowCount() {
     if (const AISettings* preset = PresetOf(difficulty)) arrowCount = preset->arrowsPerArcher;
-    if (GlobalSettings* gs = GlobalSettings::instance.get()) gs->AIArcherArrowCount = arrowCount;
+    GlobalSettings::Edit().AIArcherArrowCount = arrowCount;
 }
 
 void LevelManager::AdjustAITurnTime() {
     if (const AISettings* preset = PresetOf(difficulty)) aiTurnTime = preset->arrowShootDelay;
     // The opponent's input reads its turn time from the scene's settings; without them there
     // is no one to tell.
-    GlobalSettings* gs = GlobalSettings::instance.get();
-    if (!gs) return;
-    gs->AIChangeTurnDuration = aiTurnTime;
-    gs->standartAIChangeTurnDuration = aiTurnTime;
+    GlobalSettings& gs = GlobalSettings::Edit();
+    gs.AIChangeTurnDuration = aiTurnTime;
+    gs.standartAIChangeTurnDuration = aiTurnTime;
 }
 
 }  // namespace game

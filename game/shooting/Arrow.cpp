@@ -11,6 +11,7 @@
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
 #include "game/core/CastleControl.h"
+#include "game/core/Challenge.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/PhysicsLayers.h"
@@ -44,19 +45,17 @@ void Arrow::Awake() {
 }
 
 void Arrow::Initilize(PlayerType t) {
-    GameManager* gm = GameManager::instance.get();
+    GameManager& gm = GameManager::Get();
     const GlobalSettings& gs = GlobalSettings::Get();
-    if (KF_CHECK(gm != nullptr, "an arrow's damage comes from the GameManager's arrows level")) {
-        playerFirstStartLevel = gm->playerLevelStartCastleLevel;
-        enemyFirstStartLevel = gm->enemyLevelStartCastleLevel;
-        damage = t == PlayerType::AI ? gm->enemyArrowDamageGame : gm->arrowDamageGame;
-    }
+    playerFirstStartLevel = gm.playerLevelStartCastleLevel;
+    enemyFirstStartLevel = gm.enemyLevelStartCastleLevel;
+    damage = t == PlayerType::AI ? gm.enemyArrowDamageGame : gm.arrowDamageGame;
     if (!arrowCollider) arrowCollider = GetComponent<engine::Collider>();
     source = t;
     xAccurecy = 1.f - gs.xAccuracy / 100.f;
     zAccurecy = 1.f - gs.zAccuracy / 100.f;
     int level = 1;
-    if (gm) level = t == PlayerType::Player ? gm->castleLevel : gm->enemyCastleLevel;
+    level = t == PlayerType::Player ? gm.castleLevel : gm.enemyCastleLevel;
     explosionForce = gs.explosionForce / static_cast<float>(std::max(level, 1));
 }
 
@@ -144,13 +143,15 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
     CastleControl* cm = Castles();
     const GlobalSettings& gs = GlobalSettings::Get();
     const PlayerType hit = sideHit();
+    // The opponent's arrows hit as hard as the player's challenge asks.
+    const float scale = source == PlayerType::AI ? ChallengeSetting::InPlayFactors().damage : 1.f;
     auto loseBricks = [&](float units) {
-        if (cm) cm->SetCastleHealth(source, units);
+        if (cm) cm->SetCastleHealth(source, units * scale);
     };
     auto wakeArchers = [&] {
         if (cm) cm->EnablePlayersRigidBody(hit, true);
     };
-    const float characterDamage = gs.characterDamageValue / 3.f;
+    const float characterDamage = gs.characterDamageValue / 3.f * scale;
     if (isBomb) {
         BombHit(o, layerPair);
         return;
@@ -190,7 +191,7 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
         AttachTo(&o.transform(), false);
     } else if (o.CompareTag("Roof")) {
         if (armed) {
-            if (GlobalSettings* scene = GlobalSettings::instance.get()) scene->PlayHaptic();
+            GlobalSettings::Edit().PlayHaptic();
             PlayExplosionEffect();
             SetArrow(false);
             StopArrow();
@@ -301,11 +302,12 @@ void Arrow::Blast(const StruckUnit* spared) {
 
 void Arrow::ExplodeArmed(bool armed) {
     if (armed) {
-        if (GlobalSettings* gs = GlobalSettings::instance.get()) gs->PlayHaptic();
+        GlobalSettings::Edit().PlayHaptic();
         ActivateExplosive(false);
         PlayExplosionEffect();
     }
-    if (CastleControl* cm = Castles()) cm->SetCastleHealth(source, 1.f);
+    const float scale = source == PlayerType::AI ? ChallengeSetting::InPlayFactors().damage : 1.f;
+    if (CastleControl* cm = Castles()) cm->SetCastleHealth(source, 1.f * scale);
 }
 
 void Arrow::Explode(const Vector3& /*point*/) {

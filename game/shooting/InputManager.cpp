@@ -6,6 +6,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/CastleControl.h"
+#include "game/core/Challenge.h"
 #include "game/core/DebugKeys.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/MatchStats.h"
@@ -206,7 +207,8 @@ void InputManager::ManageAIInputs() {
         }
         return;
     }
-    aiReleaseDuration -= Time::deltaTime;
+    // The challenge stretches or shortens the reload by running its clock slower or faster.
+    aiReleaseDuration -= Time::deltaTime / ChallengeSetting::InPlayFactors().reload;
     if (aiReleaseDuration <= 0.f) {
         aiAimDuration = standardAimDuration;
         OnDownAI.Invoke(0.f, 0.f);

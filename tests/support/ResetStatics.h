@@ -1,16 +1,21 @@
 #pragma once
 
+#include "content/MatchReplay.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/SaveWriter.h"
 #include "engine/render/Quality.h"
+#include "engine/services/Analytics.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/Social.h"
 #include "engine/time/Time.h"
+#include "game/core/Challenge.h"
 #include "game/core/DebugKeys.h"
 #include "game/core/GameManager.h"
 #include "game/core/MatchStats.h"
+#include "game/core/Pace.h"
 #include "game/framework/AnimationPopupList.h"
 #include "game/framework/EventScript.h"
 #include "game/framework/LoadScript.h"
@@ -36,6 +41,9 @@
 // a fixture.
 inline void ResetClassStatics() {
     namespace fw = game::framework;
+    // Saves are written at once, as before any test installed the background writer.
+    engine::UseSaveWriter(nullptr);
+    engine::gBeforeSaveWrite = nullptr;
     fw::SA::Reset();
     game::SaveSystem::Forget();
     engine::DataFolder::onSavingFailed = nullptr;
@@ -45,6 +53,7 @@ inline void ResetClassStatics() {
     fw::AnimationPopupList::breakPoints.clear();
     game::GameManager::seams = {};
     game::MatchStats::current = {};
+    game::ChallengeSetting::Unload();
     game::Cards::scr = nullptr;
     game::UIMoveManager::scr = nullptr;
     game::Arrow::activateRoof = nullptr;
@@ -61,4 +70,7 @@ inline void ResetClassStatics() {
     fw::PlayerSettings::Unload();
     engine::RenderQuality::Reset();
     engine::services::Haptics::SetEnabled(true);
+    engine::services::Analytics::SetMuted(false);
+    game::MatchPace::doubled = game::MatchPace::automatic = false;
+    content::replay::Reset();
 }

@@ -91,16 +91,17 @@ TEST_F(PanelScreens, TheSettingsPanelOpensFromTheBeforeGameScreen) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
     if (!std::filesystem::exists(Keepfall())) GTEST_SKIP() << "no game binary";
     std::string png, log;
-    if (!Shoot("settings-panel", "2.5 down 270 82\n2.6 up 270 82\n", 220, &png, &log))
+    // The settings button, left of the challenge's under the play control.
+    if (!Shoot("settings-panel", "2.5 down 142 82\n2.6 up 142 82\n", 220, &png, &log))
         GTEST_SKIP() << "the game could not open a window here";
     EXPECT_NE(Read(log).find(" button_tap "), std::string::npos);
     Png img(png);
     ASSERT_NE(img.data, nullptr);
     // The sound row's switch (blue, right of the middle) and the green DONE at the bottom.
-    EXPECT_TRUE(Near(img.FromCentre(170.f, 272.f), 0x3B, 0x7D, 0xD8)) << "sound switch";
-    EXPECT_TRUE(Near(img.FromCentre(-120.f, -432.f), 0x4C, 0xC9, 0x4C)) << "done";
+    EXPECT_TRUE(Near(img.FromCentre(170.f, 328.f), 0x3B, 0x7D, 0xD8)) << "sound switch";
+    EXPECT_TRUE(Near(img.FromCentre(-120.f, -488.f), 0x4C, 0xC9, 0x4C)) << "done";
     // The volume bar's gold fill, at the default level, left of the louder button.
-    EXPECT_TRUE(Near(img.FromCentre(5.f, 288.f), 0xFF, 0xC8, 0x3D, 40)) << "volume";
+    EXPECT_TRUE(Near(img.FromCentre(5.f, 344.f), 0xFF, 0xC8, 0x3D, 40)) << "volume";
 }
 
 }  // namespace

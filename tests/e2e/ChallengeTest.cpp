@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Screen.h"
+#include "engine/random/Random.h"
+#include "game/castles/CastleBlock.h"
+#include "game/castles/CastlesManager.h"
+#include "game/core/Challenge.h"
+#include "game/core/GameManager.h"
+#include "game/core/GlobalSettings.h"
+#include "game/core/Level.h"
+#include "game/core/LevelManager.h"
+#include "game/shooting/Arrow.h"
+#include "game/shooting/InputManager.h"
+#include "game/units/Player.h"
+#include "support/ShootingScene.h"
+#include "support/TestWorld.h"
+
+using game::Challenge;
+using game::ChallengeSetting;
+using game::PlayerType;
+
+namespace {
+
+constexpr float kDt = 1.f / 60.f;
+
+class Challenges : public TestWorld {
+  protected:
+    // The shooting scene with a match started at `c` on a level where the opponent's
+    // ability clocks run.
+    game::CastlesManager* StartMatch(Challenge c) {
+        world.reset();
+        world = std::make_unique<engine::World>();
+        engine::Random::InitState(5);
+        ResetClassStatics();
+        engine::Screen::Reset();
+        auto* gm = BuildShootingScene(*world);
+        Step(3);
+        if (game::Level* level = game::Level::Find()) level->isTutorialLevel = false;
+        ChallengeSetting::Pin(c);
+        gm->StartGame();
+        Step(1);
+        return game::CastlesManager::Find();
+    }
+};
+
+// What the opponent does at each challenge, measured in a running match against the factors
+// the challenge names; Standard's are exactly one, so a Standard match is the game as tuned.
+TEST_F(Challenges, EachChallengesFactorsReachTheOpponentsReloadClocksAndArrows) {
+    const game::ChallengeFactors standard = game::FactorsOf(Challenge::Standard);
+    EXPECT_EQ(standard.reload, 1.f);
+    EXPECT_EQ(standard.damage, 1.f);
+    EXPECT_EQ(standard.clocks, 1.f);
+    struct Case {
+        Challenge challenge;
+        bool easier;  // than Standard: slower reload and clocks, softer arrows
+    } cases[] = {
+        {Challenge::Gentle, true}, {Challenge::Standard, false}, {Challenge::Fierce, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(game::ChallengeKey(c.challenge));
+        const game::ChallengeFactors f = game::FactorsOf(c.challenge);
+        if (c.easier) {
+            EXPECT_GT(f.reload, 1.f);
+            EXPECT_LT(f.damage, 1.f);
+            EXPECT_GT(f.clocks, 1.f);
+        } else if (c.challenge == Challenge::Fierce) {
+            EXPECT_LT(f.reload, 1.f);
+            EXPECT_GT(f.damage, 1.f);
+            EXPECT_LT(f.clocks, 1.f);
+        }
+        game::CastlesManager* cm = StartMatch(c.challenge);
+        ASSERT_NE(cm, nullptr);
+        game::InputManager* im = game::InputManager::Find();
+        ASSERT_NE(im, nullptr);
+        EXPECT_EQ(ChallengeSetting::InPlay(), c.challenge);
+
+        // Reload: the opponent's releases come an aim plus a stretched reload apart.
+        std::vector<int> ups;
+        engine::Connection up =
+            im->OnUpAI.Connect([&](float, float) { ups.push_back(engine::Time::frameCount); });
+        // Ability clocks: a clock set to 10 s has run down by the seconds over the factor.
+        cm->sendArmyTimer = 10.f;
+        cm->launchLogTimer = 10.f;
+        Simulate(4.f);
+        EXPECT_NEAR(cm->sendArmyTimer, 10.f - 4.f / f.clocks, 2.f * kDt / f.clocks);
+        Simulate(30.f);
+        up.Reset();
+        ASSERT_GE(ups.size(), 3u);
+        const float period = im->standardAimDuration + im->standardAIReleaseDuration * f.reload;
+        for (size_t k = 2; k < ups.size(); ++k)
+            EXPECT_NEAR((ups[k] - ups[k - 1]) * kDt, period, 2.5f * kDt) << "release " << k;
+
+        // Damage: one of its arrows on the player's castle base costs its brick units times
+        // the factor.
+        game::Arrow* arrow = nullptr;
+        for (game::CastleBlock* b : cm->enemyCastleBlocks)
+            for (game::Player* p : b->players)
+                for (game::Arrow* a : p->test)
+                    if (!arrow && a) arrow = a;
+        ASSERT_NE(arrow, nullptr);
+        engine::GameObject* base = world->Create("Player Base");
+        base->tag = "Base";
+        base->transform().SetPosition(engine::Vector3(0.f, 0.f, 1.f));
+        auto* col = base->AddComponent<engine::BoxCollider>();
+        arrow->isShooted = true;
+        cm->playerHealth = 1000.f;
+        const float units = static_cast<float>(arrow->FindDamageValue(PlayerType::AI));
+        ASSERT_GT(units, 0.f);
+        static_cast<engine::Component*>(arrow)->OnTriggerEnter(*col);
+        EXPECT_NEAR(1000.f - cm->playerHealth, units * cm->PlayerCastleBrickValue * f.damage,
+                    1e-3f);
+    }
+}
+
+class ChallengePreference : public TestWorld {};
+
+// The choice lasts across launches, and a value the game does not know is named and played as
+// Standard without touching the other settings kept beside it.
+TEST_F(ChallengePreference, RoundTripsAndADamagedValueIsNamedAndReadAsStandard) {
+    for (Challenge c : {Challenge::Gentle, Challenge::Fierce, Challenge::Standard}) {
+        ChallengeSetting::Set(c);
+        ChallengeSetting::Unload();
+        engine::Preferences::Unload();
+        EXPECT_EQ(ChallengeSetting::Get(), c) << game::ChallengeKey(c);
+    }
+    struct Bad {
+        const char* json;
+        const char* named;  // what the warning quotes
+    } bad[] = {{"\"brutal\"", "\"brutal\""}, {"3", "is 3"}, {"\"Gentle\"", "\"Gentle\""}};
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.json);
+        const std::string path = engine::Preferences::filePath();
+        {
+            std::FILE* f = std::fopen(path.c_str(), "w");
+            ASSERT_NE(f, nullptr);
+            std::fprintf(f, "{\"Settings.Quality\": \"low\", \"Settings.Challenge\": %s}", b.json);
+            std::fclose(f);
+        }
+        engine::Preferences::Unload();
+        ChallengeSetting::Unload();
+        engine::LogCapture log;
+        EXPECT_EQ(ChallengeSetting::Get(), Challenge::Standard);
+        EXPECT_TRUE(log.Contains("Settings.Challenge"));
+        EXPECT_TRUE(log.Contains(b.named));
+        EXPECT_EQ(engine::Preferences::GetString("Settings.Quality"), "low");
+        // The file keeps what it held until the player chooses again.
+        EXPECT_TRUE(engine::Preferences::HasKey("Settings.Challenge"));
+        ChallengeSetting::Set(Challenge::Fierce);
+        ChallengeSetting::Unload();
+        engine::Preferences::Unload();
+        EXPECT_EQ(ChallengeSetting::Get(), Challenge::Fierce);
+    }
+    // A pinned run (the command line's --challenge) plays its pin and stores nothing.
+    ChallengeSetting::Pin(Challenge::Gentle);
+    ChallengeSetting::Set(Challenge::Standard);
+    EXPECT_EQ(ChallengeSetting::Get(), Challenge::Gentle);
+    ChallengeSetting::Unload();
+    engine::Preferences::Unload();
+    EXPECT_EQ(ChallengeSetting::Get(), Challenge::Fierce);
+}
+
+}  // namespace

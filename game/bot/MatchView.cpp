@@ -1,5 +1,8 @@
 #include "game/bot/MatchView.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Rigidbody.h"

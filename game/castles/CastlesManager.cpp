@@ -261,7 +261,7 @@ void CastlesManager::SetHealth(PlayerType castle, float value) {
     CastleSide s = Side(castle);
     if (s.health <= 0.f) return;  // a destroyed castle takes no more changes
     // After the end the field is scenery: what still lands there changes no health.
-    if (const GameManager* gm = GameManager::Find(); gm && gm->matchEnded()) return;
+    if (GameManager::Get().matchEnded()) return;
     GlobalSettings::Edit().PlayHaptic();
     ShakeFor(-value, s.startHealth);
     s.health += value;

@@ -2,6 +2,7 @@
 
 #include "content/GameScene.h"
 #include "content/Loader.h"
+#include "content/MatchReplay.h"
 #include "content/UiKit.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
@@ -204,8 +205,7 @@ RectTransform* BuildInGame(Transform* game, game::UIManager* ui) {
     };
     ui->castleShieldTimer = timer("Castle Shield Timer", "DOME", -200.f, HexColor(0x9FDCFF));
     ui->castleShieldTimer->source = [] {
-        game::CastlesManager* cm = game::CastlesManager::instance.get();
-        return cm ? cm->CastleShieldRemaining(game::PlayerType::Player) : 0.f;
+        return game::CastlesManager::Get().CastleShieldRemaining(game::PlayerType::Player);
     };
     ui->shieldTimer = timer("Shield Timer", "SHIELDS", -250.f, HexColor(0xFFE08A));
 
@@ -278,6 +278,18 @@ void BuildEndPanel(Transform* panel, bool win, game::UIManager* ui, fw::Manager*
     auto* list = card->gameObject().AddComponent<fw::AnimationPopupList>();
     list->parentList.childList = {
         {{&ribbon->gameObject()}}, {{&reward->gameObject()}}, {{next.root}}};
+
+    // Under the card: the match just played, shown again. Only a recorded match has one.
+    if (!replay::Recording()) return;
+    ui::Button again = ui::BigButton(c, "Watch Again", "WATCH AGAIN", {0.5f, 0.f}, {0.f, -84.f},
+                                     {380.f, 100.f}, pal::kBlue, pal::kBlueShade, 44.f);
+    again.click->singleClick = true;
+    again.click->AddListener([] {
+        if (const auto* match = replay::LastRecord()) {
+            std::string why;
+            if (!replay::Watch(*match, &why)) engine::Log::Warning("WATCH AGAIN: " + why);
+        }
+    });
 }
 
 void BuildLevelPill(Transform* level, game::UIManager* ui) {

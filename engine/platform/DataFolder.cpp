@@ -24,6 +24,7 @@ struct FolderState {
     DataFolder::State state = DataFolder::State::Usable;
     std::string problem;
     bool savingDisabled = false;
+    bool savingSuspended = false;
     bool savingFailed = false;
     int lockFd = -1;
 };
@@ -70,6 +71,7 @@ DataFolder::State DataFolder::Init(const std::string& overridePath) {
     s.state = State::Usable;
     s.problem.clear();
     s.savingDisabled = false;
+    s.savingSuspended = false;
     s.savingFailed = false;
     auto fail = [&](State st, const std::string& why) {
         s.state = st;
@@ -145,7 +147,11 @@ DataFolder::State DataFolder::state() {
 }
 
 bool DataFolder::savingEnabled() {
-    return S().state == State::Usable && !S().savingDisabled;
+    return S().state == State::Usable && !S().savingDisabled && !S().savingSuspended;
+}
+
+void DataFolder::SuspendSaving(bool suspended) {
+    S().savingSuspended = suspended;
 }
 
 const std::string& DataFolder::problem() {

@@ -103,6 +103,17 @@ void Preferences::Save() {
         Log::Warning("the preferences were not saved; the file keeps its last values");
 }
 
+std::string Preferences::Snapshot() {
+    return Values().dump();
+}
+
+bool Preferences::Restore(const std::string& snapshot) {
+    auto parsed = nlohmann::json::parse(snapshot, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) return false;
+    Values() = std::move(parsed);
+    return true;
+}
+
 void Preferences::Unload() {
     S() = PrefState{};
 }

@@ -60,7 +60,7 @@ void CastlesManager::Heal(PlayerType source) {
     const float gain = HealGain(source);
     if (gain > 0.f) SetHealth(source, gain);
     engine::Transform* canvas = player ? playerCanvas : enemyCanvas;
-    DamageIndicator* di = DamageIndicator::instance.get();
+    DamageIndicator* di = DamageIndicator::Find();
     engine::Camera* cam = engine::Camera::main();
     if (di && canvas && cam) {
         engine::Vector3 at = cam->WorldToScreenPoint(canvas->position());

@@ -66,9 +66,8 @@ engine::Routine GameManager::GameStartManager() {
     MatchStats::current = {};
     LoadData();
     co_await engine::NextFrame{};
-    LevelManager* lm = LevelManager::instance.get();
-    if (KF_CHECK(lm != nullptr, "a match places its level through the LevelManager"))
-        lm->SetLevel();
+    LevelManager& lm = LevelManager::Get();
+    lm.SetLevel();
     Call(seams.setUpUIs);
     Call(seams.initializeAttackers);
     prepared_ = true;
@@ -88,8 +87,8 @@ void GameManager::StartGame() {
     ChallengeSetting::StartMatch();
     isGameStarted = true;
     matchEnded_ = false;
-    Level* level = Level::instance.get();
-    if (level && level->isTutorialLevel) {
+    Level& level = Level::Get();
+    if (level.isTutorialLevel) {
         Call(seams.setInputEnded, false);
         Call(seams.setInputGameStarted, true);
         Call(seams.startTutorial);
@@ -119,7 +118,7 @@ void GameManager::EndGame(bool win) {
         IncreaseCoins(CoinsResource::Win);
         Call(seams.updateCoins);
     }
-    if (GlobalSettings* gs = GlobalSettings::instance.get()) gs->PlayHaptic();
+    GlobalSettings::Edit().PlayHaptic();
     StartRoutine(End(win, GlobalSettings::Get().endGameDuration));
 }
 
@@ -362,10 +361,8 @@ int GameManager::GetMyIndex(const Player* unit, PlayerType side) const {
 
 const AISettings& GameManager::GetAIDifficulty() const {
     const GlobalSettings* gs = &GlobalSettings::Get();
-    LevelManager* lm = LevelManager::instance.get();
-    if (!KF_CHECK(lm != nullptr, "the opponent's difficulty comes from the LevelManager"))
-        return gs->beginner;
-    const Difficulty d = lm->GetDifficulty();
+    LevelManager& lm = LevelManager::Get();
+    const Difficulty d = lm.GetDifficulty();
     switch (d) {
         case Difficulty::Easy:
             return gs->easy;

@@ -14,7 +14,7 @@ namespace game {
 namespace {
 
 int LevelNumber() {
-    LevelManager* lm = LevelManager::instance.get();
+    LevelManager* lm = LevelManager::Find();
     return lm ? lm->level : 0;
 }
 

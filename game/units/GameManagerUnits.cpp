@@ -93,9 +93,8 @@ bool GameManager::Send(CharacterType kind, PlayerType side) {
 }
 
 bool GameManager::CanUseAttackersBooster() const {
-    LevelManager* lm = LevelManager::instance.get();
-    if (!KF_CHECK(lm != nullptr, "the level gate reads the LevelManager's level")) return false;
-    return lm->level >= GlobalSettings::Get().minLevelToActivateAttackers;
+    LevelManager& lm = LevelManager::Get();
+    return lm.level >= GlobalSettings::Get().minLevelToActivateAttackers;
 }
 
 bool GameManager::SendAttackers(PlayerType source) {

@@ -47,7 +47,7 @@ engine::Routine Activate(GameManager& gm, PlayerType source) {
     anchor->gameObject().SetActive(true);
     anchor->SetRotation(
         engine::math::LookRotation(player ? engine::math::kForward : -engine::math::kForward));
-    if (Level* level = Level::instance.get())
+    if (Level* level = Level::Find())
         spawn = player ? level->GetPlayerSpawnPosition() : level->GetEnemySpawnPosition();
     spawn.y = 1.f;
     anchor->SetPosition(spawn);

@@ -44,6 +44,7 @@ function census(png, box) {
               prompt: 0, enemyBar: 0, enemyBarRight: 0, boxWhite: 0, boxGreen: 0, hudTop: im.height,
               playText: { n: 0, left: im.width, right: 0, top: im.height, bottom: 0 },
               button: { n: 0, left: im.width, right: 0, top: im.height, bottom: 0 } };
+  const rows = [];
   for (let y = 0; y < im.height; ++y) {
     const v = y / im.height;
     for (let x = 0; x < im.width; ++x) {
@@ -73,12 +74,12 @@ function census(png, box) {
         c.enemyBar++;
         c.enemyBarRight = Math.max(c.enemyBarRight, x);
       }
-      // PLAY's big white letters in the lower part of the before-game screen.
+      // White letters in the lower part of the before-game screen, row by row: PLAY's are the
+      // topmost run of them (the smaller buttons' labels sit in a row of their own below).
       if (v > 0.6 && white) {
-        const t = c.playText;
-        t.n++;
-        t.left = Math.min(t.left, x); t.right = Math.max(t.right, x);
-        t.top = Math.min(t.top, y); t.bottom = Math.max(t.bottom, y);
+        const row = rows[y] || (rows[y] = { n: 0, left: x, right: x });
+        row.n++;
+        row.right = x;
       }
       // A green button in the middle of the screen (the pause menu's RESUME).
       if (v > 0.25 && v < 0.6 && g > 180 && g - r > 70 && Math.abs(r - b) < 12) {
@@ -94,6 +95,17 @@ function census(png, box) {
         c.boxGreen += g > 180 && g - r > 70 && Math.abs(r - b) < 12;
       }
     }
+  }
+  // PLAY's letters: from the first white row down to a gap of 2% of the height.
+  const gap = Math.ceil(im.height * 0.02);
+  const t = c.playText;
+  for (let y = 0, last = -1; y < im.height; ++y) {
+    if (!rows[y]) continue;
+    if (last >= 0 && y - last > gap) break;
+    t.n += rows[y].n;
+    t.left = Math.min(t.left, rows[y].left); t.right = Math.max(t.right, rows[y].right);
+    t.top = Math.min(t.top, y); t.bottom = y;
+    last = y;
   }
   c.image = im;
   c.png = png;

@@ -33,18 +33,18 @@ class Boosters : public BootTest {
         BootTest::SetUp();
         engine::SceneManager::LoadScene(content::kLoaderScene);
         ASSERT_TRUE(StepUntil([] { return InGameScene() && gm() && gm()->prepared(); }, 5.f));
-        ui = UIManager::instance.get();
+        ui = UIManager::Find();
         ASSERT_NE(ui, nullptr);
         ASSERT_NE(ui->cards, nullptr);
         // The HUD of an ordinary match: level 1 is the tutorial's, which locks the cards, and a
         // first match shows its hint before the HUD.
-        game::Level::instance->isTutorialLevel = false;
+        game::Level::Get().isTutorialLevel = false;
         framework::SA::saveData().firstTutorialShowed = true;
         ui->StartGame();
         ASSERT_TRUE(StepUntil([this] { return ui->IsGameStarted; }, 1.f));
         // Past every level gate (the army's is the one the player's buttons ask).
-        ASSERT_NE(LevelManager::instance.get(), nullptr);
-        LevelManager::instance->level = 20;
+        ASSERT_NE(LevelManager::Find(), nullptr);
+        LevelManager::Get().level = 20;
         Step();  // the hand is dealt on its first shown frame
         ASSERT_TRUE(ui->cards->dealt());
         log = std::make_unique<engine::LogCapture>();
@@ -82,26 +82,25 @@ struct AbilityCase {
 const AbilityCase kAbilities[] = {
     {"army", CardType::Army, 7, [](UIManager* u) { return &u->isSendArmyOpened; },
      [](bool on) {
-         *GameManager::instance->ActiveCounter(PlayerType::Player, CharacterType::Attacker) =
+         *GameManager::Get().ActiveCounter(PlayerType::Player, CharacterType::Attacker) =
              on ? 10 : 0;
      },
      [](UIManager* u) { u->SendArmy(); }, [](UIManager* u) { return u->attackersOnce; }, true,
      "Army sent!"},
     {"explosives", CardType::Explosives, 4,
      [](UIManager* u) { return &u->isExplosiveArrowsOpened; },
-     [](bool on) { CastlesManager::instance->hasPlayerActivatedExplosives = on; },
+     [](bool on) { CastlesManager::Get().hasPlayerActivatedExplosives = on; },
      [](UIManager* u) { u->SetExplosiveArrow(); }, [](UIManager* u) { return u->explosivesOnce; },
      true, "Explosive arrows!"},
     {"giant", CardType::Giant, 6, [](UIManager* u) { return &u->isGiantOpened; },
      [](bool on) {
-         *GameManager::instance->ActiveCounter(PlayerType::Player, CharacterType::Giant) =
-             on ? 2 : 0;
+         *GameManager::Get().ActiveCounter(PlayerType::Player, CharacterType::Giant) = on ? 2 : 0;
      },
      [](UIManager* u) { u->SendGiant(); }, [](UIManager* u) { return u->giantOnce; }, true,
      "Giant sent!"},
     {"archers", CardType::Archers, 6, [](UIManager* u) { return &u->isSendArchersOpened; },
      [](bool on) {
-         *GameManager::instance->ActiveCounter(PlayerType::Player, CharacterType::MiddleArcher) =
+         *GameManager::Get().ActiveCounter(PlayerType::Player, CharacterType::MiddleArcher) =
              on ? 5 : 0;
      },
      [](UIManager* u) { u->SendArchers(); }, [](UIManager* u) { return u->archersOnce; }, true,
@@ -114,7 +113,7 @@ const AbilityCase kAbilities[] = {
     {"cannoneers", CardType::Cannoneer, 6, nullptr,
      // Five a match, counted as sent (a dead one does not free its place).
      [](bool on) {
-         *GameManager::instance->ActiveCounter(PlayerType::Player, CharacterType::Cannonier) =
+         *GameManager::Get().ActiveCounter(PlayerType::Player, CharacterType::Cannonier) =
              on ? 5 : 0;
      },
      [](UIManager* u) { u->SendCannoneers(); }, [](UIManager* u) { return u->cannonierOnce; }, true,
@@ -126,7 +125,7 @@ const AbilityCase kAbilities[] = {
 // Each ability: its cost, its opened flag, its condition, its action for the player's side
 // (and nothing else), its haptic, and its card leaving the hand.
 TEST_F(Boosters, EveryAbilityFollowsItsRow) {
-    GlobalSettings* gs = GlobalSettings::instance.get();
+    GlobalSettings* gs = GlobalSettings::Find();
     ASSERT_NE(gs, nullptr);
     for (const AbilityCase& c : kAbilities) {
         SCOPED_TRACE(c.name);
@@ -256,7 +255,7 @@ TEST_F(Boosters, TheHealCardShowsWhatAHealWouldGiveBack) {
             if (engine::Transform* t = c.cardTranform->transform().Find("Button/Gain"))
                 gain = t->gameObject().GetComponent<engine::ui::Text>();
     ASSERT_NE(gain, nullptr) << "the heal card has a figure";
-    CastlesManager* cm = CastlesManager::instance.get();
+    CastlesManager* cm = CastlesManager::Find();
     ASSERT_NE(cm, nullptr);
     const float full = cm->playerStartHP;
     ASSERT_GT(full, CastlesManager::kCastleHealAmount + 10.f);
@@ -300,7 +299,7 @@ TEST_F(Boosters, APressOnACardNeverAims) {
     ASSERT_NE(card, nullptr);
     engine::Rect r = card->screenRect();
     engine::Vector2 p{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-    auto* im = InputManager::instance.get();
+    auto* im = InputManager::Find();
     ASSERT_NE(im, nullptr);
     engine::Input::Queue({engine::InputEvent::Kind::FingerDown, p, 0, 0});
     Step(3);
@@ -340,7 +339,7 @@ TEST_F(Boosters, TheHandFitsAndMirrors) {
 
 // Feedback texts take the slots in turn, starting with the second, and hide after 1.2 s.
 TEST_F(Boosters, FeedbackTextsTakeTheSlotsInTurn) {
-    ASSERT_NE(Level::instance.get(), nullptr);
+    ASSERT_NE(Level::Find(), nullptr);
     ui->SetFeedBack(FeedBacks::SendArmy);
     EXPECT_EQ(ui->lastFeed, 1);
     EXPECT_TRUE(ui->feedBacks[1]->gameObject().activeSelf());
@@ -380,7 +379,7 @@ TEST_F(Boosters, ARefusedTapSaysWhy) {
          "Fire arrows already armed"},
         {"usable", CardType::Shield, 10.f, true, armyLevel, ""},
     };
-    auto* lm = LevelManager::instance.get();
+    auto* lm = LevelManager::Find();
     ASSERT_NE(lm, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

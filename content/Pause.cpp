@@ -195,10 +195,10 @@ GameObject* PauseButton(Transform* parent, game::PauseMenu* pm) {
     return &plate->gameObject();
 }
 
-// The 2x beside the pause button, shown while a match runs.
+// The 2x beside the pause button, shown while a match runs, 20 units clear of it.
 void SpeedToggle(Transform* parent) {
     RectTransform* slot = CreateRect(parent, "Speed Toggle");
-    slot->Place({0.f, 1.f}, {372.f, -106.f}, {96.f, 96.f});
+    slot->Place({0.f, 1.f}, {394.f, -106.f}, {96.f, 96.f});
     slot->gameObject().AddComponent<game::HandedSide>();
     auto* toggle = slot->gameObject().AddComponent<game::SpeedButton>();
     Image* hit = CreateImage(&slot->transform(), "Button", nullptr, colors::clear);

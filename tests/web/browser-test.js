@@ -508,6 +508,14 @@ async function uiCensus(page, settle = true) {
   return last;
 }
 
+// Settled censuses until `done` holds or `seconds` pass; returns the last.
+async function untilCensus(page, seconds, done) {
+  const end = Date.now() + seconds * 1000;
+  let c;
+  do c = await uiCensus(page); while (!done(c) && Date.now() < end);
+  return c;
+}
+
 const box = (r) => `${r.name} ${r.w.toFixed(0)}x${r.h.toFixed(0)} at ${r.x.toFixed(0)},${r.y.toFixed(0)}`;
 
 // A thumb's needs: every press target at least 44 CSS pixels each way with 8 between any two
@@ -609,11 +617,12 @@ async function savedCoins(page) {
   const settingsButton = before.targets.find((t) => /Settings/.test(t.name));
   if (check(settingsButton, 'the before-game screen has a SETTINGS button', before.targets.map((t) => t.name).join(', '))) {
     await tapTarget(page, settingsButton);
-    const settings = await uiCensus(page);
+    const settings = await untilCensus(page, 10, (c) => target(c, 'Done/Button'));
     await shot(page, 'settings');
     checkThumbs(settings, 'the settings (portrait)');
-    const done = target(settings, 'Done/Button') || settings.targets.find((t) => /Done/.test(t.name));
+    const done = target(settings, 'Done/Button');
     if (done) await tapTarget(page, done);
+    await untilCensus(page, 10, (c) => !target(c, 'Done/Button'));
   }
 
   // The match HUD, then the phone turned to landscape, its notch now at the side, and back.
@@ -622,8 +631,7 @@ async function savedCoins(page) {
   if (!check(play, 'the before-game screen has PLAY', menu.targets.map((t) => t.name).join(', '))) return;
   await tapTarget(page, play);
   const hudShown = (c) => c.targets.some((t) => /Pause Button/.test(t.name));
-  let hud = await uiCensus(page);
-  for (let i = 0; i < 20 && !hudShown(hud); ++i) hud = await uiCensus(page);
+  let hud = await untilCensus(page, 20, hudShown);
   if (!check(hudShown(hud), 'the match HUD shows its pause button', hud.targets.map((t) => t.name).join(', ')))
     return;
   await sleep(1500);  // the HUD's pop-ins

@@ -97,7 +97,8 @@ size_t LooseBricks(const std::vector<game::CastleBlock*>& blocks) {
 int main(int argc, char** argv) {
     // --allocation-sites: where the worst moment's allocations are made.
     const bool sites = argc > 1 && std::string(argv[1]) == "--allocation-sites";
-    // The match's end saves; it saves into a folder of its own, never the player's.
+    // The match's end saves, as the game does; into a folder of its own, never the player's.
+    bench::WriteSavesAsTheGame();
     bench::ScratchData data("castles");
     game::framework::SA::LoadAll();
     engine::World world;

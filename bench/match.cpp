@@ -24,6 +24,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/SaveWriter.h"
 #include "engine/platform/Window.h"
 #include "engine/random/Random.h"
 #include "engine/render/Quality.h"
@@ -211,6 +212,13 @@ void DrawsInWindows() {
 
 int main(int argc, char** argv) {
     engine::Log::SetMinimumConsoleLevel(engine::LogLevel::Error);
+    // --saves-at-once: the saves written on the frame, as the build before wrote them.
+    const bool atOnce = argc > 1 && std::string(argv[1]) == "--saves-at-once";
+    bench::WriteSavesAsTheGame(atOnce);
+    if (atOnce) {
+        --argc;
+        ++argv;
+    }
     // --allocation-sites [all]: only the steady match's allocations, with where each was made
     // (all: the standard library's frames too).
     // --draws: only the draw calls and frame times in a window.
@@ -253,17 +261,47 @@ int main(int argc, char** argv) {
             std::ostringstream out;
             engine::Profiler::Reset();
             engine::Profiler::SetEnabled(true);
+            // Each frame's wall time, sorted by what the frame did: built a scene, handed a save
+            // to the writer (or wrote it, with --saves-at-once), or neither.
+            struct Longest {
+                double build = 0, save = 0, other = 0;
+            } longest;
+            auto frameStart = Clock::now();
+            int loads = engine::SceneManager::loadCount();
+            uint64_t saves = engine::Saves().submitted();
+            bool first = true;
+            content::HeadlessMatches match;
+            match.matches = 1;
+            match.seed = 100 + static_cast<uint64_t>(run);
+            match.skill = 0.7f;
+            match.beforeFrame = [&](double) {
+                const auto now = Clock::now();
+                const double ms =
+                    std::chrono::duration<double, std::milli>(now - frameStart).count();
+                if (!first) {
+                    double& slot = engine::SceneManager::loadCount() != loads ? longest.build
+                                   : engine::Saves().submitted() != saves     ? longest.save
+                                                                              : longest.other;
+                    slot = std::max(slot, ms);
+                }
+                first = false;
+                loads = engine::SceneManager::loadCount();
+                saves = engine::Saves().submitted();
+                frameStart = Clock::now();
+            };
             auto start = Clock::now();
-            auto reports = content::RunAutoplayHeadless(1, 100 + run, 0.7f, out);
+            auto reports = content::RunMatchesHeadless(match, out);
             double wall = std::chrono::duration<double>(Clock::now() - start).count();
             engine::Profiler::SetEnabled(false);
             double simulated = engine::Time::time;
             const auto frame = engine::Profiler::FiguresOfFrame();
             std::printf(
                 "autoplay match %d: %.1f simulated s (match %.1f s) in %.2f wall s = %.0fx real "
-                "time; frames: max %.2f ms, %d over 16.7 ms\n",
+                "time; frames: max %.2f ms, %d over 16.7 ms; longest frame that saved %.2f ms, "
+                "that built a scene %.2f ms, any other %.2f ms\n",
                 run + 1, simulated, reports.empty() ? 0.f : reports[0].seconds, wall,
-                simulated / wall, frame.max, frame.overBudget);
+                simulated / wall, frame.max, frame.overBudget, longest.save, longest.build,
+                longest.other);
         }
         engine::Profiler::Reset();
         LevelSpeed(10);

@@ -167,6 +167,12 @@ bool FileTransaction::Commit() {
 
 bool FileTransaction::WriteJob(const SaveJob& job) {
     if (!job.note.empty()) Log::Info(job.note);
+    if (!job.journaled) {
+        bool ok = true;
+        for (const auto& e : job.entries)
+            ok = WriteFileAtomic(job.folder + "/" + e.name, e.bytes) && ok;
+        return ok;
+    }
     const std::string journal = job.folder + "/" + kJournalName;
     int step = 1;
     if (step == job.failAtStep) return InjectedFailure(journal);

@@ -86,6 +86,9 @@ struct SaveJob {
     std::string note;  // logged as its writing begins
     int stopAfterStep = -1;
     int failAtStep = -1;
+    // A file that stands alone (the preferences) is written over its old one with no journal,
+    // and its failure stops no saving; joined with a save, it is written in that transaction.
+    bool journaled = true;
 };
 
 }  // namespace engine

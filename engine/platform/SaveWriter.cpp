@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/base/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
 
@@ -36,8 +37,11 @@ void Join(SaveJob& into, SaveJob&& later) {
         if (!found) into.entries.push_back(std::move(e));
     }
     if (!later.note.empty()) into.note = std::move(later.note);
-    into.stopAfterStep = later.stopAfterStep;
-    into.failAtStep = later.failAtStep;
+    into.journaled = into.journaled || later.journaled;
+    if (later.journaled) {
+        into.stopAfterStep = later.stopAfterStep;
+        into.failAtStep = later.failAtStep;
+    }
 }
 
 class SynchronousWriter final : public SaveWriter {
@@ -47,7 +51,7 @@ class SynchronousWriter final : public SaveWriter {
         const bool ok = !failed_ && FileTransaction::WriteJob(job);
         ++finished_;
         // The caller tells the player (its Commit returns false): nothing is kept to tell later.
-        if (!ok) failed_ = true;
+        if (!ok && job.journaled) failed_ = true;
         return ok;
     }
     void Flush() override {}
@@ -153,7 +157,10 @@ class BackgroundWriter final : public SaveWriter {
             lock.lock();
             writing_.reset();
             finished_ = seq;
-            if (!ok) {
+            if (!ok && !job->journaled)
+                Log::Warning("\"" + job->folder + "/" + job->entries.front().name +
+                             "\" was not saved; the file keeps its last contents");
+            if (!ok && job->journaled) {
                 // Nothing more is written in the run: the journal may still be due to replace
                 // files, and the player is told at the next check.
                 failed_ = true;
@@ -221,10 +228,26 @@ void FinishSaves() {
     CheckSaves();
 }
 
-std::optional<std::vector<uint8_t>> UnwrittenSave(const std::string& path) {
+namespace {
+std::pair<std::string, std::string> Split(const std::string& path) {
     std::filesystem::path p(path);
-    const std::string folder = p.has_parent_path() ? p.parent_path().string() : std::string(".");
-    return Saves().Unwritten(folder, p.filename().string());
+    return {p.has_parent_path() ? p.parent_path().string() : std::string("."),
+            p.filename().string()};
+}
+}  // namespace
+
+std::optional<std::vector<uint8_t>> UnwrittenSave(const std::string& path) {
+    auto [folder, name] = Split(path);
+    return Saves().Unwritten(folder, name);
+}
+
+bool SaveFile(const std::string& path, const std::string& text) {
+    auto [folder, name] = Split(path);
+    SaveJob job;
+    job.folder = std::move(folder);
+    job.entries.push_back({std::move(name), std::vector<uint8_t>(text.begin(), text.end())});
+    job.journaled = false;
+    return Saves().Submit(std::move(job));
 }
 
 }  // namespace engine

@@ -57,6 +57,9 @@ void FinishSaves();
 void ReportFailedSave(const std::string& why);
 // The bytes of `path` the writer holds and has not written yet, if any.
 std::optional<std::vector<uint8_t>> UnwrittenSave(const std::string& path);
+// Hands one file that stands alone (no journal) to the writer: false when it was not written
+// (the synchronous form) or not taken.
+[[nodiscard]] bool SaveFile(const std::string& path, const std::string& text);
 
 // Test seam: called on the background writer's thread before it writes each save (a test holds
 // it there to queue saves behind one under way). Set and cleared while the writer is idle.

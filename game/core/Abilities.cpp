@@ -4,6 +4,7 @@
 #include "game/core/CastleControl.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
+#include "game/framework/Cues.h"
 
 namespace game {
 
@@ -20,24 +21,25 @@ const std::array<Ability, 8> kAbilities{{
          GameManager& gm = GameManager::Get();
          return gm.CanSendGiants(side);
      },
-     [](PlayerType side) { GameManager::Get().SendGiant(side); }, true, &GlobalSettings::sendGiant},
+     [](PlayerType side) { GameManager::Get().SendGiant(side); }, true, &GlobalSettings::sendGiant,
+     cues::kGiantArrive},
     {CardType::Army, "Send army", 7, &GameManager::CanUseAttackersBooster,
      [](PlayerType side) {
          GameManager& gm = GameManager::Get();
          return gm.CanUseAttackersBooster() && gm.CanUseAttackers(side);
      },
      [](PlayerType side) { GameManager::Get().SendAttackers(side); }, true,
-     &GlobalSettings::sendArmy},
+     &GlobalSettings::sendArmy, cues::kArmyMarch},
     {CardType::Cannoneer, "Cannoneers", 6, nullptr,
      [](PlayerType side) { return GameManager::Get().CanUseCannonier(side); },
      [](PlayerType side) { GameManager::Get().SendCannoneers(side); }, true,
-     &GlobalSettings::sendCannoneers},
+     &GlobalSettings::sendCannoneers, nullptr},
     {CardType::Log, "Log", 5, &GameManager::CanUseLogBooster, nullptr,
-     [](PlayerType side) { GameManager::Get().LaunchLog(side); }, false,
-     &GlobalSettings::launchLog},
+     [](PlayerType side) { GameManager::Get().LaunchLog(side); }, false, &GlobalSettings::launchLog,
+     nullptr},
     {CardType::Shield, "Character shields", 4, nullptr, nullptr,
      [](PlayerType side) { GameManager::Get().SetShield(side, true); }, true,
-     &GlobalSettings::stickMenShieldUp},
+     &GlobalSettings::stickMenShieldUp, cues::kFiguresShieldUp},
     {CardType::Explosives, "Explosive arrows", 4, &GameManager::CanUseExplosiveArrowsBooster,
      [](PlayerType side) {
          auto* cm = Castles();
@@ -52,21 +54,21 @@ const std::array<Ability, 8> kAbilities{{
                  cm->SetExplosives(side);
          }
      },
-     true, &GlobalSettings::setExplosives},
+     true, &GlobalSettings::setExplosives, nullptr},
     {CardType::Archers, "Middle archers", 6, nullptr,
      [](PlayerType side) {
          GameManager& gm = GameManager::Get();
          return gm.CanSendArchers(side);
      },
      [](PlayerType side) { GameManager::Get().SendArchers(side); }, true,
-     &GlobalSettings::sendArchers},
+     &GlobalSettings::sendArchers, nullptr},
     {CardType::Heal, "Heal", 3, &GameManager::CanUseHealBooster, nullptr,
      [](PlayerType side) {
          // The walking characters first, then the castle.
          GameManager::Get().Heal(side);
          if (auto* cm = Castles()) cm->Heal(side);
      },
-     true, &GlobalSettings::healed},
+     true, &GlobalSettings::healed, cues::kHeal},
 }};
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileTransaction.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Preferences.h"
 #include "engine/platform/SaveWriter.h"
 #include "game/framework/RecordFile.h"
 #include "game/framework/SA.h"
@@ -63,6 +64,7 @@ class SaveWriting : public TestWorld {
         gate.Open();
         engine::Saves().Flush();
         engine::FileTransaction::failAtStep = -1;
+        engine::gSimulateCrashBeforeRename = false;
         TestWorld::TearDown();
     }
     // The level the app save holds on disk, read past the writer; -1 when there is none.
@@ -175,6 +177,34 @@ TEST_F(SaveWriting, AFailedWriteIsToldAtTheNextFrameAndNothingAfterItIsWritten) 
 
     EXPECT_EQ(engine::DataFolder::Init(dataDir), engine::DataFolder::State::Usable);
     EXPECT_EQ(LevelOnDisk(), 5);
+}
+
+// The preferences go through the writer too: read back before they are on disk, and a write
+// of them that fails stops no saving (it never did: the file keeps its last values).
+TEST_F(SaveWriting, PreferencesAreReadBackBeforeTheyAreOnDiskAndTheirFailureStopsNoSave) {
+    const std::string prefs = engine::Preferences::filePath();
+    engine::Preferences::SetInt("LastLevel", 4);
+    gate.AwaitArrivals(1);
+    EXPECT_FALSE(engine::FileExists(prefs));
+    engine::Preferences::Unload();
+    EXPECT_EQ(engine::Preferences::GetInt("LastLevel", 1), 4);
+    gate.Open();
+    engine::Saves().Flush();
+    auto text = engine::ReadFileText(prefs);
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("\"LastLevel\": 4"), std::string::npos) << *text;
+
+    engine::gSimulateCrashBeforeRename = true;
+    engine::Preferences::SetInt("LastLevel", 5);
+    engine::Saves().Flush();
+    engine::gSimulateCrashBeforeRename = false;
+    Step();
+    EXPECT_FALSE(engine::DataFolder::savingFailed());
+    EXPECT_NE(engine::ReadFileText(prefs)->find("\"LastLevel\": 4"), std::string::npos);
+    SA::LoadAll();
+    ASSERT_TRUE(SaveLevel(2, "after it"));
+    engine::Saves().Flush();
+    EXPECT_EQ(LevelOnDisk(), 2);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullOutput.h"
 #include "engine/base/Log.h"
 #include "engine/services/Haptics.h"
 #include "game/bot/AutoPlayer.h"
@@ -56,6 +58,11 @@ class Boosters : public BootTest {
             [&](const char* name, int n) { out[name] = n; });
         return out;
     }
+    // The scene's recording sound output.
+    static const engine::audio::NullOutput* Heard() {
+        auto* audio = engine::World::current()->GetSystem<engine::audio::AudioSystem>();
+        return audio ? audio->recorder() : nullptr;
+    }
     // Puts the card of `type` into the hand, whatever the deal gave.
     void ShowCard(CardType type) {
         for (CardInfos& c : ui->cards->cards)
@@ -77,6 +84,7 @@ struct AbilityCase {
     bool (*ready)(UIManager*);
     bool haptic;
     const char* feedback;  // what the player reads when it is used
+    const char* cue;       // what the player hears when it is used; null: no cue of its own
 };
 
 const AbilityCase kAbilities[] = {
@@ -86,30 +94,30 @@ const AbilityCase kAbilities[] = {
              on ? 10 : 0;
      },
      [](UIManager* u) { u->SendArmy(); }, [](UIManager* u) { return u->attackersOnce; }, true,
-     "Army sent!"},
+     "Army sent!", "army_march"},
     {"explosives", CardType::Explosives, 4,
      [](UIManager* u) { return &u->isExplosiveArrowsOpened; },
      [](bool on) { CastlesManager::Get().hasPlayerActivatedExplosives = on; },
      [](UIManager* u) { u->SetExplosiveArrow(); }, [](UIManager* u) { return u->explosivesOnce; },
-     true, "Explosive arrows!"},
+     true, "Explosive arrows!", nullptr},
     {"giant", CardType::Giant, 6, [](UIManager* u) { return &u->isGiantOpened; },
      [](bool on) {
          *GameManager::Get().ActiveCounter(PlayerType::Player, CharacterType::Giant) = on ? 2 : 0;
      },
      [](UIManager* u) { u->SendGiant(); }, [](UIManager* u) { return u->giantOnce; }, true,
-     "Giant sent!"},
+     "Giant sent!", "giant_arrive"},
     {"archers", CardType::Archers, 6, [](UIManager* u) { return &u->isSendArchersOpened; },
      [](bool on) {
          *GameManager::Get().ActiveCounter(PlayerType::Player, CharacterType::MiddleArcher) =
              on ? 5 : 0;
      },
      [](UIManager* u) { u->SendArchers(); }, [](UIManager* u) { return u->archersOnce; }, true,
-     "Archers sent!"},
+     "Archers sent!", nullptr},
     {"heal", CardType::Heal, 3, [](UIManager* u) { return &u->isHealOpened; }, nullptr,
      [](UIManager* u) { u->IncreaseHealth(); }, [](UIManager* u) { return u->healOnce; }, true,
-     "Healed!"},
+     "Healed!", "heal"},
     {"log", CardType::Log, 5, nullptr, nullptr, [](UIManager* u) { u->LaunchLog(); },
-     [](UIManager* u) { return u->logOnce; }, false, "Log away!"},
+     [](UIManager* u) { return u->logOnce; }, false, "Log away!", nullptr},
     {"cannoneers", CardType::Cannoneer, 6, nullptr,
      // Five a match, counted as sent (a dead one does not free its place).
      [](bool on) {
@@ -117,13 +125,13 @@ const AbilityCase kAbilities[] = {
              on ? 5 : 0;
      },
      [](UIManager* u) { u->SendCannoneers(); }, [](UIManager* u) { return u->cannonierOnce; }, true,
-     "Cannons sent!"},
+     "Cannons sent!", nullptr},
     {"shield", CardType::Shield, 4, nullptr, nullptr, [](UIManager* u) { u->SetShields(); },
-     [](UIManager* u) { return u->shieldOnce; }, true, "Shields up!"},
+     [](UIManager* u) { return u->shieldOnce; }, true, "Shields up!", "figures_shield_up"},
 };
 
 // Each ability: its cost, its opened flag, its condition, its action for the player's side
-// (and nothing else), its haptic, and its card leaving the hand.
+// (and nothing else), its haptic, its cue, and its card leaving the hand.
 TEST_F(Boosters, EveryAbilityFollowsItsRow) {
     GlobalSettings* gs = GlobalSettings::Find();
     ASSERT_NE(gs, nullptr);
@@ -167,6 +175,9 @@ TEST_F(Boosters, EveryAbilityFollowsItsRow) {
         std::map<std::string, int> player = Used(PlayerType::Player);
         const std::map<std::string, int> opponent = Used(PlayerType::AI);
         ASSERT_TRUE(c.ready(ui));
+        const engine::audio::NullOutput* heard = Heard();
+        ASSERT_NE(heard, nullptr);
+        const size_t before = heard->played().size();
         c.press(ui);
         player[c.name] += 1;
         EXPECT_EQ(Used(PlayerType::Player), player) << "the player's own ability, once";
@@ -177,6 +188,12 @@ TEST_F(Boosters, EveryAbilityFollowsItsRow) {
         EXPECT_EQ(said->text, c.feedback);
         EXPECT_FLOAT_EQ(ui->playerEnergy, 9.5f - static_cast<float>(c.cost));
         EXPECT_EQ(haptics.Count(HapticPattern::LightImpact), c.haptic ? 1 : 0);
+        if (c.cue) {
+            int times = 0;
+            for (size_t i = before; i < heard->played().size(); ++i)
+                times += heard->played()[i].cue == c.cue ? 1 : 0;
+            EXPECT_EQ(times, 1) << "its cue " << c.cue << ", once";
+        }
         EXPECT_FALSE(ui->cards->InHand(c.card));
         EXPECT_FALSE(c.ready(ui));
         Simulate(0.3f);  // the next card is dealt

@@ -174,7 +174,8 @@ void Press(game::UIManager* ui, game::CardType type) {
     }
 }
 
-// A small energy drop with the cost in it.
+// A small energy drop with the cost in it (its figure 0.6 of the drop: a drop of 44 units or
+// more keeps it at 14 pixels or more on a 390-pixel-wide phone).
 Text* CostBadge(Transform* parent, Vector2 anchor, Vector2 pos, float size) {
     Image* drop =
         ui::Panel(parent, "Cost", anchor, pos, {size, size}, HexColor(0x1B2540), size * 0.5f);
@@ -286,7 +287,7 @@ RectTransform* BuildBoosters(Transform* game, game::UIManager* ui) {
                             pal::kPanel, 20.f);
     next->raycastTarget = false;
     ui->mirroredNodes.push_back(&next->rectTransform());
-    Text* nextCaption = ui::Label(&next->transform(), "Caption", "NEXT", 24.f, {0.5f, 1.f},
+    Text* nextCaption = ui::Label(&next->transform(), "Caption", "NEXT", 26.f, {0.5f, 1.f},
                                   {0.f, -18.f}, {96.f, 30.f}, pal::kCaption);
     nextCaption->raycastTarget = false;
     cards->dropIconPopUp = next->gameObject().AddComponent<game::CustomPopUp>();
@@ -300,7 +301,7 @@ RectTransform* BuildBoosters(Transform* game, game::UIManager* ui) {
         Image* face = Tile(&icon->transform(), "Face", {0.f, 8.f}, {78.f, 78.f}, spec.face, 18.f);
         AbilityIcon(&face->transform(), spec.type, 0.85f);
         *SlotsOf(ui, spec.type).next =
-            CostBadge(&icon->transform(), {0.5f, 0.f}, {0.f, -26.f}, 40.f);
+            CostBadge(&icon->transform(), {0.5f, 0.f}, {0.f, -26.f}, 44.f);
         icon->gameObject().SetActive(false);
         cards->nextCardsIcons.push_back(&icon->gameObject());
     }

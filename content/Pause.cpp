@@ -68,7 +68,7 @@ void BuildPausePanel(Transform* panel, game::PauseMenu* pm) {
 
 // A switch showing its value ("ON" / "OFF", "HIGH" / "LOW") at the right end of a row.
 Text* Switch(Transform* row, Ref<fw::SettingsPanel> sp, void (fw::SettingsPanel::*toggle)()) {
-    ui::Button b = ui::BigButton(row, "Switch", "ON", {1.f, 0.5f}, {-84.f, 0.f}, {136.f, 68.f},
+    ui::Button b = ui::BigButton(row, "Switch", "ON", {1.f, 0.5f}, {-84.f, 0.f}, {136.f, 84.f},
                                  pal::kBlue, pal::kBlueShade, 30.f);
     b.click->AddListener([sp, toggle] {
         if (sp) (sp.get()->*toggle)();
@@ -88,10 +88,12 @@ Transform* Row(Transform* card, const char* name, const char* caption, int index
 
 // The volume: quieter and louder buttons about a bar whose fill shows the level.
 Image* Volume(Transform* row, Ref<fw::SettingsPanel> sp, void (fw::SettingsPanel::*step)(int)) {
-    // From the right: the switch (to -152), louder, the bar, quieter; the buttons a thumb's size.
-    ui::Button down = ui::BigButton(row, "Quieter", "-", {1.f, 0.5f}, {-380.f, 0.f}, {96.f, 96.f},
+    // From the right: the switch (to -152), louder, the bar, quieter; the buttons a thumb's size
+    // with a thumb's width between them and the switch (28 units, 15 pixels on a 390-pixel-wide
+    // phone).
+    ui::Button down = ui::BigButton(row, "Quieter", "-", {1.f, 0.5f}, {-392.f, 0.f}, {96.f, 96.f},
                                     pal::kGrey, pal::kGreyShade, 60.f);
-    ui::Button up = ui::BigButton(row, "Louder", "+", {1.f, 0.5f}, {-208.f, 0.f}, {96.f, 96.f},
+    ui::Button up = ui::BigButton(row, "Louder", "+", {1.f, 0.5f}, {-228.f, 0.f}, {96.f, 96.f},
                                   pal::kGrey, pal::kGreyShade, 60.f);
     down.click->AddListener([sp, step] {
         if (sp) (sp.get()->*step)(-1);
@@ -99,7 +101,7 @@ Image* Volume(Transform* row, Ref<fw::SettingsPanel> sp, void (fw::SettingsPanel
     up.click->AddListener([sp, step] {
         if (sp) (sp.get()->*step)(1);
     });
-    Image* track = ui::Panel(row, "Track", {1.f, 0.5f}, {-264.f, 0.f}, {60.f, 24.f},
+    Image* track = ui::Panel(row, "Track", {1.f, 0.5f}, {-280.f, 0.f}, {56.f, 24.f},
                              HexColor(0x000000, 0.45f), 12.f);  // placed by its right end
     track->raycastTarget = false;
     Image* fill = CreateImage(&track->transform(), "Level", Sprite::RoundedRect(10.f), pal::kGold);
@@ -125,7 +127,7 @@ void Tint(game::ChallengeChoice* choice, const ui::Button& b) {
 // tinted by the choice.
 void ChallengeRow(Transform* row) {
     ui::Button b = ui::BigButton(row, "Switch", "STANDARD", {1.f, 0.5f}, {-136.f, 0.f},
-                                 {240.f, 68.f}, pal::kBlue, pal::kBlueShade, 30.f);
+                                 {240.f, 84.f}, pal::kBlue, pal::kBlueShade, 30.f);
     auto* choice = b.root->AddComponent<game::ChallengeChoice>();
     Tint(choice, b);
     Ref<game::ChallengeChoice> c(choice);
@@ -177,10 +179,11 @@ void BuildSettingsPanel(Transform* panel, game::PauseMenu* pm) {
 }
 
 // Two upright bars on a round plate, the first piece of the top bar's row: in the corner,
-// where a thumb at the bottom does not reach it by mistake, the level counter after it.
+// where a thumb at the bottom does not reach it by mistake, the level counter after it. A
+// thumb's size (84 units, 45 pixels on a 390-pixel-wide phone), level with the counter's middle.
 GameObject* PauseButton(Transform* parent, game::PauseMenu* pm) {
-    Image* plate = ui::Panel(parent, "Pause Button", {0.f, 1.f}, {18.f, -116.f}, {76.f, 76.f},
-                             pal::kPanel, 38.f);
+    Image* plate = ui::Panel(parent, "Pause Button", {0.f, 1.f}, {18.f, -112.f}, {84.f, 84.f},
+                             pal::kPanel, 42.f);
     if (auto* flow = FindObjectOfType<game::TopBarFlow>()) {
         flow->pieces.insert(flow->pieces.begin(), Ref<RectTransform>(&plate->rectTransform()));
         flow->Arrange();

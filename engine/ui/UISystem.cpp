@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 
 namespace engine::ui {
 
@@ -162,6 +163,67 @@ GameObject* UISystem::Raycast(Vector2 point) const {
         });
     });
     return top;
+}
+
+namespace {
+
+// The screen box around a layout's rectangle (turned or not).
+Rect ScreenBox(const UILayout& layout) {
+    const Rect& r = layout.rect;
+    Vector2 lo(1e9f), hi(-1e9f);
+    for (Vector2 corner : {Vector2(r.x, r.y), Vector2(r.x + r.width, r.y),
+                           Vector2(r.x, r.y + r.height), Vector2(r.x + r.width, r.y + r.height)}) {
+        const Vector2 p = layout.ToScreen(corner);
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+}  // namespace
+
+void UISystem::Census(std::vector<PressTarget>& targets, std::vector<ShownText>& texts) const {
+    targets.clear();
+    texts.clear();
+    Walk(ScreenSize(), [&](const GameObject& go, const UILayout& layout, float alpha, bool blocks) {
+        if (alpha <= 0.f) return;
+        bool hit = false;
+        ForEachGraphic(go, [&](const Graphic& g) {
+            if (g.raycastTarget) hit = true;
+            // (A text scaled to nothing, waiting to pop in, is not drawn.)
+            const auto* text = dynamic_cast<const Text*>(&g);
+            const float pixels = text ? text->fontSize * layout.pixelScale() : 0.f;
+            if (text && !text->text.empty() && g.color.w * alpha > 0.f && pixels > 0.5f)
+                texts.push_back({&go, text, ScreenBox(layout), pixels});
+        });
+        if (!hit || !blocks) return;
+        auto* self = const_cast<GameObject*>(&go);
+        const GameObject* handler = FindHandler<IPointerDownHandler>(self);
+        if (!handler) handler = FindHandler<IPointerClickHandler>(self);
+        if (!handler) return;
+        const Rect box = ScreenBox(layout);
+        auto same = std::find_if(targets.begin(), targets.end(),
+                                 [handler](const PressTarget& t) { return t.handler == handler; });
+        if (same == targets.end()) {
+            targets.push_back({handler, box});
+            return;
+        }
+        // Hit areas of one handler make one target.
+        const Rect& was = same->rect;
+        const Vector2 lo = glm::min(Vector2(box.x, box.y), Vector2(was.x, was.y));
+        const Vector2 hi = glm::max(Vector2(box.x + box.width, box.y + box.height),
+                                    Vector2(was.x + was.width, was.y + was.height));
+        same->rect = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    });
+    // A target under something else that takes the press (a dimmed screen under a card) is
+    // out of reach.
+    std::erase_if(targets, [this](const PressTarget& t) {
+        GameObject* top =
+            Raycast({t.rect.x + t.rect.width * 0.5f, t.rect.y + t.rect.height * 0.5f});
+        const GameObject* handler = FindHandler<IPointerDownHandler>(top);
+        if (!handler) handler = FindHandler<IPointerClickHandler>(top);
+        return handler != t.handler;
+    });
 }
 
 bool UISystem::IsPointerOverGameObject(int pointerId) const {

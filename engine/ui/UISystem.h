@@ -17,6 +17,7 @@ class World;
 namespace engine::ui {
 
 class Canvas;
+class Text;
 
 // Keeps the world's canvases, turns pointer input into UI events (EarlyUpdate, after
 // Input::BeginFrame) and draws every canvas into one overlay, in sorting order. Hand it to
@@ -37,6 +38,22 @@ class UISystem : public System, public OverlaySource {
     GameObject* Raycast(Vector2 screenPoint) const;
     // Every raycast target under the point, top-most first.
     std::vector<GameObject*> RaycastAll(Vector2 screenPoint) const;
+
+    // What a person meets on the screen now, for checks of touch targets and legibility:
+    // every object a press reaches a handler on, with the bounding box (screen pixels) of
+    // the hit areas that lead to it, and every text drawn with its box and its em in screen
+    // pixels.
+    struct PressTarget {
+        const GameObject* handler;
+        Rect rect;
+    };
+    struct ShownText {
+        const GameObject* owner;
+        const Text* text;
+        Rect rect;
+        float pixels;
+    };
+    void Census(std::vector<PressTarget>& targets, std::vector<ShownText>& texts) const;
 
     bool IsPointerOverGameObject(int pointerId = -1) const;
     bool PressStartedOnUI(int pointerId = -1) const;

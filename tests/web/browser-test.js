@@ -4,7 +4,11 @@
 // its lift shoots; screenshots show both castles, the tutorial's prompts, the dotted arc while
 // aiming and a volley (arrows in flight, then the opponent's health bar that a hit brings up).
 // A second tab must keep no progress of its own; then the page is reloaded and the save and the
-// preferences written in the first visit must be read back from the browser's storage.
+// preferences written in the first visit must be read back from the browser's storage. Last,
+// from a save with coins that the desktop game's bot earns: an upgrade bought before PLAY
+// survives a reload, the shop, the settings and the match HUD have targets and text a thumb
+// can use, and the phone turned to landscape and back keeps the HUD inside the new safe area
+// and the drag's reach.
 //   node browser-test.js [SITE]     SITE: the web build's folder (default build-web/site)
 // CHROMIUM names the browser (default /usr/bin/chromium); KEEPFALL_SHOTS a folder for the
 // screenshots; KEEPFALL_DESKTOP the desktop game (default build/keepfall), which must read the
@@ -347,7 +351,12 @@ async function secondVisit(page, problems) {
 // ability cards come up where it was, with white labels of their own) and the camera glides
 // to the match view; it has settled when two frames agree. Returns the settled census.
 async function pressPlay(page, before, name, press) {
-  const box = before.playText;
+  // PLAY's button as the game lays it out, in the screenshot's pixels.
+  const layout = await uiCensus(page);
+  const play = target(layout, 'Play/Button');
+  const k = before.width / layout.width;
+  const box = play ? { left: play.x * k, right: (play.x + play.w) * k, top: play.y * k, bottom: (play.y + play.h) * k }
+                   : before.playText;
   const green = census(before.png, box).boxGreen;
   const area = before.width * before.height;
   await press((box.left + box.right) / 2, (box.top + box.bottom) / 2);
@@ -475,6 +484,72 @@ async function beforeGame(page, name) {
   });
 }
 
+// What a person can press and read on the screen now, as the game lays it out: every press
+// target's box and every text's box and em, in CSS pixels from the top left. Returned once
+// two looks a few frames apart place everything alike (pop-ins and glides have settled), or
+// at once with `settle` false.
+async function uiCensus(page, settle = true) {
+  const look = () => page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const raw = JSON.parse(Module.UTF8ToString(Module._KeepfallUiCensus()));
+    const s = c.clientWidth / raw.width;
+    const css = (t) => ({ ...t, x: t.x * s, y: t.y * s, w: t.w * s, h: t.h * s });
+    return { width: c.clientWidth, height: c.clientHeight, targets: raw.targets.map(css),
+             texts: raw.texts.map((t) => ({ ...css(t), px: t.px * s })) };
+  });
+  const places = (c) => JSON.stringify([c.width, c.targets, c.texts.map(({ text, ...place }) => place)]);
+  let last = await look();
+  for (let i = 0; settle && i < 40; ++i) {
+    await sleep(150);
+    const now = await look();
+    if (places(now) === places(last)) return now;
+    last = now;
+  }
+  return last;
+}
+
+// Settled censuses until `done` holds or `seconds` pass; returns the last.
+async function untilCensus(page, seconds, done) {
+  const end = Date.now() + seconds * 1000;
+  let c;
+  do c = await uiCensus(page); while (!done(c) && Date.now() < end);
+  return c;
+}
+
+const box = (r) => `${r.name} ${r.w.toFixed(0)}x${r.h.toFixed(0)} at ${r.x.toFixed(0)},${r.y.toFixed(0)}`;
+
+// A thumb's needs: every press target at least 44 CSS pixels each way with 8 between any two
+// (a target on a larger one, such as a card's own button, is apart from the others around it),
+// and every text's em at least 14.
+function checkThumbs(census, where) {
+  const small = census.targets.filter((t) => t.w < 43.5 || t.h < 43.5);
+  check(census.targets.length > 0 && small.length === 0,
+        `${where}: every press target is at least 44 x 44 CSS px`,
+        small.length ? small.map(box).join('; ') : `${census.targets.length} targets`);
+  const inside = (a, b) => a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
+  const close = [];
+  census.targets.forEach((a, i) => census.targets.slice(i + 1).forEach((b) => {
+    if (inside(a, b) || inside(b, a)) return;
+    const gap = Math.max(b.x - (a.x + a.w), a.x - (b.x + b.w), b.y - (a.y + a.h), a.y - (b.y + b.h));
+    if (gap < 7.5) close.push(`${box(a)} and ${box(b)}: ${gap.toFixed(1)} px`);
+  }));
+  check(close.length === 0, `${where}: press targets at least 8 CSS px apart`, close.join('; '));
+  const tiny = census.texts.filter((t) => t.px < 13.95);
+  check(census.texts.length > 0 && tiny.length === 0, `${where}: text at least 14 CSS px`,
+        tiny.length ? tiny.map((t) => `${t.name} "${t.text}" ${t.px.toFixed(1)} px`).join('; ')
+                    : `${census.texts.length} texts, the smallest ` +
+                      `${Math.min(...census.texts.map((t) => t.px)).toFixed(1)} px`);
+}
+
+// The target whose name ends with `name`.
+function target(census, name) {
+  return census.targets.find((t) => t.name === name || t.name.endsWith('/' + name));
+}
+
+async function tapTarget(page, t) {
+  await page.touchscreen.tap(t.x + t.w / 2, t.y + t.h / 2);
+}
+
 async function readData(page) {
   return page.evaluate(() => {
     const read = (name) => {
@@ -482,6 +557,147 @@ async function readData(page) {
     };
     return { save: read('save.data'), prefs: read('prefs.json') };
   });
+}
+
+// The game on a phone with a notch, played from a save with coins to spend: an upgrade bought
+// before PLAY is still bought after a reload; the screens a thumb uses (the shop, the settings,
+// the match HUD) have targets and text it can use; turned to landscape and back, the HUD keeps
+// inside the new safe area and the drag still reaches the opponent's castle.
+async function savedCoins(page) {
+  if (!fs.existsSync(desktop)) {
+    console.log(`skip the purchase, the thumb's sizes and the turns (no ${desktop} to play the match that earns the coins)`);
+    return;
+  }
+  // The save a won first match leaves, played by the desktop game's bot (the same files).
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'keepfall-coins-'));
+  execFileSync(desktop, ['--headless', '--autoplay', '--seed', '1', '--matches', '1', '--data-dir', dir],
+               { stdio: 'ignore', timeout: 120000 });
+  const files = {};
+  for (const name of ['save.data', 'dataSave.dat']) files[name] = Array.from(fs.readFileSync(path.join(dir, name)));
+  const progress = (bytes) => {
+    const file = path.join(dir, 'read.dat');
+    fs.writeFileSync(file, Buffer.from(bytes));
+    const record = JSON.parse(execFileSync(desktop, ['save', 'show', file], { encoding: 'utf8', timeout: 20000 }));
+    const member = (name) => (record.members.find((m) => m.name === name) || {}).value;
+    return { castle: member('castleLevel'), coins: member('coins') };
+  };
+  const earned = progress(files['dataSave.dat']);
+  const persisted = () => page.waitForFunction(() => !Module.keepfallStorage.busy && !Module.keepfallStorage.again,
+                                               { timeout: 15000 });
+  await page.setViewport(PHONE);
+  await page.evaluate((files) => {
+    for (const [name, bytes] of Object.entries(files)) Module.FS.writeFile('/keepfall/' + name, new Uint8Array(bytes));
+    Module.keepfallPersist();
+  }, files);
+  await persisted();
+  if (!check(await load(page, () => page.reload({ waitUntil: 'load' })), 'the page loads the save with coins'))
+    return;
+  await beforeGame(page, 'shop');
+  const shop = await uiCensus(page);
+  checkThumbs(shop, 'the before-game screen with its shop (portrait)');
+
+  // The castle's upgrade, bought with a tap; the page is reloaded as soon as it is stored.
+  const buy = target(shop, 'Castle Row/Buy/Button');
+  const writes = await page.evaluate(() => Module.keepfallStorage.writes);
+  if (check(buy, 'the shop shows the castle upgrade\'s buy button', shop.targets.map((t) => t.name).join(', ')))
+    await tapTarget(page, buy);
+  const stored = await page.waitForFunction((w) => Module.keepfallStorage.writes > w && !Module.keepfallStorage.busy,
+                                            { timeout: 10000 }, writes).then(() => true, () => false);
+  check(stored, 'the purchase is stored at once, before PLAY');
+  if (!check(await load(page, () => page.reload({ waitUntil: 'load' })), 'the page loads after the purchase'))
+    return;
+  const bought = progress(await page.evaluate(() => Array.from(Module.FS.readFile('/keepfall/dataSave.dat'))));
+  check(bought.castle === earned.castle + 1 && bought.coins < earned.coins,
+        'an upgrade bought before PLAY is still bought after a reload',
+        `castle level ${earned.castle} then ${bought.castle}, coins ${earned.coins} then ${bought.coins}`);
+  fs.rmSync(dir, { recursive: true, force: true });
+
+  await beforeGame(page, 'shop-reloaded');
+  const before = await uiCensus(page);
+  const settingsButton = before.targets.find((t) => /Settings/.test(t.name));
+  if (check(settingsButton, 'the before-game screen has a SETTINGS button', before.targets.map((t) => t.name).join(', '))) {
+    await tapTarget(page, settingsButton);
+    const settings = await untilCensus(page, 10, (c) => target(c, 'Done/Button'));
+    await shot(page, 'settings');
+    checkThumbs(settings, 'the settings (portrait)');
+    const done = target(settings, 'Done/Button');
+    if (done) await tapTarget(page, done);
+    await untilCensus(page, 10, (c) => !target(c, 'Done/Button'));
+  }
+
+  // The match HUD, then the phone turned to landscape, its notch now at the side, and back.
+  const menu = await uiCensus(page);
+  const play = target(menu, 'Play/Button') || menu.targets.find((t) => /Play/.test(t.name));
+  if (!check(play, 'the before-game screen has PLAY', menu.targets.map((t) => t.name).join(', '))) return;
+  await tapTarget(page, play);
+  const hudShown = (c) => c.targets.some((t) => /Pause Button/.test(t.name));
+  let hud = await untilCensus(page, 20, hudShown);
+  if (!check(hudShown(hud), 'the match HUD shows its pause button', hud.targets.map((t) => t.name).join(', ')))
+    return;
+  await sleep(1500);  // the HUD's pop-ins
+  hud = await uiCensus(page);
+  await shot(page, 'hud');
+  checkThumbs(hud, 'the match HUD (portrait)');
+  const turns = [
+    ['landscape', { width: PHONE.height, height: PHONE.width, isLandscape: true }, [0, 47, 21, 47]],
+    ['portrait again', { width: PHONE.width, height: PHONE.height, isLandscape: false }, [47, 0, 34, 0]],
+  ];
+  for (const [where, size, insets] of turns) {
+    await page.evaluate((insets) => {
+      let style = document.getElementById('turned-insets');
+      if (!style) {
+        style = document.createElement('style');
+        style.id = 'turned-insets';
+        document.head.appendChild(style);
+      }
+      style.textContent = `#safe-area { padding: ${insets.join('px ')}px !important; }`;
+    }, insets);
+    await page.setViewport({ ...PHONE, ...size });
+    await sleep(1500);
+    const turned = await uiCensus(page);
+    await shot(page, `turned-${where.replace(/ /g, '-')}`);
+    const [top, right, bottom, left] = insets;
+    // (The health bars' figures stand over the castles, which the camera frames.)
+    const hud = [...turned.targets, ...turned.texts.filter((t) => !/Health/.test(t.name))];
+    const out = hud.filter((r) => r.x < left - 0.5 || r.y < top - 0.5 ||
+                                             r.x + r.w > turned.width - right + 0.5 ||
+                                             r.y + r.h > turned.height - bottom + 0.5);
+    check(turned.width === size.width && turned.targets.length > 0 && out.length === 0,
+          `turned to ${where}, the HUD keeps inside the new safe area`,
+          out.length ? out.map(box).join('; ') : `${hud.length} targets and texts inside ${insets.join(' ')}`);
+    if (!size.isLandscape) continue;
+    // The landscape HUD keeps the portrait layout's canvas units, scaled by the screen's
+    // height: figures for the record, short of a thumb's (a landscape layout of its own).
+    const smallest = (rs, f) => Math.min(...rs.map(f)).toFixed(0);
+    console.log(`note landscape HUD: smallest target ${smallest(turned.targets, (t) => Math.min(t.w, t.h))} CSS px, ` +
+                `smallest text ${smallest(turned.texts, (t) => t.px)} CSS px`);
+    // The drag reaches as far per share of the screen's height as it did upright: a drag of
+    // 37.5% of the height up the field, as in portrait, strikes the opponent's castle (the
+    // figure on its health bar drops) within three volleys.
+    const health = (c) => Number((c.texts.find((t) => /EnemyHealth/.test(t.name)) || {}).text);
+    const full = health(turned);
+    let struck = full;
+    for (let volley = 0; volley < 3 && !(struck < full); ++volley) {
+      const w = size.width, h = size.height;
+      await page.touchscreen.touchStart(w * 0.5, h * 0.72);
+      await nextFrames(page);
+      for (let i = 1; i <= 30; ++i) {
+        await page.touchscreen.touchMove(w * (0.5 + 0.0005 * i), h * (0.72 - 0.0125 * i));
+        await sleep(30);
+      }
+      await sleep(1000);
+      await shot(page, 'landscape-aiming');
+      await page.touchscreen.touchEnd();
+      const end = Date.now() + 6000;
+      while (Date.now() < end && !(struck < full)) {
+        await sleep(300);
+        struck = health(await uiCensus(page, false));
+      }
+    }
+    await shot(page, 'landscape-volley');
+    check(full > 0 && struck < full, 'turned to landscape, a drag of the same share of the height still reaches the castle',
+          `the opponent's health ${full} then ${struck}`);
+  }
 }
 
 async function main() {
@@ -722,6 +938,7 @@ async function main() {
 
     await failedWrites(page, ratio);
     await secondVisit(page, problems);
+    await savedCoins(page);
   } finally {
     check(problems.length === 0, 'the page reported no errors', problems.join(' | '));
     await browser.close().catch(() => {});

@@ -253,3 +253,37 @@ TEST_F(UIEventTest, ButtonClicksTintsAndSquashesInRealTime) {
     Tap(centre);
     EXPECT_EQ(clicks, 2);
 }
+
+TEST_F(UIEventTest, CensusListsWhatAPressReachesAndTheTextsDrawn) {
+    SetScreen(360, 640);  // canvas scale 0.5: screen boxes and ems are half the units
+    Transform* root = &canvas->transform();
+    Image* a = Target(root, "a", 200, 600, 100, 80);  // 150..250 x 560..640
+    Image* label = CreateImage(&a->transform(), "a.label");
+    label->rectTransform().anchoredPosition = {80, 0};  // sticks out to 300, hits go to a
+    label->rectTransform().sizeDelta = {40, 40};
+    Target(root, "b", 500, 600, 100, 100);
+    CreateImage(root, "no handler")->rectTransform().sizeDelta = {50, 50};
+    Text* shown = CreateText(root, "shown", "PLAY", 40.f, colors::white);
+    CreateText(root, "collapsed", "LATER", 40.f, colors::white)
+        ->transform()
+        .SetLocalScale({0, 0, 0});
+    CreateText(root, "empty", "", 40.f, colors::white);
+
+    std::vector<UISystem::PressTarget> targets;
+    std::vector<UISystem::ShownText> texts;
+    ui->Census(targets, texts);
+    ASSERT_EQ(targets.size(), 2u);
+    EXPECT_EQ(targets[0].handler, &a->gameObject());
+    EXPECT_FLOAT_EQ(targets[0].rect.x, 75.f);
+    EXPECT_FLOAT_EQ(targets[0].rect.width, 75.f) << "the label's hit area is a's";
+    EXPECT_FLOAT_EQ(targets[0].rect.height, 40.f);
+    ASSERT_EQ(texts.size(), 1u) << "a text scaled to nothing or without letters is not drawn";
+    EXPECT_EQ(texts[0].text, shown);
+    EXPECT_FLOAT_EQ(texts[0].pixels, 20.f);
+
+    // Under a screen that takes every press, nothing is in reach.
+    Image* dim = Target(root, "dim", 360, 640, 720, 1280);
+    dim->gameObject().GetComponent<PointerRecorder>()->SetEnabled(false);
+    ui->Census(targets, texts);
+    EXPECT_TRUE(targets.empty());
+}

@@ -2,6 +2,7 @@
 
 #include "content/GameScene.h"
 #include "content/Loader.h"
+#include "content/Summary.h"
 #include "content/UiKit.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
@@ -230,8 +231,12 @@ RectTransform* BuildInGame(Transform* game, game::UIManager* ui) {
 void BuildEndPanel(Transform* panel, bool win, game::UIManager* ui, fw::Manager* panels) {
     ui::GradientFill(panel, "Dim", HexColor(0x05070D, 0.8f), HexColor(0x16223D, 0.55f),
                      "end-panel-dim");
+    // The result is the panel's first page; the match summary is the second.
+    RectTransform* page = CreateRect(panel, "Result Page");
+    page->Stretch();
+    Transform* result = &page->transform();
     // Opaque: the match behind does not show through the reward.
-    Image* card = ui::Panel(panel, "Card", {0.5f, 0.5f}, {0.f, 20.f}, {600.f, 560.f},
+    Image* card = ui::Panel(result, "Card", {0.5f, 0.5f}, {0.f, 20.f}, {600.f, 560.f},
                             HexColor(0x1B2540), 40.f);
     card->gameObject().AddComponent<fw::AnimationPopup>();
     Image* edge = ui::Panel(&card->transform(), "Edge", {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 560.f},
@@ -278,6 +283,10 @@ void BuildEndPanel(Transform* panel, bool win, game::UIManager* ui, fw::Manager*
     auto* list = card->gameObject().AddComponent<fw::AnimationPopupList>();
     list->parentList.childList = {
         {{&ribbon->gameObject()}}, {{&reward->gameObject()}}, {{next.root}}};
+
+    // Under the reward and the summary's button, on the defeat's page.
+    if (!win) BuildGentleOffer(result, 130.f);
+    BuildSummaryPages(panel, &page->gameObject());
 }
 
 void BuildLevelPill(Transform* level, game::UIManager* ui) {

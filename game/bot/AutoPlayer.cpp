@@ -445,22 +445,6 @@ void AutoPlayer::ChooseTarget() {
     aimTarget_.z += model.aimError * NormalSample(random);
 }
 
-int AutoPlayer::FallenBricks(const std::vector<CastleBlock*>& blocks) const {
-    // A brick has fallen once it is loose, being cleared, or gone.
-    int fallen = 0;
-    for (CastleBlock* b : blocks) {
-        if (!b || !b->gameObject().activeInHierarchy()) continue;
-        for (CastleBrick* brick : b->bricks) {
-            if (!brick) continue;
-            bool gone =
-                !brick->gameObject().activeInHierarchy() || brick->gameObject().tag != "Brick";
-            bool loose = brick->rb && !brick->rb->isKinematic();
-            fallen += gone || loose;
-        }
-    }
-    return fallen;
-}
-
 void AutoPlayer::BeginMatch() {
     GameManager* gm = GameManager::instance.get();
     startTime_ = engine::Time::time;
@@ -498,6 +482,9 @@ void AutoPlayer::EndMatch(bool timedOut) {
     KF_CHECK(cm != nullptr, "a match report reads the castles from the CastlesManager");
     r.win = !timedOut && cm && cm->enemyHealth <= 0.f;
     r.seconds = engine::Time::time - startTime_;
+    // The end's figures as the game's summary shows them (taken now if the castles have not
+    // yet).
+    if (cm) cm->RecordMatchEnd();
     r.used = MatchStats::current;
     // A shot is a volley the game let go with at least one arrow, so a watched replay counts
     // the same.
@@ -510,8 +497,8 @@ void AutoPlayer::EndMatch(bool timedOut) {
     if (Tutorial* t = Tutorial::instance.get(); t && tutorial_)
         r.tutorialFinished = t->isTutorialEnded;
     if (cm) {
-        r.playerBricksFallen = FallenBricks(cm->playerCastleBlocks);
-        r.enemyBricksFallen = FallenBricks(cm->enemyCastleBlocks);
+        r.playerBricksFallen = r.used.of(PlayerType::Player).bricksFallen;
+        r.enemyBricksFallen = r.used.of(PlayerType::AI).bricksFallen;
         r.playerHealth = cm->playerHealth;
         r.enemyHealth = cm->enemyHealth;
     }

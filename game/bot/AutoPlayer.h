@@ -119,7 +119,6 @@ class AutoPlayer : public engine::Component {
     void BeginMatch();
     void EndMatch(bool timedOut);
     void Report();
-    int FallenBricks(const std::vector<CastleBlock*>& blocks) const;
 
     Phase phase_ = Phase::Menu;
     bool pressed_ = false;

@@ -92,6 +92,7 @@ void CastlesManager::CheckExplosivesBooster() {
     if (armed) {
         hasEnemyActivatedExplosives = true;
         ++MatchStats::current.of(PlayerType::AI).explosives;
+        NoteOpponentClock(kStatExplosives, timeToSetExplosives);
     }
     setExplosivesTimer = timeToSetExplosives;
 }

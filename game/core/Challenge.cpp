@@ -1,5 +1,7 @@
 #include "game/core/Challenge.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/platform/Preferences.h"
 
@@ -115,6 +117,36 @@ bool ChallengeSetting::pinned() {
 
 void ChallengeSetting::Unload() {
     S() = State{};
+}
+
+namespace {
+constexpr const char* kLossLevelKey = "Challenge.LossLevel";
+constexpr const char* kLossesKey = "Challenge.Losses";
+}  // namespace
+
+void GentleOffer::Record(int level, bool win) {
+    using engine::Preferences;
+    int count = 0;
+    if (!win) count = Preferences::GetInt(kLossLevelKey, 0) == level ? losses() + 1 : 1;
+    Preferences::SetInt(kLossLevelKey, level);
+    Preferences::SetInt(kLossesKey, count);
+}
+
+int GentleOffer::losses() {
+    return std::max(0, engine::Preferences::GetInt(kLossesKey, 0));
+}
+
+bool GentleOffer::open() {
+    return losses() >= kLosses && ChallengeSetting::Get() != Challenge::Gentle;
+}
+
+void GentleOffer::Accept() {
+    ChallengeSetting::Set(Challenge::Gentle);
+    engine::Preferences::SetInt(kLossesKey, 0);
+}
+
+void GentleOffer::Decline() {
+    engine::Preferences::SetInt(kLossesKey, 0);
 }
 
 Challenge ChallengeSetting::InPlay() {

@@ -53,4 +53,23 @@ class ChallengeSetting {
     static void StartMatch();
 };
 
+// A player who loses one level three times in a row is offered Gentle for the next try: on the
+// end panel or before the next match, to take or turn down; the challenge never changes by
+// itself. The count is kept in prefs.json ("Challenge.LossLevel", "Challenge.Losses").
+class GentleOffer {
+  public:
+    static constexpr int kLosses = 3;
+    // Counts a match's result on `level`: a loss adds one (a loss on another level starts the
+    // count again), a win clears it.
+    static void Record(int level, bool win);
+    // Whether the offer stands: kLosses or more in a row, not yet answered, and the challenge
+    // not Gentle already.
+    static bool open();
+    static int losses();
+    // Plays Gentle from the next match on (saved) and closes the offer.
+    static void Accept();
+    // Keeps the challenge; the offer comes again after kLosses more losses in a row.
+    static void Decline();
+};
+
 }  // namespace game

@@ -86,6 +86,7 @@ void GameManager::StartGame() {
         es->LevelStart({{"level_number", SavedLevelNumber()}});
     // The challenge chosen before the start holds for the whole match.
     ChallengeSetting::StartMatch();
+    MatchStats::current.coinsAtStart = coins;
     isGameStarted = true;
     matchEnded_ = false;
     Level* level = Level::instance.get();
@@ -110,6 +111,7 @@ void GameManager::EndGame(bool win) {
     matchEnded_ = true;
     if (EventScript* es = EventScript::eventScript.get())
         es->LevelEnd({{"level_number", SavedLevelNumber()}, {"result", win}});
+    GentleOffer::Record(SavedLevelNumber(), win);
     Call(seams.cameraEndGame);
     // The stinger alone closes the match: its loop stops, and the menu's waits for the
     // before-game screen.

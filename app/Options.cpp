@@ -68,6 +68,11 @@ std::string CheckPaths(const Options& o) {
             return "--input-script: \"" + o.inputScript +
                    "\" is not a regular file (a device or a pipe has no end to read to)";
     }
+    if (!o.replay.empty()) {
+        PathKind k = engine::KindOf(o.replay);
+        if (k == PathKind::Missing) return "--replay: \"" + o.replay + "\" does not exist";
+        if (k != PathKind::File) return "--replay: \"" + o.replay + "\" is not a file";
+    }
     if (!o.screenshot.empty() && engine::KindOf(o.screenshot) == PathKind::Folder)
         return "--screenshot: \"" + o.screenshot + "\" is a folder, not a file";
     return "";
@@ -105,6 +110,8 @@ const char* UsageText() {
            "                       data folder's, as castle=C,health=H,arrows=A (any of them)\n"
            "  --record-input FILE  write the run's pointer and key events as an input script\n"
            "  --print-hash         end a headless run with a line holding its state hash\n"
+           "  --replay FILE        show a kept match again (the data folder's replays/ holds\n"
+           "                       the last five); nothing is saved meanwhile\n"
            "  --profile            at the end, print each engine system's milliseconds per\n"
            "                       frame (median, 95th percentile) on stderr\n"
            "  --no-save            play without writing progress (another game holds the folder)\n"
@@ -185,6 +192,7 @@ engine::Result<Options> ParseOptions(int argc, char** argv) {
                 return R::Fail("--window needs WIDTHxHEIGHT, each from 64 to 8192");
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
+            o.windowGiven = true;
         } else if (a == "--quality") {
             std::optional<engine::Quality> q;
             if (!value(v) || !(q = engine::ParseQuality(v)))
@@ -202,6 +210,8 @@ engine::Result<Options> ParseOptions(int argc, char** argv) {
         } else if (a == "--record-input") {
             if (!value(o.recordInput) || o.recordInput.empty())
                 return R::Fail("--record-input needs a file");
+        } else if (a == "--replay") {
+            if (!value(o.replay) || o.replay.empty()) return R::Fail("--replay needs a file");
         } else if (a == "--print-hash") {
             o.printHash = true;
         } else if (a == "--screenshot") {
@@ -229,6 +239,11 @@ engine::Result<Options> ParseOptions(int argc, char** argv) {
             "progress uses the saved upgrades)");
     if (o.level > 0 && !o.recordInput.empty())
         return R::Fail("--level and --record-input: a level run is not recorded");
+    if (!o.replay.empty() && (o.headless || o.autoplay || !o.inputScript.empty() ||
+                              !o.recordInput.empty() || o.testScene))
+        return R::Fail(
+            "--replay shows a kept match in the window: leave out --headless, --autoplay, "
+            "--input-script, --record-input and --test-scene");
     if (o.matchesGiven && o.headless && !o.autoplay && o.inputScript.empty())
         return R::Fail("--matches needs something to play them: give --autoplay or --input-script");
     return o;

@@ -20,6 +20,7 @@ struct Options {
     bool mute = false;
     int width = 540;
     int height = 960;
+    bool windowGiven = false;
     int fps = 60;
     bool autoplay = false;
     bool profile = false;    // print per-system frame times at the end
@@ -48,6 +49,7 @@ struct Options {
     bool matchesGiven = false;  // with an input script, --matches replays matches
     std::string recordInput;    // write the run's pointer and key events here as an input script
     bool printHash = false;     // a plain headless run ends with a line holding the state hash
+    std::string replay;         // a kept match to show in the window
 };
 
 engine::Result<Options> ParseOptions(int argc, char** argv);

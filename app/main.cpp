@@ -10,6 +10,7 @@
 #include "app/Options.h"
 #include "content/Autoplay.h"
 #include "content/LevelRun.h"
+#include "content/MatchReplay.h"
 #include "content/SaveNotice.h"
 #include "content/Scenes.h"
 #include "content/Systems.h"
@@ -26,6 +27,7 @@
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/InputRecorder.h"
 #include "engine/platform/SafeArea.h"
+#include "engine/platform/SaveWriter.h"
 #include "engine/platform/ScriptedInput.h"
 #include "engine/platform/Window.h"
 #ifdef __EMSCRIPTEN__
@@ -153,12 +155,31 @@ int RunWindowed(const Options& o) {
     using Clock = std::chrono::steady_clock;
     ReplayFiles files;
     if (!OpenReplayFiles(o, files)) return 2;
-    // A recorded or replayed run steps the fixed frame time of a headless one, so that its
-    // script plays the same match headless.
-    const bool fixedStep = files.script || files.recorder;
+    // A kept match to show: refused before any window opens when it is damaged or another
+    // build's.
+    std::optional<game::framework::MatchRecord> shown;
+    if (!o.replay.empty()) {
+        auto loaded = game::framework::MatchRecord::Load(o.replay);
+        std::string wrong = loaded ? loaded->Check() : loaded.error();
+        if (!wrong.empty()) {
+            std::fprintf(stderr, "keepfall: --replay: %s%s\n",
+                         loaded ? ("\"" + o.replay + "\": ").c_str() : "", wrong.c_str());
+            return 2;
+        }
+        shown = std::move(loaded).value();
+    }
+    // A script played or recorded keeps one frame of the fixed frame time a shown frame, so
+    // that it plays the same match headless; otherwise real time sets how many frames of it a
+    // shown frame steps.
+    const bool scripted = files.script || files.recorder;
     engine::WindowOptions wo;
     wo.width = o.width;
     wo.height = o.height;
+    // The match shown runs on the screen it was played on; the window starts at that size.
+    if (shown && !o.windowGiven) {
+        wo.width = shown->screen.width;
+        wo.height = shown->screen.height;
+    }
     auto opened = engine::Window::Open(wo);
     if (!opened) {
         std::fprintf(stderr, "keepfall: %s (try --headless)\n", opened.error().c_str());
@@ -187,9 +208,20 @@ int RunWindowed(const Options& o) {
     content::RegisterScenes();
     content::RegisterTestScene();
     if (o.autoplay) content::AttachAutoPlayer(o.skill, o.shopper);
-        // A folder that cannot hold saves, and a save that fails later in the run, are shown once.
-        // In the browser the page has a notice of its own for them, off the field, which the
-        // player can close.
+    // Every match played in the window is kept, to be watched again.
+    if (!o.autoplay && !scripted) content::replay::StartRecording();
+    if (shown) {
+        std::string why;
+        // Shown as the loader's first scene, once the game's services are up; EXIT closes it.
+        content::replay::SetLeaveAction([&world] { world.RequestQuit(); });
+        if (!content::replay::Watch(std::move(*shown), &why, false)) {
+            std::fprintf(stderr, "keepfall: --replay: %s\n", why.c_str());
+            return 2;
+        }
+    }
+    // A folder that cannot hold saves, and a save that fails later in the run, are shown once.
+    // In the browser the page has a notice of its own for them, off the field, which the
+    // player can close.
 #ifdef __EMSCRIPTEN__
     const auto showSaveProblem = [](const std::string& why) { engine::web::ShowSaveProblem(why); };
 #else
@@ -205,15 +237,33 @@ int RunWindowed(const Options& o) {
     const int shotFrame = screenshot ? std::max(o.frames, 1) : -1;
     int status = 0;
     int framesRun = 0;
+    auto* audio = world.GetSystem<engine::audio::AudioSystem>();
+    constexpr float kStep = 1.f / 60.f;
+    float owed = 0.f;  // real time not stepped yet
     auto oneFrame = [&](int frame, float dt) {
         if (gInterrupted) return false;
         window->PollEvents();
         if (window->closeRequested()) return false;
-        if (fixedStep) dt = 1.f / 60.f;
-        ReplayFrame(files, frame);
+        // Every frame of the world is the fixed frame time: a match is the same match
+        // whatever the display does, and can be kept and shown again.
+        int realSteps = 1;
+        if (!scripted && !screenshot && o.frames < 0) {
+            owed = std::min(owed + dt, 4.f * kStep);
+            realSteps = std::max(1, static_cast<int>(owed / kStep));
+            owed = std::max(0.f, owed - static_cast<float>(realSteps) * kStep);
+        }
+        const content::replay::FramePlan plan =
+            scripted ? content::replay::FramePlan{} : content::replay::PlanFrame(realSteps);
         const bool shoot = screenshot && frame + 1 == shotFrame;
-        if (shoot && renderer) renderer->RequestCapture();
-        world.Frame(dt);
+        for (int step = 0; step < plan.steps; ++step) {
+            const bool last = step + 1 == plan.steps;
+            if (renderer) renderer->drawFrames = last;
+            if (audio) audio->silenced = plan.silent && !last;
+            ReplayFrame(files, frame);
+            if (shoot && last && renderer) renderer->RequestCapture();
+            world.Frame(kStep);
+            if (world.quitRequested()) break;
+        }
         ++framesRun;
         window->SwapBuffers();
         if (shoot) {
@@ -245,7 +295,9 @@ int OpenDataFolder(const Options& o) {
     using State = engine::DataFolder::State;
     State state = engine::DataFolder::Init(o.dataDir);
     const std::string& why = engine::DataFolder::problem();
-    if (state == State::InUse && !o.noSave) {
+    // A replay only reads: it may run beside the game that holds the folder.
+    const bool noSave = o.noSave || !o.replay.empty();
+    if (state == State::InUse && !noSave) {
         std::fprintf(stderr,
                      "keepfall: %s; close that game first, or start with --no-save to play "
                      "without saving\n",
@@ -253,8 +305,10 @@ int OpenDataFolder(const Options& o) {
         return 1;
     }
     if (o.noSave) engine::DataFolder::DisableSaving("progress is not saved (--no-save)");
+    if (!o.replay.empty())
+        engine::DataFolder::DisableSaving("nothing is saved while a replay is shown");
     // Asked to play without saving, a folder that cannot hold saves is no reason to stop.
-    if (state == State::Unusable && o.headless && !o.noSave) {
+    if (state == State::Unusable && o.headless && !noSave) {
         std::fprintf(stderr, "keepfall: %s\n", why.c_str());
         return 1;
     }
@@ -318,8 +372,14 @@ int main(int argc, char** argv) {
     }
     engine::Profiler::SetEnabled(o.profile);
     if (o.debugKeys) game::DebugKeys::enabled = true;
+#ifndef __EMSCRIPTEN__
+    // Saves are written on a thread of their own, so no frame waits for the disk.
+    engine::UseSaveWriter(engine::MakeBackgroundSaveWriter());
+#endif
     if (auto c = game::ParseChallenge(o.challenge)) game::ChallengeSetting::Pin(*c);
     int status = o.headless ? RunHeadless(o, levelRun ? &*levelRun : nullptr) : RunWindowed(o);
+    // Everything handed to the writer is on disk (or its failure told) before the exit.
+    engine::FinishSaves();
     // The window showed it; a headless run ends on it with an error.
     if (o.headless && engine::DataFolder::savingFailed()) {
         std::fprintf(stderr, "keepfall: %s\n", engine::DataFolder::problem().c_str());

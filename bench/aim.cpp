@@ -56,14 +56,13 @@ Landing OneDrag(const Shape& s, float up) {
     const float dt = 1.f / 60.f;
     for (int i = 0; i < 3; ++i)
         world->Frame(dt);
-    if (game::Level::instance) game::Level::instance->isTutorialLevel = false;
+    game::Level::Get().isTutorialLevel = false;
     gm->StartGame();
     world->Frame(dt);
-    game::CastlesManager* cm = game::CastlesManager::instance.get();
-    if (!cm) return out;
+    game::CastlesManager& cm = game::CastlesManager::Get();
     out.front = 1e9f;
     out.back = -1e9f;
-    for (game::CastleBlock* b : cm->enemyCastleBlocks)
+    for (game::CastleBlock* b : cm.enemyCastleBlocks)
         for (game::CastleBrick* brick : b->bricks) {
             out.front = std::min(out.front, brick->transform().position().z);
             out.back = std::max(out.back, brick->transform().position().z);
@@ -77,7 +76,7 @@ Landing OneDrag(const Shape& s, float up) {
     for (int f = 0; f < 150; ++f) {
         thumb.Feed(engine::Time::time);
         world->Frame(dt);
-        for (game::CastleBlock* b : cm->playerCastleBlocks)
+        for (game::CastleBlock* b : cm.playerCastleBlocks)
             for (game::Player* p : b->players)
                 for (game::Arrow* a : p->test)
                     if (a->isShooted && std::find(seen.begin(), seen.end(), a) == seen.end()) {

@@ -97,7 +97,8 @@ size_t LooseBricks(const std::vector<game::CastleBlock*>& blocks) {
 int main(int argc, char** argv) {
     // --allocation-sites: where the worst moment's allocations are made.
     const bool sites = argc > 1 && std::string(argv[1]) == "--allocation-sites";
-    // The match's end saves; it saves into a folder of its own, never the player's.
+    // The match's end saves, as the game does; into a folder of its own, never the player's.
+    bench::WriteSavesAsTheGame();
     bench::ScratchData data("castles");
     game::framework::SA::LoadAll();
     engine::World world;
@@ -115,33 +116,34 @@ int main(int argc, char** argv) {
     auto* gm = world.Create("GameManager")->AddComponent<game::GameManager>();
     gm->castleLevel = gm->enemyCastleLevel = 8;
     gm->charactersHealth = 1.f;
-    auto* cm = game::CastlesManager::instance.get();
-    if (!cm) {
+    auto* found = game::CastlesManager::Find();
+    if (!found) {
         std::fprintf(stderr, "castles bench: the castles were not built\n");
         return 1;
     }
-    cm->SetCastles(false);
+    game::CastlesManager& cm = *found;
+    cm.SetCastles(false);
     world.Frame(1.f / 60.f);
     // The start read the fresh progress (castle 1): both castles at level 8 again.
     gm->castleLevel = gm->enemyCastleLevel = 8;
-    cm->SetCastles(false);
+    cm.SetCastles(false);
     world.Frame(1.f / 60.f);
 
     size_t bricks = 0, archers = 0;
-    for (auto* blocks : {&cm->playerCastleBlocks, &cm->enemyCastleBlocks})
+    for (auto* blocks : {&cm.playerCastleBlocks, &cm.enemyCastleBlocks})
         for (auto* b : *blocks) {
             bricks += b->bricks.size();
             archers += static_cast<size_t>(b->maxCapacity);
         }
     std::printf("scene: %zu bricks, %zu archers in two castles of %zu blocks\n", bricks, archers,
-                cm->playerCastleBlocks.size());
+                cm.playerCastleBlocks.size());
 
     Measure(world, 60);  // warm up
     Figures intact = Measure(world, 600);
     Print("intact, level 8, all archers:", intact);
 
     std::vector<game::Roof*> roofs;
-    for (auto* blocks : {&cm->playerCastleBlocks, &cm->enemyCastleBlocks})
+    for (auto* blocks : {&cm.playerCastleBlocks, &cm.enemyCastleBlocks})
         for (auto* b : *blocks)
             if (b->roof) roofs.push_back(b->roof);
     auto showRoofs = [&](bool on) {
@@ -165,10 +167,10 @@ int main(int argc, char** argv) {
 
     gm->isGameStarted = true;
     // The worst moment: 100 arrows loosed at both castles as both come down at once.
-    std::vector<game::Arrow*> arrows = ArrowsOverCastles(world, *cm);
+    std::vector<game::Arrow*> arrows = ArrowsOverCastles(world, cm);
     Measure(world, 30);  // the pools wake and settle in their hands
-    const engine::Vector3 player = cm->playerCastle->transform().position();
-    const engine::Vector3 enemy = cm->enemyCastle->transform().position();
+    const engine::Vector3 player = cm.playerCastle->transform().position();
+    const engine::Vector3 enemy = cm.enemyCastle->transform().position();
     for (size_t i = 0; i < arrows.size() && i < 100; ++i) {
         game::Arrow* a = arrows[i];
         const bool mine = a->source == game::PlayerType::Player;
@@ -185,11 +187,11 @@ int main(int argc, char** argv) {
     };
     std::printf("arrows loosed: %zu in the air\n", flying());
     auto t0 = Clock::now();
-    cm->SetCastleHealth(game::PlayerType::Player, 1e9f);
-    cm->SetCastleHealth(game::PlayerType::AI, 1e9f);
+    cm.SetCastleHealth(game::PlayerType::Player, 1e9f);
+    cm.SetCastleHealth(game::PlayerType::AI, 1e9f);
     double blow = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     std::printf("destruction calls (archers killed, bricks released): %.3f ms, %zu loose bricks\n",
-                blow, LooseBricks(cm->enemyCastleBlocks) + LooseBricks(cm->playerCastleBlocks));
+                blow, LooseBricks(cm.enemyCastleBlocks) + LooseBricks(cm.playerCastleBlocks));
     if (sites) bench::StartRecordingSites();
     size_t stillFlying = 0;
     // The first three seconds: everything in the air.
@@ -204,7 +206,7 @@ int main(int argc, char** argv) {
     Figures settling = Measure(world, 240);
     char left[64];
     std::snprintf(left, sizeof left, "  (%zu bricks left loose)",
-                  LooseBricks(cm->enemyCastleBlocks) + LooseBricks(cm->playerCastleBlocks));
+                  LooseBricks(cm.enemyCastleBlocks) + LooseBricks(cm.playerCastleBlocks));
     Print("both destroyed, 3-7 s:", settling, left);
     world.Quit();
     return 0;

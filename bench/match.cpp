@@ -24,6 +24,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/SaveWriter.h"
 #include "engine/platform/Window.h"
 #include "engine/random/Random.h"
 #include "engine/render/Quality.h"
@@ -65,8 +66,7 @@ void AllocationsPerFrame(bool sites, bool libraryFrames = false) {
         const uint64_t before = bench::Allocations();
         world.Frame(1.f / 60.f);
         const uint64_t made = bench::Allocations() - before;
-        const bool started =
-            game::GameManager::instance && game::GameManager::instance->isGameStarted;
+        const bool started = game::GameManager::Find() && game::GameManager::Find()->isGameStarted;
         if (started && startedAt < 0.f) startedAt = engine::Time::time;
         if (bot->matchesEnded() > 0)
             endFrame = made;
@@ -130,12 +130,102 @@ void LevelSpeed(int matches) {
     std::printf(" (%.0fx to %.0fx)\n", sorted.front(), sorted.back());
 }
 
+// Draw calls and frame time of a whole match as a 540 x 960 and a 1280 x 720 window show it
+// (when there is a display), on each graphics quality. The frame time is World::Frame plus the
+// swap, which on a software rasteriser is where the drawing happens.
+void DrawsInWindows() {
+    for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1280, 720}}) {
+        if (!std::getenv("DISPLAY")) break;
+        engine::WindowOptions wo;
+        wo.hidden = true;
+        wo.width = width;
+        wo.height = height;
+        auto opened = engine::Window::Open(wo);
+        if (opened) {
+            auto window = std::move(opened).value();
+            for (engine::Quality quality : {engine::Quality::High, engine::Quality::Low}) {
+                // Pinned, as --quality pins it: the fresh preferences' choice would replace it.
+                engine::RenderQuality::current = quality;
+                engine::RenderQuality::pinned = true;
+                bench::ScratchData data("draws");
+                engine::World world;
+                content::InstallSystems(world, true);
+                auto* renderer = world.GetSystem<engine::Renderer>();
+                content::RegisterScenes();
+                game::AutoPlayer* bot = content::AttachAutoPlayer(0.7f);
+                engine::SceneManager::LoadScene(content::kLoaderScene);
+                std::vector<int> draws, sceneGroups, shadowGroups, overlayCalls;
+                std::vector<double> frameMs;
+                const int most = bench::Count(60 * 240, 120);
+                for (int f = 0; f < most && bot->matchesEnded() < 1; ++f) {
+                    auto t0 = Clock::now();
+                    window->PollEvents();
+                    world.Frame(1.f / 60.f);
+                    window->SwapBuffers();
+                    if (game::GameManager::Find() && game::GameManager::Find()->isGameStarted) {
+                        draws.push_back(renderer->stats().drawCalls);
+                        const auto& st = renderer->stats();
+                        const auto& pl = renderer->lastPlan();
+                        sceneGroups.push_back(static_cast<int>(pl.groups.size()));
+                        shadowGroups.push_back(
+                            pl.shadows ? static_cast<int>(pl.shadowBatches.size()) : 0);
+                        overlayCalls.push_back(st.overlayDrawCalls);
+                        if (std::getenv("KF_DUMP") && f % 600 == 0) {
+                            std::printf("frame %d: draws %d overlay %d groups %zu shadow %zu\n", f,
+                                        st.drawCalls, st.overlayDrawCalls, pl.groups.size(),
+                                        pl.shadowBatches.size());
+                            for (const auto& g : pl.groups)
+                                std::printf("  %s / %s x%u%s%s\n", g.mesh->name.c_str(),
+                                            g.material->name.c_str(), g.instanceCount,
+                                            g.transparent ? " T" : "",
+                                            pl.CastsShadows(g) ? " S" : "");
+                        }
+                        frameMs.push_back(
+                            std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+                    }
+                }
+                std::sort(draws.begin(), draws.end());
+                std::sort(frameMs.begin(), frameMs.end());
+                if (!draws.empty())
+                    std::printf(
+                        "%s quality, a match in a %dx%d window (%zu frames): draw calls median "
+                        "%d, max %d; frame %.1f ms median, %.1f ms 90th percentile\n",
+                        quality == engine::Quality::High ? "high" : "low", width, height,
+                        draws.size(), draws[draws.size() / 2], draws.back(),
+                        frameMs[frameMs.size() / 2], frameMs[frameMs.size() * 9 / 10]);
+                if (!draws.empty()) {
+                    auto median = [](std::vector<int>& v) {
+                        std::sort(v.begin(), v.end());
+                        return v[v.size() / 2];
+                    };
+                    std::printf("  of which (medians): %d scene groups, %d shadow casters, %d UI\n",
+                                median(sceneGroups), median(shadowGroups), median(overlayCalls));
+                }
+                world.Quit();
+            }
+            engine::RenderQuality::Reset();
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::Log::SetMinimumConsoleLevel(engine::LogLevel::Error);
+    // --saves-at-once: the saves written on the frame, as the build before wrote them.
+    const bool atOnce = argc > 1 && std::string(argv[1]) == "--saves-at-once";
+    bench::WriteSavesAsTheGame(atOnce);
+    if (atOnce) {
+        --argc;
+        ++argv;
+    }
     // --allocation-sites [all]: only the steady match's allocations, with where each was made
     // (all: the standard library's frames too).
+    // --draws: only the draw calls and frame times in a window.
+    if (argc > 1 && std::string(argv[1]) == "--draws") {
+        DrawsInWindows();
+        return 0;
+    }
     if (argc > 1 && std::string(argv[1]) == "--allocation-sites") {
         AllocationsPerFrame(true, argc > 2 && std::string(argv[2]) == "all");
         return 0;
@@ -171,17 +261,47 @@ int main(int argc, char** argv) {
             std::ostringstream out;
             engine::Profiler::Reset();
             engine::Profiler::SetEnabled(true);
+            // Each frame's wall time, sorted by what the frame did: built a scene, handed a save
+            // to the writer (or wrote it, with --saves-at-once), or neither.
+            struct Longest {
+                double build = 0, save = 0, other = 0;
+            } longest;
+            auto frameStart = Clock::now();
+            int loads = engine::SceneManager::loadCount();
+            uint64_t saves = engine::Saves().submitted();
+            bool first = true;
+            content::HeadlessMatches match;
+            match.matches = 1;
+            match.seed = 100 + static_cast<uint64_t>(run);
+            match.skill = 0.7f;
+            match.beforeFrame = [&](double) {
+                const auto now = Clock::now();
+                const double ms =
+                    std::chrono::duration<double, std::milli>(now - frameStart).count();
+                if (!first) {
+                    double& slot = engine::SceneManager::loadCount() != loads ? longest.build
+                                   : engine::Saves().submitted() != saves     ? longest.save
+                                                                              : longest.other;
+                    slot = std::max(slot, ms);
+                }
+                first = false;
+                loads = engine::SceneManager::loadCount();
+                saves = engine::Saves().submitted();
+                frameStart = Clock::now();
+            };
             auto start = Clock::now();
-            auto reports = content::RunAutoplayHeadless(1, 100 + run, 0.7f, out);
+            auto reports = content::RunMatchesHeadless(match, out);
             double wall = std::chrono::duration<double>(Clock::now() - start).count();
             engine::Profiler::SetEnabled(false);
             double simulated = engine::Time::time;
             const auto frame = engine::Profiler::FiguresOfFrame();
             std::printf(
                 "autoplay match %d: %.1f simulated s (match %.1f s) in %.2f wall s = %.0fx real "
-                "time; frames: max %.2f ms, %d over 16.7 ms\n",
+                "time; frames: max %.2f ms, %d over 16.7 ms; longest frame that saved %.2f ms, "
+                "that built a scene %.2f ms, any other %.2f ms\n",
                 run + 1, simulated, reports.empty() ? 0.f : reports[0].seconds, wall,
-                simulated / wall, frame.max, frame.overBudget);
+                simulated / wall, frame.max, frame.overBudget, longest.save, longest.build,
+                longest.other);
         }
         engine::Profiler::Reset();
         LevelSpeed(10);
@@ -190,56 +310,7 @@ int main(int argc, char** argv) {
     // 3. Heap allocations per frame of a steady match.
     AllocationsPerFrame(false);
 
-    // 4. Draw calls and frame time of a whole match as a 540 x 960 and a 1280 x 720 window
-    // show it (when there is a display), on each graphics quality. The frame time is
-    // World::Frame plus the swap, which on a software rasteriser is where the drawing happens.
-    for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1280, 720}}) {
-        if (!std::getenv("DISPLAY")) break;
-        engine::WindowOptions wo;
-        wo.hidden = true;
-        wo.width = width;
-        wo.height = height;
-        auto opened = engine::Window::Open(wo);
-        if (opened) {
-            auto window = std::move(opened).value();
-            for (engine::Quality quality : {engine::Quality::High, engine::Quality::Low}) {
-                // Pinned, as --quality pins it: the fresh preferences' choice would replace it.
-                engine::RenderQuality::current = quality;
-                engine::RenderQuality::pinned = true;
-                bench::ScratchData data("draws");
-                engine::World world;
-                content::InstallSystems(world, true);
-                auto* renderer = world.GetSystem<engine::Renderer>();
-                content::RegisterScenes();
-                game::AutoPlayer* bot = content::AttachAutoPlayer(0.7f);
-                engine::SceneManager::LoadScene(content::kLoaderScene);
-                std::vector<int> draws;
-                std::vector<double> frameMs;
-                const int most = bench::Count(60 * 240, 120);
-                for (int f = 0; f < most && bot->matchesEnded() < 1; ++f) {
-                    auto t0 = Clock::now();
-                    window->PollEvents();
-                    world.Frame(1.f / 60.f);
-                    window->SwapBuffers();
-                    if (game::GameManager::instance && game::GameManager::instance->isGameStarted) {
-                        draws.push_back(renderer->stats().drawCalls);
-                        frameMs.push_back(
-                            std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-                    }
-                }
-                std::sort(draws.begin(), draws.end());
-                std::sort(frameMs.begin(), frameMs.end());
-                if (!draws.empty())
-                    std::printf(
-                        "%s quality, a match in a %dx%d window (%zu frames): draw calls median "
-                        "%d, max %d; frame %.1f ms median, %.1f ms 90th percentile\n",
-                        quality == engine::Quality::High ? "high" : "low", width, height,
-                        draws.size(), draws[draws.size() / 2], draws.back(),
-                        frameMs[frameMs.size() / 2], frameMs[frameMs.size() * 9 / 10]);
-                world.Quit();
-            }
-            engine::RenderQuality::Reset();
-        }
-    }
+    // 4. Draw calls and frame time in a window.
+    DrawsInWindows();
     return 0;
 }

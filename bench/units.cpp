@@ -88,9 +88,9 @@ int main() {
     }
     for (int i = 0; i < 3; ++i)
         world.Frame(1.f / 60.f);
-    auto* cm = game::CastlesManager::instance.get();
+    auto& cm = game::CastlesManager::Get();
     gm->castleLevel = gm->enemyCastleLevel = 8;
-    cm->SetCastles(false);
+    cm.SetCastles(false);
     for (int i = 0; i < 120; ++i)
         world.Frame(1.f / 60.f);
 
@@ -149,7 +149,7 @@ int main() {
     std::printf(
         "units: at least %d of 60 sword units on the field over 10 s; castle health %.0f "
         "/ %.0f; match running: %s\n",
-        fightingMin, cm->playerHealth, cm->enemyHealth, gm->isGameStarted ? "yes" : "no");
+        fightingMin, cm.playerHealth, cm.enemyHealth, gm->isGameStarted ? "yes" : "no");
     std::printf(
         "whole frame (logic + physics + navigation): median %.3f ms  p95 %.3f ms  max "
         "%.3f ms\n",
@@ -166,7 +166,7 @@ int main() {
         if (list->size() > 5) list->resize(5);
     // The castles come down brick by brick but stand in the match to its end: their health is
     // out of reach, so that the fight and the shots go on through the measurement.
-    cm->playerHealth = cm->enemyHealth = 1e6f;
+    cm.playerHealth = cm.enemyHealth = 1e6f;
     for (int k = 0; k < 3; ++k) {
         for (game::PlayerType side : {game::PlayerType::Player, game::PlayerType::AI}) {
             gm->SendArchers(side);
@@ -206,7 +206,7 @@ int main() {
     // As a castle's fall does it: each shown block's archers killed, and for each one every
     // shown block released again (a brick is pushed once per shown block).
     size_t released = 0;
-    for (auto* blocks : {&cm->playerCastleBlocks, &cm->enemyCastleBlocks}) {
+    for (auto* blocks : {&cm.playerCastleBlocks, &cm.enemyCastleBlocks}) {
         for (auto* b : *blocks) {
             if (!b->gameObject().activeSelf()) continue;
             b->KillPlayers();

@@ -4,19 +4,24 @@
 // - the time from navigation to the game's first frame with a desktop window, median of fresh
 //   visits (nothing cached), unthrottled and over a throttled link (1.6 Mb/s down, 750 kb/s up,
 //   150 ms latency), and on that link with a CPU 4 times slower;
-// - frame time on a 390 x 844 phone at 3 device pixels per CSS pixel: an empty WebGL 2 page
-//   (the browser's own cost), the game as it draws by default, and the game drawing every
-//   device pixel (?pixels=device), at high and at low graphics.
-//   node bench/web_page.js [SITE] [VISITS]     (after scripts/build --web and tests/web/run,
-//                                               which installs puppeteer-core)
+// - frame time on a 390 x 844 phone at 3 device pixels per CSS pixel: the game as it draws by
+//   default (at high and at low graphics), antialiased, and drawing every device pixel
+//   (?pixels=device), each beside an empty WebGL 2 page of the same canvas size and context
+//   attributes that presents a frame on every animation frame (the browser's own cost), and
+//   the game's own work a frame on the CPU.
+//   node bench/web_page.js [SITE] [VISITS] [all|load|frames]   (after scripts/build --web and
+//                                               tests/web/run, which installs puppeteer-core)
 'use strict';
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 
 const root = path.resolve(__dirname, '..');
 const site = path.resolve(process.argv[2] || path.join(root, 'build-web/site'));
 const visits = Number(process.argv[3]) || 5;
+// 'load' measures only the size and the first frame, 'frames' only the frame time.
+const part = process.argv[4] || 'all';
 let puppeteer;
 try {
   puppeteer = require(path.join(root, 'tests/web/node_modules/puppeteer-core'));
@@ -71,91 +76,141 @@ async function firstFrame(browser, url, how) {
   }
 }
 
-// Mean time between animation frames over `seconds`, ms.
+// Mean time between animation frames over `seconds`, ms, and the median time the page's own
+// animation-frame callbacks took in that while (the game's work on the CPU: its simulation
+// and the GL calls it issues; the drawing itself runs in the browser's GPU process).
 const FRAME_TIMER = (seconds) => new Promise((resolve) => {
   const times = [];
+  window.keepfallCallbackMs = [];
   const end = performance.now() + seconds * 1000;
   const tick = (t) => {
     times.push(t);
-    if (t < end) requestAnimationFrame(tick);
-    else resolve((times[times.length - 1] - times[0]) / (times.length - 1));
+    if (t < end) return requestAnimationFrame(tick);
+    const own = window.keepfallCallbackMs.sort((a, b) => a - b);
+    resolve({ ms: (times[times.length - 1] - times[0]) / (times.length - 1),
+              own: own.length ? own[Math.floor(own.length / 2)] : 0 });
   };
   requestAnimationFrame(tick);
 });
 
-const EMPTY_PAGE = `<!doctype html><meta name="viewport" content="width=device-width, initial-scale=1">
+// Times every animation-frame callback of the page (installed before its scripts run).
+const TIME_CALLBACKS = () => {
+  const request = window.requestAnimationFrame.bind(window);
+  window.keepfallCallbackMs = [];
+  window.requestAnimationFrame = (callback) => request((t) => {
+    const start = performance.now();
+    callback(t);
+    window.keepfallCallbackMs.push(performance.now() - start);
+  });
+};
+
+// The browser's own cost of a frame: a canvas of the game's size with the game's context
+// attributes, cleared and so presented on every animation frame.
+const emptyPage = (width, height, attributes) => `<!doctype html>
+<meta name="viewport" content="width=device-width, initial-scale=1">
 <style>html,body{margin:0;height:100%}canvas{position:fixed;inset:0;width:100%;height:100%}</style>
 <canvas id="c"></canvas><script>
 const c = document.getElementById('c');
-c.width = innerWidth * devicePixelRatio; c.height = innerHeight * devicePixelRatio;
-const gl = c.getContext('webgl2', { antialias: true });
-(function draw() { gl.clearColor(0.3, 0.6, 0.3, 1); gl.clear(gl.COLOR_BUFFER_BIT); requestAnimationFrame(draw); })();
+c.width = ${width}; c.height = ${height};
+const gl = c.getContext('webgl2', ${JSON.stringify(attributes)});
+(function draw() {
+  gl.clearColor(0.3, 0.6, 0.3, 1);
+  gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
+  requestAnimationFrame(draw);
+})();
 </script>`;
 
-async function frameTime(browser, url, quality) {
+// The game's saved choice of low graphics, as the settings write it; a reload reads it.
+async function chooseLow(page) {
+  await page.evaluate(() => new Promise((resolve) => {
+    const FS = Module.FS, storage = Module.keepfallStorage, writes = storage.writes;
+    let prefs = {};
+    try { prefs = JSON.parse(FS.readFile('/keepfall/prefs.json', { encoding: 'utf8' })); } catch { /* none yet */ }
+    prefs['Settings.Quality'] = 'low';
+    FS.writeFile('/keepfall/prefs.json', JSON.stringify(prefs));
+    Module.keepfallPersist();
+    const poll = () => (storage.busy || storage.writes === writes ? setTimeout(poll, 20) : resolve());
+    poll();
+  }));
+  await page.reload({ waitUntil: 'load', timeout: 120000 });
+  await page.waitForFunction('window.keepfallFirstFrameMs > 0', { timeout: 120000 });
+}
+
+// Frame time of a page on the phone: the median of three 2.5 s spans. `open` loads it; returns
+// the frame and callback times, the canvas's size and its context's attributes.
+async function frameTime(browser, open) {
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
     await page.emulate({ viewport: PHONE, userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile Safari/537.36' });
-    if (url) {
-      await page.goto(url, { waitUntil: 'load', timeout: 120000 });
-      await page.waitForFunction('window.keepfallFirstFrameMs > 0', { timeout: 120000 });
-      if (quality === 'low') {
-        // The player's saved choice, as the settings write it; the reload reads it.
-        await page.evaluate(() => new Promise((resolve) => {
-          const FS = Module.FS, storage = Module.keepfallStorage, writes = storage.writes;
-          let prefs = {};
-          try { prefs = JSON.parse(FS.readFile('/keepfall/prefs.json', { encoding: 'utf8' })); } catch { /* none yet */ }
-          prefs['Settings.Quality'] = 'low';
-          FS.writeFile('/keepfall/prefs.json', JSON.stringify(prefs));
-          Module.keepfallPersist();
-          const poll = () => (storage.busy || storage.writes === writes ? setTimeout(poll, 20) : resolve());
-          poll();
-        }));
-        await page.reload({ waitUntil: 'load', timeout: 120000 });
-        await page.waitForFunction('window.keepfallFirstFrameMs > 0', { timeout: 120000 });
-      }
-      await new Promise((r) => setTimeout(r, 3000));  // the level is set up, PLAY pops in
-    } else {
-      await page.setContent(EMPTY_PAGE);
-      await new Promise((r) => setTimeout(r, 1000));
-    }
+    await page.evaluateOnNewDocument(TIME_CALLBACKS);
+    await open(page);
     const canvas = await page.evaluate(() => {
       const c = document.querySelector('canvas');
-      return `${c.width}x${c.height}`;
+      const a = c.getContext('webgl2').getContextAttributes();
+      return { width: c.width, height: c.height,
+               attributes: { antialias: a.antialias, depth: a.depth, alpha: a.alpha, stencil: a.stencil } };
     });
-    const ms = await page.evaluate(FRAME_TIMER, 4);
-    return { ms, canvas };
+    const spans = [];
+    for (let i = 0; i < 3; ++i) spans.push(await page.evaluate(FRAME_TIMER, 2.5));
+    spans.sort((a, b) => a.ms - b.ms);
+    return { ...spans[1], canvas };
   } finally {
     await context.close();
   }
 }
 
+const openGame = (address, quality) => async (page) => {
+  await page.goto(address, { waitUntil: 'load', timeout: 120000 });
+  await page.waitForFunction('window.keepfallFirstFrameMs > 0', { timeout: 120000 });
+  if (quality === 'low') await chooseLow(page);
+  await new Promise((r) => setTimeout(r, 3000));  // the level is set up, PLAY pops in
+};
+
+const openEmpty = (canvas) => async (page) => {
+  await page.setContent(emptyPage(canvas.width, canvas.height, canvas.attributes));
+  await new Promise((r) => setTimeout(r, 1000));
+};
+
+const describe = (c) => `canvas ${c.width}x${c.height}${c.attributes.antialias ? ', antialiased' : ''}`;
+
+async function frames(browser, url) {
+  console.log(`frame time at 3x (load average ${os.loadavg().map((l) => l.toFixed(0)).join(' ')}; ` +
+              'each against an empty page of its canvas):');
+  const device = await frameTime(browser, openEmpty({ width: PHONE.width * 3, height: PHONE.height * 3,
+                                                      attributes: { antialias: true, depth: true, alpha: false, stencil: false } }));
+  console.log(`  empty WebGL 2 page, every device pixel: ${device.ms.toFixed(1)} ms (${describe(device.canvas)})`);
+  for (const [what, address, quality] of [['game as it draws on a phone, high', url, 'high'],
+                                          ['game as it draws on a phone, low', url, 'low'],
+                                          ['game, antialiased, high', url + '?antialias=on', 'high'],
+                                          ['game, every device pixel, antialiased, high',
+                                           url + '?pixels=device&antialias=on', 'high']]) {
+    const game = await frameTime(browser, openGame(address, quality));
+    const empty = await frameTime(browser, openEmpty(game.canvas));
+    console.log(`  ${what}: ${game.ms.toFixed(1)} ms (${describe(game.canvas)}; its own work ` +
+                `${game.own.toFixed(1)} ms a frame); the empty page ${empty.ms.toFixed(1)} ms: ` +
+                `${(game.ms / empty.ms).toFixed(2)} x`);
+  }
+}
+
 async function main() {
-  sizes();
+  if (part !== 'frames') sizes();
   const { server, url } = await serve(site, 0);
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
                                            headless: true, args, protocolTimeout: 300000 });
   try {
-    for (const [what, how, n] of [['local', {}, visits],
-                                  ['1.6 Mb/s, 150 ms', { link: SLOW_LINK }, 3],
-                                  ['1.6 Mb/s, 150 ms, CPU / 4', { link: SLOW_LINK, cpu: 4 }, 3]]) {
-      const times = [];
-      for (let i = 0; i < n; ++i) times.push(await firstFrame(browser, url, how));
-      console.log(`first frame, ${what}: ${times.map((t) => t.toFixed(0)).join(' ')} ms, ` +
-                  `median ${median(times).toFixed(0)} ms`);
-    }
-    const empty = await frameTime(browser, null);
-    console.log(`frame time at 3x, empty WebGL 2 page: ${empty.ms.toFixed(1)} ms (canvas ${empty.canvas})`);
-    for (const [what, address, quality] of [['game, default pixels, high', url, 'high'],
-                                            ['game, default pixels, low', url, 'low'],
-                                            ['game, every device pixel, high', url + '?pixels=device', 'high']]) {
-      const r = await frameTime(browser, address, quality);
-      console.log(`frame time at 3x, ${what}: ${r.ms.toFixed(1)} ms (canvas ${r.canvas}), ` +
-                  `${(r.ms / empty.ms).toFixed(2)} x the empty page`);
-    }
+    if (part !== 'frames')
+      for (const [what, how, n] of [['local', {}, visits],
+                                    ['1.6 Mb/s, 150 ms', { link: SLOW_LINK }, 3],
+                                    ['1.6 Mb/s, 150 ms, CPU / 4', { link: SLOW_LINK, cpu: 4 }, 3]]) {
+        const times = [];
+        for (let i = 0; i < n; ++i) times.push(await firstFrame(browser, url, how));
+        console.log(`first frame, ${what}: ${times.map((t) => t.toFixed(0)).join(' ')} ms, ` +
+                    `median ${median(times).toFixed(0)} ms`);
+      }
+    if (part !== 'load') await frames(browser, url);
   } finally {
     await browser.close();
     server.close();

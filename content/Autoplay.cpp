@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/InputRecorder.h"
+#include "engine/platform/SaveWriter.h"
 #include "engine/platform/ScriptedInput.h"
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
@@ -157,9 +159,29 @@ std::vector<game::MatchReport> RunMatchesHeadless(const HeadlessMatches& run, st
     // The bot's own choices vary with the run's seed as the game's do.
     bot->random = engine::RandomStream(run.seed * 0x9E3779B97F4A7C15ull + 1);
     std::vector<game::MatchReport> reports;
+    // A match's line is printed once the saves made up to its end are on disk, so no line
+    // reports progress the folder does not hold; the run plays on meanwhile.
+    struct Unconfirmed {
+        uint64_t saves;  // what the writer had been handed at the match's end
+        game::MatchReport report;
+    };
+    std::deque<Unconfirmed> unconfirmed;
+    int played = 0;
+    auto printWritten = [&] {
+        // Read before the check: a write counted here has told its failure by then.
+        const uint64_t done = engine::Saves().finished();
+        engine::CheckSaves();
+        while (!unconfirmed.empty() && unconfirmed.front().saves <= done &&
+               !engine::DataFolder::savingFailed()) {
+            reports.push_back(std::move(unconfirmed.front().report));
+            unconfirmed.pop_front();
+            out << MatchReportJson(reports.back()) << "\n" << std::flush;
+        }
+    };
     bot->onMatchEnd = [&](const game::MatchReport& r) {
-        reports.push_back(r);
-        out << MatchReportJson(r) << "\n" << std::flush;
+        ++played;
+        unconfirmed.push_back({engine::Saves().submitted(), r});
+        printWritten();
         // Reported as the end panel's control is tapped: the next match loads after this.
         if (run.betweenMatches) run.betweenMatches();
     };
@@ -172,7 +194,7 @@ std::vector<game::MatchReport> RunMatchesHeadless(const HeadlessMatches& run, st
     size_t reported = 0;
     long long lastReportFrame = 0;
     long long f = 0;
-    for (; f < frameCap && static_cast<int>(reports.size()) < run.matches; ++f) {
+    for (; f < frameCap && played < run.matches; ++f) {
         if (run.maxFrames >= 0 && f >= run.maxFrames) break;
         if (run.interrupted && *run.interrupted) break;
         // A save that failed stops the run: the lines after it would report progress the
@@ -180,8 +202,9 @@ std::vector<game::MatchReport> RunMatchesHeadless(const HeadlessMatches& run, st
         if (engine::DataFolder::savingFailed()) break;
         // A match that has not ended in a match's worth of frames is stuck where no game time
         // passes (a paused screen nobody closes): the run stops rather than spin on.
-        if (reports.size() != reported) {
-            reported = reports.size();
+        printWritten();
+        if (static_cast<size_t>(played) != reported) {
+            reported = static_cast<size_t>(played);
             lastReportFrame = f;
         } else if (f - lastReportFrame > framesPerMatch) {
             break;
@@ -200,6 +223,8 @@ std::vector<game::MatchReport> RunMatchesHeadless(const HeadlessMatches& run, st
         if (world.quitRequested()) break;
     }
     run.framesRun = f;
+    engine::Saves().Flush();
+    printWritten();
     out << RunTotalJson(reports) << "\n";
     world.Quit();
     return reports;

@@ -2,6 +2,7 @@
 
 #include "content/GameScene.h"
 #include "content/Loader.h"
+#include "content/MatchReplay.h"
 #include "content/Summary.h"
 #include "content/UiKit.h"
 #include "engine/base/Log.h"
@@ -205,8 +206,7 @@ RectTransform* BuildInGame(Transform* game, game::UIManager* ui) {
     };
     ui->castleShieldTimer = timer("Castle Shield Timer", "DOME", -200.f, HexColor(0x9FDCFF));
     ui->castleShieldTimer->source = [] {
-        game::CastlesManager* cm = game::CastlesManager::instance.get();
-        return cm ? cm->CastleShieldRemaining(game::PlayerType::Player) : 0.f;
+        return game::CastlesManager::Get().CastleShieldRemaining(game::PlayerType::Player);
     };
     ui->shieldTimer = timer("Shield Timer", "SHIELDS", -250.f, HexColor(0xFFE08A));
 
@@ -284,9 +284,22 @@ void BuildEndPanel(Transform* panel, bool win, game::UIManager* ui, fw::Manager*
     list->parentList.childList = {
         {{&ribbon->gameObject()}}, {{&reward->gameObject()}}, {{next.root}}};
 
-    // Under the reward and the summary's button, on the defeat's page.
+    // Under the reward, on the defeat's page: the offer of Gentle after three losses.
     if (!win) BuildGentleOffer(result, 130.f);
-    BuildSummaryPages(panel, &page->gameObject());
+    // Under the card, side by side: the match just played, shown again (only a recorded match
+    // has one), and the summary's page.
+    const bool recorded = replay::Recording();
+    BuildSummaryPages(panel, &page->gameObject(), recorded ? 172.f : 0.f);
+    if (!recorded) return;
+    ui::Button again = ui::BigButton(c, "Watch Again", "WATCH AGAIN", {0.5f, 0.f}, {-172.f, -84.f},
+                                     {330.f, 100.f}, pal::kBlue, pal::kBlueShade, 40.f);
+    again.click->singleClick = true;
+    again.click->AddListener([] {
+        if (const auto* match = replay::LastRecord()) {
+            std::string why;
+            if (!replay::Watch(*match, &why)) engine::Log::Warning("WATCH AGAIN: " + why);
+        }
+    });
 }
 
 void BuildLevelPill(Transform* level, game::UIManager* ui) {

@@ -131,8 +131,8 @@ LevelRunFolder::LevelRunFolder(LevelRunFolder&& other) noexcept
 
 LevelRunFolder::~LevelRunFolder() {
     if (path_.empty()) return;
-    engine::SetFlushSkipped(path_, false);
     if (engine::DataFolder::path() == path_) engine::DataFolder::Release();
+    engine::SetFlushSkipped(path_, false);
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
 }

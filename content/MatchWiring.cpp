@@ -21,23 +21,20 @@ namespace content {
 using game::PlayerType;
 
 namespace {
+// The match controller and the input are in every scene a match runs in. The castles, the HUD,
+// the tutorial and the camera may be left out of a partial scene (a units test, a headless
+// check), so their seams do nothing without them.
 game::CastlesManager* Castles() {
-    return game::CastlesManager::instance.get();
+    return game::CastlesManager::Find();
 }
 game::UIManager* Ui() {
-    return game::UIManager::instance.get();
-}
-game::InputManager* Inputs() {
-    return game::InputManager::instance.get();
-}
-game::GameManager* Match() {
-    return game::GameManager::instance.get();
+    return game::UIManager::Find();
 }
 game::Tutorial* Tut() {
-    return game::Tutorial::instance.get();
+    return game::Tutorial::Find();
 }
 game::CameraController* Camera() {
-    return game::CameraController::instance.get();
+    return game::CameraController::Find();
 }
 }  // namespace
 
@@ -77,13 +74,9 @@ void WireMatch() {
     };
 
     // Input.
-    s.startGetInput = [](bool v) {
-        if (auto* im = Inputs()) im->StartGetInput(v);
-    };
+    s.startGetInput = [](bool v) { game::InputManager::Get().StartGetInput(v); };
     s.setInputGameStarted = [](bool v) { game::InputManager::IsGameStarted = v; };
-    s.setInputEnded = [](bool v) {
-        if (auto* im = Inputs()) im->isEnded = v;
-    };
+    s.setInputEnded = [](bool v) { game::InputManager::Get().isEnded = v; };
 
     // Tutorial: the tutorial level's steps. Its scene lets the swipes aim and shoot as in a
     // match (the castles controller's subscriptions, both sides' input cycles) once input opens,
@@ -101,13 +94,12 @@ void WireMatch() {
     };
     game::Tutorial::seams.openInput = [] {
         if (auto* cm = Castles()) cm->SetSubscribers();
-        if (auto* im = Inputs()) {
-            im->SetPlayerInput(true);
-            im->SetAIInput(true);
-        }
+        game::InputManager& im = game::InputManager::Get();
+        im.SetPlayerInput(true);
+        im.SetAIInput(true);
     };
     game::Tutorial::seams.sendArmy = [](PlayerType side) {
-        if (auto* gm = Match()) gm->SendArmy(side);
+        game::GameManager::Get().SendArmy(side);
     };
 
     // Camera.
@@ -121,9 +113,7 @@ void WireMatch() {
     };
 
     // Units: the pools, made once at match set-up; settling a unit is the character's own.
-    s.initializeAttackers = [] {
-        if (auto* gm = Match()) gm->InitializeAttackers();
-    };
+    s.initializeAttackers = [] { game::GameManager::Get().InitializeAttackers(); };
     s.settleUnit = [](game::Player* unit, bool dies) {
         if (!unit) return;
         if (dies)

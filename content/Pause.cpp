@@ -10,6 +10,7 @@
 #include "game/hud/ChallengeChoice.h"
 #include "game/hud/HandedSide.h"
 #include "game/hud/PauseMenu.h"
+#include "game/hud/SpeedButton.h"
 #include "game/hud/UIManager.h"
 
 namespace content {
@@ -191,6 +192,27 @@ GameObject* PauseButton(Transform* parent, game::PauseMenu* pm) {
     return &plate->gameObject();
 }
 
+// The 2x beside the pause button, shown while a match runs.
+void SpeedToggle(Transform* parent) {
+    RectTransform* slot = CreateRect(parent, "Speed Toggle");
+    slot->Place({0.f, 1.f}, {372.f, -106.f}, {96.f, 96.f});
+    slot->gameObject().AddComponent<game::HandedSide>();
+    auto* toggle = slot->gameObject().AddComponent<game::SpeedButton>();
+    Image* hit = CreateImage(&slot->transform(), "Button", nullptr, colors::clear);
+    hit->rectTransform().Stretch();
+    auto* click = hit->gameObject().AddComponent<fw::ButtonClick>();
+    GameObject* look = ui::ButtonFace(&hit->transform(), "Look", pal::kBlue, pal::kBlueShade, 28.f);
+    ui::Label(&hit->transform(), "Label", "2x", 40.f, {0.5f, 0.5f}, {0.f, 5.f}, {96.f, 96.f});
+    toggle->look = &hit->gameObject();
+    toggle->face = look->transform().Find("Face")->gameObject().GetComponent<Image>();
+    toggle->base = look->transform().Find("Base")->gameObject().GetComponent<Image>();
+    hit->gameObject().SetActive(false);
+    Ref<game::SpeedButton> ref(toggle);
+    click->AddListener([ref] {
+        if (ref) ref->Toggle();
+    });
+}
+
 }  // namespace
 
 void BuildPause() {
@@ -202,6 +224,7 @@ void BuildPause() {
 
     pm->pauseButton = PauseButton(&safe->transform(), pm);
     pm->pauseButton->SetActive(false);
+    SpeedToggle(&safe->transform());
 
     RectTransform* pause = CreateRect(&safe->transform(), "Pause Panel");
     pause->Stretch();

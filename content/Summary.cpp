@@ -136,7 +136,7 @@ void BuildGentleOffer(Transform* parent, float y) {
     });
 }
 
-void BuildSummaryPages(Transform* panel, GameObject* result) {
+void BuildSummaryPages(Transform* panel, GameObject* result, float x) {
     auto* pages = panel->gameObject().AddComponent<game::EndPages>();
     RectTransform* page = CreateRect(panel, "Summary Page");
     page->Stretch();
@@ -146,7 +146,7 @@ void BuildSummaryPages(Transform* panel, GameObject* result) {
 
     Ref<game::EndPages> p(pages);
     ui::Button open = ui::BigButton(&result->transform(), "Summary", "SUMMARY  >", {0.5f, 0.f},
-                                    {0.f, 300.f}, {360.f, 96.f}, pal::kBlue, pal::kBlueShade, 40.f);
+                                    {x, 296.f}, {330.f, 100.f}, pal::kBlue, pal::kBlueShade, 40.f);
     open.click->AddListener([p] {
         if (p) p->Show(1);
     });

@@ -18,9 +18,17 @@
 
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/SaveWriter.h"
 #include "game/framework/SA.h"
 
 namespace bench {
+
+// Saves written as the game writes them, on the writer's thread; `atOnce` (a bench's
+// --saves-at-once) writes them on the frame instead, to compare with.
+inline void WriteSavesAsTheGame(bool atOnce = false) {
+    engine::UseSaveWriter(atOnce ? engine::MakeSynchronousSaveWriter()
+                                 : engine::MakeBackgroundSaveWriter());
+}
 
 inline bool Smoke() {
     const char* v = std::getenv("KEEPFALL_BENCH_SMOKE");

@@ -145,6 +145,7 @@ int AudioSystem::Voices(std::string_view cue) const {
 }
 
 bool AudioSystem::Play(std::string_view cue, const Vector3* at, float gainScale, float pitchScale) {
+    if (silenced) return false;
     const int index = IndexOf(cue);
     if (index < 0) {
         if (std::find(unknown_.begin(), unknown_.end(), cue) == unknown_.end()) {

@@ -70,6 +70,9 @@ class AudioSystem : public System {
     // The music's level now (it fades in and dips under stingers).
     float musicLevel() const { return musicVoice_ ? musicNow_ : 0.f; }
 
+    // While set, cues start nothing (a replay re-simulated to a point out of sight).
+    bool silenced = false;
+
     void SetMix(const AudioMix& mix);
     const AudioMix& mix() const { return mix_; }
 

@@ -49,6 +49,13 @@ bool CheckFailed(const char* file, int line, const char* expression, const std::
         DefaultHandler(file, line, expression, message);
     return false;
 }
+
+void MissingObject(const char* name) {
+    const std::string message = std::string("the scene has no ") + name;
+    Log::Error(message);
+    CheckFailed(__FILE__, __LINE__, name, message);
+    std::abort();
+}
 }  // namespace detail
 
 }  // namespace engine

@@ -29,6 +29,9 @@ void SetCheckHandler(CheckHandler handler);
 namespace detail {
 // Reports the failure and returns false, so `KF_CHECK` reads as a condition.
 bool CheckFailed(const char* file, int line, const char* expression, const std::string& message);
+// An object that must exist is missing (engine::Require): reports it, then stops the program,
+// in every build type, since the caller has no object to go on with.
+[[noreturn]] void MissingObject(const char* name);
 }  // namespace detail
 
 }  // namespace engine

@@ -2,10 +2,13 @@
 
 #include <cstdio>
 #include <map>
+#include <mutex>
 
 namespace engine {
 
 namespace {
+// The save writer logs from its own thread: one line at a time, console and sinks alike.
+std::recursive_mutex gLogLock;
 struct LogState {
     std::map<int, Log::Sink> sinks;
     int nextId = 1;
@@ -29,6 +32,7 @@ void Log::Error(const std::string& m) {
 }
 
 void Log::Write(LogLevel level, const std::string& message) {
+    std::lock_guard lock(gLogLock);
     LogState& s = State();
     if (s.console && level >= s.minConsole) {
         static const char* kNames[] = {"info", "warning", "error"};
@@ -41,6 +45,7 @@ void Log::Write(LogLevel level, const std::string& message) {
 }
 
 int Log::AddSink(Sink sink) {
+    std::lock_guard lock(gLogLock);
     LogState& s = State();
     int id = s.nextId++;
     s.sinks[id] = std::move(sink);
@@ -48,12 +53,15 @@ int Log::AddSink(Sink sink) {
 }
 
 void Log::RemoveSink(int id) {
+    std::lock_guard lock(gLogLock);
     State().sinks.erase(id);
 }
 void Log::SetConsole(bool on) {
+    std::lock_guard lock(gLogLock);
     State().console = on;
 }
 void Log::SetMinimumConsoleLevel(LogLevel level) {
+    std::lock_guard lock(gLogLock);
     State().minConsole = level;
 }
 

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "engine/base/Check.h"
+
 namespace engine {
 
 // Base of GameObject and Component: gives weak references a way to see destruction.
@@ -38,5 +40,14 @@ class Ref {
     T* p_ = nullptr;
     std::weak_ptr<bool> token_;
 };
+
+// The object `ref` names, for a caller that cannot do its job without it: a missing one is a
+// programmer's error, reported with `name` (a failed test) before the program stops, never a
+// silent skip.
+template <class T>
+T& Require(const Ref<T>& ref, const char* name) {
+    if (T* p = ref.get()) return *p;
+    detail::MissingObject(name);
+}
 
 }  // namespace engine

@@ -61,6 +61,7 @@ void SceneManager::Reset() {
     S().active = -1;
     S().loads = 0;
     S().async.clear();
+    onBeforeBuild = nullptr;
 }
 
 void SceneManager::BuildNow(int index) {
@@ -75,6 +76,7 @@ void SceneManager::BuildNow(int index) {
         s->OnSceneUnloaded();
     S().active = index;
     ++S().loads;
+    if (onBeforeBuild) onBeforeBuild(index);
     w->BeginBatch();
     auto builder = it->second.builder;  // the registry may change while it runs
     builder();

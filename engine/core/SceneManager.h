@@ -41,6 +41,9 @@ class SceneManager {
     // Engine side: advances asynchronous loads; called once per frame by the frame loop.
     static void Tick(World& world);
     static void Reset();
+    // Called as a scene is built, after the old scene's objects are gone and before the new
+    // scene's builder runs (a match's recorder notes the state a match starts from there).
+    static inline std::function<void(int buildIndex)> onBeforeBuild;
 
   private:
     static void BuildNow(int buildIndex);

@@ -6,6 +6,7 @@
 #include "engine/core/Profiler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/SaveWriter.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -383,6 +384,8 @@ void World::RunStarts() {
 
 void World::Frame(float realDt) {
     Profiler::BeginFrame();
+    // A save the writer's thread could not write is told before anything else happens.
+    CheckSaves();
     inFrame_ = true;
     ++Time::frameCount;
     Time::unscaledDeltaTime = realDt;
@@ -447,6 +450,8 @@ void World::Quit() {
     }
     for (auto& s : systems_)
         s->OnQuit();
+    // The quit's own save, and any still under way, are on disk before the game lets go.
+    FinishSaves();
 }
 
 void World::EnterBackground() {

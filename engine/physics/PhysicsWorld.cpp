@@ -201,6 +201,19 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
     return !impl_->LayersCollide(a, b);
 }
 
+bool PhysicsWorld::StartAfresh() {
+    if (!impl_->bodies.empty() || !impl_->colliders.empty() || impl_->stepping) return false;
+    auto fresh = std::make_unique<Impl>(this);
+    fresh->settings = impl_->settings;
+    std::copy(std::begin(impl_->ignore), std::end(impl_->ignore), std::begin(fresh->ignore));
+    fresh->matrixDirty = true;
+    fresh->gravity = impl_->gravity;
+    fresh->world.setGravity(ToBt(fresh->gravity));
+    fresh->ApplyWorldSettings();
+    impl_ = std::move(fresh);
+    return true;
+}
+
 void PhysicsWorld::SyncTransforms() {
     impl_->SyncForQuery();
 }

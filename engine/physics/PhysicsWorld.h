@@ -51,6 +51,11 @@ class PhysicsWorld : public System {
     bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit* hit,
                     float maxDistance, int layerMask, QueryTriggerInteraction triggers);
     void SyncTransforms();
+    // A new Bullet world with registration counted from the start again, keeping the settings,
+    // gravity and layer matrix, when nothing is registered: what is simulated next plays the
+    // same whatever ran before it (Bullet's broadphase numbers its proxies on and on, and pairs
+    // are solved in that order). False, changing nothing, while anything is registered.
+    bool StartAfresh();
 
     // Counts for tests and benches.
     int bodyCount() const;

@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileTransaction.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/SaveWriter.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/web/WebStorage.h"
 #endif
@@ -23,6 +24,7 @@ struct FolderState {
     DataFolder::State state = DataFolder::State::Usable;
     std::string problem;
     bool savingDisabled = false;
+    bool savingSuspended = false;
     bool savingFailed = false;
     int lockFd = -1;
 };
@@ -62,11 +64,14 @@ std::string DataFolder::Resolve(const std::string& overridePath) {
 
 DataFolder::State DataFolder::Init(const std::string& overridePath) {
     Release();
+    // Saves of the last folder are written (under its lock) and told; this one starts afresh.
+    Saves().Reset();
     FolderState& s = S();
     s.path = Resolve(overridePath);
     s.state = State::Usable;
     s.problem.clear();
     s.savingDisabled = false;
+    s.savingSuspended = false;
     s.savingFailed = false;
     auto fail = [&](State st, const std::string& why) {
         s.state = st;
@@ -115,6 +120,8 @@ DataFolder::State DataFolder::Init(const std::string& overridePath) {
 }
 
 void DataFolder::Release() {
+    // What is still being written is written while the lock keeps other games out.
+    FinishSaves();
     FolderState& s = S();
     if (s.lockFd >= 0) {
         // Emptied first so a stale id never names a process that has let go.
@@ -140,7 +147,11 @@ DataFolder::State DataFolder::state() {
 }
 
 bool DataFolder::savingEnabled() {
-    return S().state == State::Usable && !S().savingDisabled;
+    return S().state == State::Usable && !S().savingDisabled && !S().savingSuspended;
+}
+
+void DataFolder::SuspendSaving(bool suspended) {
+    S().savingSuspended = suspended;
 }
 
 const std::string& DataFolder::problem() {

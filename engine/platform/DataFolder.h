@@ -27,6 +27,9 @@ class DataFolder {
     static const std::string& problem();
     // Plays on without writing to the folder (a second game the player chose to run anyway).
     static void DisableSaving(const std::string& why);
+    // Nothing is written while suspended (a replay plays a match again); Resume lets saving
+    // go on as it was. Unlike DisableSaving, this says nothing to the player.
+    static void SuspendSaving(bool suspended);
     // A save that was begun could not be written: nothing more is saved this run (the folder
     // keeps what the next start reads whole), `problem()` says why and the listener is told
     // once (the window shows a notice; a headless run stops with an error).

@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/SaveWriter.h"
 
 namespace engine {
 
@@ -22,6 +23,7 @@ struct Open {
     bool aborted = false;
     std::string folder;
     std::vector<FileTransaction::Entry> entries;
+    std::string note;
 };
 Open& Current() {
     static Open o;
@@ -40,18 +42,18 @@ bool PlainName(const std::string& n) {
 }
 
 // Writes each entry over its file, then removes the journal. `step` counts the steps done, for
-// the test seams. False when a file could not be written (the journal then stays).
-bool Apply(const std::string& folder, const std::vector<FileTransaction::Entry>& entries,
-           int& step) {
+// the test seams (`stopAfter`, `failAt`). False when a file could not be written (the journal
+// then stays).
+bool Apply(const std::string& folder, const std::vector<FileTransaction::Entry>& entries, int& step,
+           int stopAfter, int failAt) {
     for (const auto& e : entries) {
         const std::string path = folder + "/" + e.name;
-        if (++step == FileTransaction::failAtStep) return InjectedFailure(path);
+        if (++step == failAt) return InjectedFailure(path);
         if (!WriteFileAtomic(path, e.bytes)) return false;
-        if (step == FileTransaction::stopAfterStep) return false;
+        if (step == stopAfter) return false;
     }
     const std::string journal = folder + "/" + FileTransaction::kJournalName;
-    bool removed =
-        ++step == FileTransaction::failAtStep ? InjectedFailure(journal) : RemoveDurably(journal);
+    bool removed = ++step == failAt ? InjectedFailure(journal) : RemoveDurably(journal);
     if (!removed)
         Log::Warning("the saves are written, but \"" + journal +
                      "\" stays; the next start writes the same files from it again");
@@ -149,18 +151,34 @@ void FileTransaction::Abort() {
     o.entries.clear();
 }
 
+void FileTransaction::Note(const std::string& text) {
+    if (Current().active) Current().note = text;
+}
+
 bool FileTransaction::Commit() {
     if (!outer_) return !Current().aborted;  // the outer transaction commits
     Open o = std::move(Current());
     Current() = Open{};
     if (o.aborted) return false;
     if (o.entries.empty()) return true;
-    const std::string journal = o.folder + "/" + kJournalName;
+    return Saves().Submit(
+        SaveJob{o.folder, std::move(o.entries), std::move(o.note), stopAfterStep, failAtStep});
+}
+
+bool FileTransaction::WriteJob(const SaveJob& job) {
+    if (!job.note.empty()) Log::Info(job.note);
+    if (!job.journaled) {
+        bool ok = true;
+        for (const auto& e : job.entries)
+            ok = WriteFileAtomic(job.folder + "/" + e.name, e.bytes) && ok;
+        return ok;
+    }
+    const std::string journal = job.folder + "/" + kJournalName;
     int step = 1;
-    if (step == failAtStep) return InjectedFailure(journal);
-    if (!WriteFileAtomic(journal, EncodeJournal(o.entries))) return false;
-    if (step == stopAfterStep) return false;
-    return Apply(o.folder, o.entries, step);
+    if (step == job.failAtStep) return InjectedFailure(journal);
+    if (!WriteFileAtomic(journal, EncodeJournal(job.entries))) return false;
+    if (step == job.stopAfterStep) return false;
+    return Apply(job.folder, job.entries, step, job.stopAfterStep, job.failAtStep);
 }
 
 bool FileTransaction::Recover(const std::string& folder) {
@@ -196,11 +214,7 @@ bool FileTransaction::Recover(const std::string& folder) {
     }
     Log::Info("finishing the save that was interrupted (\"" + journal + "\")");
     int step = 0;
-    int stop = stopAfterStep, fail = failAtStep;
-    stopAfterStep = failAtStep = -1;
-    const bool done = Apply(folder, entries, step);
-    stopAfterStep = stop;
-    failAtStep = fail;
+    const bool done = Apply(folder, entries, step, -1, -1);
     if (!done)
         Log::Error("the interrupted save could not be finished; \"" + journal +
                    "\" is kept for the next start");

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <set>
 #include <sstream>
 
@@ -35,8 +36,10 @@ std::string TemporaryName(const std::string& path) {
     return path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++counter);
 }
 
+// Each thread's own: the save writer's thread says why its write failed, the main thread why
+// its own did.
 std::string& LastError() {
-    static std::string e;
+    thread_local std::string e;
     return e;
 }
 
@@ -52,6 +55,8 @@ std::string Normal(const std::string& folder) {
     return n;
 }
 
+// Read by the save writer's thread as it writes.
+std::mutex gSkippedLock;
 std::set<std::string>& Skipped() {
     static std::set<std::string> s;
     return s;
@@ -60,6 +65,7 @@ std::set<std::string>& Skipped() {
 }  // namespace
 
 void SetFlushSkipped(const std::string& folder, bool skip) {
+    std::lock_guard lock(gSkippedLock);
     if (skip)
         Skipped().insert(Normal(folder));
     else
@@ -67,6 +73,7 @@ void SetFlushSkipped(const std::string& folder, bool skip) {
 }
 
 bool FlushSkipped(const std::string& folder) {
+    std::lock_guard lock(gSkippedLock);
     return !Skipped().empty() && Skipped().count(Normal(folder)) > 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,14 +41,14 @@ bool FlushSkipped(const std::string& folder);
 enum class PathKind { Missing, File, Folder, Other };
 PathKind KindOf(const std::string& path);
 
-// Why the last write, rename or removal here failed ("" before any failure), for the message
-// that tells the player.
+// Why the last write, rename or removal of this thread failed ("" before any failure), for the
+// message that tells the player.
 const std::string& LastWriteError();
 // Logs a failed write and keeps it as the last one.
 void NoteWriteFailure(const std::string& why);
 
 // Test hook: when set, WriteFileAtomic stops after writing the temporary file, as a crash
 // before the rename would.
-inline bool gSimulateCrashBeforeRename = false;
+inline std::atomic<bool> gSimulateCrashBeforeRename = false;
 
 }  // namespace engine

@@ -22,6 +22,7 @@ struct InputState {
     std::vector<Touch> touches;
     std::set<int> keysHeld, keysDown, keysUp;
     int mouseFinger = -1;  // the finger that drives the mouse, -1 when none
+    Input::FrameFilter filter;
 };
 InputState& S() {
     static InputState s;
@@ -127,6 +128,10 @@ bool Input::GetKeyUp(KeyCode k) {
     return S().keysUp.count(static_cast<int>(k)) > 0;
 }
 
+void Input::SetFrameFilter(FrameFilter filter) {
+    S().filter = std::move(filter);
+}
+
 const std::vector<InputEvent>& Input::queued() {
     return S().queue;
 }
@@ -164,6 +169,7 @@ void Input::BeginFrame() {
     }
     s.applying.swap(s.queue);
     s.queue.clear();
+    if (s.filter) s.filter(s.applying);
     const std::vector<InputEvent>& queue = s.applying;
     for (const InputEvent& e : queue) {
         using K = InputEvent::Kind;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,11 @@ class Input {
     static void Reset();
     // What the next BeginFrame will apply (a recorder reads it just before the frame).
     static const std::vector<InputEvent>& queued();
+    // Called by BeginFrame with the events about to be applied, which it may read or replace
+    // (a match's recorder reads them; a replay puts the recorded ones in place of the live
+    // ones). One filter at a time; an empty function removes it.
+    using FrameFilter = std::function<void(std::vector<InputEvent>& events)>;
+    static void SetFrameFilter(FrameFilter filter);
 
     // Convenience for scripts, bots and tests (queued like backend events).
     static void PointerDown(Vector2 p) { Queue({InputEvent::Kind::PointerDown, p}); }

@@ -7,6 +7,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
+#include "engine/platform/SaveWriter.h"
 
 namespace engine {
 
@@ -26,7 +27,12 @@ nlohmann::json& Values() {
     s.loaded = true;
     s.values = nlohmann::json::object();
     std::string path = Preferences::filePath();
-    auto text = ReadFileText(path);
+    // Read as the writer will leave it, when a write of it is still on its way.
+    std::optional<std::string> text;
+    if (auto unwritten = UnwrittenSave(path))
+        text.emplace(unwritten->begin(), unwritten->end());
+    else
+        text = ReadFileText(path);
     if (!text) return s.values;
     auto parsed = ParseJson(*text, "preferences file \"" + path + "\"");
     if (!parsed || !parsed->is_object()) {
@@ -99,8 +105,20 @@ void Preferences::DeleteKey(const std::string& k) {
 
 void Preferences::Save() {
     if (!DataFolder::savingEnabled()) return;
-    if (!WriteFileAtomic(filePath(), Values().dump(2) + "\n"))
+    // Through the save writer, so a frame never waits for the disk.
+    if (!SaveFile(filePath(), Values().dump(2) + "\n"))
         Log::Warning("the preferences were not saved; the file keeps its last values");
+}
+
+std::string Preferences::Snapshot() {
+    return Values().dump();
+}
+
+bool Preferences::Restore(const std::string& snapshot) {
+    auto parsed = nlohmann::json::parse(snapshot, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) return false;
+    Values() = std::move(parsed);
+    return true;
 }
 
 void Preferences::Unload() {

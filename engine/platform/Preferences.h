@@ -21,6 +21,10 @@ class Preferences {
     // Forgets what is in memory so the next read loads the file again (a restart, in tests).
     static void Unload();
     static std::string filePath();
+    // Every value as JSON text, and the values put back from such a text, in memory only (a
+    // replay plays with the preferences its match had and gives the player's back after).
+    static std::string Snapshot();
+    static bool Restore(const std::string& snapshot);
 };
 
 }  // namespace engine

@@ -60,4 +60,14 @@ Vector2 Random::insideUnitCircle() {
     }
 }
 
+Random::State Random::GetState() {
+    return {seed_, state_[0], state_[1]};
+}
+
+void Random::SetState(const State& state) {
+    seed_ = state.seed;
+    state_[0] = state.s0;
+    state_[1] = state.s1;
+}
+
 }  // namespace engine

@@ -22,6 +22,14 @@ class Random {
 
     static uint64_t NextU64();
 
+    // The generator's whole state, to start a recorded match again from where it began.
+    struct State {
+        uint64_t seed = 0, s0 = 0, s1 = 0;
+        bool operator==(const State&) const = default;
+    };
+    static State GetState();
+    static void SetState(const State& state);
+
   private:
     static inline uint64_t seed_ = 1;
     static inline uint64_t state_[2] = {0x9E3779B97F4A7C15ull, 0xD1B54A32D192ED03ull};

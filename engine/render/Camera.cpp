@@ -42,7 +42,7 @@ float Camera::aspect() const {
 
 Matrix4 Camera::worldToCameraMatrix() const {
     const Transform& t = transform();
-    Vector3 pos = t.position();
+    Vector3 pos = t.position() + viewOffset;
     return glm::lookAtLH(pos, pos + t.forward(), t.up());
 }
 

@@ -29,6 +29,10 @@ class Camera : public Component {
     Color skyTop{0.45f, 0.68f, 0.92f, 1.f};           // SkyGradient: straight up
     Color skyHorizon{0.86f, 0.90f, 0.92f, 1.f};       // SkyGradient: at and below the horizon
 
+    // Moves the view (and what is projected onto the screen) without moving the transform: a
+    // replay's viewer pans while the match's own camera plays on unchanged.
+    Vector3 viewOffset{0.f};
+
     float aspect() const;  // Screen width / height
     Matrix4 worldToCameraMatrix() const;
     Matrix4 projectionMatrix() const { return projectionMatrix(aspect()); }

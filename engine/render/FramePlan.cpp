@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 #include <glm/gtc/matrix_access.hpp>
@@ -17,17 +18,42 @@ namespace engine {
 
 namespace {
 
+// What an opaque material's draw depends on besides its colour (see Material::SameLook).
+struct Look {
+    Vector3 emission{0.f};
+    float rim = 0.f, mortar = 0.f, freshFaces = 0.f;
+    bool unlit = false, castsShadows = true;
+    bool operator==(const Look&) const = default;
+};
+
+// A transparent group is one material's (its instances sort back to front within it); an
+// opaque group is one look's, `material` left null.
 struct GroupKey {
     const Mesh* mesh;
     const Material* material;
+    Look look;
     bool transparent;
     bool operator==(const GroupKey&) const = default;
 };
+
+GroupKey KeyOf(const Mesh* mesh, const Material* mat, bool transparent) {
+    if (transparent) return {mesh, mat, {}, true};
+    return {mesh,
+            nullptr,
+            {mat->emission, mat->rim, mat->mortar, mat->freshFaces, mat->unlit, mat->castsShadows},
+            false};
+}
+
 struct GroupKeyHash {
     size_t operator()(const GroupKey& k) const {
         size_t h = std::hash<const void*>()(k.mesh);
-        h ^= std::hash<const void*>()(k.material) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-        return h ^ (k.transparent ? 0x51ed27u : 0u);
+        auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+        mix(std::hash<const void*>()(k.material));
+        for (float f : {k.look.emission.x, k.look.emission.y, k.look.emission.z, k.look.rim,
+                        k.look.mortar, k.look.freshFaces})
+            mix(std::hash<float>()(f));
+        mix((k.look.unlit ? 1u : 0u) | (k.look.castsShadows ? 2u : 0u) | (k.transparent ? 4u : 0u));
+        return h;
     }
 };
 
@@ -35,19 +61,25 @@ struct GroupKeyHash {
 struct Scratch {
     std::unordered_map<GroupKey, size_t, GroupKeyHash> index;
     std::vector<GroupKey> keys;
+    std::vector<const Material*> materials;  // each group's first material
     std::vector<std::vector<PlanInstance>> lists;
     std::vector<size_t> order;
     std::vector<std::pair<float, size_t>> transparent;
+    std::unordered_map<const Mesh*, size_t> shadowRank;
+    std::vector<std::pair<size_t, size_t>> ranked;
     size_t used = 0;
 
-    std::vector<PlanInstance>& ListFor(const GroupKey& key) {
+    std::vector<PlanInstance>& ListFor(const Mesh* mesh, const Material* mat, bool transparent) {
+        const GroupKey key = KeyOf(mesh, mat, transparent);
         auto [it, added] = index.try_emplace(key, used);
         if (added) {
             if (used == lists.size()) {
                 lists.emplace_back();
                 keys.push_back(key);
+                materials.push_back(mat);
             }
             keys[used] = key;
+            materials[used] = mat;
             lists[used].clear();
             ++used;
         }
@@ -107,7 +139,7 @@ class Builder final : public PlanBuilder {
     }
     std::vector<PlanInstance>& Group(const Mesh* mesh, const Material* material,
                                      bool transparent) override {
-        return s_.ListFor({mesh, material, transparent});
+        return s_.ListFor(mesh, material, transparent);
     }
     std::vector<ColorVertex>& lineVertices() override { return plan_.lineVertices; }
     std::vector<uint32_t>& lineIndices() override { return plan_.lineIndices; }
@@ -211,7 +243,7 @@ void BuildFramePlan(const Camera& camera, int width, int height, FramePlan& plan
             ++plan.culledInstances;
             continue;
         }
-        s.ListFor({mesh, mat, mat->transparent()})
+        s.ListFor(mesh, mat, mat->transparent())
             .push_back({{model, InstanceColor(*r, *mat)}, glm::dot(centre - eye, fwd)});
     }
 
@@ -219,12 +251,36 @@ void BuildFramePlan(const Camera& camera, int width, int height, FramePlan& plan
     for (PlanSource* source : PlanSource::all())
         source->AddToPlan(builder);
 
-    // Opaque groups in first-seen order, then transparent ones from far to near.
+    // Opaque groups first: the shadow casters side by side by shadow mesh (in the order the
+    // meshes were first seen), so that each shadow mesh is one draw of the shadow pass, then
+    // the rest in first-seen order; then transparent ones from far to near.
     std::vector<size_t>& order = s.order;
     order.clear();
     for (size_t i = 0; i < s.used; ++i)
         if (!s.keys[i].transparent && !s.lists[i].empty()) order.push_back(i);
     const size_t opaqueCount = order.size();
+    auto shadowMesh = [&s](size_t i) {
+        const Mesh* m = s.keys[i].mesh;
+        return m->shadowProxy ? m->shadowProxy : m;
+    };
+    auto casts = [&s, &plan](size_t i) {
+        return plan.shadows && !s.keys[i].look.unlit && s.keys[i].look.castsShadows;
+    };
+    {
+        auto& rank = s.shadowRank;
+        rank.clear();
+        std::vector<std::pair<size_t, size_t>>& ranked = s.ranked;  // (rank, group)
+        ranked.clear();
+        for (size_t i : order) {
+            size_t r = SIZE_MAX;
+            if (casts(i)) r = rank.try_emplace(shadowMesh(i), rank.size()).first->second;
+            ranked.push_back({r, i});
+        }
+        std::stable_sort(ranked.begin(), ranked.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t k = 0; k < ranked.size(); ++k)
+            order[k] = ranked[k].second;
+    }
     auto& transparent = s.transparent;
     transparent.clear();
     for (size_t i = 0; i < s.used; ++i) {
@@ -246,7 +302,7 @@ void BuildFramePlan(const Camera& camera, int width, int height, FramePlan& plan
         size_t i = order[k];
         DrawGroup g;
         g.mesh = s.keys[i].mesh;
-        g.material = s.keys[i].material;
+        g.material = s.materials[i];
         g.transparent = s.keys[i].transparent;
         g.firstInstance = static_cast<uint32_t>(plan.instances.size());
         g.instanceCount = static_cast<uint32_t>(s.lists[i].size());
@@ -259,9 +315,17 @@ void BuildFramePlan(const Camera& camera, int width, int height, FramePlan& plan
         plan.groups.push_back(g);
     }
     plan.firstTransparentGroup = opaqueCount;
-    plan.shadowCasterGroups = 0;
-    for (const DrawGroup& g : plan.groups)
-        if (plan.CastsShadows(g)) ++plan.shadowCasterGroups;
+    plan.shadowBatches.clear();
+    for (size_t k = 0; k < opaqueCount; ++k) {
+        if (!casts(order[k])) continue;
+        const DrawGroup& g = plan.groups[k];
+        const Mesh* m = shadowMesh(order[k]);
+        ShadowBatch* last = plan.shadowBatches.empty() ? nullptr : &plan.shadowBatches.back();
+        if (last && last->mesh == m && last->firstInstance + last->instanceCount == g.firstInstance)
+            last->instanceCount += g.instanceCount;
+        else
+            plan.shadowBatches.push_back({m, g.firstInstance, g.instanceCount});
+    }
 }
 
 }  // namespace engine

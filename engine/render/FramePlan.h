@@ -19,12 +19,22 @@ struct InstanceData {
     Color color;
 };
 
-// One instanced draw: every visible instance sharing a mesh, a material and a pass.
+// One instanced draw: every visible instance sharing a mesh and a pass, and a material, or
+// for opaque surfaces, a material's look: the instances carry their colours, so opaque
+// materials that differ only in colour share one draw.
 struct DrawGroup {
     const Mesh* mesh = nullptr;
-    const Material* material = nullptr;
+    const Material* material = nullptr;  // the first of the group's materials: its look
     bool transparent = false;
     float depth = 0.f;  // mean distance along the camera's forward (transparent sort key)
+    uint32_t firstInstance = 0;
+    uint32_t instanceCount = 0;
+};
+
+// One instanced draw of the shadow pass: consecutive opaque groups that cast and share a
+// shadow mesh, whatever their materials (depth alone needs no colour).
+struct ShadowBatch {
+    const Mesh* mesh = nullptr;  // the shadow proxy where the mesh has one
     uint32_t firstInstance = 0;
     uint32_t instanceCount = 0;
 };
@@ -56,12 +66,12 @@ struct FramePlan {
     Color horizonGround{0.f};
 
     // The shadow map: on at high quality when the scene gives a shadow box. The light's
-    // orthographic view-projection covers the box; every opaque group whose material casts
-    // draws once more into the map.
+    // orthographic view-projection covers the box; the opaque groups whose materials cast
+    // draw once more into the map, one draw per shadow mesh.
     bool shadows = false;
     Matrix4 lightViewProjection{1.f};
     float shadowStrength = 0.f;
-    int shadowCasterGroups = 0;
+    std::vector<ShadowBatch> shadowBatches;
 
     std::vector<InstanceData> instances;
     std::vector<DrawGroup> groups;
@@ -70,14 +80,15 @@ struct FramePlan {
     std::vector<uint32_t> lineIndices;
     int culledInstances = 0;
 
-    // Draw calls the 3D part of this plan needs: one per group, one per shadow caster group,
-    // one for all lines, one for the sky gradient.
+    // Draw calls the 3D part of this plan needs: one per group, one per shadow batch, one for
+    // all lines, one for the sky gradient.
     int drawCalls() const {
-        return static_cast<int>(groups.size()) + (shadows ? shadowCasterGroups : 0) +
+        return static_cast<int>(groups.size()) +
+               (shadows ? static_cast<int>(shadowBatches.size()) : 0) +
                (lineIndices.empty() ? 0 : 1) + (skyGradient ? 1 : 0);
     }
+    // Unlit surfaces are effects and markers: light passes them.
     bool CastsShadows(const DrawGroup& g) const {
-        // Unlit surfaces are effects and markers: light passes them.
         return shadows && !g.transparent && !g.material->unlit && g.material->castsShadows;
     }
 };
@@ -97,7 +108,8 @@ class PlanBuilder {
     virtual Quaternion cameraRotation() const = 0;
     // Whether a sphere can be seen; one that cannot is counted as culled.
     virtual bool Visible(const Vector3& centre, float radius) = 0;
-    // The instances of the (mesh, material, pass) group; append to it.
+    // The instances of the group that draws `mesh` with `material` in its pass; append to it.
+    // Opaque materials of the same look share a group.
     virtual std::vector<PlanInstance>& Group(const Mesh* mesh, const Material* material,
                                              bool transparent) = 0;
     // World-space ribbon triangles (unlit, alpha blended): vertices and three indices each.

@@ -318,6 +318,8 @@ GlRenderer::~GlRenderer() {
     GLuint vaos[] = {lineVao_, overlayVao_, emptyVao_};
     glDeleteVertexArrays(3, vaos);
     glDeleteTextures(1, &whiteTexture_);
+    for (unsigned page : atlasPages_)
+        glDeleteTextures(1, &page);
     DeleteTarget(captureTarget_);
     DeleteTarget(sceneTarget_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
@@ -470,15 +472,13 @@ int GlRenderer::DrawShadowMap(const FramePlan& plan) {
     glUseProgram(shadowProgram_);
     glUniformMatrix4fv(uShadowLightViewProj_, 1, GL_FALSE, &plan.lightViewProjection[0][0]);
     int calls = 0;
-    for (size_t i = 0; i < plan.firstTransparentGroup; ++i) {
-        const DrawGroup& g = plan.groups[i];
-        if (!plan.CastsShadows(g)) continue;
-        GpuMesh& m = MeshFor(g.mesh->shadowProxy ? *g.mesh->shadowProxy : *g.mesh);
-        if (m.indexCount == 0 || g.instanceCount == 0) continue;
+    for (const ShadowBatch& b : plan.shadowBatches) {
+        GpuMesh& m = MeshFor(*b.mesh);
+        if (m.indexCount == 0 || b.instanceCount == 0) continue;
         glBindVertexArray(m.vao);
-        BindInstances(g);
+        BindInstances(b.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(g.instanceCount));
+                                static_cast<GLsizei>(b.instanceCount));
         ++calls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -623,10 +623,10 @@ void GlRenderer::DeleteTarget(Target& t) {
     t = {};
 }
 
-void GlRenderer::BindInstances(const DrawGroup& g) {
+void GlRenderer::BindInstances(uint32_t firstInstance) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    // No base instance in GL 3.3 / ES 3.0: point the instance attributes at the group.
-    size_t base = static_cast<size_t>(g.firstInstance) * sizeof(InstanceData);
+    // No base instance in GL 3.3 / ES 3.0: point the instance attributes at the first one.
+    size_t base = static_cast<size_t>(firstInstance) * sizeof(InstanceData);
     for (GLuint c = 0; c < 4; ++c)
         glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                               Offset(base + c * sizeof(Vector4)));
@@ -675,7 +675,7 @@ int GlRenderer::DrawGroups(const FramePlan& plan, size_t begin, size_t end) {
             current = p.id;
         }
         glBindVertexArray(m.vao);
-        BindInstances(g);
+        BindInstances(g.firstInstance);
         glUniform3f(p.emission, mat.emission.x, mat.emission.y, mat.emission.z);
         glUniform1f(p.unlit, mat.unlit ? 1.f : 0.f);
         if (p.rim >= 0) glUniform1f(p.rim, mat.rim);
@@ -707,13 +707,53 @@ int GlRenderer::DrawLines(const FramePlan& plan) {
     return 1;
 }
 
+void GlRenderer::UploadToAtlas(const OverlayAtlas::Upload& up) {
+    while (static_cast<int>(atlasPages_.size()) <= up.page) {
+        unsigned id = 0;
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, OverlayAtlas::kPageSize, OverlayAtlas::kPageSize,
+                     0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        atlasPages_.push_back(id);
+    }
+    // The region with its edge texels repeated into the padding, as clamping at the edge of a
+    // texture of its own would sample them.
+    constexpr int pad = OverlayAtlas::kPadding;
+    const int w = up.width + 2 * pad, h = up.height + 2 * pad;
+    atlasScratch_.resize(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* out = &atlasScratch_[(static_cast<size_t>(y) * w + x) * 4];
+            if (!up.texture) {
+                std::memset(out, 255, 4);
+                continue;
+            }
+            const int sx = std::clamp(x - pad, 0, up.width - 1);
+            const int sy = std::clamp(y - pad, 0, up.height - 1);
+            std::memcpy(out, &up.texture->pixels[(static_cast<size_t>(sy) * up.width + sx) * 4], 4);
+        }
+    glBindTexture(GL_TEXTURE_2D, atlasPages_[up.page]);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, up.x - pad, up.y - pad, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
+                    atlasScratch_.data());
+}
+
 int GlRenderer::DrawOverlays(const std::vector<OverlaySource*>& overlays, int width, int height) {
     int calls = 0;
     bool setUp = false;
+    atlas_.BeginFrame(frame_);
     for (OverlaySource* source : overlays) {
         overlayList_.Clear();
         source->BuildOverlay(overlayList_, width, height);
         if (overlayList_.indices.empty()) continue;
+        // Indices that point past the vertices are a bug in the source: skip its list.
+        if (!BatchOverlay(overlayList_, atlas_, batchVertices_, batchIndices_, batches_)) continue;
+        for (const OverlayAtlas::Upload& up : atlas_.TakeUploads())
+            UploadToAtlas(up);
         if (!setUp) {
             setUp = true;
             glDisable(GL_DEPTH_TEST);
@@ -725,25 +765,18 @@ int GlRenderer::DrawOverlays(const std::vector<OverlaySource*>& overlays, int wi
             glActiveTexture(GL_TEXTURE0);
             glBindVertexArray(overlayVao_);
         }
-        // Indices that point past the vertices are a bug in the source: skip its list.
-        const auto n = static_cast<uint32_t>(overlayList_.vertices.size());
-        if (!std::all_of(overlayList_.indices.begin(), overlayList_.indices.end(),
-                         [n](uint32_t i) { return i < n; }))
-            continue;
         glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
         glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(overlayList_.vertices.size() * sizeof(Vertex2D)),
-                     overlayList_.vertices.data(), GL_STREAM_DRAW);
+                     static_cast<GLsizeiptr>(batchVertices_.size() * sizeof(Vertex2D)),
+                     batchVertices_.data(), GL_STREAM_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(overlayList_.indices.size() * sizeof(uint32_t)),
-                     overlayList_.indices.data(), GL_STREAM_DRAW);
-        const auto total = static_cast<uint32_t>(overlayList_.indices.size());
-        for (const DrawCommand2D& cmd : overlayList_.commands) {
-            if (cmd.indexCount == 0 || cmd.firstIndex >= total) continue;
-            uint32_t count = std::min(cmd.indexCount, total - cmd.firstIndex);
-            glBindTexture(GL_TEXTURE_2D, TextureFor(cmd.texture));
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                           Offset(cmd.firstIndex * sizeof(uint32_t)));
+                     static_cast<GLsizeiptr>(batchIndices_.size() * sizeof(uint32_t)),
+                     batchIndices_.data(), GL_STREAM_DRAW);
+        for (const OverlayBatch& b : batches_) {
+            if (b.indexCount == 0) continue;
+            glBindTexture(GL_TEXTURE_2D, b.page >= 0 ? atlasPages_[b.page] : TextureFor(b.texture));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                           Offset(b.firstIndex * sizeof(uint32_t)));
             ++calls;
         }
     }

@@ -7,6 +7,7 @@
 
 #include "engine/render/DrawList2D.h"
 #include "engine/render/FramePlan.h"
+#include "engine/render/OverlayAtlas.h"
 
 namespace engine {
 
@@ -80,11 +81,12 @@ class GlRenderer {
     static void EnsureTarget(Target& t, int width, int height, bool sampled = false);
     static void DeleteTarget(Target& t);
     void EvictUnused();
-    void BindInstances(const DrawGroup& g);
+    void BindInstances(uint32_t firstInstance);
     int DrawGroups(const FramePlan& plan, size_t begin, size_t end);
     int DrawLines(const FramePlan& plan);
     int DrawSky(const FramePlan& plan);
     int DrawOverlays(const std::vector<OverlaySource*>& overlays, int width, int height);
+    void UploadToAtlas(const OverlayAtlas::Upload& upload);
 
     bool es_ = false;
     MeshProgram meshPrograms_[kMeshBuilds];
@@ -103,6 +105,13 @@ class GlRenderer {
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<const TextureData*, GpuTexture> textures_;
     DrawList2D overlayList_;
+    // The overlay's textures shared out over a few pages, and the list rewritten for them.
+    OverlayAtlas atlas_;
+    std::vector<unsigned> atlasPages_;
+    std::vector<uint8_t> atlasScratch_;
+    std::vector<Vertex2D> batchVertices_;
+    std::vector<uint32_t> batchIndices_;
+    std::vector<OverlayBatch> batches_;
     // Uniform locations.
     int uLineViewProj_ = -1;
     int uSkyInverse_ = -1, uSkyTop_ = -1, uSkyHorizon_ = -1, uSkyGround_ = -1, uSkyHazeMost_ = -1;

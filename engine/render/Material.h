@@ -22,6 +22,13 @@ struct Material {
     float freshFaces = 0.f;  // lightens the faces across the mesh's x (a broken brick's ends)
 
     bool transparent() const { return forceTransparent || color.w < 0.999f; }
+    // Whether two materials draw alike but for their colour (an instance carries its colour,
+    // so such opaque materials can share one draw).
+    bool SameLook(const Material& o) const {
+        return emission == o.emission && unlit == o.unlit && castsShadows == o.castsShadows &&
+               rim == o.rim && mortar == o.mortar && freshFaces == o.freshFaces &&
+               transparent() == o.transparent();
+    }
 };
 
 }  // namespace engine

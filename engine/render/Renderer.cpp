@@ -57,6 +57,7 @@ Renderer::~Renderer() = default;
 
 void Renderer::Render() {
     if (!gl_ && !planWithoutBackend) return;
+    if (!drawFrames) return;
     ProfileScope scope(ProfileSection::Render);
     const int w = Screen::width, h = Screen::height;
     Camera* camera = Camera::main();

@@ -66,6 +66,9 @@ class Renderer : public System {
     const FramePlan& lastPlan() const { return plan_; }
     // Build the frame plan even without GL (benchmarks and tests of what would be drawn).
     bool planWithoutBackend = false;
+    // Off: frames step the world and draw nothing (the extra steps of a sped-up frame, a
+    // replay re-simulated to a point).
+    bool drawFrames = true;
 
   private:
     std::unique_ptr<GlRenderer> gl_;

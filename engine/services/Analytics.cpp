@@ -13,6 +13,7 @@ namespace engine::services {
 namespace {
 struct AnalyticsState {
     bool fileLog = true;
+    bool muted = false;
     bool warnedWrite = false;
     std::vector<AnalyticsBackend*> backends;
 };
@@ -83,11 +84,16 @@ void AnalyticsLevel::CustomEvent(const std::string& eventName, const AnalyticsDa
 }
 
 void Analytics::Send(AnalyticsEvent event) {
+    if (S().muted) return;
     event.time = Time::unscaledTime;
     if (S().fileLog) AppendLine(event);
     auto backends = S().backends;  // a backend may leave while it records
     for (AnalyticsBackend* b : backends)
         b->Record(event);
+}
+
+void Analytics::SetMuted(bool muted) {
+    S().muted = muted;
 }
 
 void Analytics::SetFileLog(bool on) {

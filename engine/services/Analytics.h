@@ -60,6 +60,8 @@ class Analytics {
     static AnalyticsLevel Level(const std::string& name) { return AnalyticsLevel(name); }
     static void Send(AnalyticsEvent event);
     static void SetFileLog(bool on);
+    // While muted, events go nowhere (a replay plays a match that was reported already).
+    static void SetMuted(bool muted);
     static bool fileLog();
     static std::string filePath();
     static void AddBackend(AnalyticsBackend* backend);

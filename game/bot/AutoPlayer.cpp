@@ -109,18 +109,17 @@ bool VolleyInFlight(const CastlesManager& cm) {
 float AutoPlayer::AbilityWorth(const std::string& name) const {
     // What a player who knows the game would give for each card now, from what the screen
     // shows: the health bars, the units on the field, the opponent's dome.
-    GameManager* gm = GameManager::instance.get();
-    CastlesManager* cm = CastlesManager::instance.get();
-    if (!gm || !cm) return 0.f;
-    const float health = cm->playerStartHP > 0.f ? cm->playerHealth / cm->playerStartHP : 1.f;
+    GameManager& gm = GameManager::Get();
+    CastlesManager& cm = CastlesManager::Get();
+    const float health = cm.playerStartHP > 0.f ? cm.playerHealth / cm.playerStartHP : 1.f;
     int marching = 0, onField = 0;
     FieldUnits units;
-    EnemyFieldUnits(*gm, units);
+    EnemyFieldUnits(gm, units);
     for (Player* p : units) {
         ++onField;
         marching += p->transform().position().z < kThreatZ;
     }
-    const bool dome = cm->IsCastleShieldUp(PlayerType::AI);
+    const bool dome = cm.IsCastleShieldUp(PlayerType::AI);
     if (name == "heal") return health < 0.55f ? 9.f : (health < 0.8f ? 2.f : 0.f);
     if (name == "shield") return marching > 0 || health < 0.5f ? 5.f : 0.5f;
     if (name == "log") return onField > 0 ? 6.5f : 2.f;
@@ -133,18 +132,18 @@ float AutoPlayer::AbilityWorth(const std::string& name) const {
 }
 
 bool AutoPlayer::UseAbility() {
-    UIManager* ui = UIManager::instance.get();
-    if (!ui || !usesAbilities) return false;
+    UIManager& ui = UIManager::Get();
+    if (!usesAbilities) return false;
     // In the tutorial the steps say which card to use and when: spending energy on another
     // card first can leave a step's card unaffordable.
-    if (Tutorial* t = Tutorial::instance.get(); tutorial_ && t && !t->isTutorialEnded) return false;
+    if (Tutorial* t = Tutorial::Find(); tutorial_ && t && !t->isTutorialEnded) return false;
     // A glance at the hand now and then, more often for a player who knows what the cards do.
     if (abilityClock_ < abilityGlanceIn_) return false;
     const SkillModel model(skill);
     abilityClock_ = 0.f;
     abilityGlanceIn_ = model.abilityGlance * random.Range(0.6f, 1.4f);
     engine::SmallVector<const AbilityButton*, 8> usable;
-    const auto buttons = AbilityButtons(*ui);
+    const auto buttons = AbilityButtons(ui);
     for (const AbilityButton& b : buttons) {
         if (!b.ready || !b.button || !b.button->gameObject().activeInHierarchy()) continue;
         auto* rect = b.button->GetComponent<engine::ui::RectTransform>();
@@ -171,19 +170,19 @@ bool AutoPlayer::UseAbility() {
 
 void AutoPlayer::CountAbilityPress() {
     // A press the game sees on a usable ability button, the bot's own or a replayed one.
-    UIManager* ui = UIManager::instance.get();
+    UIManager& ui = UIManager::Get();
     auto* uis = engine::World::current()->GetSystem<engine::ui::UISystem>();
-    if (!ui || !uis || !Input::GetMouseButtonDown(0)) return;
+    if (!uis || !Input::GetMouseButtonDown(0)) return;
     engine::GameObject* hit = uis->Raycast(Input::mousePosition());
     if (!hit) return;
-    for (const AbilityButton& b : AbilityButtons(*ui))
+    for (const AbilityButton& b : AbilityButtons(ui))
         if (b.ready && b.button && &b.button->gameObject() == hit) ++(presses_.*b.count);
 }
 
 bool AutoPlayer::FollowTutorial() {
-    Tutorial* t = Tutorial::instance.get();
-    if (!tutorial_ || !t || !t->enabled()) return false;
-    const bool stepShown = !t->wait && t->ttype != TutorialType::Wait;
+    Tutorial& t = Tutorial::Get();
+    if (!tutorial_ || !t.enabled()) return false;
+    const bool stepShown = !t.wait && t.ttype != TutorialType::Wait;
     if (!stepShown) {
         swiping_ = drawn_ = false;
         tutorialClock_ = 0.f;
@@ -201,12 +200,12 @@ bool AutoPlayer::FollowTutorial() {
     // A person reads the step's text before acting on it.
     tutorialClock_ += engine::Time::unscaledDeltaTime;
     if (tutorialClock_ < 0.6f + (1.f - skill)) return true;
-    if (t->ttype == TutorialType::UseAttackers) {
+    if (t.ttype == TutorialType::UseAttackers) {
         // The step points at the army card of the hand: tapped once the card lights up.
-        UIManager* ui = UIManager::instance.get();
-        if (ui && ui->attackersOnce && ui->attackers_BC &&
-            ui->attackers_BC->gameObject().activeInHierarchy()) {
-            auto* rect = ui->attackers_BC->GetComponent<engine::ui::RectTransform>();
+        UIManager& ui = UIManager::Get();
+        if (ui.attackersOnce && ui.attackers_BC &&
+            ui.attackers_BC->gameObject().activeInHierarchy()) {
+            auto* rect = ui.attackers_BC->GetComponent<engine::ui::RectTransform>();
             if (rect && rect->transform().lossyScale().x >= 0.98f) {
                 Tap(rect->screenPosition());
                 tutorialClock_ = 0.f;
@@ -214,14 +213,14 @@ bool AutoPlayer::FollowTutorial() {
         }
         return true;
     }
-    if (t->ttype != TutorialType::Swipe) {
+    if (t.ttype != TutorialType::Swipe) {
         if (TapButton(tutorialButtons)) tutorialClock_ = 0.f;
         return true;
     }
     // The swipe: press on the field, draw the finger down past the step's distance, then aim
     // (the drawn aim starts at the castle's own feet) and lift.
     const float pixels =
-        Tutorial::kSwipeDistance / std::max(Settings::ReferencePerPixel() * t->sensitivity, 1e-4f);
+        Tutorial::kSwipeDistance / std::max(Settings::ReferencePerPixel() * t.sensitivity, 1e-4f);
     if (!swiping_) {
         Vector2 at;
         if (!FindPressPoint(at)) return true;
@@ -270,10 +269,9 @@ bool AutoPlayer::TapButton(const std::vector<std::string>& names) {
 }
 
 bool AutoPlayer::Shop() {
-    GameManager* gm = GameManager::instance.get();
-    UIManager* ui = UIManager::instance.get();
-    if (!shops || !gm || !ui || !ui->upgradeCards || !ui->upgradeCards->activeInHierarchy())
-        return false;
+    GameManager& gm = GameManager::Get();
+    UIManager& ui = UIManager::Get();
+    if (!shops || !ui.upgradeCards || !ui.upgradeCards->activeInHierarchy()) return false;
     // The cheapest upgrade it can afford first, as the shop's prices show them, so that the
     // coins go round all three tracks; on a tie the arrows (the damage shown), then the castle.
     struct Row {
@@ -287,28 +285,26 @@ bool AutoPlayer::Shop() {
     // The opponent's volleys hit as hard as the player's arrows, scaled by the castles: arrows
     // ahead of the castle make its hits cost more too, so a player trying a lost level again
     // keeps them level with it.
-    const bool arrowsAhead = retrying && gm->arrowsLevel >= gm->castleLevel;
+    const bool arrowsAhead = retrying && gm.arrowsLevel >= gm.castleLevel;
     // Trying a lost level again, a player saves for what makes its own side stronger: a
     // bigger castle brings a bigger opponent with it, whose arrows then outrun the player's.
-    Row rows[] = {{gm->CanUpgradeArrows() && !arrowsAhead, gm->arrowsUpgradePrice, ui->arrows_BC},
-                  {gm->CanUpgradeCastle() && !retrying, gm->castleUpgradePrice, ui->castle_BC},
-                  {gm->CanUpgradeHealth(), gm->healthUpgradePrice, ui->archers_BC}};
+    Row rows[] = {{gm.CanUpgradeArrows() && !arrowsAhead, gm.arrowsUpgradePrice, ui.arrows_BC},
+                  {gm.CanUpgradeCastle() && !retrying, gm.castleUpgradePrice, ui.castle_BC},
+                  {gm.CanUpgradeHealth(), gm.healthUpgradePrice, ui.archers_BC}};
     std::stable_sort(std::begin(rows), std::end(rows),
                      [](const Row& a, const Row& b) { return a.price < b.price; });
     // The shopper's own first choice goes ahead of the cheapest: the row the shop's hint hand
     // points at while it shows (and that track from then on), or the castle.
-    if (shopper == Shopper::Hint && ui->hands[2] && ui->hands[2]->activeInHierarchy()) {
-        const engine::Transform& hand = ui->hands[2]->transform();
-        const framework::ButtonClick* tracks[] = {ui->arrows_BC, ui->castle_BC, ui->archers_BC};
+    if (shopper == Shopper::Hint && ui.hands[2] && ui.hands[2]->activeInHierarchy()) {
+        const engine::Transform& hand = ui.hands[2]->transform();
+        const framework::ButtonClick* tracks[] = {ui.arrows_BC, ui.castle_BC, ui.archers_BC};
         for (int k = 0; k < 3; ++k)
             if (tracks[k] && hand.IsChildOf(&tracks[k]->transform())) hintedTrack_ = k;
     }
     const framework::ButtonClick* first = nullptr;
-    if (shopper == Shopper::Castle) first = ui->castle_BC;
+    if (shopper == Shopper::Castle) first = ui.castle_BC;
     if (shopper == Shopper::Hint && hintedTrack_ >= 0)
-        first = hintedTrack_ == 0   ? ui->arrows_BC
-                : hintedTrack_ == 1 ? ui->castle_BC
-                                    : ui->archers_BC;
+        first = hintedTrack_ == 0 ? ui.arrows_BC : hintedTrack_ == 1 ? ui.castle_BC : ui.archers_BC;
     if (first)
         std::stable_partition(std::begin(rows), std::end(rows),
                               [first](const Row& r) { return r.button == first; });
@@ -387,11 +383,10 @@ bool AutoPlayer::FindPressPoint(Vector2& out) const {
 
 bool AutoPlayer::ChooseFieldTarget() {
     // The nearest of the opponent's units marching on the castle, led by a step when it walks.
-    GameManager* gm = GameManager::instance.get();
-    if (!gm) return false;
+    GameManager& gm = GameManager::Get();
     Player* nearest = nullptr;
     FieldUnits units;
-    EnemyFieldUnits(*gm, units);
+    EnemyFieldUnits(gm, units);
     for (Player* p : units)
         if (p->transform().position().z < kThreatZ &&
             (!nearest || p->transform().position().z < nearest->transform().position().z))
@@ -403,11 +398,10 @@ bool AutoPlayer::ChooseFieldTarget() {
 }
 
 bool AutoPlayer::ChooseCastleTarget(bool figures) {
-    CastlesManager* cm = CastlesManager::instance.get();
-    if (!KF_CHECK(cm != nullptr, "the bot aims at the CastlesManager's castles")) return false;
+    CastlesManager& cm = CastlesManager::Get();
     engine::SmallVector<CastleBlock*, 128> shown;
     engine::SmallVector<CastleBlock*, 128> manned;
-    for (CastleBlock* b : cm->enemyCastleBlocks) {
+    for (CastleBlock* b : cm.enemyCastleBlocks) {
         if (!b || !b->gameObject().activeInHierarchy()) continue;
         shown.push_back(b);
         if (b->IsThereActivePlayers()) manned.push_back(b);
@@ -446,21 +440,20 @@ void AutoPlayer::ChooseTarget() {
 }
 
 void AutoPlayer::BeginMatch() {
-    GameManager* gm = GameManager::instance.get();
+    GameManager& gm = GameManager::Get();
     startTime_ = engine::Time::time;
-    if (!KF_CHECK(gm != nullptr, "the bot plays a match the GameManager runs")) return;
-    startCoins_ = gm->coins;
-    spent_ = menuOf_ == gm ? menuCoins_ - startCoins_ : 0;
+    startCoins_ = gm.coins;
+    spent_ = menuOf_ == &gm ? menuCoins_ - startCoins_ : 0;
     menuCoins_ = -1;
     menuOf_ = nullptr;
     level_ = framework::SA::saveData().levelNumber();
-    Level* level = Level::instance.get();
-    tutorial_ = level && level->isTutorialLevel;
+    Level& level = Level::Get();
+    tutorial_ = level.isTutorialLevel;
     swiping_ = false;
     tutorialClock_ = 0.f;
-    castleLevel_ = gm->castleLevel;
-    healthLevel_ = gm->healthLevel;
-    arrowsLevel_ = gm->arrowsLevel;
+    castleLevel_ = gm.castleLevel;
+    healthLevel_ = gm.healthLevel;
+    arrowsLevel_ = gm.arrowsLevel;
     levelCoinsRunning_ = 0;
     abilityClock_ = 0.f;
     abilityGlanceIn_ = SkillModel(skill).abilityGlance * random.Range(0.6f, 1.4f);
@@ -478,13 +471,12 @@ void AutoPlayer::EndMatch(bool timedOut) {
     r.healthLevel = healthLevel_;
     r.arrowsLevel = arrowsLevel_;
     r.timedOut = timedOut;
-    CastlesManager* cm = CastlesManager::instance.get();
-    KF_CHECK(cm != nullptr, "a match report reads the castles from the CastlesManager");
-    r.win = !timedOut && cm && cm->enemyHealth <= 0.f;
+    CastlesManager& cm = CastlesManager::Get();
+    r.win = !timedOut && cm.enemyHealth <= 0.f;
     r.seconds = engine::Time::time - startTime_;
     // The end's figures as the game's summary shows them (taken now if the castles have not
     // yet).
-    if (cm) cm->RecordMatchEnd();
+    cm.RecordMatchEnd();
     r.used = MatchStats::current;
     // A shot is a volley the game let go with at least one arrow, so a watched replay counts
     // the same.
@@ -494,14 +486,11 @@ void AutoPlayer::EndMatch(bool timedOut) {
     r.coinsSpent = spent_;
     r.levelCoinsBeforeEnd = levelCoinsRunning_;
     r.tutorial = tutorial_;
-    if (Tutorial* t = Tutorial::instance.get(); t && tutorial_)
-        r.tutorialFinished = t->isTutorialEnded;
-    if (cm) {
-        r.playerBricksFallen = r.used.of(PlayerType::Player).bricksFallen;
-        r.enemyBricksFallen = r.used.of(PlayerType::AI).bricksFallen;
-        r.playerHealth = cm->playerHealth;
-        r.enemyHealth = cm->enemyHealth;
-    }
+    if (Tutorial* t = Tutorial::Find(); t && tutorial_) r.tutorialFinished = t->isTutorialEnded;
+    r.playerBricksFallen = r.used.of(PlayerType::Player).bricksFallen;
+    r.enemyBricksFallen = r.used.of(PlayerType::AI).bricksFallen;
+    r.playerHealth = cm.playerHealth;
+    r.enemyHealth = cm.enemyHealth;
     reports_.push_back(r);
     phase_ = Phase::Ended;
     waitClock_ = 0.f;
@@ -520,9 +509,9 @@ void AutoPlayer::Update() {
         tapPending_ = false;
         return;
     }
-    GameManager* gm = GameManager::instance.get();
-    InputManager* im = InputManager::instance.get();
-    CastlesManager* cm = CastlesManager::instance.get();
+    GameManager* gm = GameManager::Find();
+    InputManager* im = InputManager::Find();
+    CastlesManager* cm = CastlesManager::Find();
 
     if (phase_ == Phase::Ended) {
         // The end panel opens once the match is paid; tap on to the next match from it.
@@ -533,7 +522,7 @@ void AutoPlayer::Update() {
                 reports_.back().coinsEarned = gm->coins - startCoins_;
                 reports_.back().levelCoins = gm->levelCoins;
             }
-            if (CastlesManager* castles = CastlesManager::instance.get())
+            if (CastlesManager* castles = CastlesManager::Find())
                 reports_.back().maxLevelCoin = castles->maxLevelCoin;
             Report();
             phase_ = Phase::Menu;

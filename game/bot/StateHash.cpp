@@ -80,10 +80,10 @@ uint64_t MatchStateHash() {
         }
     }
     Fields totals(kTotals);
-    if (CastlesManager* cm = CastlesManager::instance.get())
+    if (CastlesManager* cm = CastlesManager::Find())
         totals.Add(cm->playerHealth, 1e-3f).Add(cm->enemyHealth, 1e-3f);
-    if (UIManager* ui = UIManager::instance.get()) totals.Add(ui->playerEnergy, 1e-3f);
-    if (GameManager* gm = GameManager::instance.get()) totals.Add(gm->coins);
+    if (UIManager* ui = UIManager::Find()) totals.Add(ui->playerEnergy, 1e-3f);
+    if (GameManager* gm = GameManager::Find()) totals.Add(gm->coins);
     return Mix(sum ^ totals.h);
 }
 

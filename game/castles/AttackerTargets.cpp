@@ -9,8 +9,8 @@
 namespace game {
 
 std::optional<TargetInfos> GetAttackerPosition(PlayerType source) {
-    GameManager* gm = GameManager::instance.get();
-    CastlesManager* cm = CastlesManager::instance.get();
+    GameManager* gm = GameManager::Find();
+    CastlesManager* cm = CastlesManager::Find();
     if (!KF_CHECK(gm != nullptr && cm != nullptr,
                   "attackers are listed by the GameManager, castles by the CastlesManager"))
         return std::nullopt;

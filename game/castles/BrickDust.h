@@ -18,6 +18,11 @@ namespace game {
 class BrickDust : public engine::Component {
   public:
     static inline engine::Ref<BrickDust> instance;
+    // The scene's BrickDust, for callers that cannot do without one: a missing one stops
+    // the program with its name (engine::Require).
+    static BrickDust& Get() { return engine::Require(instance, "BrickDust"); }
+    // Null without one: only for callers that also run in scenes without it.
+    static BrickDust* Find() { return instance.get(); }
 
     std::vector<engine::ParticleSystem*> puffs;  // filled by the scene builder
     int minParticles = 3, maxParticles = 10;     // a soft landing, a hard one

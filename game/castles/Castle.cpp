@@ -15,7 +15,7 @@ void Castle::Start() {
     for (Player* p : players)
         if (p->isActiveAndEnabled()) ++alive;
     const GlobalSettings& gs = GlobalSettings::Get();
-    CastlesManager* cm = CastlesManager::instance.get();
+    CastlesManager* cm = CastlesManager::Find();
     if (!KF_CHECK(cm != nullptr, "a castle belongs to a match with a CastlesManager")) return;
     // Each castle writes the value; the one that starts last sets it.
     cm->maxLevelCoin = gs.coinsPerKill * alive + gs.coinsPerWin;

@@ -28,6 +28,7 @@ void CastleBrick::OnEnable() {
     }
     if (tr) return;  // the pose is recorded once
     startPosition = transform().position();
+    ++posesRecorded;
     rotation = transform().rotation();
     tr = &transform();
     rb = GetComponent<engine::Rigidbody>();
@@ -122,11 +123,11 @@ void CastleBrick::OnCollisionEnter(const engine::Collision& collision) {
         !rb->isKinematic() && speed > kSoftestLanding) {
         landed_ = true;
         const float impact = std::clamp(speed / kHardLanding, 0.f, 1.f);
-        CastlesManager* cm = CastlesManager::instance.get();
+        CastlesManager* cm = CastlesManager::Find();
         if (!cm || cm->BrickLandHeard())
             engine::audio::PlayCueAt(cues::kBrickLand, transform().position(),
                                      0.25f + 0.75f * impact);
-        if (BrickDust* dust = BrickDust::instance.get()) dust->Puff(transform().position(), impact);
+        if (BrickDust* dust = BrickDust::Find()) dust->Puff(transform().position(), impact);
     }
     if (!ground) return;
     SetEnabled(false);

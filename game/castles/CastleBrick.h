@@ -49,6 +49,9 @@ class CastleBrick : public StruckBrick {
     void Reset();
 
     bool initialised() const { return tr != nullptr; }
+    // Counts the poses recorded by any brick: whoever keeps what it worked out from the
+    // bricks' laid positions works it out again when this moves.
+    static inline uint64_t posesRecorded = 0;
 
     // A landing at this speed (m/s) or more sounds and puffs at full strength; one slower
     // than kSoftestLanding (a released brick settling where it sat) is no landing.

@@ -47,7 +47,7 @@ void Hide(engine::GameObject* o) {
 // The feel of a castle hit: the camera shakes by the share of the castle's health it took.
 void ShakeFor(float damage, float startHealth) {
     if (damage <= 0.f || startHealth <= 0.f) return;
-    if (CameraShake* shake = CameraShake::instance.get()) shake->Shake(damage / startHealth);
+    if (CameraShake* shake = CameraShake::Find()) shake->Shake(damage / startHealth);
 }
 
 }  // namespace
@@ -97,22 +97,21 @@ void CastlesManager::CreateDots() {
 
 void CastlesManager::SetCastles(bool isUp) {
     const GlobalSettings* gs = &GlobalSettings::Get();
-    GameManager* gm = GameManager::instance.get();
+    GameManager& gm = GameManager::Get();
     // The difficulty is read before the archers are armed: it sets how many arrows each of the
     // opponent's archers holds (AIArcherArrowCount), which the set-up below hands them.
-    const AISettings* ai = !isUp && gm ? &gm->GetAIDifficulty() : nullptr;
+    const AISettings* ai = !isUp ? &gm.GetAIDifficulty() : nullptr;
     StopRoutine(castleSetterNumerator);
     castleSetterNumerator = StartRoutine(CastlesSetter(isUp));
     if (isUp) return;  // an upgrade changes neither health nor timers
-    if (!KF_CHECK(gm != nullptr, "castle health follows the GameManager's castle levels")) return;
     // A level beyond the table (a hand-edited save) takes the nearest row instead of failing.
     auto row = [](const auto& table, int level) {
         size_t i =
             static_cast<size_t>(std::clamp(level - 1, 0, static_cast<int>(table.size()) - 1));
         return table.empty() ? 0.f : static_cast<float>(table[i].castleHealth);
     };
-    playerHealth = playerStartHP = row(gs->playerHealthSettings, gm->castleLevel);
-    enemyHealth = enemyStartHp = row(gs->enemyHealthSettings, gm->enemyCastleLevel);
+    playerHealth = playerStartHP = row(gs->playerHealthSettings, gm.castleLevel);
+    enemyHealth = enemyStartHp = row(gs->enemyHealthSettings, gm.enemyCastleLevel);
     SetHPText();  // the figures show from the start, not only after the first hit
     maxX = gs->maxXLimit;
     minX = gs->minXLimit;
@@ -133,31 +132,29 @@ void CastlesManager::SetCastles(bool isUp) {
 }
 
 engine::Routine CastlesManager::CastlesSetter(bool isUp) {
-    GameManager* gm = GameManager::instance.get();
-    if (gm) {
-        for (PlayerType side : {PlayerType::Player, PlayerType::AI}) {
-            std::vector<CastleBlock*>& blocks = Blocks(side);
-            const int level = side == PlayerType::Player ? gm->castleLevel : gm->enemyCastleLevel;
-            for (int b = 0; b < level && b < static_cast<int>(blocks.size()); ++b) {
-                CastleBlock* block = blocks[static_cast<size_t>(b)];
-                if (!block || block->gameObject().activeSelf()) continue;  // already shown
-                block->ActivateBlock(isUp);
-                block->ActivatePlayers(block->maxCapacity, b, isUp);
-            }
+    GameManager& gm = GameManager::Get();
+    for (PlayerType side : {PlayerType::Player, PlayerType::AI}) {
+        std::vector<CastleBlock*>& blocks = Blocks(side);
+        const int level = side == PlayerType::Player ? gm.castleLevel : gm.enemyCastleLevel;
+        for (int b = 0; b < level && b < static_cast<int>(blocks.size()); ++b) {
+            CastleBlock* block = blocks[static_cast<size_t>(b)];
+            if (!block || block->gameObject().activeSelf()) continue;  // already shown
+            block->ActivateBlock(isUp);
+            block->ActivatePlayers(block->maxCapacity, b, isUp);
         }
-        PlayerCastleBrickValue = BrickValue(PlayerType::Player);
-        enemyCastleBrickValue = BrickValue(PlayerType::AI);
     }
+    PlayerCastleBrickValue = BrickValue(PlayerType::Player);
+    enemyCastleBrickValue = BrickValue(PlayerType::AI);
     co_await engine::NextFrame{};
 }
 
 float CastlesManager::BrickValue(PlayerType side) const {
     const GlobalSettings* gs = &GlobalSettings::Get();
-    GameManager* gm = GameManager::instance.get();
+    GameManager& gm = GameManager::Get();
     const bool player = side == PlayerType::Player;
     const auto& blocks = player ? playerCastleBlocks : enemyCastleBlocks;
     const auto& health = player ? gs->playerHealthSettings : gs->enemyHealthSettings;
-    const int level = player ? gm->castleLevel : gm->enemyCastleLevel;
+    const int level = player ? gm.castleLevel : gm.enemyCastleLevel;
     size_t bricks = 0;
     for (const CastleBlock* b : blocks)
         if (b && b->gameObject().activeSelf()) bricks += b->bricks.size();
@@ -267,8 +264,8 @@ void CastlesManager::SetHealth(PlayerType castle, float value) {
     CastleSide s = Side(castle);
     if (s.health <= 0.f) return;  // a destroyed castle takes no more changes
     // After the end the field is scenery: what still lands there changes no health.
-    if (const GameManager* gm = GameManager::instance.get(); gm && gm->matchEnded()) return;
-    if (GlobalSettings* gs = GlobalSettings::instance.get()) gs->PlayHaptic();
+    if (const GameManager* gm = GameManager::Find(); gm && gm->matchEnded()) return;
+    GlobalSettings::Edit().PlayHaptic();
     ShakeFor(-value, s.startHealth);
     s.health += value;
     Show(s.canvas);
@@ -369,7 +366,7 @@ void CastlesManager::RecordMatchEnd() {
 }
 
 void CastlesManager::EndGame(bool isWin) {
-    if (GameManager* gm = GameManager::instance.get()) gm->EndGame(isWin);
+    GameManager::Get().EndGame(isWin);
     if (lineRenderer) Hide(&lineRenderer->gameObject());
     Hide(targetPlayer);
     Hide(targetEnemy);

@@ -40,6 +40,11 @@ class Indicator;
 class CastlesManager : public CastleControl {
   public:
     static inline engine::Ref<CastlesManager> instance;
+    // The scene's CastlesManager, for callers that cannot do without one: a missing one stops
+    // the program with its name (engine::Require).
+    static CastlesManager& Get() { return engine::Require(instance, "CastlesManager"); }
+    // Null without one: only for callers that also run in scenes without it.
+    static CastlesManager* Find() { return instance.get(); }
 
     // --- Castles and set-up ---
     std::vector<CastleBlock*> playerCastleBlocks;  // index 0 = bottom block
@@ -187,7 +192,7 @@ class CastlesManager : public CastleControl {
     // shot of that side.
     void EnablePlayersRigidBody(PlayerType source, bool setTo) override;
     void PlayUpgradeCastleEffect();
-    // Joins the six input events of InputManager::instance (leaves them when disabled).
+    // Joins the six input events of the InputManager (leaves them when disabled).
     void SetSubscribers() override;
     // Any block of the side's castle has an active archer.
     bool IsThereActivePlayers(PlayerType source) const override;

@@ -76,7 +76,7 @@ void DepthHeight(float z, float origin, float span, float lHeight, float& normal
 }
 
 bool IsTutorialLevel() {
-    Level* level = Level::instance.get();
+    Level* level = Level::Find();
     return level && level->isTutorialLevel;
 }
 
@@ -85,16 +85,15 @@ bool IsTutorialLevel() {
 // --- Subscriptions and marker ---------------------------------------------------------------
 
 void CastlesManager::SetSubscribers() {
-    InputManager* im = InputManager::instance.get();
-    if (!KF_CHECK(im != nullptr, "aiming listens to the InputManager")) return;
+    InputManager& im = InputManager::Get();
     // Component subscriptions leave when this component is disabled.
-    Subscribe(im->OnDownPlayer, [this](float x, float y) { InputDownPlayer(x, y); });
-    Subscribe(im->OnDragPlayer, [this](float x, float y) { InputDragPlayer(x, y); });
-    Subscribe(im->OnUpPlayer, [this](float x, float y) { InputUpPlayer(x, y); });
-    Subscribe(im->OnCancelPlayer, [this](float x, float y) { InputCancelPlayer(x, y); });
-    Subscribe(im->OnDownAI, [this](float x, float y) { InputDownAI(x, y); });
-    Subscribe(im->OnDragAI, [this](float x, float y) { InputDragAI(x, y); });
-    Subscribe(im->OnUpAI, [this](float x, float y) { InputUpAI(x, y); });
+    Subscribe(im.OnDownPlayer, [this](float x, float y) { InputDownPlayer(x, y); });
+    Subscribe(im.OnDragPlayer, [this](float x, float y) { InputDragPlayer(x, y); });
+    Subscribe(im.OnUpPlayer, [this](float x, float y) { InputUpPlayer(x, y); });
+    Subscribe(im.OnCancelPlayer, [this](float x, float y) { InputCancelPlayer(x, y); });
+    Subscribe(im.OnDownAI, [this](float x, float y) { InputDownAI(x, y); });
+    Subscribe(im.OnDragAI, [this](float x, float y) { InputDragAI(x, y); });
+    Subscribe(im.OnUpAI, [this](float x, float y) { InputUpAI(x, y); });
 }
 
 void CastlesManager::DisableIndicator() {
@@ -257,10 +256,10 @@ engine::Transform* CastlesManager::GetAttackerTarget(PlayerType source) {
 void CastlesManager::InputDownAI(float, float) {
     settedToTrueRE = false;
     VolleyCue(*this, PlayerType::AI, cues::kBowDraw);
-    GameManager* gm = GameManager::instance.get();
+    GameManager& gm = GameManager::Get();
     bool attackerChosen = false;
     enemyAimSource = nullptr;
-    if (gm && gm->activeAttackersCountPlayer > 0)
+    if (gm.activeAttackersCountPlayer > 0)
         if (auto info = GetAttackerPosition(turn)) {
             enemyAimSource = &info->tr->gameObject();
             attackerChosen = true;
@@ -298,12 +297,12 @@ void CastlesManager::InputDragAI(float, float) {
 }
 
 void CastlesManager::InputUpAI(float, float) {
-    GameManager* gm = GameManager::instance.get();
+    GameManager& gm = GameManager::Get();
     Vector3 p = enemyAimSourcePosition;
     if (engine::GameObject* src = enemyAimSource.get())
         if (src->activeInHierarchy()) p = PositionOf(src);
     auto info = GetAttackerPosition(turn);
-    if (info && gm && gm->activeAttackersCountPlayer > 0) {
+    if (info && gm.activeAttackersCountPlayer > 0) {
         p = info->tr->position();
         if (!info->isStopped) p += kAttackerLead;  // lead a walking attacker
     }
@@ -321,21 +320,21 @@ void CastlesManager::InputUpAI(float, float) {
 void CastlesManager::Update() {
     // The health trace of the summary: sampled while the match runs (paused time adds
     // nothing), closed with the end's figures on the first frame after it.
-    if (const GameManager* m = GameManager::instance.get()) {
+    if (const GameManager* m = GameManager::Find()) {
         if (m->isGameStarted)
             MatchStats::current.health.Advance(engine::Time::deltaTime, HealthShares());
         else if (m->matchEnded())
             RecordMatchEnd();
     }
-    InputManager* im = InputManager::instance.get();
+    InputManager* im = InputManager::Find();
     // Optional: without an InputManager (castles alone) no match runs, so the clocks stay still.
     if (!im || !im->isEnded) return;
     // Every clock below is the opponent's: the challenge stretches or shortens their periods
     // by running them slower or faster.
     const float dt = Dt() / ChallengeSetting::InPlayFactors().clocks;
     // The unit clock is the match's: it stands still once the match has ended.
-    const GameManager* gm = GameManager::instance.get();
-    if (sendArmyTimer > 0.f && !(gm && gm->matchEnded())) {
+    const GameManager& gm = GameManager::Get();
+    if (sendArmyTimer > 0.f && !(gm.matchEnded())) {
         sendArmyTimer -= dt;
         if (sendArmyTimer <= 0.f) CheckSendArmyBooster();
     }
@@ -352,32 +351,32 @@ void CastlesManager::Update() {
 }
 
 void CastlesManager::OpponentDefence(float dt) {
-    GameManager* gm = GameManager::instance.get();
+    GameManager& gm = GameManager::Get();
     // The clocks run on past the end of a match; a fallen side defends nothing.
-    if (!gm || !gm->isGameStarted || IsTutorialLevel()) return;
+    if (!gm.isGameStarted || IsTutorialLevel()) return;
     // Its castle hit since the last look, it looks again (at most every
     // timeBetweenCheckingCastleHealth seconds) and may raise its dome.
     if (castleHealthCheckTimer > 0.f) castleHealthCheckTimer -= dt;
     enemyCheckedHealth = std::max(enemyCheckedHealth, enemyHealth);  // a heal is no hit
     if (castleHealthCheckTimer <= 0.f && enemyHealth < enemyCheckedHealth) {
         enemyCheckedHealth = enemyHealth;
-        castleHealthCheckTimer = gm->GetAIDifficulty().timeBetweenCheckingCastleHealth;
+        castleHealthCheckTimer = gm.GetAIDifficulty().timeBetweenCheckingCastleHealth;
         const int domes = MatchStats::current.of(PlayerType::AI).castle_shield;
         CheckForEnemyShield();
         if (MatchStats::current.of(PlayerType::AI).castle_shield > domes)
             NoteOpponentClock(kStatCastleShield, castleHealthCheckTimer);
     }
     // Shields for its walking characters, when it has any on the field.
-    const int walkers = gm->activeAttackersCountEnemy + gm->activeMiddleArchersCountEnemy +
-                        gm->activeGiantCountEnemy;
+    const int walkers =
+        gm.activeAttackersCountEnemy + gm.activeMiddleArchersCountEnemy + gm.activeGiantCountEnemy;
     if (charactersEnableShieldTimer <= 0.f && walkers > 0) {
-        charactersEnableShieldTimer = gm->GetAIDifficulty().timeToReActivateCharacterShield;
+        charactersEnableShieldTimer = gm.GetAIDifficulty().timeToReActivateCharacterShield;
         AbilityOf(CardType::Shield).use(PlayerType::AI);
         NoteOpponentClock(kStatShield, charactersEnableShieldTimer);
     }
     // A heal once its castle has lost a whole heal's worth, from its level on.
     if (healTimer > 0.f) healTimer -= dt;
-    if (healTimer <= 0.f && (gm->*AbilityOf(CardType::Heal).levelGate)() && enemyHealth > 0.f &&
+    if (healTimer <= 0.f && (gm.*AbilityOf(CardType::Heal).levelGate)() && enemyHealth > 0.f &&
         enemyHealth <= enemyStartHp - kCastleHealAmount) {
         healTimer = timeToHeal;
         AbilityOf(CardType::Heal).use(PlayerType::AI);
@@ -386,12 +385,12 @@ void CastlesManager::OpponentDefence(float dt) {
 }
 
 void CastlesManager::OpponentLog(float dt) {
-    GameManager* gm = GameManager::instance.get();
+    GameManager& gm = GameManager::Get();
     const Ability& logAbility = AbilityOf(CardType::Log);
-    if (!gm || !gm->isGameStarted || IsTutorialLevel() || !(gm->*logAbility.levelGate)()) return;
+    if (!gm.isGameStarted || IsTutorialLevel() || !(gm.*logAbility.levelGate)()) return;
     if (launchLogTimer > 0.f) launchLogTimer -= dt;
     // Due, it waits for its log to come back from the last run.
-    const Log* log = gm->LogOf(PlayerType::AI);
+    const Log* log = gm.LogOf(PlayerType::AI);
     if (launchLogTimer > 0.f || (log && log->launched())) return;
     launchLogTimer = timeToLaunchLog;
     logAbility.use(PlayerType::AI);

@@ -51,14 +51,13 @@ bool Arm(std::vector<CastleBlock*>& blocks, bool playerSide) {
 void CastlesManager::ControlExplosive() {
     // The landing marker shows from a release until the reload is over, and a press may aim
     // meanwhile: the armed shot waits for both.
-    InputManager* im = InputManager::instance.get();
-    if ((indicator && indicator->showing()) || (im && im->isAlreadyDown)) {
+    InputManager& im = InputManager::Get();
+    if ((indicator && indicator->showing()) || (im.isAlreadyDown)) {
         explosivePressed = true;
         return;
     }
     SetExplosives(PlayerType::Player);
-    if (KF_CHECK(im != nullptr, "the explosive shot is played through the InputManager"))
-        im->StartExplosivesInput();
+    im.StartExplosivesInput();
 }
 
 void CastlesManager::SetExplosives(PlayerType source) {
@@ -83,8 +82,8 @@ bool CastlesManager::CanActivateExplosives(PlayerType source) const {
 }
 
 void CastlesManager::CheckExplosivesBooster() {
-    GameManager* gm = GameManager::instance.get();
-    if (!gm || !gm->CanUseExplosiveArrowsBooster() || setExplosivesTimer > 0.f) return;
+    GameManager& gm = GameManager::Get();
+    if (!gm.CanUseExplosiveArrowsBooster() || setExplosivesTimer > 0.f) return;
     // Repeated arming falls on the same archers; the volley counts once.
     bool armed = false;
     for (int i = 0; i < explosivesCount; ++i)

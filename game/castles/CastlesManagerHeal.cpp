@@ -12,8 +12,8 @@
 #include "engine/render/Camera.h"
 #include "game/castles/CastleBlock.h"
 #include "game/castles/CastlesManager.h"
+#include "game/core/Abilities.h"
 #include "game/core/MatchStats.h"
-#include "game/framework/Cues.h"
 #include "game/framework/DamageIndicator.h"
 
 namespace game {
@@ -48,8 +48,9 @@ void CastlesManager::Heal(PlayerType source) {
         }
     }
     if (chosen < blocks.size() && blocks[chosen]) blocks[chosen]->ResetBlocks();
-    if (chosen < blocks.size() && blocks[chosen])
-        engine::audio::PlayCueAt(cues::kHeal, blocks[chosen]->transform().position());
+    const char* cue = AbilityOf(CardType::Heal).cue;
+    if (cue && chosen < blocks.size() && blocks[chosen])
+        engine::audio::PlayCueAt(cue, blocks[chosen]->transform().position());
 
     for (CastleBlock* b : blocks) {
         if (!b || !b->gameObject().activeInHierarchy() || !b->healVfx) continue;
@@ -60,7 +61,7 @@ void CastlesManager::Heal(PlayerType source) {
     const float gain = HealGain(source);
     if (gain > 0.f) SetHealth(source, gain);
     engine::Transform* canvas = player ? playerCanvas : enemyCanvas;
-    DamageIndicator* di = DamageIndicator::instance.get();
+    DamageIndicator* di = DamageIndicator::Find();
     engine::Camera* cam = engine::Camera::main();
     if (di && canvas && cam) {
         engine::Vector3 at = cam->WorldToScreenPoint(canvas->position());

@@ -29,8 +29,8 @@ void CastlesManager::CastleShieldEnabled(PlayerType side, bool IsEnabled) {
 }
 
 void CastlesManager::CheckForEnemyShield() {
-    GameManager* gm = GameManager::instance.get();
-    if (!gm || !gm->CanUseCastleShieldBooster()) return;
+    GameManager& gm = GameManager::Get();
+    if (!gm.CanUseCastleShieldBooster()) return;
     const int r = engine::Random::Range(0, 10);
     if (useShieldProbability >= r) EnemyCastleShieldEnabled(true);
 }

@@ -4,14 +4,12 @@
 #include "game/core/CastleControl.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
+#include "game/framework/Cues.h"
 
 namespace game {
 
 namespace {
 
-GameManager* Match() {
-    return GameManager::instance.get();
-}
 CastleControl* Castles() {
     return CastleControl::current.get();
 }
@@ -20,37 +18,28 @@ CastleControl* Castles() {
 const std::array<Ability, 8> kAbilities{{
     {CardType::Giant, "Giant", 6, nullptr,
      [](PlayerType side) {
-         auto* gm = Match();
-         return gm && gm->CanSendGiants(side);
+         GameManager& gm = GameManager::Get();
+         return gm.CanSendGiants(side);
      },
-     [](PlayerType side) {
-         if (auto* gm = Match()) gm->SendGiant(side);
-     },
-     true, &GlobalSettings::sendGiant},
+     [](PlayerType side) { GameManager::Get().SendGiant(side); }, true, &GlobalSettings::sendGiant,
+     cues::kGiantArrive},
     {CardType::Army, "Send army", 7, &GameManager::CanUseAttackersBooster,
      [](PlayerType side) {
-         auto* gm = Match();
-         return gm && gm->CanUseAttackersBooster() && gm->CanUseAttackers(side);
+         GameManager& gm = GameManager::Get();
+         return gm.CanUseAttackersBooster() && gm.CanUseAttackers(side);
      },
-     [](PlayerType side) {
-         if (auto* gm = Match()) gm->SendAttackers(side);
-     },
-     true, &GlobalSettings::sendArmy},
-    {CardType::Cannoneer, "Cannoneers", 6, nullptr, nullptr,
-     [](PlayerType side) {
-         if (auto* gm = Match()) gm->SendCannoneers(side);
-     },
-     true, &GlobalSettings::sendCannoneers},
+     [](PlayerType side) { GameManager::Get().SendAttackers(side); }, true,
+     &GlobalSettings::sendArmy, cues::kArmyMarch},
+    {CardType::Cannoneer, "Cannoneers", 6, nullptr,
+     [](PlayerType side) { return GameManager::Get().CanUseCannonier(side); },
+     [](PlayerType side) { GameManager::Get().SendCannoneers(side); }, true,
+     &GlobalSettings::sendCannoneers, nullptr},
     {CardType::Log, "Log", 5, &GameManager::CanUseLogBooster, nullptr,
-     [](PlayerType side) {
-         if (auto* gm = Match()) gm->LaunchLog(side);
-     },
-     false, &GlobalSettings::launchLog},
+     [](PlayerType side) { GameManager::Get().LaunchLog(side); }, false, &GlobalSettings::launchLog,
+     nullptr},
     {CardType::Shield, "Character shields", 4, nullptr, nullptr,
-     [](PlayerType side) {
-         if (auto* gm = Match()) gm->SetShield(side, true);
-     },
-     true, &GlobalSettings::stickMenShieldUp},
+     [](PlayerType side) { GameManager::Get().SetShield(side, true); }, true,
+     &GlobalSettings::stickMenShieldUp, cues::kFiguresShieldUp},
     {CardType::Explosives, "Explosive arrows", 4, &GameManager::CanUseExplosiveArrowsBooster,
      [](PlayerType side) {
          auto* cm = Castles();
@@ -65,23 +54,21 @@ const std::array<Ability, 8> kAbilities{{
                  cm->SetExplosives(side);
          }
      },
-     true, &GlobalSettings::setExplosives},
+     true, &GlobalSettings::setExplosives, nullptr},
     {CardType::Archers, "Middle archers", 6, nullptr,
      [](PlayerType side) {
-         auto* gm = Match();
-         return gm && gm->CanSendArchers(side);
+         GameManager& gm = GameManager::Get();
+         return gm.CanSendArchers(side);
      },
-     [](PlayerType side) {
-         if (auto* gm = Match()) gm->SendArchers(side);
-     },
-     true, &GlobalSettings::sendArchers},
+     [](PlayerType side) { GameManager::Get().SendArchers(side); }, true,
+     &GlobalSettings::sendArchers, nullptr},
     {CardType::Heal, "Heal", 3, &GameManager::CanUseHealBooster, nullptr,
      [](PlayerType side) {
          // The walking characters first, then the castle.
-         if (auto* gm = Match()) gm->Heal(side);
+         GameManager::Get().Heal(side);
          if (auto* cm = Castles()) cm->Heal(side);
      },
-     true, &GlobalSettings::healed},
+     true, &GlobalSettings::healed, cues::kHeal},
 }};
 
 }  // namespace

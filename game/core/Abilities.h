@@ -13,8 +13,8 @@ class GlobalSettings;
 
 // One of the eight abilities a card stands for, indexed by CardType: what it costs, the level
 // that opens it, whether a side may use it now, what it does for a side, and the text the HUD
-// shows for it. The HUD's buttons, the opponent's clocks, the tutorial, the desktop keys and the
-// tests act through these rows; no other list of the abilities exists.
+// shows and the cue it plays. The HUD's buttons, the opponent's clocks, the tutorial, the desktop
+// keys and the tests act through these rows; no other list of the abilities exists.
 struct Ability {
     CardType card;
     const char* name;  // as the HUD's log names its button
@@ -31,6 +31,10 @@ struct Ability {
     bool haptic;
     // The HUD's feedback text when the player uses it (GlobalSettings), null: none.
     std::string GlobalSettings::*feedback;
+    // The sound cue (framework/Cues.h) of a use, for either side, played where it takes
+    // effect (the giant where it arrives, the heal at the mended block); null: none at the use
+    // (a log sounds as it rolls, an explosive arrow as it bursts).
+    const char* cue;
 };
 
 // The rows in CardType order: Abilities()[static_cast<int>(card)].card == card.

@@ -149,6 +149,10 @@ void GentleOffer::Decline() {
     engine::Preferences::SetInt(kLossesKey, 0);
 }
 
+void ChallengeSetting::Reload() {
+    S().loaded = false;
+}
+
 Challenge ChallengeSetting::InPlay() {
     return S().inPlay;
 }

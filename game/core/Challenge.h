@@ -45,6 +45,9 @@ class ChallengeSetting {
     static bool pinned();
     // Forgets the cached preference and the pin (a restart, tests).
     static void Unload();
+    // Reads the preference again on next use, the pin kept: after the preferences were
+    // replaced whole (a replay puts back the ones its match was played with).
+    static void Reload();
 
     // The challenge the running match plays: taken from Get() when the match starts, so a
     // change in the settings during a match waits for the next one.

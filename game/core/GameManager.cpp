@@ -66,9 +66,8 @@ engine::Routine GameManager::GameStartManager() {
     MatchStats::current = {};
     LoadData();
     co_await engine::NextFrame{};
-    LevelManager* lm = LevelManager::instance.get();
-    if (KF_CHECK(lm != nullptr, "a match places its level through the LevelManager"))
-        lm->SetLevel();
+    LevelManager& lm = LevelManager::Get();
+    lm.SetLevel();
     Call(seams.setUpUIs);
     Call(seams.initializeAttackers);
     prepared_ = true;
@@ -89,8 +88,8 @@ void GameManager::StartGame() {
     MatchStats::current.coinsAtStart = coins;
     isGameStarted = true;
     matchEnded_ = false;
-    Level* level = Level::instance.get();
-    if (level && level->isTutorialLevel) {
+    Level& level = Level::Get();
+    if (level.isTutorialLevel) {
         Call(seams.setInputEnded, false);
         Call(seams.setInputGameStarted, true);
         Call(seams.startTutorial);
@@ -121,7 +120,7 @@ void GameManager::EndGame(bool win) {
         IncreaseCoins(CoinsResource::Win);
         Call(seams.updateCoins);
     }
-    if (GlobalSettings* gs = GlobalSettings::instance.get()) gs->PlayHaptic();
+    GlobalSettings::Edit().PlayHaptic();
     StartRoutine(End(win, GlobalSettings::Get().endGameDuration));
 }
 
@@ -173,18 +172,19 @@ bool GameManager::SaveMatchEnd(bool openPanel) {
     // as they were before the match or both as after it, so no reward is paid twice.
     framework::SaveData after = SA::saveData();
     if (endWin_) after.CountWin();
-    LogProgress(after.level);
-    return framework::SaveTogether([&] {
-        SA::EndGame(endWin_, openPanel);
-        return SaveData();
-    });
+    return framework::SaveTogether(
+        [&] {
+            SA::EndGame(endWin_, openPanel);
+            return SaveData();
+        },
+        ProgressNote(after.level));
 }
 
 bool GameManager::SaveProgress() {
     if (!dataLoaded_) return false;
     purchaseSaveIn_ = -1.f;
-    LogProgress(SA::saveData().level);
-    return framework::SaveTogether([&] { return SA::Save() && SaveData(); });
+    return framework::SaveTogether([&] { return SA::Save() && SaveData(); },
+                                   ProgressNote(SA::saveData().level));
 }
 
 void GameManager::Update() {
@@ -272,13 +272,13 @@ bool GameManager::SaveData() {
 }
 
 // Read by scripts/killtest: the state both save files hold once the save that follows is on
-// disk. Logged before the save begins, from the game's own state, not from the files written.
-void GameManager::LogProgress(int level) const {
-    if (!dataLoaded_) return;
-    engine::Log::Info("saving progress: level " + std::to_string(level) + ", coins " +
-                      std::to_string(coins) + ", castle " + std::to_string(castleLevel) +
-                      ", health " + std::to_string(healthLevel) + ", arrows " +
-                      std::to_string(arrowsLevel));
+// disk. Taken from the game's own state, not from the files written, and logged as the writing
+// of that save begins (a save that joined a later one before its turn is never logged).
+std::string GameManager::ProgressNote(int level) const {
+    if (!dataLoaded_) return {};
+    return "saving progress: level " + std::to_string(level) + ", coins " + std::to_string(coins) +
+           ", castle " + std::to_string(castleLevel) + ", health " + std::to_string(healthLevel) +
+           ", arrows " + std::to_string(arrowsLevel);
 }
 
 void GameManager::IncreaseCoins(CoinsResource resource) {
@@ -363,10 +363,8 @@ int GameManager::GetMyIndex(const Player* unit, PlayerType side) const {
 
 const AISettings& GameManager::GetAIDifficulty() const {
     const GlobalSettings* gs = &GlobalSettings::Get();
-    LevelManager* lm = LevelManager::instance.get();
-    if (!KF_CHECK(lm != nullptr, "the opponent's difficulty comes from the LevelManager"))
-        return gs->beginner;
-    const Difficulty d = lm->GetDifficulty();
+    LevelManager& lm = LevelManager::Get();
+    const Difficulty d = lm.GetDifficulty();
     switch (d) {
         case Difficulty::Easy:
             return gs->easy;

@@ -42,6 +42,11 @@ struct PositionsContainer {
 class GameManager : public engine::Component {
   public:
     static inline engine::Ref<GameManager> instance;
+    // The scene's GameManager, for callers that cannot do without one: a missing one stops
+    // the program with its name (engine::Require).
+    static GameManager& Get() { return engine::Require(instance, "GameManager"); }
+    // Null without one: only for callers that also run in scenes without it.
+    static GameManager* Find() { return instance.get(); }
     // The subsystems this controller calls; see MatchSeams.
     static inline MatchSeams seams;
 
@@ -221,7 +226,7 @@ class GameManager : public engine::Component {
     void SettleField(bool win);
     void DamagesFromLevel();
     int SavedLevelNumber() const;
-    void LogProgress(int level) const;
+    std::string ProgressNote(int level) const;
     // The ended match's level and coins in one transaction, once (after the end delay, or at
     // a quit during it).
     bool SaveMatchEnd(bool openPanel);

@@ -237,10 +237,9 @@ void GlobalSettings::Update() {
     }
     // Debug key for desktop testing: a win bonus more for this match.
     if (DebugKeys::enabled && engine::Input::GetKeyDown(engine::KeyCode::Keypad1)) {
-        if (GameManager* gm = GameManager::instance.get()) {
-            gm->IncreaseCoins(CoinsResource::Win);
-            if (GameManager::seams.updateCoins) GameManager::seams.updateCoins();
-        }
+        GameManager& gm = GameManager::Get();
+        gm.IncreaseCoins(CoinsResource::Win);
+        if (GameManager::seams.updateCoins) GameManager::seams.updateCoins();
     }
 }
 

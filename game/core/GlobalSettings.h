@@ -30,10 +30,16 @@ class GlobalSettings : public engine::Component {
   public:
     static constexpr const char* kAssetPath = "settings/GlobalSettings";
     static inline engine::Ref<GlobalSettings> instance;
+    // The scene's GlobalSettings to write to (and its haptic throttle), for callers that cannot
+    // do without one: a missing one stops the program with its name (engine::Require). Reads
+    // go through Get().
+    static GlobalSettings& Edit() { return engine::Require(instance, "GlobalSettings"); }
+    // Null without one: only for callers that also run in scenes without it.
+    static GlobalSettings* Find() { return instance.get(); }
 
     // The one way to read a tuning value: the scene's settings, or the values declared below
     // when the scene has none (a partial test scene), so a read never falls back to a number
-    // of its own. Writes and the haptic throttle go to `instance`, which must exist for them.
+    // of its own. Writes and the haptic throttle go through Edit().
     static const GlobalSettings& Get();
     // The declared values, untouched by any asset.
     static const GlobalSettings& Defaults();

@@ -16,6 +16,11 @@ namespace game {
 class Level : public engine::Component {
   public:
     static inline engine::Ref<Level> instance;
+    // The scene's Level, for callers that cannot do without one: a missing one stops
+    // the program with its name (engine::Require).
+    static Level& Get() { return engine::Require(instance, "Level"); }
+    // Null without one: only for callers that also run in scenes without it.
+    static Level* Find() { return instance.get(); }
 
     engine::Transform* playerSpawnPosition = nullptr;
     engine::Transform* enemySpawnPosition = nullptr;

@@ -65,10 +65,9 @@ void LevelManager::SetLevel() {
 }
 
 Difficulty LevelManager::GetDifficulty() {
-    if (GameManager* gm = GameManager::instance.get()) {
-        int castle = gm->enemyCastleLevel;
-        if (castle >= 1 && castle <= 8) difficulty = kDifficultyByCastleLevel[castle - 1];
-    }
+    GameManager& gm = GameManager::Get();
+    int castle = gm.enemyCastleLevel;
+    if (castle >= 1 && castle <= 8) difficulty = kDifficultyByCastleLevel[castle - 1];
     AdjustArrowCount();
     AdjustAITurnTime();
     return static_cast<Difficulty>(difficulty);
@@ -76,7 +75,7 @@ Difficulty LevelManager::GetDifficulty() {
 
 void LevelManager::AdjustArrowCount() {
     if (difficulty >= 0 && difficulty <= 3) arrowCount = kArrowsByDifficulty[difficulty];
-    if (GlobalSettings* gs = GlobalSettings::instance.get()) gs->AIArcherArrowCount = arrowCount;
+    GlobalSettings::Edit().AIArcherArrowCount = arrowCount;
 }
 
 void LevelManager::AdjustAITurnTime() {
@@ -85,10 +84,9 @@ void LevelManager::AdjustAITurnTime() {
     if (difficulty >= 0 && difficulty <= 3) aiTurnTime = presets[difficulty]->arrowShootDelay;
     // The opponent's input reads its turn time from the scene's settings; without them there
     // is no one to tell.
-    GlobalSettings* gs = GlobalSettings::instance.get();
-    if (!gs) return;
-    gs->AIChangeTurnDuration = aiTurnTime;
-    gs->standartAIChangeTurnDuration = aiTurnTime;
+    GlobalSettings& gs = GlobalSettings::Edit();
+    gs.AIChangeTurnDuration = aiTurnTime;
+    gs.standartAIChangeTurnDuration = aiTurnTime;
 }
 
 }  // namespace game

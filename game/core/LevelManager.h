@@ -13,6 +13,11 @@ namespace game {
 class LevelManager : public engine::Component {
   public:
     static inline engine::Ref<LevelManager> instance;
+    // The scene's LevelManager, for callers that cannot do without one: a missing one stops
+    // the program with its name (engine::Require).
+    static LevelManager& Get() { return engine::Require(instance, "LevelManager"); }
+    // Null without one: only for callers that also run in scenes without it.
+    static LevelManager* Find() { return instance.get(); }
     static constexpr const char* kLevelPathPrefix = "Levels/Level ";
     static constexpr const char* kFallbackLevel = "Levels/Level 2";
     // Levels 1 (the tutorial) to this one are shipped; the ones after replay the fallback.

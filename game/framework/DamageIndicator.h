@@ -21,6 +21,11 @@ class DamageIndicator : public engine::Component {
   public:
     enum class ColorType : int { White = 0, Red, Orange, Yellow, Green, Blue, Purple };
     static inline engine::Ref<DamageIndicator> instance;
+    // The scene's DamageIndicator, for callers that cannot do without one: a missing one stops
+    // the program with its name (engine::Require).
+    static DamageIndicator& Get() { return engine::Require(instance, "DamageIndicator"); }
+    // Null without one: only for callers that also run in scenes without it.
+    static DamageIndicator* Find() { return instance.get(); }
 
     int poolSize = 8;
     float duration = 1.f;           // seconds a number is shown

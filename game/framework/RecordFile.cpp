@@ -5,11 +5,18 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileTransaction.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/SaveWriter.h"
 
 namespace game::framework {
 
 engine::Result<std::optional<engine::nrbf::ClassRecord>> ReadRecordFile(const std::string& path) {
     using Read = engine::Result<std::optional<engine::nrbf::ClassRecord>>;
+    // A save still on its way to the disk is read as it will be there.
+    if (auto unwritten = engine::UnwrittenSave(path)) {
+        auto parsed = engine::nrbf::Read(*unwritten);
+        if (!parsed) return Read::Fail(parsed.error());
+        return Read(std::optional(std::move(parsed).value()));
+    }
     engine::PathKind kind = engine::KindOf(path);
     if (kind == engine::PathKind::Missing) return Read(std::nullopt);
     if (kind == engine::PathKind::Folder) return Read::Fail("it is a folder, not a save file");
@@ -61,21 +68,19 @@ bool WriteRecordFile(const std::string& path, const engine::nrbf::ClassRecord& r
     return engine::FileTransaction::Write(path, bytes);
 }
 
-bool SaveTogether(const std::function<bool()>& stage) {
+bool SaveTogether(const std::function<bool()>& stage, const std::string& note) {
     engine::FileTransaction save;
     const bool staged = stage();
+    if (save.outer() && !note.empty()) engine::FileTransaction::Note(note);
     if (!engine::DataFolder::savingEnabled()) {
         if (save.outer()) save.Abort();
         return false;
     }
     if (!staged) save.Abort();
     if (save.Commit() && staged) return true;
-    if (!engine::DataFolder::savingEnabled()) return false;  // said already
-    const std::string& why = engine::LastWriteError();
-    engine::DataFolder::SavingFailed(
-        "progress cannot be saved in \"" + engine::DataFolder::path() + "\"" +
-        (why.empty() ? std::string() : " (" + why + ")") +
-        "; the game plays on, but nothing more is saved until it is started again");
+    // A write of the writer's thread that failed first is the one to tell.
+    engine::CheckSaves();
+    engine::ReportFailedSave(engine::LastWriteError());
     return false;
 }
 

@@ -32,11 +32,14 @@ bool WriteRecordFile(const std::string& path, const engine::nrbf::ClassRecord& r
                      const RecordCheck& isOurs);
 
 // Every save of the game goes through here: `stage` writes its records (and changes what goes
-// with them in memory) inside one transaction, which joins an open one. True when everything
-// reached the disk. When a write fails, nothing more is saved this run, the folder keeps what
-// the next start reads whole, and the player is told once (DataFolder::SavingFailed). When
-// saving is off (--no-save, a folder that cannot hold saves) `stage` still runs and nothing
-// is written.
-bool SaveTogether(const std::function<bool()>& stage);
+// with them in memory) inside one transaction, which joins an open one. The records are
+// encoded as they are now and handed to the save writer (engine::Saves()), which may write
+// them after this returns; the game reads them back from it until they are on disk. True
+// when they were taken (or, with the synchronous writer, written). When a write fails,
+// nothing more is saved this run, the folder keeps what the next start reads whole, and the
+// player is told once (DataFolder::SavingFailed; at the next frame when the writer's thread
+// failed). When saving is off (--no-save, a folder that cannot hold saves) `stage` still runs
+// and nothing is written. `note` is logged as the writing begins (an outer save's only).
+bool SaveTogether(const std::function<bool()>& stage, const std::string& note = {});
 
 }  // namespace game::framework

@@ -104,6 +104,7 @@ void SA::StartGame(bool openPanel) {
 
 void SA::EndGame(bool win, bool openPanel) {
     SetIsGame(false);
+    if (onMatchResult) onMatchResult(win);
     Manager* m = Manager::manager.get();
     if (win) {
         saveData().CountWin();
@@ -199,6 +200,7 @@ void SA::Reset() {
     vSyncCount = 1;
     isGame_ = false;
     fadeToBlack = nullptr;
+    onMatchResult = nullptr;
 }
 
 }  // namespace game::framework

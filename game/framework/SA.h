@@ -56,6 +56,8 @@ class SA {
     static void SetIsGame(bool value);
     static void StartGame(bool openPanel);
     static void EndGame(bool win, bool openPanel);
+    // Told when a match has its result, before the end panel opens (a match's recorder).
+    static inline std::function<void(bool win)> onMatchResult;
 
     // Loads the scene at the end of this frame, with no fade.
     static void LoadScene(int sceneIndex);

@@ -62,11 +62,13 @@ struct Unwritten {
     std::string folder;
     std::optional<Data> data;
     UpgradeLimits limits;
+    bool held = false;  // Current answers `data` even when it is none
 };
 Unwritten& Kept() {
     static Unwritten u;
     return u;
 }
+std::optional<Unwritten> heldBack;  // what was kept before a hold
 }  // namespace
 
 bool SaveSystem::Save(const Data& data) {
@@ -82,6 +84,20 @@ bool SaveSystem::Save(const Data& data) {
 
 void SaveSystem::Forget() {
     Kept() = {};
+    heldBack.reset();
+}
+
+void SaveSystem::Hold(std::optional<Data> data) {
+    if (!heldBack) heldBack = Kept();
+    Kept().folder = engine::DataFolder::path();
+    Kept().data = std::move(data);
+    Kept().held = true;
+}
+
+void SaveSystem::Release() {
+    if (!heldBack) return;
+    Kept() = *heldBack;
+    heldBack.reset();
 }
 
 void SaveSystem::SetLimits(const UpgradeLimits& limits) {
@@ -89,6 +105,7 @@ void SaveSystem::SetLimits(const UpgradeLimits& limits) {
 }
 
 std::optional<Data> SaveSystem::Current() {
+    if (Kept().held) return Kept().data;
     if (!engine::DataFolder::savingEnabled() && Kept().data &&
         Kept().folder == engine::DataFolder::path())
         return Kept().data;

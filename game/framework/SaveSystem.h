@@ -60,6 +60,11 @@ class SaveSystem {
     // The upgrade tracks' maxima the saved record is checked against, when read and before it
     // is replaced (a record beyond them is kept aside as damaged, not saved over).
     static void SetLimits(const UpgradeLimits& limits);
+    // While held, Current answers `data` (none: no record) and Save keeps what it is given in
+    // its place; Release gives back what was kept before. A replay starts its match from the
+    // record the match was played with; saving is suspended meanwhile.
+    static void Hold(std::optional<Data> data);
+    static void Release();
 };
 
 }  // namespace game

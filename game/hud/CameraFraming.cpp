@@ -40,29 +40,65 @@ void Grow(Box& box, bool& any, const Vector3& lo, const Vector3& hi) {
 
 }  // namespace
 
-CastleShape CameraFraming::ShapeOf(bool playerSide) {
+namespace {
+
+// Where a block's bricks were laid, not where a hit has thrown them.
+bool LaidStorey(const CastleBlock& block, Box& storey) {
+    bool any = false;
+    for (const CastleBrick* brick : block.bricks)
+        if (brick && brick->initialised())
+            Grow(storey, any, brick->startPosition - kBrickHalf, brick->startPosition + kBrickHalf);
+    return any;
+}
+
+// The shape of the blocks shown, from each block's laid storey.
+template <typename StoreyOf>
+CastleShape Shape(const std::vector<CastleBlock*>& blocks, StoreyOf storeyOf) {
     CastleShape shape;
     shape.whole = shape.topStorey = {Vector3(0.f), Vector3(-1.f)};  // empty
-    const CastlesManager* cm = CastlesManager::instance.get();
-    if (!cm) return shape;
-    const auto& blocks = playerSide ? cm->playerCastleBlocks : cm->enemyCastleBlocks;
     bool anyWhole = false;
-    for (const CastleBlock* block : blocks) {
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const CastleBlock* block = blocks[i];
         if (!block || !block->gameObject().activeSelf()) continue;
-        // Where the bricks were laid, not where a hit has thrown them.
         Box storey;
-        bool any = false;
-        for (const CastleBrick* brick : block->bricks)
-            if (brick && brick->initialised())
-                Grow(storey, any, brick->startPosition - kBrickHalf,
-                     brick->startPosition + kBrickHalf);
-        if (!any) continue;
+        if (!storeyOf(i, *block, storey)) continue;
         Grow(shape.whole, anyWhole, storey.min, storey.max);
         // Blocks stand bottom first: the last one shown is the top storey.
         shape.topStorey = storey;
         shape.topStorey.max.y += kArcherHeight;
     }
     return shape;
+}
+
+}  // namespace
+
+CastleShape CameraFraming::ShapeOf(bool playerSide) {
+    const CastlesManager* cm = CastlesManager::Find();
+    if (!cm) return Shape({}, [](size_t, const CastleBlock&, Box&) { return false; });
+    return Shape(playerSide ? cm->playerCastleBlocks : cm->enemyCastleBlocks,
+                 [](size_t, const CastleBlock& b, Box& box) { return LaidStorey(b, box); });
+}
+
+CastleShape CameraFraming::KeptShapeOf(bool playerSide) {
+    const CastlesManager* cm = CastlesManager::Find();
+    if (!cm) return ShapeOf(playerSide);
+    const auto& blocks = playerSide ? cm->playerCastleBlocks : cm->enemyCastleBlocks;
+    std::vector<Storey>& kept = storeys_[playerSide ? 0 : 1];
+    bool stale = posesSeen_ != CastleBrick::posesRecorded || castlesSeen_ != cm ||
+                 kept.size() != blocks.size();
+    for (size_t i = 0; !stale && i < blocks.size(); ++i)
+        stale = kept[i].block != blocks[i];
+    if (stale) {
+        kept.assign(blocks.size(), Storey{});
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            kept[i].block = blocks[i];
+            if (blocks[i]) kept[i].any = LaidStorey(*blocks[i], kept[i].box);
+        }
+    }
+    return Shape(blocks, [&kept](size_t i, const CastleBlock&, Box& box) {
+        box = kept[i].box;
+        return kept[i].any;
+    });
 }
 
 void CameraFraming::Awake() {
@@ -73,13 +109,16 @@ void CameraFraming::OnDestroy() {
     if (instance.get() == this) instance = nullptr;
 }
 
-CameraFraming::Signature CameraFraming::Current() const {
+CameraFraming::Signature CameraFraming::Current() {
     Signature s;
     s.width = engine::Screen::width;
     s.height = engine::Screen::height;
     if (bands) s.bands = bands();
-    s.player = ShapeOf(true);
-    s.enemy = ShapeOf(false);
+    s.player = KeptShapeOf(true);
+    s.enemy = KeptShapeOf(false);
+    // Both sides' storeys are up to date with every pose recorded so far.
+    posesSeen_ = CastleBrick::posesRecorded;
+    castlesSeen_ = CastlesManager::Find();
     return s;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -9,6 +11,7 @@
 namespace game {
 
 class CameraController;
+class CastleBlock;
 
 // Frames the game camera for the screen it has: on every change of the screen's size or of
 // the bands the HUD keeps clear, and whenever a castle gains or loses a storey, it works the
@@ -18,6 +21,11 @@ class CameraController;
 class CameraFraming : public engine::Component {
   public:
     static inline engine::Ref<CameraFraming> instance;
+    // The scene's CameraFraming, for callers that cannot do without one: a missing one stops
+    // the program with its name (engine::Require).
+    static CameraFraming& Get() { return engine::Require(instance, "CameraFraming"); }
+    // Null without one: only for callers that also run in scenes without it.
+    static CameraFraming* Find() { return instance.get(); }
 
     CameraController* controller = nullptr;
     // The bands the HUD keeps clear on the current screen (the scene's HUD answers); without
@@ -25,6 +33,7 @@ class CameraFraming : public engine::Component {
     std::function<ScreenBands()> bands;
 
     // The castles' shown storeys, as the castle controller holds them (both empty without one).
+    // Walks every brick; the framing itself keeps the storeys and walks only the blocks.
     static CastleShape ShapeOf(bool playerSide);
     // Works both framings out again now.
     void Reframe(bool jump);
@@ -43,7 +52,18 @@ class CameraFraming : public engine::Component {
         CastleShape player, enemy;
     };
     static bool Same(const Signature& a, const Signature& b);
-    Signature Current() const;
+    Signature Current();
+    // Each block's laid storey, worked out again when a brick records its pose or the castle
+    // controller's blocks change.
+    struct Storey {
+        const CastleBlock* block = nullptr;
+        Box box;
+        bool any = false;
+    };
+    CastleShape KeptShapeOf(bool playerSide);
+    std::vector<Storey> storeys_[2];
+    uint64_t posesSeen_ = 0;
+    const void* castlesSeen_ = nullptr;
 
     Signature applied_;
     bool appliedOnce_ = false;

@@ -42,7 +42,7 @@ void Cards::Deal() {
     }
     ShowIcon(randomCardNumber, true);
     start = false;
-    if (UIManager* ui = UIManager::instance.get()) ui->CheckBoosters();
+    if (UIManager* ui = UIManager::Find()) ui->CheckBoosters();
 }
 
 void Cards::FindRandomNumber() {
@@ -79,7 +79,7 @@ engine::ui::RectTransform* Cards::PutInHand(CardType card) {
         break;
     }
     Show(*wanted, true);
-    if (UIManager* ui = UIManager::instance.get()) ui->CheckBoosters();
+    UIManager::Get().CheckBoosters();
     return wanted->cardTranform;
 }
 
@@ -113,7 +113,7 @@ engine::Routine Cards::CardMover(engine::Vector2 localPos) {
     FindRandomNumber();
     ShowIcon(randomCardNumber, true);
     // The dealt card's button is judged at once, not at the next whole energy point.
-    if (UIManager* ui = UIManager::instance.get()) ui->CheckBoosters();
+    if (UIManager* ui = UIManager::Find()) ui->CheckBoosters();
 }
 
 void Cards::StartPopUp() {

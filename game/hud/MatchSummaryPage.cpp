@@ -72,7 +72,7 @@ std::string MatchSummaryPage::Clock(float seconds) {
 
 void MatchSummaryPage::Fill() {
     const MatchStats& m = MatchStats::current;
-    const GameManager* gm = GameManager::instance.get();
+    const GameManager* gm = GameManager::Find();
     const int earned = gm ? gm->coins - m.coinsAtStart : 0;
     const std::vector<SummaryLine> figures = SummaryLines(m, earned);
     for (size_t i = 0; i < lines.size(); ++i) {

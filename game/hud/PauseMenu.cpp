@@ -40,8 +40,8 @@ void PauseMenu::OnDestroy() {
 }
 
 bool PauseMenu::MatchRunning() {
-    GameManager* gm = GameManager::instance.get();
-    return gm && gm->isGameStarted;
+    GameManager& gm = GameManager::Get();
+    return gm.isGameStarted;
 }
 
 bool PauseMenu::settingsOpen() const {
@@ -93,8 +93,7 @@ void PauseMenu::QuitToMenu() {
 }
 
 void PauseMenu::Reload(bool startMatch) {
-    if (GameManager* gm = GameManager::instance.get())
-        gm->LeaveMatch(startMatch ? "restart" : "quit");
+    GameManager::Get().LeaveMatch(startMatch ? "restart" : "quit");
     Resume();
     restartPending_ = startMatch;
     if (framework::Manager* m = framework::Manager::manager.get())
@@ -105,7 +104,7 @@ void PauseMenu::Reload(bool startMatch) {
 
 engine::Routine PauseMenu::PressPlayWhenReady() {
     // As a player would: once the level is prepared and the screen has settled.
-    while (!GameManager::instance || !GameManager::instance->prepared())
+    while (!GameManager::Find() || !GameManager::Get().prepared())
         co_await engine::NextFrame{};
     co_await engine::WaitForSecondsRealtime{0.3f};
     if (playButton && !MatchRunning()) playButton->CallFunction();

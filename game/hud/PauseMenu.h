@@ -22,6 +22,11 @@ class ButtonClick;
 class PauseMenu : public engine::Component {
   public:
     static inline engine::Ref<PauseMenu> instance;
+    // The scene's PauseMenu, for callers that cannot do without one: a missing one stops
+    // the program with its name (engine::Require).
+    static PauseMenu& Get() { return engine::Require(instance, "PauseMenu"); }
+    // Null without one: only for callers that also run in scenes without it.
+    static PauseMenu* Find() { return instance.get(); }
 
     engine::GameObject* pauseButton = nullptr;     // shown while a match runs
     engine::GameObject* pausePanel = nullptr;      // shown while paused

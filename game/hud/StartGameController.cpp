@@ -8,12 +8,12 @@ namespace game {
 engine::Routine UIManager::StartGameController() {
     co_await engine::NextFrame{};
     if (beforeGameCanvas) beforeGameCanvas->SetActive(false);
-    if (GameManager* gm = GameManager::instance.get()) gm->StartGame();
+    GameManager::Get().StartGame();
     IsGameStarted = true;
     // The tutorial level teaches the swipe and the cards itself; other levels show the
     // first-match hint until it has been done once.
-    Level* level = Level::instance.get();
-    const bool tutorialLevel = level && level->isTutorialLevel;
+    Level& level = Level::Get();
+    const bool tutorialLevel = level.isTutorialLevel;
     if (FirstHintDone() || tutorialLevel) {
         if (InGameCanvas) InGameCanvas->SetActive(true);
         if (dragToMove) dragToMove->SetActive(!tutorialLevel);

@@ -66,28 +66,24 @@ void Tutorial::OnDestroy() {
 }
 
 void Tutorial::StartTutorial() {
-    UIManager* ui = UIManager::instance.get();
-    if (ui) {
-        ui->explosivesTime = ui->shieldDurationBetweenUsePlayer = ui->attackersTime =
-            ui->shieldTimeCastle = kLocked;
-        ui->canInputPlayer = false;
-        if (!attackerButton) attackerButton = ui->attackers_BC;
-        if (!explosivesButton) explosivesButton = ui->explosives_BC;
-        if (!castleShieldButton) castleShieldButton = ui->sendArchers_BC;
-        if (!characterShieldButton) characterShieldButton = ui->sendGiant_BC;
-        ui->CheckBoosters();
-    } else {
-        engine::Log::Warning("Tutorial: no UIManager in the scene; the ability steps have no HUD");
-    }
+    UIManager& ui = UIManager::Get();
+    ui.explosivesTime = ui.shieldDurationBetweenUsePlayer = ui.attackersTime = ui.shieldTimeCastle =
+        kLocked;
+    ui.canInputPlayer = false;
+    if (!attackerButton) attackerButton = ui.attackers_BC;
+    if (!explosivesButton) explosivesButton = ui.explosives_BC;
+    if (!castleShieldButton) castleShieldButton = ui.sendArchers_BC;
+    if (!characterShieldButton) characterShieldButton = ui.sendGiant_BC;
+    ui.CheckBoosters();
     // The opponent holds its fire until the player's first volley has flown: the first swipe
     // is learnt in peace.
-    if (InputManager* im = InputManager::instance.get()) im->aiHoldsFire = true;
+    InputManager::Get().aiHoldsFire = true;
     wait = true;
 }
 
 engine::Routine Tutorial::OpenFireAfter(float seconds) {
     co_await engine::WaitForSeconds{seconds};
-    if (InputManager* im = InputManager::instance.get()) im->aiHoldsFire = false;
+    InputManager::Get().aiHoldsFire = false;
 }
 
 void Tutorial::ShowProgress(float share) {
@@ -95,9 +91,9 @@ void Tutorial::ShowProgress(float share) {
 }
 
 void Tutorial::PointAtArmyCard() {
-    UIManager* ui = UIManager::instance.get();
-    if (!ui || !ui->cards) return;
-    engine::ui::RectTransform* card = ui->cards->PutInHand(CardType::Army);
+    UIManager& ui = UIManager::Get();
+    if (!ui.cards) return;
+    engine::ui::RectTransform* card = ui.cards->PutInHand(CardType::Army);
     if (!card || !cardHand) return;
     // On the card, so the hand moves with it, the fingertip a little below its middle.
     cardHand->SetActive(false);
@@ -114,11 +110,9 @@ engine::Routine Tutorial::EnableInput(float t) {
         t -= Time::deltaTime;
         co_await engine::NextFrame{};
     }
-    InputManager* im = InputManager::instance.get();
-    if (im) {
-        im->isEnded = true;
-        im->IgnoreMouseUpTut = false;
-    }
+    InputManager& im = InputManager::Get();
+    im.isEnded = true;
+    im.IgnoreMouseUpTut = false;
     if (!inputOpened_ && seams.openInput) {
         inputOpened_ = true;
         seams.openInput();
@@ -133,21 +127,20 @@ void Tutorial::SetWait(float t, TutorialType type) {
     waitTime = t;
     wait = true;
     nextTutorial = type;
-    if (type == TutorialType::Swipe)
-        if (InputManager* im = InputManager::instance.get()) im->IgnoreMouseUpTut = false;
+    if (type == TutorialType::Swipe) InputManager::Get().IgnoreMouseUpTut = false;
 }
 
 void Tutorial::Update() {
     // The match can end during a wait (the swipes' volleys or the army take the castle): no
     // step may then pause the game or cover the end panel.
-    GameManager* gm = GameManager::instance.get();
-    if (gm && !gm->isGameStarted) {
+    GameManager& gm = GameManager::Get();
+    if (!gm.isGameStarted) {
         wait = false;
         for (engine::GameObject* go : {SwipeCanvas, SendAttackersCanvas, UseExplosiveCanvas,
                                        UseCastleCanvas, UseCharactersShieldCanvas, WaitCanvas})
             Show(go, false);
         Show(cardHand, false);
-        if (InputManager* im = InputManager::instance.get()) im->aiHoldsFire = false;
+        InputManager::Get().aiHoldsFire = false;
         if (ttype != TutorialType::Wait) Pause(false);
         SetEnabled(false);
         return;
@@ -155,8 +148,7 @@ void Tutorial::Update() {
     // The card step waits, the match running, until the energy covers the army's cost; then
     // it pauses like the other steps.
     if (!wait && ttype == TutorialType::UseAttackers && !cardStepPaused_)
-        if (UIManager* ui = UIManager::instance.get();
-            ui && ui->playerEnergy >= static_cast<float>(AbilityOf(CardType::Army).cost)) {
+        if (UIManager::Get().playerEnergy >= static_cast<float>(AbilityOf(CardType::Army).cost)) {
             cardStepPaused_ = true;
             Pause(true);
         }
@@ -181,8 +173,8 @@ engine::Routine Tutorial::StartInputTimer(TutorialType tt) {
 }
 
 void Tutorial::SetTutorialType(TutorialType t) {
-    UIManager* ui = UIManager::instance.get();
-    InputManager* im = InputManager::instance.get();
+    UIManager& ui = UIManager::Get();
+    InputManager& im = InputManager::Get();
     if (t != TutorialType::Wait) {
         engine::Log::Info(stepLines_[static_cast<size_t>(t)]);
         Pause(true);
@@ -207,42 +199,35 @@ void Tutorial::SetTutorialType(TutorialType t) {
             Show(SwipeCanvas, true);
             break;
         case TutorialType::UseAttackers:
-            if (im) im->isEnded = false;
+            im.isEnded = false;
             Show(SendAttackersCanvas, true);
-            if (ui) {
-                ui->attackersTime = 0.f;
-                ui->canInputPlayer = true;
-                ui->tutorialCard = static_cast<int>(CardType::Army);
-                ui->CheckBoosters();
-                // Short of the card's cost the match runs on while the bar fills (Update
-                // pauses once it covers it).
-                cardStepPaused_ =
-                    ui->playerEnergy >= static_cast<float>(AbilityOf(CardType::Army).cost);
-                if (!cardStepPaused_) Pause(false);
-            }
+            ui.attackersTime = 0.f;
+            ui.canInputPlayer = true;
+            ui.tutorialCard = static_cast<int>(CardType::Army);
+            ui.CheckBoosters();
+            // Short of the card's cost the match runs on while the bar fills (Update
+            // pauses once it covers it).
+            cardStepPaused_ = ui.playerEnergy >= static_cast<float>(AbilityOf(CardType::Army).cost);
+            if (!cardStepPaused_) Pause(false);
             PointAtArmyCard();
             queue(attackerButton, TutorialType::UseAttackers);
             break;
         case TutorialType::UseExplosiveArrows:
-            if (im) im->isEnded = false;
+            im.isEnded = false;
             Show(UseExplosiveCanvas, true);
-            if (ui) {
-                ui->explosivesTime = 0.f;
-                ui->CheckBoosters();
-            }
+            ui.explosivesTime = 0.f;
+            ui.CheckBoosters();
             queue(explosivesButton, TutorialType::UseExplosiveArrows);
             break;
         case TutorialType::UseCastleShield:
             Show(UseCastleCanvas, true);
-            if (ui) {
-                ui->shieldTimeCastle = 0.f;
-                ui->CheckBoosters();
-            }
+            ui.shieldTimeCastle = 0.f;
+            ui.CheckBoosters();
             queue(castleShieldButton, TutorialType::UseCastleShield);
             break;
         case TutorialType::UseCharactersShield:
             Show(UseCharactersShieldCanvas, true);
-            if (ui) ui->shieldDurationBetweenUsePlayer = 0.f;
+            ui.shieldDurationBetweenUsePlayer = 0.f;
             queue(characterShieldButton, TutorialType::UseCharactersShield);
             break;
         case TutorialType::Wait:
@@ -272,7 +257,7 @@ void Tutorial::RunOperation(TutorialType step) {
 }
 
 void Tutorial::SwipeStep() {
-    InputManager* im = InputManager::instance.get();
+    InputManager& im = InputManager::Get();
     id = Input::touchCount() == 1 ? Input::GetTouch(0).fingerId : 0;
     // Only a new press can be refused for starting on the UI (asking walks every canvas).
     if (!isAlreadyDown && Input::GetMouseButtonDown(0) &&
@@ -281,7 +266,7 @@ void Tutorial::SwipeStep() {
         return;
 
     if (Input::GetMouseButtonDown(0) && !isAlreadyDown) {
-        if (im) im->IgnoreMouseUpTut = false;  // a lift does not shoot before the swipe is done
+        im.IgnoreMouseUpTut = false;  // a lift does not shoot before the swipe is done
         Show(swipeText, true);
         Pause(false);
         resultY = lastPositionY = deltaY = 0.f;
@@ -311,7 +296,7 @@ void Tutorial::SwipeStep() {
             Show(swipeText, false);
             Show(releaseHand, true);
             Show(releaseText, true);
-            if (im) im->IgnoreMouseUpTut = true;  // the lift may now shoot
+            im.IgnoreMouseUpTut = true;  // the lift may now shoot
             isDown = true;
         }
     }
@@ -329,8 +314,7 @@ void Tutorial::SwipeStep() {
         if (!lastSwipe) {
             // The opponent's next volley is explosive, so the castle shield has something to
             // stop; it fires once the player's first volley has flown.
-            if (CastlesManager* cm = CastlesManager::instance.get())
-                cm->SetExplosives(PlayerType::AI);
+            CastlesManager::Get().SetExplosives(PlayerType::AI);
             StartRoutine(OpenFireAfter(firstVolleyFlight));
         }
     }
@@ -338,53 +322,47 @@ void Tutorial::SwipeStep() {
 
 void Tutorial::CastleShieldOperation() {
     Pause(false);
-    UIManager* ui = UIManager::instance.get();
-    if (ui) ui->ActivateCastleSheildTutorial();
+    UIManager& ui = UIManager::Get();
+    ui.ActivateCastleSheildTutorial();
     Show(UseCastleCanvas, false);
-    if (ui) ui->shieldTimeCastle = kLocked;
+    ui.shieldTimeCastle = kLocked;
     SetWait(5.33f, TutorialType::UseExplosiveArrows);
 }
 
 void Tutorial::ExplosivesOperation() {
     Pause(false);
-    UIManager* ui = UIManager::instance.get();
-    if (ui) ui->SetExplosiveArrowTutorial();
+    UIManager& ui = UIManager::Get();
+    ui.SetExplosiveArrowTutorial();
     lastSwipe = true;
     SetWait(0.05f, TutorialType::Swipe);
     Show(UseExplosiveCanvas, false);
-    if (ui) ui->explosivesTime = kLocked;
-    if (InputManager* im = InputManager::instance.get()) im->isEnded = true;
+    ui.explosivesTime = kLocked;
+    InputManager::Get().isEnded = true;
 }
 
 void Tutorial::CharacterShieldOperation() {
     Pause(false);
     Show(UseCharactersShieldCanvas, false);
-    if (CastlesManager* cm = CastlesManager::instance.get()) cm->ForceEnemyUsingAttackers = true;
-    UIManager* ui = UIManager::instance.get();
-    if (ui) {
-        ui->AttackersSetShieldTutorial();
-        ui->shieldDurationBetweenUsePlayer = kLocked;
-    }
+    CastlesManager::Get().ForceEnemyUsingAttackers = true;
+    UIManager& ui = UIManager::Get();
+    ui.AttackersSetShieldTutorial();
+    ui.shieldDurationBetweenUsePlayer = kLocked;
     SetWait(6.f, TutorialType::UseAttackers);
 }
 
 void Tutorial::AttackersOperation() {
     Pause(false);
-    UIManager* ui = UIManager::instance.get();
-    if (ui) ui->SendArmyTutorial();
-    if (InputManager* im = InputManager::instance.get()) im->isEnded = false;
+    UIManager& ui = UIManager::Get();
+    ui.SendArmyTutorial();
+    InputManager::Get().isEnded = false;
     Show(SendAttackersCanvas, false);
-    if (ui) {
-        ui->attackersTime = kLocked;
-        ui->ResetTimers();
-    }
+    ui.attackersTime = kLocked;
+    ui.ResetTimers();
     isTutorialEnded = true;
     Show(cardHand, false);
-    if (ui) {
-        ui->canInputPlayer = false;
-        ui->tutorialCard = -1;
-        ui->CheckBoosters();
-    }
+    ui.canInputPlayer = false;
+    ui.tutorialCard = -1;
+    ui.CheckBoosters();
     // The in-match tutorial is done: later matches show neither it nor the first-match hint.
     framework::SA::saveData().firstTutorialShowed = true;
     framework::SA::Save();

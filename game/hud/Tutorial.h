@@ -35,6 +35,11 @@ enum class TutorialType {
 class Tutorial : public engine::Component {
   public:
     static inline engine::Ref<Tutorial> instance;  // the first one that wakes
+    // The scene's Tutorial, for callers that cannot do without one: a missing one stops
+    // the program with its name (engine::Require).
+    static Tutorial& Get() { return engine::Require(instance, "Tutorial"); }
+    // Null without one: only for callers that also run in scenes without it.
+    static Tutorial* Find() { return instance.get(); }
 
     // What the tutorial reaches in subsystems wired elsewhere (content/MatchWiring.cpp).
     struct Seams {

@@ -63,10 +63,9 @@ void UIManager::HookFlightEvents() {
 }
 
 void UIManager::Start() {
-    if (GameManager* gm = GameManager::instance.get()) {
-        coins = newCoins = gm->coins;
-        oldUpgradeLevel = gm->arrowsLevel;
-    }
+    GameManager& gm = GameManager::Get();
+    coins = newCoins = gm.coins;
+    oldUpgradeLevel = gm.arrowsLevel;
     ShowCoins();
     // The shop opens once the upgrade hint is due: not on the first level, and only after the
     // first-match hint; the hint then points at the arrows until they are upgraded.
@@ -83,9 +82,8 @@ void UIManager::Start() {
 void UIManager::SetUpUIs() {
     playerEnergyIncreaseSpeed = GlobalSettings::Get().energyIncreaseSpeed;
     FillShopTexts();
-    LevelManager* lm = LevelManager::instance.get();
-    if (KF_CHECK(lm != nullptr, "the level title needs the match's LevelManager"))
-        SetText(level_T, "LEVEL " + std::to_string(lm->level));
+    LevelManager& lm = LevelManager::Get();
+    SetText(level_T, "LEVEL " + std::to_string(lm.level));
     CheckUpgradables();
     playerEnergy = 0.f;
     // The feedback texts are copied in during the match without a new buffer.
@@ -100,13 +98,12 @@ void UIManager::SetUpUIs() {
 }
 
 void UIManager::FillShopTexts() {
-    GameManager* gm = GameManager::instance.get();
-    if (!KF_CHECK(gm != nullptr, "the shop reads and spends through the GameManager")) return;
+    GameManager& gm = GameManager::Get();
     WriteShopRows();
-    SetText(castlePrice_T, std::to_string(gm->castleUpgradePrice));
-    SetText(archersPrice_T, std::to_string(gm->healthUpgradePrice));
-    SetText(arrowsPrice_T, std::to_string(gm->arrowsUpgradePrice));
-    coins = newCoins = gm->coins;
+    SetText(castlePrice_T, std::to_string(gm.castleUpgradePrice));
+    SetText(archersPrice_T, std::to_string(gm.healthUpgradePrice));
+    SetText(arrowsPrice_T, std::to_string(gm.arrowsUpgradePrice));
+    coins = newCoins = gm.coins;
     ShowCoins();
 }
 
@@ -169,9 +166,8 @@ ShopRowTexts UIManager::ShopRows(const GameManager& gm) {
 }
 
 void UIManager::WriteShopRows() {
-    GameManager* gm = GameManager::instance.get();
-    if (!gm) return;
-    const ShopRowTexts r = ShopRows(*gm);
+    GameManager& gm = GameManager::Get();
+    const ShopRowTexts r = ShopRows(gm);
     SetText(castleLevel_T, r.castle);
     SetText(castleCurLevel_T, r.castleDetail);
     SetText(archersLevel_T, r.health);
@@ -200,9 +196,8 @@ void UIManager::EndGameBefore(bool win) {
 void UIManager::EndGameAfter() {
     int maxLevelCoin = GameManager::seams.maxLevelCoin ? GameManager::seams.maxLevelCoin() : 0;
     SetText(levelLoseCoins_T, std::to_string(maxLevelCoin / 3));
-    GameManager* gm = GameManager::instance.get();
-    if (!KF_CHECK(gm != nullptr, "the end panel shows the GameManager's match coins")) return;
-    SetText(levelWinCoins_T, std::to_string(gm->levelCoins));
+    GameManager& gm = GameManager::Get();
+    SetText(levelWinCoins_T, std::to_string(gm.levelCoins));
     // The match controller saves the paid balance right after this, before the panel opens:
     // the flight only shows coins that are already kept.
     flightPending_ = true;
@@ -211,8 +206,7 @@ void UIManager::EndGameAfter() {
 
 int UIManager::MatchPayout() const {
     if (isWin) {
-        GameManager* gm = GameManager::instance.get();
-        return gm ? gm->levelCoins : 0;
+        return GameManager::Get().levelCoins;
     }
     return (GameManager::seams.maxLevelCoin ? GameManager::seams.maxLevelCoin() : 0) / 3;
 }
@@ -301,7 +295,7 @@ void UIManager::Update() {
 }
 
 void UIManager::UpdateCoins() {
-    if (GameManager* gm = GameManager::instance.get()) newCoins = gm->coins;
+    newCoins = GameManager::Get().coins;
     changeMoney = true;
 }
 
@@ -334,18 +328,17 @@ void UIManager::SetPrice(engine::ui::Text* price, engine::GameObject* coinIcon,
 }
 
 void UIManager::CheckUpgradables() {
-    GameManager* gm = GameManager::instance.get();
+    GameManager& gm = GameManager::Get();
     const GlobalSettings* gs = &GlobalSettings::Get();
-    if (!KF_CHECK(gm != nullptr, "the shop reads and spends through the GameManager")) return;
-    SetRow(castle_activeShadow, castle_deactiveShadow, castle_BC, gm->CanUpgradeCastle());
-    SetRow(archers_activeShadow, archers_deactiveShadow, archers_BC, gm->CanUpgradeHealth());
-    SetRow(arrows_activeShadow, arrows_deactiveShadow, arrows_BC, gm->CanUpgradeArrows());
+    SetRow(castle_activeShadow, castle_deactiveShadow, castle_BC, gm.CanUpgradeCastle());
+    SetRow(archers_activeShadow, archers_deactiveShadow, archers_BC, gm.CanUpgradeHealth());
+    SetRow(arrows_activeShadow, arrows_deactiveShadow, arrows_BC, gm.CanUpgradeArrows());
     SetPrice(castlePrice_T, castleCoins_O, castle_activeShadow, castle_deactiveShadow, castle_BC,
-             gm->castleLevel >= gs->castleMaxUpgradeValue, gm->castleUpgradePrice);
+             gm.castleLevel >= gs->castleMaxUpgradeValue, gm.castleUpgradePrice);
     SetPrice(archersPrice_T, archersCoins_O, archers_activeShadow, archers_deactiveShadow,
-             archers_BC, gm->healthLevel >= gs->healthMaxUpgradeValue, gm->healthUpgradePrice);
+             archers_BC, gm.healthLevel >= gs->healthMaxUpgradeValue, gm.healthUpgradePrice);
     SetPrice(arrowsPrice_T, arrowsCoins_O, arrows_activeShadow, arrows_deactiveShadow, arrows_BC,
-             gm->arrowsLevel >= gs->arrowMaxUpgradeValue, gm->arrowsUpgradePrice);
+             gm.arrowsLevel >= gs->arrowMaxUpgradeValue, gm.arrowsUpgradePrice);
 }
 
 void UIManager::SendUpgradeEvent(const char* type, int level) {
@@ -358,50 +351,43 @@ void UIManager::SendUpgradeEvent(const char* type, int level) {
 }
 
 void UIManager::UpgradeCastle() {
-    GameManager* gm = GameManager::instance.get();
-    if (!KF_CHECK(gm != nullptr, "the shop reads and spends through the GameManager") ||
-        !gm->CanUpgradeCastle())
-        return;
+    GameManager& gm = GameManager::Get();
+    if (!gm.CanUpgradeCastle()) return;
     engine::Log::Info("0");
-    SendUpgradeEvent("castle", gm->castleLevel + 1);
-    coins = gm->coins;
-    gm->UpgradeCastle();
+    SendUpgradeEvent("castle", gm.castleLevel + 1);
+    coins = gm.coins;
+    gm.UpgradeCastle();
     WriteShopRows();
     UpdateCoins();
     CheckUpgradables();
 }
 
 void UIManager::UpgradeArrows() {
-    GameManager* gm = GameManager::instance.get();
-    if (!KF_CHECK(gm != nullptr, "the shop reads and spends through the GameManager") ||
-        !gm->CanUpgradeArrows())
-        return;
-    SendUpgradeEvent("arrows", gm->arrowsLevel + 1);
-    coins = gm->coins;
-    gm->UpgradeArrows();
+    GameManager& gm = GameManager::Get();
+    if (!gm.CanUpgradeArrows()) return;
+    SendUpgradeEvent("arrows", gm.arrowsLevel + 1);
+    coins = gm.coins;
+    gm.UpgradeArrows();
     WriteShopRows();
     UpdateCoins();
     CheckUpgradables();
 }
 
 void UIManager::UpgradeCharactersHealth() {
-    GameManager* gm = GameManager::instance.get();
-    if (!KF_CHECK(gm != nullptr, "the shop reads and spends through the GameManager")) return;
-    coins = gm->coins;
-    gm->UpgradeHealth();  // refuses by itself when it cannot pay or is at the maximum
+    GameManager& gm = GameManager::Get();
+    coins = gm.coins;
+    gm.UpgradeHealth();  // refuses by itself when it cannot pay or is at the maximum
     WriteShopRows();
     UpdateCoins();
     CheckUpgradables();
 }
 
 void UIManager::UpgradeArchersCount() {
-    GameManager* gm = GameManager::instance.get();
-    if (!KF_CHECK(gm != nullptr, "the shop reads and spends through the GameManager") ||
-        !gm->CanUpgradeArchersCount())
-        return;
+    GameManager& gm = GameManager::Get();
+    if (!gm.CanUpgradeArchersCount()) return;
     engine::Log::Info("1");
-    coins = gm->coins;
-    gm->UpgradeArchersCount();
+    coins = gm.coins;
+    gm.UpgradeArchersCount();
     WriteShopRows();
     UpdateCoins();
     CheckUpgradables();

@@ -42,6 +42,11 @@ class PopUpAnimator;
 class UIManager : public engine::Component {
   public:
     static inline engine::Ref<UIManager> instance;
+    // The scene's UIManager, for callers that cannot do without one: a missing one stops
+    // the program with its name (engine::Require).
+    static UIManager& Get() { return engine::Require(instance, "UIManager"); }
+    // Null without one: only for callers that also run in scenes without it.
+    static UIManager* Find() { return instance.get(); }
 
     // Screens and texts.
     engine::GameObject *beforeGameCanvas = nullptr, *afterGameCanvas = nullptr,

@@ -40,7 +40,7 @@ constexpr CardType kButtons[] = {CardType::Army,      CardType::Explosives, Card
                                  CardType::Cannoneer, CardType::Shield};
 
 bool OnTutorialLevel() {
-    Level* level = Level::instance.get();
+    Level* level = Level::Find();
     return level && level->isTutorialLevel;
 }
 }  // namespace
@@ -133,13 +133,12 @@ void UIManager::UseBooster(CardType card) {
     if (!v.ready) return;
     v.ready = false;  // a second press in this frame finds the flag down
     // A press that arrives after the match has ended buys nothing.
-    GameManager* gm = GameManager::instance.get();
-    if (!IsGameStarted || !gm || !gm->isGameStarted) {
+    GameManager& gm = GameManager::Get();
+    if (!IsGameStarted || !gm.isGameStarted) {
         CheckBoosters();
         return;
     }
-    if (ability.haptic)
-        if (GlobalSettings* gs = GlobalSettings::instance.get()) gs->PlayHaptic();
+    if (ability.haptic) GlobalSettings::Edit().PlayHaptic();
     playerEnergy -= static_cast<float>(ability.cost);
     MatchStats::current.of(PlayerType::Player).energy[StatOf(card)] += ability.cost;
     // The tutorial's card step: its operation (queued on the card) does the sending.
@@ -156,11 +155,11 @@ void UIManager::UseBooster(CardType card) {
 std::string UIManager::RefusalText(CardType card) {
     // Nothing to say while no match runs or a tutorial step holds the hand: the press was
     // not the player's to make.
-    GameManager* gm = GameManager::instance.get();
-    if (!IsGameStarted || !canInputPlayer || !gm || !gm->isGameStarted) return {};
+    GameManager& gm = GameManager::Get();
+    if (!IsGameStarted || !canInputPlayer || !gm.isGameStarted) return {};
     const Ability& ability = AbilityOf(card);
     BoosterView v = View(card);
-    if (card == CardType::Army && !gm->CanUseAttackersBooster())
+    if (card == CardType::Army && !gm.CanUseAttackersBooster())
         return "The army opens at level " +
                std::to_string(GlobalSettings::Get().minLevelToActivateAttackers);
     if (v.opened && !*v.opened) return "Not on this level";
@@ -173,6 +172,8 @@ std::string UIManager::RefusalText(CardType card) {
                 return "Both giants are out";
             case CardType::Archers:
                 return "Too many archers out";
+            case CardType::Cannoneer:
+                return "No cannoneers left this match";
             case CardType::Explosives:
                 return "Fire arrows already armed";
             default:
@@ -233,8 +234,7 @@ void UIManager::ShowHealGain(float gain) {
 }
 
 void UIManager::RefreshHealGain() {
-    if (const CastlesManager* cm = CastlesManager::instance.get())
-        ShowHealGain(cm->HealGain(PlayerType::Player));
+    ShowHealGain(CastlesManager::Get().HealGain(PlayerType::Player));
 }
 
 void UIManager::EnergyStep() {

@@ -26,7 +26,7 @@ bool Shown(const engine::GameObject* go) {
     return go && go->activeSelf();
 }
 void Haptic() {
-    if (GlobalSettings* gs = GlobalSettings::instance.get()) gs->PlayHaptic();
+    GlobalSettings::Edit().PlayHaptic();
 }
 }  // namespace
 
@@ -46,7 +46,7 @@ bool UIManager::UpgradeHintDue() {
 void UIManager::SendArmyTutorial() {
     if (tutorialArmySent_) return;
     tutorialArmySent_ = true;
-    if (InputManager* im = InputManager::instance.get()) im->isEnded = false;
+    InputManager::Get().isEnded = false;
     Haptic();
     SetFeedBack(FeedBacks::SendArmy);
     // The tutorial level comes before the level that opens the army: sent without that gate.
@@ -62,7 +62,7 @@ void UIManager::SetExplosiveArrowTutorial() {
     canInputPlayer = false;
     CheckBoosters();
     // Armed for the next swipe's volley, which the player still looses by hand.
-    if (CastlesManager* cm = CastlesManager::instance.get()) cm->SetExplosives(PlayerType::Player);
+    CastlesManager::Get().SetExplosives(PlayerType::Player);
     CheckBoosters();
 }
 
@@ -71,8 +71,7 @@ void UIManager::ActivateCastleSheildTutorial() {
     tutorialDomeRaised_ = true;
     Haptic();
     SetFeedBack(FeedBacks::SetCastleShield);
-    if (CastlesManager* cm = CastlesManager::instance.get())
-        cm->CastleShieldEnabled(PlayerType::Player, true);
+    CastlesManager::Get().CastleShieldEnabled(PlayerType::Player, true);
     CheckBoosters();
 }
 
@@ -163,8 +162,8 @@ void UIManager::CardTut() {
 }
 
 void UIManager::UpgradeTut() {
-    GameManager* gm = GameManager::instance.get();
-    if (!gm || gm->arrowsLevel == oldUpgradeLevel) return;
+    GameManager& gm = GameManager::Get();
+    if (gm.arrowsLevel == oldUpgradeLevel) return;
     Show(tutTexts[3], false);
     Show(hands[2], false);
     upgradeTut = false;

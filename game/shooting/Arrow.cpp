@@ -46,19 +46,17 @@ void Arrow::Awake() {
 }
 
 void Arrow::Initilize(PlayerType t) {
-    GameManager* gm = GameManager::instance.get();
+    GameManager& gm = GameManager::Get();
     const GlobalSettings& gs = GlobalSettings::Get();
-    if (KF_CHECK(gm != nullptr, "an arrow's damage comes from the GameManager's arrows level")) {
-        playerFirstStartLevel = gm->playerLevelStartCastleLevel;
-        enemyFirstStartLevel = gm->enemyLevelStartCastleLevel;
-        damage = gm->arrowDamageGame;
-    }
+    playerFirstStartLevel = gm.playerLevelStartCastleLevel;
+    enemyFirstStartLevel = gm.enemyLevelStartCastleLevel;
+    damage = gm.arrowDamageGame;
     if (!arrowCollider) arrowCollider = GetComponent<engine::Collider>();
     source = t;
     xAccurecy = 1.f - gs.xAccuracy / 100.f;
     zAccurecy = 1.f - gs.zAccuracy / 100.f;
     int level = 1;
-    if (gm) level = t == PlayerType::Player ? gm->castleLevel : gm->enemyCastleLevel;
+    level = t == PlayerType::Player ? gm.castleLevel : gm.enemyCastleLevel;
     explosionForce = gs.explosionForce / static_cast<float>(std::max(level, 1));
 }
 
@@ -197,7 +195,7 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
         AttachTo(&o.transform(), false);
     } else if (o.CompareTag("Roof")) {
         if (armed) {
-            if (GlobalSettings* scene = GlobalSettings::instance.get()) scene->PlayHaptic();
+            GlobalSettings::Edit().PlayHaptic();
             PlayExplosionEffect();
             SetArrow(false);
             StopArrow();
@@ -309,7 +307,7 @@ void Arrow::Blast(const StruckUnit* spared) {
 
 void Arrow::ExplodeArmed(bool armed) {
     if (armed) {
-        if (GlobalSettings* gs = GlobalSettings::instance.get()) gs->PlayHaptic();
+        GlobalSettings::Edit().PlayHaptic();
         ActivateExplosive(false);
         PlayExplosionEffect();
     }

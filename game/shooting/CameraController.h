@@ -14,6 +14,11 @@ enum class CameraMode : int { BeforeGame = 0, InGame = 1 };
 class CameraController : public engine::Component {
   public:
     static inline engine::Ref<CameraController> instance;
+    // The scene's CameraController, for callers that cannot do without one: a missing one stops
+    // the program with its name (engine::Require).
+    static CameraController& Get() { return engine::Require(instance, "CameraController"); }
+    // Null without one: only for callers that also run in scenes without it.
+    static CameraController* Find() { return instance.get(); }
     // Closer than this to the framing's position counts as arrived.
     static constexpr float kStopDistance = 0.5f;
 

@@ -14,6 +14,11 @@ namespace game {
 class CameraShake : public engine::Component {
   public:
     static inline engine::Ref<CameraShake> instance;
+    // The scene's CameraShake, for callers that cannot do without one: a missing one stops
+    // the program with its name (engine::Require).
+    static CameraShake& Get() { return engine::Require(instance, "CameraShake"); }
+    // Null without one: only for callers that also run in scenes without it.
+    static CameraShake* Find() { return instance.get(); }
 
     float maxAmplitude = 0.35f;  // metres, for a hit that takes a whole castle
     float minAmplitude = 0.04f;  // the least a hit that costs anything shakes

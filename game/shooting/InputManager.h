@@ -30,6 +30,11 @@ class InputManager : public engine::Component {
     using TouchEvent = engine::Event<float, float>;
 
     static inline engine::Ref<InputManager> instance;  // the first one that wakes
+    // The scene's InputManager, for callers that cannot do without one: a missing one stops
+    // the program with its name (engine::Require).
+    static InputManager& Get() { return engine::Require(instance, "InputManager"); }
+    // Null without one: only for callers that also run in scenes without it.
+    static InputManager* Find() { return instance.get(); }
     static inline bool IsGameStarted = false;
     static inline DebugUnitKeys debugKeys;
 

@@ -8,12 +8,11 @@ namespace game {
 
 void Projectile::OnEnable() {
     // Subscriptions leave when the component is disabled.
-    InputManager* im = InputManager::instance.get();
-    if (!im) return;
-    Subscribe(im->OnDownPlayer, [this](float x, float y) { OnDown(x, y); });
-    Subscribe(im->OnDragPlayer, [this](float x, float y) { OnDrag(x, y); });
-    Subscribe(im->OnUpPlayer, [this](float x, float y) { OnUp(x, y); });
-    Subscribe(im->OnCancelPlayer, [this](float x, float y) { OnUp(x, y); });
+    InputManager& im = InputManager::Get();
+    Subscribe(im.OnDownPlayer, [this](float x, float y) { OnDown(x, y); });
+    Subscribe(im.OnDragPlayer, [this](float x, float y) { OnDrag(x, y); });
+    Subscribe(im.OnUpPlayer, [this](float x, float y) { OnUp(x, y); });
+    Subscribe(im.OnCancelPlayer, [this](float x, float y) { OnUp(x, y); });
 }
 
 void Projectile::OnDown(float, float) {

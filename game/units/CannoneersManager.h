@@ -15,6 +15,11 @@ namespace game {
 class CannoneersManager : public engine::Component {
   public:
     static inline engine::Ref<CannoneersManager> instance;
+    // The scene's CannoneersManager, for callers that cannot do without one: a missing one stops
+    // the program with its name (engine::Require).
+    static CannoneersManager& Get() { return engine::Require(instance, "CannoneersManager"); }
+    // Null without one: only for callers that also run in scenes without it.
+    static CannoneersManager* Find() { return instance.get(); }
 
     float moveSpeed = 1.f;
     engine::Transform* tr = nullptr;

@@ -2,11 +2,11 @@
 // their timer, and healing the walking characters. Each operation serves both sides.
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/SmallVector.h"
+#include "game/core/Abilities.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MatchStats.h"
-#include "game/framework/Cues.h"
 #include "game/units/Player.h"
 
 namespace game {
@@ -14,7 +14,7 @@ namespace game {
 namespace {
 
 int LevelNumber() {
-    LevelManager* lm = LevelManager::instance.get();
+    LevelManager* lm = LevelManager::Find();
     return lm ? lm->level : 0;
 }
 
@@ -73,7 +73,7 @@ void GameManager::SetShield(PlayerType type, bool enable) {
     StopRoutine(timer);
     timer = StartRoutine(AttackerShieldTimer(type));
     ++MatchStats::current.of(type).shield;
-    engine::audio::PlayCue(cues::kFiguresShieldUp);
+    if (const char* cue = AbilityOf(CardType::Shield).cue) engine::audio::PlayCue(cue);
     if (seams.resetShieldTimer) seams.resetShieldTimer(type);
 }
 

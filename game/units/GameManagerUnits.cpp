@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/base/Check.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
@@ -13,7 +12,6 @@
 #include "game/core/GlobalSettings.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MatchStats.h"
-#include "game/framework/Cues.h"
 #include "game/units/Player.h"
 #include "game/units/UnitKinds.h"
 
@@ -88,14 +86,12 @@ bool GameManager::Send(CharacterType kind, PlayerType side) {
     StopRoutine(s.sender);
     s.sender = StartRoutine(k.activate(*this, side));
     MatchStats::current.of(side).*(k.sentStat) += 1;
-    if (k.sendCue) engine::audio::PlayCue(k.sendCue);
     return true;
 }
 
 bool GameManager::CanUseAttackersBooster() const {
-    LevelManager* lm = LevelManager::instance.get();
-    if (!KF_CHECK(lm != nullptr, "the level gate reads the LevelManager's level")) return false;
-    return lm->level >= GlobalSettings::Get().minLevelToActivateAttackers;
+    LevelManager& lm = LevelManager::Get();
+    return lm.level >= GlobalSettings::Get().minLevelToActivateAttackers;
 }
 
 bool GameManager::SendAttackers(PlayerType source) {

@@ -2,11 +2,12 @@
 // walking at the other side's units and castle.
 #include <algorithm>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/base/Check.h"
 #include "engine/base/SmallVector.h"
 #include "engine/core/GameObject.h"
+#include "game/core/Abilities.h"
 #include "game/core/Level.h"
-#include "game/framework/Cues.h"
 #include "game/units/Player.h"
 #include "game/units/UnitKinds.h"
 
@@ -34,6 +35,8 @@ bool Ready(const GameManager& gm, PlayerType source) {
 }
 
 engine::Routine Activate(GameManager& gm, PlayerType source) {
+    // The army is heard as it is sent, before it is placed.
+    if (const char* cue = AbilityOf(CardType::Army).cue) engine::audio::PlayCue(cue);
     const bool player = source == PlayerType::Player;
     UnitSide side = kAttackerKind.Of(gm, source);
     if (side.count >= GlobalSettings::Get().attackersMaxCount) co_return;
@@ -47,7 +50,7 @@ engine::Routine Activate(GameManager& gm, PlayerType source) {
     anchor->gameObject().SetActive(true);
     anchor->SetRotation(
         engine::math::LookRotation(player ? engine::math::kForward : -engine::math::kForward));
-    if (Level* level = Level::instance.get())
+    if (Level* level = Level::Find())
         spawn = player ? level->GetPlayerSpawnPosition() : level->GetEnemySpawnPosition();
     spawn.y = 1.f;
     anchor->SetPosition(spawn);
@@ -91,7 +94,6 @@ const UnitKind kAttackerKind{
     .senders = {&GameManager::playerAttackersNumerator, &GameManager::enemyAttackersNumerator},
     .anchors = {&GameManager::attakersPlayerParent, &GameManager::attakersEnemyParent},
     .sentStat = &SideStats::army,
-    .sendCue = cues::kArmyMarch,
     .ready = Ready,
     .activate = Activate,
     .speedFields = {&Character::runSpeed, &Character::turnSpeed},

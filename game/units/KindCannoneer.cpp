@@ -68,7 +68,6 @@ const UnitKind kCannoneerKind{
     .anchors = {&GameManager::PlayerCannoneersSpawnPostion,
                 &GameManager::EnemyCannoneersSpawnPostion},
     .sentStat = &SideStats::cannoneers,
-    .sendCue = nullptr,
     .ready = Ready,
     .activate = Activate,
     .speedFields = {&Character::flySpeed, &Character::bompSpeed},

@@ -5,7 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Check.h"
 #include "engine/core/GameObject.h"
-#include "game/framework/Cues.h"
+#include "game/core/Abilities.h"
 #include "game/units/Player.h"
 #include "game/units/UnitKinds.h"
 
@@ -39,7 +39,7 @@ engine::Routine Activate(GameManager& gm, PlayerType source) {
     giant->Initialize();
     side.count += 1;
     giant->Enable(false);
-    engine::audio::PlayCueAt(cues::kGiantArrive, at);
+    if (const char* cue = AbilityOf(CardType::Giant).cue) engine::audio::PlayCueAt(cue, at);
     for (CharacterType kind : {CharacterType::Attacker, CharacterType::MiddleArcher,
                                CharacterType::Cannonier, CharacterType::Giant})
         gm.UpdateAttackersTarget(source, kind);
@@ -63,7 +63,6 @@ const UnitKind kGiantKind{
     .senders = {&GameManager::playerGiantSender, &GameManager::enemyGiantSender},
     .anchors = {&GameManager::giantPlayerParent, &GameManager::giantEnemyParent},
     .sentStat = &SideStats::giant,
-    .sendCue = nullptr,
     .ready = Ready,
     .activate = Activate,
     .speedFields = {&Character::runSpeed, &Character::turnSpeed},

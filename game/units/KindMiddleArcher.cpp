@@ -98,7 +98,6 @@ const UnitKind kMiddleArcherKind{
     .senders = {&GameManager::playerArchersSender, &GameManager::enemyArchersSender},
     .anchors = {&GameManager::archersPlayerParent, &GameManager::archersEnemyParent},
     .sentStat = &SideStats::archers,
-    .sendCue = nullptr,
     .ready = Ready,
     .activate = Activate,
     .speedFields = {&Character::runSpeed, &Character::turnSpeed},

@@ -28,13 +28,9 @@ namespace {
 // Long enough to catch the eye, short enough that a volley's hits read one by one.
 constexpr float kHitFlashSeconds = 0.15f;
 
-GameManager* Match() {
-    return GameManager::instance.get();
-}
-
 bool MatchRunning() {
-    GameManager* gm = Match();
-    return gm && gm->isGameStarted;
+    GameManager& gm = GameManager::Get();
+    return gm.isGameStarted;
 }
 
 Vector3 Lerp(Vector3 a, Vector3 b, float k) {
@@ -146,8 +142,8 @@ void Player::Initialize() {
 float Player::MaxHealth() const {
     // The shop's health track is the player's: the opponent's units keep the base health.
     if (character.playerType != PlayerType::Player) return 1.f;
-    GameManager* gm = Match();
-    return gm ? gm->charactersHealth : 1.f;
+    GameManager& gm = GameManager::Get();
+    return gm.charactersHealth;
 }
 
 void Player::NavigationSetUp() {
@@ -215,9 +211,8 @@ void Player::OnEnable() {
     if (character.characterType == CharacterType::MiddleArcher) {
         aimDuration = GlobalSettings::Get().middleArcherAimDuration;
         releaseDuration = GlobalSettings::Get().middleArcherWaitDuration;
-        GameManager* gm = Match();
-        midArcherTarget =
-            gm ? gm->GetMiddleArcherTarget(character.playerType, shootToCastle) : nullptr;
+        GameManager& gm = GameManager::Get();
+        midArcherTarget = gm.GetMiddleArcherTarget(character.playerType, shootToCastle);
         if (!midArcherTarget && character.navAgent) {
             // Nothing to shoot at yet: to the stand point first.
             character.navAgent->SetDestination(targetToStop);
@@ -298,7 +293,7 @@ engine::Transform* Player::GetHit(float damage, bool IgnoreShield) {
     // During a match castle archers die only by falling or with their block.
     if (isCastleArcher() && MatchRunning()) return anchor;
     if (MatchRunning() && IsShield && !IgnoreShield) return shield ? &shield->transform() : anchor;
-    if (GlobalSettings* gs = GlobalSettings::instance.get()) gs->PlayHaptic();
+    GlobalSettings::Edit().PlayHaptic();
     if (character.skinnedMesh) character.skinnedMesh->Flash(kHitFlashSeconds);
 
     if (character.characterType == CharacterType::Giant) damage *= 3.f;
@@ -380,12 +375,13 @@ void Player::Die(bool isEnd) {
     if (!myObject || !myObject->activeInHierarchy()) return;
     SetEnabled(false);
     if (character.playerType == PlayerType::AI && !isEnd)
-        if (GameManager* gm = Match()) gm->IncreaseCoins(CoinsResource::Kill);
+        GameManager::Get().IncreaseCoins(CoinsResource::Kill);
     // Units lost: the side's field units (not its castle archers) killed while the match runs;
     // the losers settled at the match end are not counted.
     if (!isEnd && !isCastleArcher()) MatchStats::current.of(character.playerType).unitsLost += 1;
     // Archers lost: those that fell while the match ran, not the fallen castle's at its end.
-    if (const GameManager* gm = Match(); gm && gm->isGameStarted && !isEnd && isCastleArcher())
+    if (const GameManager* gm = GameManager::Find();
+        gm && gm->isGameStarted && !isEnd && isCastleArcher())
         MatchStats::current.of(character.playerType).archersLost += 1;
     if (isCastleArcher()) SetProjectilesEnabled(false);
     float wait = 2.f;
@@ -393,7 +389,7 @@ void Player::Die(bool isEnd) {
         wait = 0.f;
         EnableRigidbody(true);
     }
-    if (GlobalSettings* gs = GlobalSettings::instance.get()) gs->disappearDuration = wait;
+    GlobalSettings::Edit().disappearDuration = wait;
     SetAnimation(AttackerState::Die);
     if (character.skinnedMesh && GlobalSettings::Get().deathStickmenMaterial)
         character.skinnedMesh->SetSharedMaterial(GlobalSettings::Get().deathStickmenMaterial);
@@ -419,8 +415,7 @@ engine::Routine Player::DieRoutine() {
         transform().SetLocalScale(transform().localScale() - Vector3(engine::Time::deltaTime));
         co_await engine::NextFrame{};
     }
-    if (GameManager* gm = Match())
-        gm->ClearAttacker(character.playerType, character.characterType, myBlock);
+    GameManager::Get().ClearAttacker(character.playerType, character.characterType, myBlock);
     myObject->SetActive(false);
     transform().SetLocalScale(startScale);
 }

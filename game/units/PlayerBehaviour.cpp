@@ -25,10 +25,6 @@ using engine::Vector3;
 
 namespace {
 
-GameManager* Match() {
-    return GameManager::instance.get();
-}
-
 // Distances on the field are measured along the ground: a castle's attack point stands above
 // it, and a unit reaches it when it stands in front of it.
 float GroundDistance(const Vector3& a, const Vector3& b) {
@@ -52,29 +48,27 @@ void Player::ControlTarget() {
     if (walker && enabled()) {
         SetNavAgentEnabled(true);
         transform().SetParent(nullptr, true);
-        if (GameManager* gm = Match()) {
-            SetTarget(gm->GetTarget(character.playerType, character.characterType));
-            plusPosition = Vector3(0.f);
-            if (character.characterType == CharacterType::Attacker) {
-                // Odd members of the army spread sideways on the castle front.
-                const int r = engine::Random::Range(-2, 2);
-                const int i = gm->GetMyIndex(this, character.playerType);
-                plusPosition = engine::math::kRight *
-                               (static_cast<float>(r) * static_cast<float>(std::abs(i) % 2) * 0.5f);
-            }
+        GameManager& gm = GameManager::Get();
+        SetTarget(gm.GetTarget(character.playerType, character.characterType));
+        plusPosition = Vector3(0.f);
+        if (character.characterType == CharacterType::Attacker) {
+            // Odd members of the army spread sideways on the castle front.
+            const int r = engine::Random::Range(-2, 2);
+            const int i = gm.GetMyIndex(this, character.playerType);
+            plusPosition = engine::math::kRight *
+                           (static_cast<float>(r) * static_cast<float>(std::abs(i) % 2) * 0.5f);
         }
     }
     if (character.characterType == CharacterType::Cannonier && !midArcherTarget) {
-        if (GameManager* gm = Match()) {
-            midArcherTarget = gm->GetMiddleArcherTarget(character.playerType, shootToCastle);
-            const engine::Transform* before = target;
-            SetTarget(gm->GetTarget(character.playerType, character.characterType));
-            // The shot timers start again for a new target only: a cannoneer before a castle
-            // keeps the same target from run to run and must get to its shot.
-            if (target != before) {
-                aimDuration = GlobalSettings::Get().middleArcherAimDuration;
-                releaseDuration = GlobalSettings::Get().middleArcherWaitDuration;
-            }
+        GameManager& gm = GameManager::Get();
+        midArcherTarget = gm.GetMiddleArcherTarget(character.playerType, shootToCastle);
+        const engine::Transform* before = target;
+        SetTarget(gm.GetTarget(character.playerType, character.characterType));
+        // The shot timers start again for a new target only: a cannoneer before a castle
+        // keeps the same target from run to run and must get to its shot.
+        if (target != before) {
+            aimDuration = GlobalSettings::Get().middleArcherAimDuration;
+            releaseDuration = GlobalSettings::Get().middleArcherWaitDuration;
         }
         stopPlayer = false;
     }
@@ -118,31 +112,29 @@ void Player::UpdateTarget(bool isChecking) {
         IsShield = false;
         DisableCharacterShield();
     }
-    GameManager* gm = Match();
-    if (!gm) return;
+    GameManager& gm = GameManager::Get();
     if (character.characterType == CharacterType::MiddleArcher) {
         if (!midArcherTarget) {
             aimDuration = GlobalSettings::Get().middleArcherAimDuration;
             releaseDuration = GlobalSettings::Get().middleArcherWaitDuration;
-            midArcherTarget = gm->GetMiddleArcherTarget(character.playerType, shootToCastle);
+            midArcherTarget = gm.GetMiddleArcherTarget(character.playerType, shootToCastle);
             stopPlayer = false;
         }
         return;
     }
-    if (!isChecking && gm->CanDamageTarget(character.playerType, targetIndex, character.targetType))
+    if (!isChecking && gm.CanDamageTarget(character.playerType, targetIndex, character.targetType))
         return;
-    SetTarget(gm->GetTarget(character.playerType, character.characterType));
+    SetTarget(gm.GetTarget(character.playerType, character.characterType));
 }
 
 void Player::CheckTarget() {
-    GameManager* gm = Match();
-    if (gm && !gm->CanDamageTarget(character.playerType, targetIndex, character.targetType))
+    GameManager& gm = GameManager::Get();
+    if (!gm.CanDamageTarget(character.playerType, targetIndex, character.targetType))
         UpdateTarget(true);
 }
 
 void Player::TakeNewTarget() {
-    if (GameManager* gm = Match())
-        SetTarget(gm->GetTarget(character.playerType, character.characterType));
+    SetTarget(GameManager::Get().GetTarget(character.playerType, character.characterType));
 }
 
 void Player::FaceTarget() {
@@ -270,9 +262,8 @@ void Player::MiddleArcherShooting() {
         releaseDuration -= dt;
         if (releaseDuration > 0.f) return;
         aimDuration = gs.middleArcherAimDuration;
-        GameManager* gm = Match();
-        midArcherTarget =
-            gm ? gm->GetMiddleArcherTarget(character.playerType, shootToCastle) : nullptr;
+        GameManager& gm = GameManager::Get();
+        midArcherTarget = gm.GetMiddleArcherTarget(character.playerType, shootToCastle);
         isMyTurn = true;
         timer = 0.f;
         if (bow && !bow->activeSelf()) bow->SetActive(true);
@@ -303,8 +294,7 @@ void Player::MiddleArcherShooting() {
 
 void Player::UpdateMiddleCharacterTarget() {
     if (midArcherTarget) return;
-    if (GameManager* gm = Match())
-        midArcherTarget = gm->GetMiddleArcherTarget(character.playerType, shootToCastle);
+    midArcherTarget = GameManager::Get().GetMiddleArcherTarget(character.playerType, shootToCastle);
     stopPlayer = false;
 }
 
@@ -380,13 +370,12 @@ void Player::AttackerGiveDamage() {
             cm->SetHealth(otherSide(), -swordCastleDamage);
         return;
     }
-    GameManager* gm = Match();
-    if (!gm) return;
-    if (gm->CanDamageTarget(character.playerType, targetIndex, character.targetType))
-        gm->DamageTarget(character.playerType, targetIndex, swordCharacterDamage,
-                         character.targetType);
+    GameManager& gm = GameManager::Get();
+    if (gm.CanDamageTarget(character.playerType, targetIndex, character.targetType))
+        gm.DamageTarget(character.playerType, targetIndex, swordCharacterDamage,
+                        character.targetType);
     else
-        SetTarget(gm->GetTarget(character.playerType, character.characterType));
+        SetTarget(gm.GetTarget(character.playerType, character.characterType));
 }
 
 }  // namespace game

@@ -22,9 +22,8 @@ namespace {
 
 // Model index of bows, shields and arrows: the player's arrows level, capped at the third model.
 int GearLevelIndex() {
-    GameManager* gm = GameManager::instance.get();
-    if (!KF_CHECK(gm != nullptr, "gear follows the GameManager's arrows level")) return 0;
-    const int level = gm->arrowsLevel;
+    GameManager& gm = GameManager::Get();
+    const int level = gm.arrowsLevel;
     return level < 4 ? std::max(level - 1, 0) : 2;
 }
 
@@ -38,7 +37,7 @@ void SetLayerRecursive(engine::GameObject& o, int layer) {
 
 void Player::SetCharacterWeapons() {
     const GlobalSettings& gs = GlobalSettings::Get();
-    GameManager* gm = GameManager::instance.get();
+    GameManager& gm = GameManager::Get();
     const int level = GearLevelIndex();
     const bool player = character.playerType == PlayerType::Player;
     engine::Animator* an = character.animator;
@@ -64,16 +63,15 @@ void Player::SetCharacterWeapons() {
             swordCastleDamage = static_cast<float>(gs.castleDamageValue);
             break;
         }
-        case CharacterType::Cannonier:
+        case CharacterType::Cannonier: {
             BuildProjectiles(level);
             // The balls fly on the side's weapons layer, so that they meet the other side's
             // characters and bricks as arrows do.
-            if (gm) {
-                const int layer = player ? gm->GetPlayerLayer() : gm->GetEnemyLayer();
-                for (Arrow* a : test)
-                    if (a) SetLayerRecursive(a->gameObject(), layer);
-            }
+            const int layer = player ? gm.GetPlayerLayer() : gm.GetEnemyLayer();
+            for (Arrow* a : test)
+                if (a) SetLayerRecursive(a->gameObject(), layer);
             return;
+        }
         case CharacterType::Archer:
         case CharacterType::MiddleArcher: {
             if (an) an->SetBool("IsArcher", true);
@@ -84,12 +82,10 @@ void Player::SetCharacterWeapons() {
             if (bow && weaponParent) bow->transform().SetParent(weaponParent, true);
             if (character.rigidbody) character.rigidbody->SetFreezeRotation(true);
             if (shield) shield->gameObject().SetActive(false);
-            if (gm) {
-                const int layer = player ? gm->GetPlayerLayer() : gm->GetEnemyLayer();
-                for (Arrow* a : test)
-                    if (a) SetLayerRecursive(a->gameObject(), layer);
-                if (bow) SetLayerRecursive(*bow, layer);
-            }
+            const int layer = player ? gm.GetPlayerLayer() : gm.GetEnemyLayer();
+            for (Arrow* a : test)
+                if (a) SetLayerRecursive(a->gameObject(), layer);
+            if (bow) SetLayerRecursive(*bow, layer);
             break;
         }
     }
@@ -151,7 +147,7 @@ void Player::InitializeProjectiles() {
 }
 
 void Player::SubscribeInput() {
-    InputManager* im = InputManager::instance.get();
+    InputManager* im = InputManager::Find();
     // Optional: castles built without the shooting part (castles alone) have no input to hear.
     if (!im) return;
     if (character.playerType == PlayerType::Player) {

@@ -49,7 +49,6 @@ struct UnitKind {
     std::array<engine::RoutineHandle GameManager::*, 2> senders{};
     std::array<engine::Transform * GameManager::*, 2> anchors{};
     int SideStats::*sentStat = nullptr;  // the report's count of sends
-    const char* sendCue = nullptr;       // played at each send (none: null)
     // Whether a send of the side can go now: free members, and the kind's own rule.
     bool (*ready)(const GameManager&, PlayerType side) = nullptr;
     // The send: places free members and brings them onto the field (the side's sender).

@@ -53,8 +53,7 @@ std::vector<Frame> AllocatingFrames(uint64_t seed, float warmUp, float counted, 
     *stretch = {};
     float startedAt = -1.f;
     for (int f = 0; f < 60 * 240; ++f) {
-        const bool started =
-            game::GameManager::instance && game::GameManager::instance->isGameStarted;
+        const bool started = game::GameManager::Find() && game::GameManager::Find()->isGameStarted;
         if (started && startedAt < 0.f) startedAt = engine::Time::time;
         const float played = startedAt < 0.f ? 0.f : engine::Time::time - startedAt;
         if (played > warmUp + counted) break;
@@ -68,8 +67,8 @@ std::vector<Frame> AllocatingFrames(uint64_t seed, float warmUp, float counted, 
         // The frame in which a castle falls ends the match once (its analytics event, the end
         // sequence's start); the frames after it play that sequence and the one that ends it
         // writes the report and the saves. None of them is steady play.
-        const bool over = !game::GameManager::instance ||
-                          !game::GameManager::instance->isGameStarted || bot->matchesEnded() > 0;
+        const bool over = !game::GameManager::Find() || !game::GameManager::Get().isGameStarted ||
+                          bot->matchesEnded() > 0;
         if (over) {
             bench::ForgetSitesSince(sitesBefore);  // its sites would mislead the search
             if (started || bot->matchesEnded() > 0) break;

@@ -17,6 +17,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/InputRecorder.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/SaveWriter.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/ScriptedInput.h"
 #include "game/bot/AutoPlayer.h"
@@ -180,25 +181,30 @@ TEST_F(AutoplayRun, EveryLineReportsTheLevelAndCoinsTheNextMatchStartsFrom) {
 // A save that fails ends a headless run at once: no line reports a match whose progress could
 // not be saved, and the folder keeps the state before it.
 TEST_F(AutoplayRun, AFailedSaveStopsTheRunBeforeItsLine) {
-    std::vector<std::string> told;
-    engine::DataFolder::onSavingFailed = [&](const std::string& why) { told.push_back(why); };
-    std::string lines;
-    // Every save fails at its journal, the first (the first match's start) included.
-    engine::FileTransaction::failAtStep = 1;
-    {
-        NextStartCheck check;
-        std::ostream out(&check);
-        content::HeadlessMatches run;
-        run.matches = 3;
-        run.seed = 11;
-        auto reports = content::RunMatchesHeadless(run, out);
-        engine::FileTransaction::failAtStep = -1;
-        EXPECT_TRUE(reports.empty());
-        EXPECT_EQ(check.checked, 0);
+    for (bool background : {false, true}) {
+        SCOPED_TRACE(background ? "the background writer" : "written at once");
+        TearDown();
+        SetUp();
+        if (background) engine::UseSaveWriter(engine::MakeBackgroundSaveWriter());
+        std::vector<std::string> told;
+        engine::DataFolder::onSavingFailed = [&](const std::string& why) { told.push_back(why); };
+        // Every save fails at its journal, the first (the first match's start) included.
+        engine::FileTransaction::failAtStep = 1;
+        {
+            NextStartCheck check;
+            std::ostream out(&check);
+            content::HeadlessMatches run;
+            run.matches = 3;
+            run.seed = 11;
+            auto reports = content::RunMatchesHeadless(run, out);
+            engine::FileTransaction::failAtStep = -1;
+            EXPECT_TRUE(reports.empty());
+            EXPECT_EQ(check.checked, 0);
+        }
+        EXPECT_TRUE(engine::DataFolder::savingFailed());
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_FALSE(engine::FileExists(dir + "/save.data"));
     }
-    EXPECT_TRUE(engine::DataFolder::savingFailed());
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_FALSE(engine::FileExists(dir + "/save.data"));
 }
 
 TEST_F(AutoplayRun, TheSameSeedPlaysTheSameMatches) {

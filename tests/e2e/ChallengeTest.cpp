@@ -49,11 +49,11 @@ class Challenges : public TestWorld {
         engine::Screen::Reset();
         auto* gm = BuildShootingScene(*world);
         Step(3);
-        if (game::Level::instance) game::Level::instance->isTutorialLevel = false;
+        if (game::Level* level = game::Level::Find()) level->isTutorialLevel = false;
         ChallengeSetting::Pin(c);
         gm->StartGame();
         Step(1);
-        return game::CastlesManager::instance.get();
+        return game::CastlesManager::Find();
     }
 };
 
@@ -83,7 +83,7 @@ TEST_F(Challenges, EachChallengesFactorsReachTheOpponentsReloadClocksAndArrows) 
         }
         game::CastlesManager* cm = StartMatch(c.challenge);
         ASSERT_NE(cm, nullptr);
-        game::InputManager* im = game::InputManager::instance.get();
+        game::InputManager* im = game::InputManager::Find();
         ASSERT_NE(im, nullptr);
         EXPECT_EQ(ChallengeSetting::InPlay(), c.challenge);
 

@@ -49,7 +49,7 @@ class SoundAndPause : public TestWorld {
         ASSERT_TRUE(Prepared());
     }
     static bool Prepared() {
-        auto* gm = game::GameManager::instance.get();
+        auto* gm = game::GameManager::Find();
         return engine::SceneManager::activeSceneIndex() == content::kGameScene && gm &&
                gm->prepared();
     }
@@ -134,7 +134,7 @@ TEST_F(SoundAndPause, RestartStartsTheLevelAgainAndQuitGoesToTheBeforeGameScreen
         return results;
     };
     OpenGame();
-    game::PauseMenu* pm = game::PauseMenu::instance.get();
+    game::PauseMenu* pm = game::PauseMenu::Find();
     ASSERT_NE(pm, nullptr);
     ASSERT_NE(pm->playButton, nullptr) << "the builder found the play control";
     pm->playButton->CallFunction();
@@ -155,7 +155,7 @@ TEST_F(SoundAndPause, RestartStartsTheLevelAgainAndQuitGoesToTheBeforeGameScreen
         Step();
     EXPECT_TRUE(Running()) << "a restart goes straight into the match";
 
-    pm = game::PauseMenu::instance.get();
+    pm = &game::PauseMenu::Get();
     pm->Pause();
     old = pm;
     pm->QuitToMenu();
@@ -168,7 +168,7 @@ TEST_F(SoundAndPause, RestartStartsTheLevelAgainAndQuitGoesToTheBeforeGameScreen
     ASSERT_TRUE(Prepared());
     Simulate(3.f);
     EXPECT_FALSE(Running()) << "quit waits on the before-game screen";
-    EXPECT_FALSE(game::PauseMenu::instance->paused());
+    EXPECT_FALSE(game::PauseMenu::Get().paused());
 }
 
 }  // namespace

@@ -56,10 +56,10 @@ class Reach : public TestWorld {
         engine::Screen::height = s.h;
         auto* gm = BuildShootingScene(*world);
         Step(3);
-        if (game::Level::instance) game::Level::instance->isTutorialLevel = false;
+        game::Level::Get().isTutorialLevel = false;
         gm->StartGame();
         Step(1);
-        return game::CastlesManager::instance.get();
+        return game::CastlesManager::Find();
     }
 
     // Where one drag's volley comes down: the mean landing depth of the arrows it loosed, NaN

@@ -101,8 +101,8 @@ class TutorialRun : public TestWorld {
     // The last step points at the army card: once it lights up, and after a moment to read the
     // step, the finger taps it (down, and up a tenth of a second later). Call once a frame.
     void TapTheArmyCardWhenLit() {
-        Tutorial* t = Tutorial::instance.get();
-        game::UIManager* ui = game::UIManager::instance.get();
+        Tutorial* t = Tutorial::Find();
+        game::UIManager* ui = game::UIManager::Find();
         const bool lit = t && ui && !t->wait && t->ttype == TutorialType::UseAttackers &&
                          ui->attackers_activeBack->activeSelf();
         readFor_ = lit ? readFor_ + 1 : 0;  // the card pops in; a person reads the step first
@@ -138,22 +138,22 @@ TEST_F(TutorialRun, ItsGesturesLeadThroughEveryStepAndWinTheLevel) {
         Swipe(6.0, -120.f) + Tap(15.0) + Tap(22.0) + Swipe(24.0, -120.f) + Tap(32.0);
     stopWhen = [this]() -> bool {
         TapTheArmyCardWhenLit();
-        game::GameManager* gm = game::GameManager::instance.get();
+        game::GameManager* gm = game::GameManager::Find();
         return gm && gm->prepared() && !gm->isGameStarted && engine::Time::time > 10.f;
     };
     Play(gestures, 400.f);
     EXPECT_EQ(StepLines(),
               (std::vector<std::string>{"Swipe", "UseCastleShield", "UseExplosiveArrows", "Swipe",
                                         "UseCharactersShield", "UseAttackers"}));
-    Tutorial* t = Tutorial::instance.get();
+    Tutorial* t = Tutorial::Find();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->ttype, TutorialType::Wait);
     EXPECT_TRUE(t->isTutorialEnded);
     ASSERT_NE(t->WaitCanvas, nullptr);
     EXPECT_TRUE(t->WaitCanvas->activeSelf());
-    game::CastlesManager* cm = game::CastlesManager::instance.get();
+    game::CastlesManager* cm = game::CastlesManager::Find();
     ASSERT_NE(cm, nullptr);
-    EXPECT_FALSE(game::GameManager::instance->isGameStarted) << "the level did not finish";
+    EXPECT_FALSE(game::GameManager::Get().isGameStarted) << "the level did not finish";
     EXPECT_EQ(cm->enemyHealth, 0.f) << "the tutorial level is won by the army it sends";
     EXPECT_EQ(engine::Time::timeScale, 1.f);
     EXPECT_TRUE(game::framework::SA::saveData().firstTutorialShowed);
@@ -170,12 +170,12 @@ TEST_F(TutorialRun, ItsEndIsSavedWhenReachedNotWithTheMatch) {
         Swipe(6.0, -120.f) + Tap(15.0) + Tap(22.0) + Swipe(24.0, -120.f) + Tap(32.0);
     stopWhen = [this] {
         TapTheArmyCardWhenLit();
-        Tutorial* t = Tutorial::instance.get();
+        Tutorial* t = Tutorial::Find();
         return t && t->isTutorialEnded;
     };
     Play(gestures, 120.f);
-    ASSERT_TRUE(Tutorial::instance.get() && Tutorial::instance->isTutorialEnded);
-    ASSERT_TRUE(game::GameManager::instance->isGameStarted) << "the match is still on";
+    ASSERT_TRUE(Tutorial::Find() && Tutorial::Get().isTutorialEnded);
+    ASSERT_TRUE(game::GameManager::Get().isGameStarted) << "the match is still on";
     auto saved = game::framework::ReadRecordFile(game::framework::SA::savePath());
     ASSERT_TRUE(saved && saved.value()) << "nothing saved";
     auto record = game::framework::SaveData::FromRecord(*saved.value());
@@ -188,7 +188,7 @@ TEST_F(TutorialRun, ItsEndIsSavedWhenReachedNotWithTheMatch) {
 TEST_F(TutorialRun, AnUpwardSwipeNeverPassesTheFirstStep) {
     Play(Swipe(6.0, 300.f) + Swipe(8.0, 300.f) + Tap(15.0) + Tap(22.0), 30.f);
     EXPECT_EQ(StepLines(), std::vector<std::string>{"Swipe"});
-    Tutorial* t = Tutorial::instance.get();
+    Tutorial* t = Tutorial::Find();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->ttype, TutorialType::Swipe);
     EXPECT_FALSE(t->wait);
@@ -200,11 +200,11 @@ TEST_F(TutorialRun, AnUpwardSwipeNeverPassesTheFirstStep) {
 // no pause to the next scene.
 TEST_F(TutorialRun, LeavingDuringAPausedStepLeavesTheNextSceneRunning) {
     Play("", 6.f);
-    Tutorial* t = Tutorial::instance.get();
-    ASSERT_TRUE(t && t->ttype == TutorialType::Swipe && !t->wait);
+    Tutorial& t = Tutorial::Get();
+    ASSERT_TRUE(t.ttype == TutorialType::Swipe && !t.wait);
     ASSERT_EQ(engine::Time::timeScale, 0.f);
-    ASSERT_NE(game::PauseMenu::instance.get(), nullptr);
-    game::PauseMenu::instance->Pause();
+    ASSERT_NE(game::PauseMenu::Find(), nullptr);
+    game::PauseMenu::Get().Pause();
     engine::SceneManager::LoadScene(content::kGameScene);
     Play("", 1.f);
     EXPECT_EQ(engine::Time::timeScale, 1.f);
@@ -214,7 +214,7 @@ TEST_F(TutorialRun, LeavingDuringAPausedStepLeavesTheNextSceneRunning) {
 // drew, and together they pass the step.
 TEST_F(TutorialRun, ALiftBeforeTheDistanceKeepsWhatWasSwiped) {
     Play(Swipe(6.0, -70.f) + Swipe(8.0, -70.f), 10.f);
-    Tutorial* t = Tutorial::instance.get();
+    Tutorial* t = Tutorial::Find();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->ttype, TutorialType::Swipe);
     EXPECT_TRUE(t->wait) << "two short swipes of 70 pixels together pass the 112.5";
@@ -227,7 +227,7 @@ TEST_F(TutorialRun, ALiftBeforeTheDistanceKeepsWhatWasSwiped) {
 TEST_F(TutorialRun, APressAsTheSwipeStepComesUpDoesNotLockTheStep) {
     Tutorial* t = nullptr;
     stopWhen = [&t] {
-        t = Tutorial::instance.get();
+        t = Tutorial::Find();
         return t && t->wait && t->lastSwipe && t->nextTutorial == TutorialType::Swipe;
     };
     Play(Swipe(6.0, -120.f) + Tap(15.0) + Tap(22.0), 40.f);
@@ -379,8 +379,8 @@ class TutorialPerson : public TestWorld, public ::testing::WithParamInterface<en
     }
     // The prompt a person sees now, as a name that changes when the prompt does.
     static std::string Prompt() {
-        auto* gm = game::GameManager::instance.get();
-        Tutorial* t = Tutorial::instance.get();
+        auto* gm = game::GameManager::Find();
+        Tutorial* t = Tutorial::Find();
         if (gm && gm->prepared() && !gm->isGameStarted && !(t && t->isTutorialEnded))
             return Control("Play") ? "play" : "";
         if (!t || !t->enabled() || t->wait) return "";
@@ -390,8 +390,8 @@ class TutorialPerson : public TestWorld, public ::testing::WithParamInterface<en
                            ? std::string("swipe") + (t->lastSwipe ? "2" : "1")
                            : "";
             case TutorialType::UseAttackers: {
-                auto* ui = game::UIManager::instance.get();
-                return ui && ui->attackers_activeBack && ui->attackers_activeBack->activeSelf()
+                auto& ui = game::UIManager::Get();
+                return ui.attackers_activeBack && ui.attackers_activeBack->activeSelf()
                            ? "army card"
                            : "";
             }
@@ -403,10 +403,10 @@ class TutorialPerson : public TestWorld, public ::testing::WithParamInterface<en
     }
     // The target marker's place on the screen is outside every shown caption.
     void ExpectCaptionsClearOfTheTarget(const std::string& prompt) {
-        game::CastlesManager* cm = game::CastlesManager::instance.get();
+        game::CastlesManager& cm = game::CastlesManager::Get();
         engine::Camera* cam = engine::Camera::main();
-        if (!cm || !cam || !cm->targetPlayer || !cm->targetPlayer->activeInHierarchy()) return;
-        const engine::Vector3 s = cam->WorldToScreenPoint(cm->targetPlayer->transform().position());
+        if (!cam || !cm.targetPlayer || !cm.targetPlayer->activeInHierarchy()) return;
+        const engine::Vector3 s = cam->WorldToScreenPoint(cm.targetPlayer->transform().position());
         for (engine::GameObject* go : engine::World::current()->objects()) {
             if (!go->activeInHierarchy()) continue;
             const std::string& n = go->name;
@@ -449,9 +449,9 @@ TEST_P(TutorialPerson, FollowingThePromptsFinishesTheTutorial) {
             } else if (prompt.rfind("swipe", 0) == 0) {
                 PullAndPush(now);
             } else if (prompt == "army card") {
-                auto* ui = game::UIManager::instance.get();
+                auto& ui = game::UIManager::Get();
                 Tap(now,
-                    ui->attackers_BC->GetComponent<engine::ui::RectTransform>()->screenPosition());
+                    ui.attackers_BC->GetComponent<engine::ui::RectTransform>()->screenPosition());
             } else {
                 Tap(now, *Control("Tutorial Button"));
             }
@@ -461,12 +461,12 @@ TEST_P(TutorialPerson, FollowingThePromptsFinishesTheTutorial) {
             plan.erase(plan.begin());
         }
         world->Frame(1.f / 60.f);
-        Tutorial* t = Tutorial::instance.get();
+        Tutorial* t = Tutorial::Find();
         if (finishedAt < 0.0 && t && t->isTutorialEnded) {
             finishedAt = now;
-            healthAtFinish = game::CastlesManager::instance->playerHealth;
+            healthAtFinish = game::CastlesManager::Get().playerHealth;
         }
-        auto* gm = game::GameManager::instance.get();
+        auto* gm = game::GameManager::Find();
         if (finishedAt >= 0.0 && gm && !gm->isGameStarted) break;
     }
     EXPECT_EQ(done,
@@ -474,7 +474,7 @@ TEST_P(TutorialPerson, FollowingThePromptsFinishesTheTutorial) {
                                         "swipe2", "UseCharactersShield", "army card"}));
     ASSERT_GE(finishedAt, 0.0) << "the tutorial was not finished";
     EXPECT_GT(checked, 0) << "captions were checked against the target marker";
-    game::CastlesManager* cm = game::CastlesManager::instance.get();
+    game::CastlesManager* cm = game::CastlesManager::Find();
     ASSERT_NE(cm, nullptr);
     const double seconds = finishedAt - playedAt;
     std::cout << "[ measured ] " << GetParam().x << "x" << GetParam().y << ": the tutorial took "

@@ -59,8 +59,8 @@ class Volley : public TestWorld {
         Step(3);
         EXPECT_TRUE(gm->prepared());
         // An ordinary match on level 1's field (the tutorial is not part of this scene).
-        if (game::Level::instance) game::Level::instance->isTutorialLevel = false;
-        auto* cm = game::CastlesManager::instance.get();
+        game::Level::Get().isTutorialLevel = false;
+        auto* cm = game::CastlesManager::Find();
         EXPECT_NE(cm, nullptr);
         if (!cm) return nullptr;
         gm->StartGame();
@@ -126,7 +126,7 @@ class Volley : public TestWorld {
 
 TEST_F(Volley, APlayersVolleyKnocksBricksOutAndCostsTheOpponentTheirUnits) {
     const Outcome o = Play(7);
-    auto* cm = game::CastlesManager::instance.get();
+    auto* cm = game::CastlesManager::Find();
     ASSERT_NE(cm, nullptr);
     ASSERT_GT(o.playerArrowsShot, 0) << "the release looses the archers' arrows";
     EXPECT_GT(o.enemyBricksKnocked, 0) << "arrows knock bricks out of the opponent's castle";
@@ -134,9 +134,9 @@ TEST_F(Volley, APlayersVolleyKnocksBricksOutAndCostsTheOpponentTheirUnits) {
     // Damage in brick units: a brick hit costs trunc(damage / 3 / start level); an archer hit
     // one unit; a hit on the base the brick rate. The loss is a whole number of units, at least
     // the knocked bricks' share and at most one brick hit per arrow.
-    auto* gm = game::GameManager::instance.get();
+    auto& gm = game::GameManager::Get();
     const int perBrick =
-        static_cast<int>(gm->arrowDamageGame / 3.f / std::max(gm->playerLevelStartCastleLevel, 1));
+        static_cast<int>(gm.arrowDamageGame / 3.f / std::max(gm.playerLevelStartCastleLevel, 1));
     ASSERT_GT(perBrick, 0);
     const float units = o.enemyLossAfterVolley / cm->enemyCastleBrickValue;
     EXPECT_NEAR(units, std::round(units), 1e-3f);
@@ -160,9 +160,9 @@ TEST_F(Volley, TheSameSeedPlaysTheSameMatch) {
 TEST_F(Volley, ASecondPressLeavesTheVolleyInTheAirFlyingToItsLanding) {
     game::CastlesManager* cm = StartMatch(7);
     ASSERT_NE(cm, nullptr);
-    ASSERT_NE(game::GlobalSettings::instance.get(), nullptr);
+    ASSERT_NE(game::GlobalSettings::Find(), nullptr);
     // A reload shorter than a flight, so that the next press comes while the volley flies.
-    game::GlobalSettings::instance->playerChangeTurnDuration = 0.05f;
+    game::GlobalSettings::Edit().playerChangeTurnDuration = 0.05f;
     const float aimTime = game::GlobalSettings::Get().standartAimDuration;
     struct Flight {
         game::Arrow* arrow;
@@ -226,7 +226,7 @@ TEST_F(Volley, ASecondPressLeavesTheVolleyInTheAirFlyingToItsLanding) {
     })) << "the volley must still be in the air when the next press comes";
     // The second press, lifted at once: the aim runs on by itself to its least time and
     // looses then, before the volley in the air has landed.
-    game::InputManager* im = game::InputManager::instance.get();
+    game::InputManager* im = game::InputManager::Find();
     ASSERT_NE(im, nullptr);
     Input::PointerDown({270, 120});
     Step(1);
@@ -257,7 +257,7 @@ TEST_F(Volley, ASecondPressLeavesTheVolleyInTheAirFlyingToItsLanding) {
 TEST_F(Volley, ArrowsThatLandDuringAnAimAreNockedForItsVolley) {
     game::CastlesManager* cm = StartMatch(7);
     ASSERT_NE(cm, nullptr);
-    game::GlobalSettings::instance->playerChangeTurnDuration = 0.05f;
+    game::GlobalSettings::Edit().playerChangeTurnDuration = 0.05f;
     auto shotNow = [&] {
         int n = 0;
         for (game::CastleBlock* b : cm->playerCastleBlocks)

@@ -52,7 +52,7 @@ class MatchWindow : public HiddenWindow {
     // Starts the match as an ordinary one: this scene has no tutorial, so the placed level
     // (level 1 on a fresh save) is played without its tutorial.
     void StartOrdinaryMatch() {
-        if (game::Level::instance) game::Level::instance->isTutorialLevel = false;
+        game::Level::Get().isTutorialLevel = false;
         gm->StartGame();
     }
 

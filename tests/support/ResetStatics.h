@@ -1,10 +1,13 @@
 #pragma once
 
+#include "content/MatchReplay.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/SaveWriter.h"
 #include "engine/render/Quality.h"
+#include "engine/services/Analytics.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/Social.h"
 #include "engine/time/Time.h"
@@ -12,6 +15,7 @@
 #include "game/core/DebugKeys.h"
 #include "game/core/GameManager.h"
 #include "game/core/MatchStats.h"
+#include "game/core/Pace.h"
 #include "game/framework/AnimationPopupList.h"
 #include "game/framework/EventScript.h"
 #include "game/framework/LoadScript.h"
@@ -37,6 +41,9 @@
 // a fixture.
 inline void ResetClassStatics() {
     namespace fw = game::framework;
+    // Saves are written at once, as before any test installed the background writer.
+    engine::UseSaveWriter(nullptr);
+    engine::gBeforeSaveWrite = nullptr;
     fw::SA::Reset();
     game::SaveSystem::Forget();
     engine::DataFolder::onSavingFailed = nullptr;
@@ -63,4 +70,7 @@ inline void ResetClassStatics() {
     fw::PlayerSettings::Unload();
     engine::RenderQuality::Reset();
     engine::services::Haptics::SetEnabled(true);
+    engine::services::Analytics::SetMuted(false);
+    game::MatchPace::doubled = game::MatchPace::automatic = false;
+    content::replay::Reset();
 }

@@ -38,11 +38,11 @@ inline ThumbMatch PlayLevelByThumb(int level, gestures::Screen screen, const ges
     size_t next = 0;
     bool started = false, ended = false;
     run.beforeFrame = [&](double now) {
-        game::GameManager* gm = game::GameManager::instance.get();
+        game::GameManager* gm = game::GameManager::Find();
         const bool running = gm && gm->isGameStarted;
         if (!started && running) {
             started = true;
-            if (game::CastlesManager* cm = game::CastlesManager::instance.get())
+            if (game::CastlesManager* cm = game::CastlesManager::Find())
                 out.enemyStart = cm->enemyStartHp;
             gestures::AddRhythm(thumb, drag, period, now + 0.5, now + 3600.0, screen);
         }

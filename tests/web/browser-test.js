@@ -40,6 +40,7 @@ function census(png, box) {
               prompt: 0, enemyBar: 0, enemyBarRight: 0, boxWhite: 0, boxGreen: 0, hudTop: im.height,
               playText: { n: 0, left: im.width, right: 0, top: im.height, bottom: 0 },
               button: { n: 0, left: im.width, right: 0, top: im.height, bottom: 0 } };
+  const rows = [];
   for (let y = 0; y < im.height; ++y) {
     const v = y / im.height;
     for (let x = 0; x < im.width; ++x) {
@@ -69,12 +70,12 @@ function census(png, box) {
         c.enemyBar++;
         c.enemyBarRight = Math.max(c.enemyBarRight, x);
       }
-      // PLAY's big white letters in the lower part of the before-game screen.
+      // White letters in the lower part of the before-game screen, row by row: PLAY's are the
+      // topmost run of them (the smaller buttons' labels sit in a row of their own below).
       if (v > 0.6 && white) {
-        const t = c.playText;
-        t.n++;
-        t.left = Math.min(t.left, x); t.right = Math.max(t.right, x);
-        t.top = Math.min(t.top, y); t.bottom = Math.max(t.bottom, y);
+        const row = rows[y] || (rows[y] = { n: 0, left: x, right: x });
+        row.n++;
+        row.right = x;
       }
       // A green button in the middle of the screen (the pause menu's RESUME).
       if (v > 0.25 && v < 0.6 && g > 180 && g - r > 70 && Math.abs(r - b) < 12) {
@@ -90,6 +91,17 @@ function census(png, box) {
         c.boxGreen += g > 180 && g - r > 70 && Math.abs(r - b) < 12;
       }
     }
+  }
+  // PLAY's letters: from the first white row down to a gap of 2% of the height.
+  const gap = Math.ceil(im.height * 0.02);
+  const t = c.playText;
+  for (let y = 0, last = -1; y < im.height; ++y) {
+    if (!rows[y]) continue;
+    if (last >= 0 && y - last > gap) break;
+    t.n += rows[y].n;
+    t.left = Math.min(t.left, rows[y].left); t.right = Math.max(t.right, rows[y].right);
+    t.top = Math.min(t.top, y); t.bottom = y;
+    last = y;
   }
   c.image = im;
   c.png = png;
@@ -314,11 +326,11 @@ async function secondVisit(page, problems) {
   check(problems.length === logged, 'no errors around the hidden page');
 
   // Another phone: a new size and pixel ratio reach the canvas and the picture. A phone's
-  // canvas has at most 2 pixels per CSS pixel (more cost frame time for detail a hand-held
+  // canvas has at most 1.5 pixels per CSS pixel (more cost frame time for detail a hand-held
   // screen does not show).
   const other = { width: 412, height: 915, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
   await page.setViewport(other);
-  const want = `${other.width * 2}x${other.height * 2}`;
+  const want = `${Math.round(other.width * 1.5)}x${Math.round(other.height * 1.5)}`;
   const size = await page.waitForFunction((want) => {
     const c = document.getElementById('canvas');
     return `${c.width}x${c.height}` === want && c.width + 'x' + c.height;
@@ -518,12 +530,17 @@ async function main() {
           'a file the browser holds is revalidated with no body (304 for its ETag)');
 
     const before = await beforeGame(page, 'before');
+    // A phone draws 1.5 pixels per CSS pixel, not multisampled: its frame costs about its
+    // pixels, and a dense screen shows little of the stair-steps.
     const canvas = await page.evaluate(() => {
       const c = document.getElementById('canvas');
-      return `${c.clientWidth}x${c.clientHeight} css px, ${c.width}x${c.height} px`;
+      const multisampled = c.getContext('webgl2').getContextAttributes().antialias;
+      return `${c.clientWidth}x${c.clientHeight} css px, ${c.width}x${c.height} px${multisampled ? ', multisampled' : ''}`;
     });
-    check(canvas === `${PHONE.width}x${PHONE.height} css px, ${PHONE.width * ratio}x${PHONE.height * ratio} px`,
-          'the canvas fills the phone screen at its pixel density', canvas);
+    const perCss = Math.min(ratio, 1.5);
+    check(canvas === `${PHONE.width}x${PHONE.height} css px, ` +
+                     `${Math.round(PHONE.width * perCss)}x${Math.round(PHONE.height * perCss)} px`,
+          'the canvas fills the phone screen at 1.5 pixels per CSS pixel, not multisampled', canvas);
     const area = before.width * before.height;
     check(before.coolStone > area * 0.003, "the player's castle shows", `${before.coolStone} px`);
     check(before.sandstone > area * 0.001, "the opponent's castle shows", `${before.sandstone} px`);

@@ -42,7 +42,7 @@ class AbilitiesLook : public MatchWindow {
         MatchWindow::SetUp();
         OpenMatchScene();
         if (IsSkipped()) return;
-        cm = game::CastlesManager::instance.get();
+        cm = &game::CastlesManager::Get();
     }
 
     game::CastlesManager* cm = nullptr;

@@ -59,9 +59,9 @@ class FramingWindow : public GameWindow, public ::testing::WithParamInterface<st
         Step(1);
         engine::Input::PointerUp(at);
         Step(1);
-        for (int i = 0; i < 120 && !game::GameManager::instance->isGameStarted; ++i)
+        for (int i = 0; i < 120 && !game::GameManager::Get().isGameStarted; ++i)
             Step(1);
-        ASSERT_TRUE(game::GameManager::instance->isGameStarted);
+        ASSERT_TRUE(game::GameManager::Get().isGameStarted);
         Simulate(2.5f);  // the camera glides to the match view, the tray pops in
     }
 };
@@ -83,12 +83,12 @@ TEST_P(FramingWindow, TheMatchShowsSkyAtTheTopAndThePlayersCastleAboveTheTray) {
     EXPECT_GT(sky, total / 4) << sky << " of " << total << " sky pixels at the top";
 
     // The tray's top: the highest of the gauge and the cards.
-    game::UIManager* ui = game::UIManager::instance.get();
-    ASSERT_TRUE(ui && ui->cards);
+    game::UIManager& ui = game::UIManager::Get();
+    ASSERT_TRUE(ui.cards);
     std::vector<Rect> tray;
     if (engine::GameObject* gauge = engine::GameObject::Find("Energy Gauge"))
         tray.push_back(gauge->GetComponent<engine::ui::RectTransform>()->screenRect());
-    for (game::CardInfos& c : ui->cards->cards)
+    for (game::CardInfos& c : ui.cards->cards)
         if (c.cardTranform->gameObject().activeInHierarchy())
             tray.push_back(c.cardTranform->screenRect());
     ASSERT_GE(tray.size(), 4u);

@@ -66,9 +66,9 @@ class HudWindow : public GameWindow {
         Simulate(1.f);
         auto* click = play->GetComponentInChildren<game::framework::ButtonClick>();
         Tap(click->GetComponent<engine::ui::RectTransform>()->screenPosition());
-        for (int i = 0; i < 120 && !game::GameManager::instance->isGameStarted; ++i)
+        for (int i = 0; i < 120 && !game::GameManager::Get().isGameStarted; ++i)
             Step(1);
-        ASSERT_TRUE(game::GameManager::instance->isGameStarted);
+        ASSERT_TRUE(game::GameManager::Get().isGameStarted);
     }
     static bool Grey(const uint8_t* p) {
         return std::abs(p[0] - 0x7D) < 14 && std::abs(p[1] - 0x85) < 14 &&
@@ -86,9 +86,9 @@ TEST_F(HudWindow, AFullGaugeLightsTheCardsAndAPressSpendsIt) {
             .ForEachAbility([&n](const char*, int k) { n += k; });
         return n;
     };
-    if (game::LevelManager* lm = game::LevelManager::instance.get()) lm->level = 20;
+    game::LevelManager::Get().level = 20;
 
-    game::UIManager* ui = game::UIManager::instance.get();
+    game::UIManager* ui = game::UIManager::Find();
     ASSERT_NE(ui, nullptr);
     Simulate(0.6f);  // the dealt cards have popped in
     game::CardInfos* card = nullptr;
@@ -136,8 +136,8 @@ TEST_F(HudWindow, AFullGaugeLightsTheCardsAndAPressSpendsIt) {
 // A won match: the victory panel opens and its coins fly, gold over the field, to the counter.
 TEST_F(HudWindow, TheVictoryCoinsFlyToTheCounter) {
     ASSERT_NO_FATAL_FAILURE(StartMatch());
-    game::GameManager::instance->levelCoins = 40;
-    game::GameManager::instance->EndGame(true);
+    game::GameManager::Get().levelCoins = 40;
+    game::GameManager::Get().EndGame(true);
     game::UIMoveManager* mm = game::UIMoveManager::scr.get();
     ASSERT_NE(mm, nullptr);
     game::UIMover* last = mm->movers.back();
@@ -157,8 +157,8 @@ TEST_F(HudWindow, TheVictoryCoinsFlyToTheCounter) {
     }
     EXPECT_GE(gold, 3) << "flying coins show gold where they are";
     Simulate(1.5f);
-    game::UIManager* ui = game::UIManager::instance.get();
-    EXPECT_EQ(ui->coins, game::GameManager::instance->coins);
+    game::UIManager& ui = game::UIManager::Get();
+    EXPECT_EQ(ui.coins, game::GameManager::Get().coins);
     Shot("coins-landed");
 }
 

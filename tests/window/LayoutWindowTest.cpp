@@ -77,9 +77,9 @@ std::vector<Piece> HudPieces() {
                                    false});
     for (const char* name : {"Energy Gauge", "Next Card"})
         add(name, true);
-    game::UIManager* ui = game::UIManager::instance.get();
-    if (ui && ui->cards)
-        for (game::CardInfos& c : ui->cards->cards)
+    game::UIManager& ui = game::UIManager::Get();
+    if (ui.cards)
+        for (game::CardInfos& c : ui.cards->cards)
             if (c.cardTranform && c.cardTranform->gameObject().activeInHierarchy())
                 out.push_back({"Card", c.cardTranform->screenRect(), true});
     return out;
@@ -127,14 +127,14 @@ class Layout : public GameWindow {
         engine::Input::PointerDown(at);
         Frames(1);
         engine::Input::PointerUp(at);
-        for (int i = 0; i < 120 && !game::GameManager::instance->isGameStarted; ++i)
+        for (int i = 0; i < 120 && !game::GameManager::Get().isGameStarted; ++i)
             Frames(1);
-        ASSERT_TRUE(game::GameManager::instance->isGameStarted);
+        ASSERT_TRUE(game::GameManager::Get().isGameStarted);
         Frames(150);  // the camera glides to the match view and the HUD pops in
         // On a loaded machine the window's first size can come late and the framing glide
         // again: the match view is reached once the camera is in its match mode, has arrived
         // and holds still for a few frames.
-        game::CameraController* glide = game::CameraController::instance.get();
+        game::CameraController* glide = game::CameraController::Find();
         ASSERT_NE(glide, nullptr);
         engine::Transform& eye = engine::Camera::main()->transform();
         Vector3 last = eye.position();

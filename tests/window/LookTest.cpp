@@ -162,10 +162,10 @@ TEST_P(LookSizes, GroundReachesTheHorizonUnderASkyGradient) {
     EXPECT_EQ(SkyPixelsBelowHorizon(Shot("before-" + size), *camera), 0);
 
     // The level's end view, low over the grass behind the player's castle.
-    game::Level* level = game::Level::instance.get();
-    ASSERT_TRUE(level && level->endMechanic && level->endMechanic->renderCamera);
-    if (auto* cc = game::CameraController::instance.get()) cc->SetEnabled(false);
-    const engine::Transform& end = level->endMechanic->renderCamera->transform();
+    game::Level& level = game::Level::Get();
+    ASSERT_TRUE(level.endMechanic && level.endMechanic->renderCamera);
+    game::CameraController::Get().SetEnabled(false);
+    const engine::Transform& end = level.endMechanic->renderCamera->transform();
     camera->transform().SetPosition(end.position());
     camera->transform().SetRotation(end.rotation());
     camera->fieldOfView = 55.f;  // the end view's own, not the match framing's for this shape

@@ -94,12 +94,12 @@ TEST_F(PlayWindow, TapPlayThenDragShowsCastlesHealthAndTheArc) {
     Input::PointerDown(p);
     Step(1);
     Input::PointerUp(p);
-    for (int i = 0; i < 120 && !game::GameManager::instance->isGameStarted; ++i)
+    for (int i = 0; i < 120 && !game::GameManager::Get().isGameStarted; ++i)
         Step(1);
-    ASSERT_TRUE(game::GameManager::instance->isGameStarted) << "the tap started the match";
+    ASSERT_TRUE(game::GameManager::Get().isGameStarted) << "the tap started the match";
     Simulate(2.5f);  // the opponent opens up and the camera settles
 
-    auto* cm = game::CastlesManager::instance.get();
+    auto* cm = game::CastlesManager::Find();
     ASSERT_NE(cm, nullptr);
     Shot("match");
 

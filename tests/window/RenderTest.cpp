@@ -126,8 +126,11 @@ TEST_F(RenderTest, UnlitBoxShowsItsColourOverTheClearColour) {
     Box(&red, {-side, 0, 3}, Vector3(0.3f));
     const Image& moved = Frame();
     EXPECT_TRUE(Near(PixelAt(moved, w / 2 - w / 4, h / 2), {255, 0, 0}, 1));
-    EXPECT_EQ(renderer->stats().groups, 2);
-    EXPECT_EQ(renderer->stats().drawCalls, 2);  // solid clear: no sky draw
+    EXPECT_TRUE(Near(PixelAt(moved, w / 2, h / 2), {0x3B, 0x7D, 0xD8}, 1));
+    // Two colours of one look share a draw, each box keeping its own; a solid clear draws no
+    // sky.
+    EXPECT_EQ(renderer->stats().groups, 1);
+    EXPECT_EQ(renderer->stats().drawCalls, 1);
 }
 
 TEST_F(RenderTest, LitFacesFollowTheLight) {
@@ -280,6 +283,60 @@ TEST_F(RenderTest, OverlaysDrawOverTheSceneInSortOrder) {
     EXPECT_TRUE(Near(PixelAt(edited, w / 4, 3 * h / 4), {0, 255, 0}, 1));
     Renderer::RemoveOverlay(&picture);
     EXPECT_EQ(Renderer::overlayCount(), 0);
+}
+
+// Quads of filtered textures and of plain colour in turn, as a UI draws panels, icons and text:
+// one draw from a shared page, each quad still showing its own texture up to its edges.
+class Mixed : public OverlaySource {
+  public:
+    Mixed(const TextureData* halves, const TextureData* yellow)
+        : halves_(halves), yellow_(yellow) {}
+    void BuildOverlay(DrawList2D& out, int w, int h) override {
+        const float W = static_cast<float>(w), H = static_cast<float>(h);
+        Quad(out, halves_, 0, 0, W, H, 0xFFFFFFFF);
+        Quad(out, nullptr, W * 0.4f, H * 0.4f, W * 0.6f, H * 0.6f, 0xFFFF0000);  // blue
+        Quad(out, yellow_, W * 0.75f, H * 0.75f, W, H, 0xFFFFFFFF);
+    }
+
+  private:
+    static void Quad(DrawList2D& out, const TextureData* t, float x0, float y0, float x1, float y1,
+                     uint32_t rgba) {
+        Vertex2D v[4] = {
+            {x0, y0, 0, 1, rgba}, {x1, y0, 1, 1, rgba}, {x1, y1, 1, 0, rgba}, {x0, y1, 0, 0, rgba}};
+        const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+        out.AddTriangles(t, v, 4, idx, 6);
+    }
+    const TextureData* halves_;
+    const TextureData* yellow_;
+};
+
+TEST_F(RenderTest, OverlayTexturesAndPlainColourDrawInOneCall) {
+    TextureData halves, yellow;
+    halves.width = halves.height = 8;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            for (uint8_t c :
+                 {uint8_t(x < 4 ? 255 : 0), uint8_t(x < 4 ? 0 : 255), uint8_t(0), uint8_t(255)})
+                halves.pixels.push_back(c);
+    yellow.width = yellow.height = 4;
+    for (int i = 0; i < 16; ++i)
+        for (uint8_t c : {uint8_t(255), uint8_t(255), uint8_t(0), uint8_t(255)})
+            yellow.pixels.push_back(c);
+    Mixed ui(&halves, &yellow);
+    Renderer::AddOverlay(&ui);
+    const Image& img = Frame();
+    Renderer::RemoveOverlay(&ui);
+    const int w = img.width, h = img.height;
+    EXPECT_EQ(renderer->stats().overlayDrawCalls, 1);
+    EXPECT_TRUE(Near(PixelAt(img, w / 4, h / 4), {255, 0, 0}, 1));
+    EXPECT_TRUE(Near(PixelAt(img, 3 * w / 4, h / 4), {0, 255, 0}, 1));
+    EXPECT_TRUE(Near(PixelAt(img, w / 2, h / 2), {0, 0, 255}, 1));
+    EXPECT_TRUE(Near(PixelAt(img, 7 * w / 8, 7 * h / 8), {255, 255, 0}, 1));
+    // The edges read the texture's own edge texels, never a neighbour in the page.
+    for (auto [x, y] : {std::pair{0, 0}, {0, h - 1}})
+        EXPECT_TRUE(Near(PixelAt(img, x, y), {255, 0, 0}, 1)) << x << "," << y;
+    EXPECT_TRUE(Near(PixelAt(img, w - 1, 0), {0, 255, 0}, 1));
+    EXPECT_TRUE(Near(PixelAt(img, w - 1, h - 1), {255, 255, 0}, 1));
 }
 
 // Low quality draws the scene at three quarters of the width and height and stretches it over

@@ -23,7 +23,7 @@ class RoofsLook : public MatchWindow {
         MatchWindow::SetUp();
         OpenMatchScene();
         if (IsSkipped()) return;
-        cm = game::CastlesManager::instance.get();
+        cm = &game::CastlesManager::Get();
         ASSERT_NE(cm, nullptr);
         gm->castleLevel = gm->enemyCastleLevel = 8;
         cm->SetCastles(false);
@@ -34,7 +34,7 @@ class RoofsLook : public MatchWindow {
     }
     // The camera held still, looking at `at` from `from`.
     void Look(engine::Vector3 from, engine::Vector3 at) {
-        if (auto* cc = game::CameraController::instance.get()) cc->SetEnabled(false);
+        game::CameraController::Get().SetEnabled(false);
         engine::Camera* camera = engine::Camera::main();
         ASSERT_NE(camera, nullptr);
         camera->transform().SetPosition(from);

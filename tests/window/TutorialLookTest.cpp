@@ -79,8 +79,8 @@ class TutorialLook : public GameWindow {
     bool StepShown(TutorialType type) {
         return StepUntil(
             [type] {
-                Tutorial* t = Tutorial::instance.get();
-                return t && !t->wait && t->ttype == type && engine::Time::timeScale == 0.f;
+                Tutorial& t = Tutorial::Get();
+                return !t.wait && t.ttype == type && engine::Time::timeScale == 0.f;
             },
             15.f);
     }
@@ -109,11 +109,11 @@ TEST_F(TutorialLook, EveryStepShowsItsHandAndItsText) {
     ASSERT_TRUE(StepShown(TutorialType::Swipe));
     Step(30);  // the hand slides a little while the match waits
     const engine::Image swipe = Shot("1-swipe");
-    Tutorial* t = Tutorial::instance.get();
-    ASSERT_TRUE(t->SwipeCanvas->activeInHierarchy());
-    EXPECT_TRUE(t->swipeHand->activeInHierarchy());
+    Tutorial& t = Tutorial::Get();
+    ASSERT_TRUE(t.SwipeCanvas->activeInHierarchy());
+    EXPECT_TRUE(t.swipeHand->activeInHierarchy());
     Swipe();
-    EXPECT_TRUE(t->releaseHand->activeInHierarchy() || t->wait);
+    EXPECT_TRUE(t.releaseHand->activeInHierarchy() || t.wait);
 
     struct AbilityStep {
         TutorialType type;
@@ -144,20 +144,20 @@ TEST_F(TutorialLook, EveryStepShowsItsHandAndItsText) {
     ASSERT_TRUE(StepShown(TutorialType::UseAttackers));
     Step(40);
     Shot("6-army");
-    ASSERT_NE(t->cardHand, nullptr);
-    EXPECT_TRUE(t->cardHand->activeInHierarchy());
-    game::UIManager* ui = game::UIManager::instance.get();
+    ASSERT_NE(t.cardHand, nullptr);
+    EXPECT_TRUE(t.cardHand->activeInHierarchy());
+    game::UIManager* ui = game::UIManager::Find();
     ASSERT_NE(ui, nullptr);
     Tap(ui->attackers_BC->GetComponent<engine::ui::RectTransform>()->screenPosition());
-    ASSERT_TRUE(StepUntil([t] { return t->ttype == TutorialType::Wait || !t->enabled(); }, 15.f));
-    if (t->ttype == TutorialType::Wait && t->enabled()) {
-        EXPECT_TRUE(t->WaitCanvas->activeInHierarchy());
+    ASSERT_TRUE(StepUntil([&t] { return t.ttype == TutorialType::Wait || !t.enabled(); }, 15.f));
+    if (t.ttype == TutorialType::Wait && t.enabled()) {
+        EXPECT_TRUE(t.WaitCanvas->activeInHierarchy());
         Shot("7-wait");
     }
     // The army takes the castle; the end panel is not covered by any step.
-    ASSERT_TRUE(StepUntil([] { return !game::GameManager::instance->isGameStarted; }, 120.f));
+    ASSERT_TRUE(StepUntil([] { return !game::GameManager::Get().isGameStarted; }, 120.f));
     Step(300);
-    EXPECT_FALSE(t->WaitCanvas->activeInHierarchy());
+    EXPECT_FALSE(t.WaitCanvas->activeInHierarchy());
     Shot("8-end");
 }
 

@@ -26,7 +26,8 @@ EM_JS(double, KeepfallSafeAreaInset, (int side), {
 
 // Device pixels per CSS pixel to draw at. A phone's screen packs up to 3 or 4; drawing every
 // one of them costs the frame rate and the battery for detail a hand-held screen does not
-// show, so a device whose pointer is a finger draws at most kPhoneRatio. The page may set
+// show (a frame of the field costs about its pixels' count on a slow GPU), so a device whose
+// pointer is a finger draws at most kPhoneRatio. The page may set
 // Module.keepfallPixelRatio (a number, or 'device' for every pixel) to choose otherwise.
 EM_JS(double, KeepfallDrawnPixelRatio, (double phoneRatio), {
     var device = window.devicePixelRatio || 1;
@@ -35,6 +36,17 @@ EM_JS(double, KeepfallDrawnPixelRatio, (double phoneRatio), {
     if (typeof asked == 'number' && asked > 0) return Math.min(asked, device);
     var finger = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
     return finger ? Math.min(device, phoneRatio) : device;
+});
+
+// Whether the canvas is multisampled. A phone's dense screen shows little stair-stepping at
+// one and a half pixels per CSS pixel, and four samples a pixel cost a slow device's GPU (and a
+// software rasteriser) close to half the frame, so a device whose pointer is a finger draws
+// without. Module.keepfallAntialias (true or false) chooses otherwise.
+EM_JS(int, KeepfallAntialias, (), {
+    var asked = Module['keepfallAntialias'];
+    if (typeof asked == 'boolean') return asked ? 1 : 0;
+    var finger = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+    return finger ? 0 : 1;
 });
 
 // Focus and the page's life, which emscripten's HTML5 API does not all cover: the page is
@@ -52,7 +64,7 @@ namespace engine {
 
 namespace {
 const char* const kCanvas = "#canvas";
-constexpr double kPhoneRatio = 2.0;
+constexpr double kPhoneRatio = 1.5;
 bool gWindowOpen = false;
 
 // CSS pixels of one safe-area inset of the page (0 left, 1 bottom, 2 right, 3 top).
@@ -125,7 +137,7 @@ Result<std::unique_ptr<Window>> Window::Open(const WindowOptions&) {
     attrs.alpha = EM_FALSE;
     attrs.depth = EM_TRUE;
     attrs.stencil = EM_FALSE;
-    attrs.antialias = EM_TRUE;
+    attrs.antialias = KeepfallAntialias() ? EM_TRUE : EM_FALSE;
     attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
     auto impl = std::make_unique<Impl>();
     impl->context = emscripten_webgl_create_context(kCanvas, &attrs);

@@ -35,13 +35,19 @@ class FramePlanTest : public TestWorld {
     Camera* camera = nullptr;
 };
 
-TEST_F(FramePlanTest, GroupsByMeshAndMaterialAndSkipsWhatIsNotLive) {
+TEST_F(FramePlanTest, GroupsByMeshAndLookAndSkipsWhatIsNotLive) {
     const Mesh* meshes[] = {GetPrimitiveMesh(PrimitiveType::Cube),
                             GetPrimitiveMesh(PrimitiveType::Sphere)};
-    Material mats[3];
+    // Three looks; the second and third materials differ from each other only in colour, so
+    // they share a draw and their instances keep their own colours.
+    Material mats[4];
+    mats[0].rim = 0.5f;
+    mats[1].color = {1, 0, 0, 1};
+    mats[2].color = {0, 0, 1, 1};
+    mats[3].emission = {1, 1, 0};
     std::vector<MeshRenderer*> all;
-    for (int i = 0; i < 60; ++i)
-        all.push_back(Put(meshes[i % 2], &mats[(i / 2) % 3], {(i % 10) - 5.f, 0.f, 20.f + i / 10}));
+    for (int i = 0; i < 64; ++i)
+        all.push_back(Put(meshes[i % 2], &mats[(i / 2) % 4], {(i % 10) - 5.f, 0.f, 20.f + i / 10}));
 
     FramePlan plan = Plan();
     ASSERT_EQ(plan.groups.size(), 6u);
@@ -49,28 +55,45 @@ TEST_F(FramePlanTest, GroupsByMeshAndMaterialAndSkipsWhatIsNotLive) {
     uint32_t total = 0;
     for (const DrawGroup& g : plan.groups) {
         keys.insert({g.mesh, g.material});
-        EXPECT_EQ(g.instanceCount, 10u);
+        const bool shared = g.material == &mats[1] || g.material == &mats[2];
+        EXPECT_EQ(g.instanceCount, shared ? 16u : 8u);
         EXPECT_EQ(g.firstInstance, total);  // groups tile the instance buffer
+        int red = 0, blue = 0;
+        for (uint32_t k = g.firstInstance; k < g.firstInstance + g.instanceCount; ++k) {
+            red += plan.instances[k].color == mats[1].color;
+            blue += plan.instances[k].color == mats[2].color;
+        }
+        if (shared) {
+            EXPECT_EQ(red, 8);
+            EXPECT_EQ(blue, 8);
+        }
         total += g.instanceCount;
     }
     EXPECT_EQ(keys.size(), 6u);
-    EXPECT_EQ(plan.instances.size(), 60u);
+    EXPECT_EQ(plan.instances.size(), 64u);
     EXPECT_EQ(plan.drawCalls(), 6 + 1);  // six groups and the sky
 
+    // A see-through material keeps a group of its own even when it looks alike otherwise.
+    Material glass = mats[1];
+    glass.color.w = 0.5f;
+    MeshRenderer* pane = Put(meshes[0], &glass, {0.f, 0.f, 20.f});
+    EXPECT_EQ(Plan().groups.size(), 7u);
+    Destroy(&pane->gameObject());
+    Step();
     // A disabled renderer, an inactive object and an inactive parent all drop out.
     all[0]->SetEnabled(false);
     all[1]->gameObject().SetActive(false);
     GameObject* parent = Make("Parent");
     all[2]->transform().SetParent(&parent->transform());
     parent->SetActive(false);
-    EXPECT_EQ(Plan().instances.size(), 57u);
+    EXPECT_EQ(Plan().instances.size(), 61u);
     all[0]->SetEnabled(true);
     parent->SetActive(true);
-    EXPECT_EQ(Plan().instances.size(), 59u);
+    EXPECT_EQ(Plan().instances.size(), 63u);
     // Destroyed at the end of the frame.
     Destroy(&all[3]->gameObject());
     Step();
-    EXPECT_EQ(Plan().instances.size(), 58u);
+    EXPECT_EQ(Plan().instances.size(), 62u);
 }
 
 TEST_F(FramePlanTest, TransparentGroupsComeAfterOpaqueOnesFromFarToNear) {
@@ -177,8 +200,30 @@ TEST_F(FramePlanTest, ShadowCastersFollowTheQualityAndTheMaterials) {
     Make("Sun")->AddComponent<Light>()->transform().SetRotation(math::Euler(50.f, 30.f, 0.f));
     FramePlan high = Plan();
     EXPECT_TRUE(high.shadows);
-    EXPECT_EQ(high.shadowCasterGroups, 1);
+    ASSERT_EQ(high.shadowBatches.size(), 1u);
+    EXPECT_EQ(high.shadowBatches[0].instanceCount, 1u);
     EXPECT_EQ(high.drawCalls(), 4 + 1 + 1);  // groups, the stone's shadow, the sky
+
+    // Casters of other looks on the same mesh join its shadow draw, whatever order they came
+    // in; a second mesh (drawn by its shadow proxy) is a second draw.
+    const Mesh* sphere = GetPrimitiveMesh(PrimitiveType::Sphere);
+    Material figure, carved;
+    figure.rim = 0.4f;
+    carved.mortar = 0.05f;
+    Put(sphere, &figure, {0, 2, 10});
+    Put(cube, &figure, {1, 2, 10});
+    Put(cube, &carved, {2, 2, 10});
+    high = Plan();
+    ASSERT_EQ(high.shadowBatches.size(), 2u);
+    EXPECT_EQ(high.shadowBatches[0].mesh, cube);
+    EXPECT_EQ(high.shadowBatches[0].instanceCount, 3u);
+    EXPECT_EQ(high.shadowBatches[1].mesh, sphere->shadowProxy ? sphere->shadowProxy : sphere);
+    for (const ShadowBatch& b : high.shadowBatches)
+        for (uint32_t k = b.firstInstance; k < b.firstInstance + b.instanceCount; ++k) {
+            const Vector3 at(high.instances[k].model[3]);
+            EXPECT_TRUE(b.mesh == cube ? at != Vector3(0, 2, 10) : at == Vector3(0, 2, 10));
+        }
+    EXPECT_EQ(high.drawCalls(), 7 + 2 + 1);
     for (int i = 0; i < 8; ++i) {
         Vector3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
         Vector4 clip = high.lightViewProjection * Vector4(corner, 1.f);
@@ -192,7 +237,7 @@ TEST_F(FramePlanTest, ShadowCastersFollowTheQualityAndTheMaterials) {
     RenderSettings::Reset();
     EXPECT_FALSE(low.shadows);
     EXPECT_EQ(low.quality, Quality::Low);
-    EXPECT_EQ(low.drawCalls(), 4 + 1);
+    EXPECT_EQ(low.drawCalls(), 7 + 1);
 }
 
 // A renderer's tint shades its instance within the material's batch; a flash whitens it and

@@ -46,7 +46,7 @@ class CastleFeel : public CastleWorld {
     }
     int DustParticles() const {
         int n = 0;
-        for (auto* ps : game::BrickDust::instance->puffs)
+        for (auto* ps : game::BrickDust::Get().puffs)
             n += ps->particleCount();
         return n;
     }
@@ -120,15 +120,15 @@ TEST_F(CastleFeel, ACollapsingCastleKeepsItsBrickSoundsWithinTheirVoicesAndPuffs
 
 TEST_F(CastleFeel, AtLowQualityNoDustIsEmitted) {
     engine::RenderQuality::current = engine::Quality::Low;
-    game::BrickDust::instance->Puff(Vector3(0.f, 0.f, 5.f), 1.f);
+    game::BrickDust::Get().Puff(Vector3(0.f, 0.f, 5.f), 1.f);
     EXPECT_EQ(DustParticles(), 0);
     engine::RenderQuality::current = engine::Quality::High;
-    game::BrickDust::instance->Puff(Vector3(0.f, 0.f, 5.f), 1.f);
-    EXPECT_EQ(DustParticles(), game::BrickDust::instance->maxParticles);
+    game::BrickDust::Get().Puff(Vector3(0.f, 0.f, 5.f), 1.f);
+    EXPECT_EQ(DustParticles(), game::BrickDust::Get().maxParticles);
 }
 
 TEST_F(CastleFeel, ACastleHitShakesThePictureByTheHealthTakenButNotTheCamera) {
-    auto* shake = game::CameraShake::instance.get();
+    auto* shake = game::CameraShake::Find();
     ASSERT_NE(shake, nullptr);
     Step();
     const Vector3 rest = camera->transform().position();

@@ -55,7 +55,7 @@ class CastleWorld : public TestWorld {
     // Both castles from the shipped layout, raised to the match controller's levels.
     game::CastlesManager* BuildCastles() {
         content::BuildCastles();
-        cm = game::CastlesManager::instance.get();
+        cm = &game::CastlesManager::Get();
         cm->SetCastles(false);
         Step();
         return cm;

@@ -250,7 +250,7 @@ TEST_F(CastleSetupTest, TheOpponentsUnitClockRestartsOnARefusedDrawAndStopsAtThe
         const game::SideStats& ai = game::MatchStats::current.of(PlayerType::AI);
         return ai.army + ai.giant + ai.archers + ai.cannoneers;
     };
-    game::LevelManager::instance->level = 11;
+    game::LevelManager::Get().level = 11;
     gm->isGameStarted = true;
     ASSERT_GT(cm->timeToSendArmy, 0.f);
     // Every kind full: each draw is refused, and each restarts the clock.

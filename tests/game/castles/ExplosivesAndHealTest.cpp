@@ -63,15 +63,15 @@ TEST_F(Explosives, ArmingServesAbleBlocksOnceAndTheOpponentOnItsLevelAndClock) {
     EXPECT_EQ(cm->explosivesTargetPlayer, point) << "the point is chosen once per arming";
     EXPECT_EQ(stats.of(PlayerType::Player).explosives, 1);
 
-    auto* levels = game::LevelManager::instance.get();
+    auto& levels = game::LevelManager::Get();
     settings->minLevelToActivateExplosiveArrows = 3;
     cm->timeToSetExplosives = 20.f;
     cm->setExplosivesTimer = 0.f;
     cm->explosivesCount = 3;
-    levels->level = 2;
+    levels.level = 2;
     cm->CheckExplosivesBooster();
     EXPECT_EQ(ArmedArchers(PlayerType::AI), 0) << "below its level";
-    levels->level = 3;
+    levels.level = 3;
     cm->CheckExplosivesBooster();
     EXPECT_GT(ArmedArchers(PlayerType::AI), 0);
     EXPECT_TRUE(cm->hasEnemyActivatedExplosives);
@@ -200,7 +200,7 @@ TEST_F(Healing, TheOpponentDefendsOnItsClocksWhileTheMatchRuns) {
     BuildCastles();
     content::WireMatch();
     auto& used = game::MatchStats::current.of(PlayerType::AI);
-    game::LevelManager::instance->level = 8;
+    game::LevelManager::Get().level = 8;
     cm->useShieldProbability = 9;
     cm->healTimer = 0.f;
     cm->charactersEnableShieldTimer = 0.f;

@@ -84,14 +84,14 @@ TEST_F(Shields, ADomeStaysUpForItsPopAndDurationAndAFreshRaiseStartsAFullWait) {
 
 TEST_F(Shields, TheOpponentsDomeOpensAtItsLevelAndFollowsItsProbability) {
     BuildCastles();
-    auto* levels = game::LevelManager::instance.get();
+    auto& levels = game::LevelManager::Get();
     settings->minLevelToActivateCastleShield = 4;
     cm->useShieldProbability = 9;  // 9 or more: every check raises it
-    levels->level = 3;
+    levels.level = 3;
     for (int i = 0; i < 50; ++i)
         cm->CheckForEnemyShield();
     EXPECT_FALSE(Up(PlayerType::AI)) << "one level below the gate";
-    levels->level = 4;
+    levels.level = 4;
     cm->CheckForEnemyShield();
     EXPECT_TRUE(Up(PlayerType::AI));
     EXPECT_FALSE(Up(PlayerType::Player));

@@ -13,7 +13,7 @@ TEST_F(GlobalSettingsAsset, ShippedAssetsLoadWithoutAnyComplaint) {
     auto* gs = Make("GlobalSettings")->AddComponent<game::GlobalSettings>();
     for (auto& line : log.lines)
         ADD_FAILURE() << line.message;
-    EXPECT_EQ(game::GlobalSettings::instance.get(), gs);
+    EXPECT_EQ(game::GlobalSettings::Find(), gs);
     EXPECT_EQ(static_cast<int>(gs->playerHealthSettings.size()), gs->castleMaxUpgradeValue);
     EXPECT_EQ(static_cast<int>(gs->enemyHealthSettings.size()), gs->castleMaxUpgradeValue);
     // Field limits of the aim as the field is laid out.
@@ -107,7 +107,7 @@ TEST_F(GlobalSettingsAsset, MissingOrMalformedAssetLeavesTheBuiltInValues) {
 TEST_F(GlobalSettingsAsset, OnlyTheFirstSettingsObjectIsTheInstance) {
     auto* first = Make("A")->AddComponent<game::GlobalSettings>("");
     Make("B")->AddComponent<game::GlobalSettings>("");
-    EXPECT_EQ(game::GlobalSettings::instance.get(), first);
+    EXPECT_EQ(game::GlobalSettings::Find(), first);
 }
 
 TEST(DamageCurve, StraightBetweenKeysAndFlatBeyond) {

@@ -122,7 +122,7 @@ TEST_F(Levels, LevelsBeyondTheStoredOnesPlayLevelTwo) {
     engine::LogCapture log;
     StartLevel(98);
     EXPECT_EQ(levels->level, 99);  // the number shown stays the real one
-    ASSERT_NE(game::Level::instance.get(), nullptr);
+    ASSERT_NE(game::Level::Find(), nullptr);
     auto* placed = levels->placedLevel()->GetComponent<game::Level>();
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->assetPath, "Levels/Level 2");
@@ -274,7 +274,7 @@ TEST(LevelAssets, ScenerySeedDefaultsAndRefusesMalformedValues) {
 }
 
 TEST_F(Levels, PlacedLevelGivesSpawnPointsAndItsEndPiece) {
-    game::Level* level = game::Level::instance.get();
+    game::Level* level = game::Level::Find();
     ASSERT_NE(level, nullptr);
     levels->transform().SetPosition({0, 0, 0});
     EXPECT_EQ(level->GetPlayerSpawnPosition(), engine::Vector3(0, 1, 4));

@@ -6,6 +6,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileTransaction.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/SaveWriter.h"
 #include "game/core/MatchSceneFixture.h"
 #include "game/framework/SaveSystem.h"
 
@@ -44,6 +45,8 @@ class MatchEndSave : public MatchScene {
         MakeGameManager();
         Step(2);
         gm->StartGame();
+        // The saves before the match end are on disk: the steps below are the match end's.
+        engine::Saves().Flush();
         engine::FileTransaction::stopAfterStep = stopAfter;
         engine::FileTransaction::failAtStep = failAt;
         for (int i = 0; i < 3; ++i)
@@ -52,7 +55,15 @@ class MatchEndSave : public MatchScene {
         Simulate(settings->endGameDuration + 0.1f);
         engine::FileTransaction::stopAfterStep = -1;
         engine::FileTransaction::failAtStep = -1;
+        // The background writer's save is done by the next frame after it is on disk.
+        engine::Saves().Flush();
+        Step();
     }
+    // Saves written at once, or on the writer's thread as the game writes them.
+    static void UseWriter(bool background) {
+        engine::UseSaveWriter(background ? engine::MakeBackgroundSaveWriter() : nullptr);
+    }
+    static constexpr bool kWriters[] = {false, true};
 };
 
 // A quit (window closed, SIGTERM, Ctrl-C) at any moment of a match's end saves the level and the
@@ -149,42 +160,47 @@ TEST_F(MatchEndSave, AFailedWriteAtAnyStepStopsSavingAndTheNextStartReadsOneStat
         {"the journal's removal (the files are whole)", 4, false, after},
     };
     bool first = true;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.step);
-        if (!first) {
-            TearDown();
-            SetUp();
-        }
-        first = false;
-        std::vector<std::string> told;
-        engine::DataFolder::onSavingFailed = [&](const std::string& why) { told.push_back(why); };
-        WinAMatch(-1, c.failAt);
-        ASSERT_EQ(told.size(), c.failed ? 1u : 0u);
-        EXPECT_EQ(engine::DataFolder::savingFailed(), c.failed);
-        if (c.failed) {
-            EXPECT_NE(told[0].find(dataDir), std::string::npos) << told[0];
-            EXPECT_NE(told[0].find("No space left on device"), std::string::npos) << told[0];
-        }
-        EXPECT_EQ(engine::FileExists(dataDir + "/" + engine::FileTransaction::kJournalName),
-                  c.failAt >= 2);
+    for (bool background : kWriters)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.step);
+            SCOPED_TRACE(background ? "the background writer" : "written at once");
+            if (!first) {
+                TearDown();
+                SetUp();
+            }
+            first = false;
+            UseWriter(background);
+            std::vector<std::string> told;
+            engine::DataFolder::onSavingFailed = [&](const std::string& why) {
+                told.push_back(why);
+            };
+            WinAMatch(-1, c.failAt);
+            ASSERT_EQ(told.size(), c.failed ? 1u : 0u);
+            EXPECT_EQ(engine::DataFolder::savingFailed(), c.failed);
+            if (c.failed) {
+                EXPECT_NE(told[0].find(dataDir), std::string::npos) << told[0];
+                EXPECT_NE(told[0].find("No space left on device"), std::string::npos) << told[0];
+            }
+            EXPECT_EQ(engine::FileExists(dataDir + "/" + engine::FileTransaction::kJournalName),
+                      c.failAt >= 2);
 
-        // The next match of the run, with a purchase and a quit: nothing reaches the disk
-        // after a failure, and the match starts from the level and coins the game holds.
-        const int coins = gm->coins;
-        world->Destroy(&gm->gameObject());
-        Step();
-        MakeGameManager();
-        Step(2);
-        EXPECT_EQ(gm->coins, coins);
-        EXPECT_EQ(SA::saveData().level, 1);
-        gm->StartGame();
-        gm->EndGame(true);
-        Simulate(settings->endGameDuration + 0.1f);
-        world->Quit();
-        EXPECT_EQ(told.size(), c.failed ? 1u : 0u) << "told once";
-        const Progress twoWins{2, after.coins + settings->coinsPerWin};
-        EXPECT_EQ(NextStart(), c.failed ? c.expected : twoWins);
-    }
+            // The next match of the run, with a purchase and a quit: nothing reaches the disk
+            // after a failure, and the match starts from the level and coins the game holds.
+            const int coins = gm->coins;
+            world->Destroy(&gm->gameObject());
+            Step();
+            MakeGameManager();
+            Step(2);
+            EXPECT_EQ(gm->coins, coins);
+            EXPECT_EQ(SA::saveData().level, 1);
+            gm->StartGame();
+            gm->EndGame(true);
+            Simulate(settings->endGameDuration + 0.1f);
+            world->Quit();
+            EXPECT_EQ(told.size(), c.failed ? 1u : 0u) << "told once";
+            const Progress twoWins{2, after.coins + settings->coinsPerWin};
+            EXPECT_EQ(NextStart(), c.failed ? c.expected : twoWins);
+        }
 }
 
 // A purchase reaches the disk shortly after it is made, once for a run of taps, without
@@ -225,41 +241,47 @@ TEST_F(MatchEndSave, AKillAtAnyStepLeavesTheStateBeforeOrAfterTheMatch) {
         {"both files written, the journal left", 3, false, after},
     };
     bool first = true;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.moment);
-        if (!first) {
-            TearDown();  // a fresh data folder and scene for each moment
-            SetUp();
+    for (bool background : kWriters)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.moment);
+            SCOPED_TRACE(background ? "the background writer" : "written at once");
+            if (!first) {
+                TearDown();  // a fresh data folder and scene for each moment
+                SetUp();
+            }
+            first = false;
+            UseWriter(background);
+            if (c.stopAfter < 0) {
+                // The first write of the match end is the journal's.
+                Boot();
+                MakeGameManager();
+                Step(2);
+                gm->StartGame();
+                for (int i = 0; i < 3; ++i)
+                    gm->IncreaseCoins(CoinsResource::Kill);
+                gm->EndGame(true);
+                Simulate(settings->endGameDuration - 0.2f);
+                engine::Saves().Flush();
+                engine::gSimulateCrashBeforeRename = true;
+                Simulate(0.3f);
+                engine::Saves().Flush();
+                engine::gSimulateCrashBeforeRename = false;
+            } else {
+                WinAMatch(c.stopAfter);
+            }
+            if (c.mixOnDisk) {
+                // Read without the recovery: the new level beside the old coins.
+                SA::Reset();
+                SA::LoadAll();
+                EXPECT_EQ(SA::saveData().level, 1);
+                EXPECT_EQ(SaveSystem::Load()->coins, 0);
+            }
+            EXPECT_EQ(NextStart(), c.expected);
+            EXPECT_FALSE(engine::FileExists(dataDir + "/" + engine::FileTransaction::kJournalName));
+            for (const auto& f : std::filesystem::directory_iterator(dataDir))
+                EXPECT_EQ(f.path().filename().string().find(".tmp."), std::string::npos)
+                    << f.path();
         }
-        first = false;
-        if (c.stopAfter < 0) {
-            // The first write of the match end is the journal's.
-            Boot();
-            MakeGameManager();
-            Step(2);
-            gm->StartGame();
-            for (int i = 0; i < 3; ++i)
-                gm->IncreaseCoins(CoinsResource::Kill);
-            gm->EndGame(true);
-            Simulate(settings->endGameDuration - 0.2f);
-            engine::gSimulateCrashBeforeRename = true;
-            Simulate(0.3f);
-            engine::gSimulateCrashBeforeRename = false;
-        } else {
-            WinAMatch(c.stopAfter);
-        }
-        if (c.mixOnDisk) {
-            // Read without the recovery: the new level beside the old coins.
-            SA::Reset();
-            SA::LoadAll();
-            EXPECT_EQ(SA::saveData().level, 1);
-            EXPECT_EQ(SaveSystem::Load()->coins, 0);
-        }
-        EXPECT_EQ(NextStart(), c.expected);
-        EXPECT_FALSE(engine::FileExists(dataDir + "/" + engine::FileTransaction::kJournalName));
-        for (const auto& f : std::filesystem::directory_iterator(dataDir))
-            EXPECT_EQ(f.path().filename().string().find(".tmp."), std::string::npos) << f.path();
-    }
 }
 
 // Levels have no last number: a win at the largest count the record holds keeps it, and the

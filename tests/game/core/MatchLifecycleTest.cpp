@@ -50,8 +50,8 @@ TEST_F(MatchLifecycle, FirstRunPreparesFromTheSettings) {
     Step(2);
     ASSERT_NE(levels->placedLevel(), nullptr);
     EXPECT_EQ(levels->level, 1);
-    ASSERT_NE(game::Level::instance.get(), nullptr);
-    EXPECT_TRUE(game::Level::instance->isTutorialLevel);
+    ASSERT_NE(game::Level::Find(), nullptr);
+    EXPECT_TRUE(game::Level::Get().isTutorialLevel);
     EXPECT_EQ(calls,
               (std::vector<std::string>{"setCastles(false)", "setUpUIs", "initializeAttackers"}));
     EXPECT_TRUE(gm->prepared());

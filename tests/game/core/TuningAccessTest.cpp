@@ -19,7 +19,7 @@ using game::GlobalSettings;
 class TuningAccess : public TestWorld {};
 
 TEST_F(TuningAccess, WithoutSettingsTheDeclaredValuesAreRead) {
-    ASSERT_EQ(GlobalSettings::instance.get(), nullptr);
+    ASSERT_EQ(GlobalSettings::Find(), nullptr);
     const GlobalSettings declared("");  // the values as written in the class
     const GlobalSettings& read = GlobalSettings::Get();
     EXPECT_EQ(&read, &GlobalSettings::Defaults());

@@ -46,7 +46,7 @@ class BootTest : public TestWorld {
         Step();
     }
     static bool InGameScene() { return engine::SceneManager::activeSceneIndex() == 1; }
-    static game::GameManager* gm() { return game::GameManager::instance.get(); }
+    static game::GameManager* gm() { return game::GameManager::Find(); }
     // Seconds of frames stepped since the test began.
     float elapsed() const { return engine::Time::unscaledTime - start_; }
     void MarkStart() { start_ = engine::Time::unscaledTime; }

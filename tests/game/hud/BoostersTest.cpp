@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullOutput.h"
 #include "engine/base/Log.h"
 #include "engine/services/Haptics.h"
 #include "game/bot/AutoPlayer.h"
@@ -33,18 +35,18 @@ class Boosters : public BootTest {
         BootTest::SetUp();
         engine::SceneManager::LoadScene(content::kLoaderScene);
         ASSERT_TRUE(StepUntil([] { return InGameScene() && gm() && gm()->prepared(); }, 5.f));
-        ui = UIManager::instance.get();
+        ui = UIManager::Find();
         ASSERT_NE(ui, nullptr);
         ASSERT_NE(ui->cards, nullptr);
         // The HUD of an ordinary match: level 1 is the tutorial's, which locks the cards, and a
         // first match shows its hint before the HUD.
-        game::Level::instance->isTutorialLevel = false;
+        game::Level::Get().isTutorialLevel = false;
         framework::SA::saveData().firstTutorialShowed = true;
         ui->StartGame();
         ASSERT_TRUE(StepUntil([this] { return ui->IsGameStarted; }, 1.f));
         // Past every level gate (the army's is the one the player's buttons ask).
-        ASSERT_NE(LevelManager::instance.get(), nullptr);
-        LevelManager::instance->level = 20;
+        ASSERT_NE(LevelManager::Find(), nullptr);
+        LevelManager::Get().level = 20;
         Step();  // the hand is dealt on its first shown frame
         ASSERT_TRUE(ui->cards->dealt());
         log = std::make_unique<engine::LogCapture>();
@@ -55,6 +57,11 @@ class Boosters : public BootTest {
         MatchStats::current.of(side).ForEachAbility(
             [&](const char* name, int n) { out[name] = n; });
         return out;
+    }
+    // The scene's recording sound output.
+    static const engine::audio::NullOutput* Heard() {
+        auto* audio = engine::World::current()->GetSystem<engine::audio::AudioSystem>();
+        return audio ? audio->recorder() : nullptr;
     }
     // Puts the card of `type` into the hand, whatever the deal gave.
     void ShowCard(CardType type) {
@@ -77,51 +84,56 @@ struct AbilityCase {
     bool (*ready)(UIManager*);
     bool haptic;
     const char* feedback;  // what the player reads when it is used
+    const char* cue;       // what the player hears when it is used; null: no cue of its own
 };
 
 const AbilityCase kAbilities[] = {
     {"army", CardType::Army, 7, [](UIManager* u) { return &u->isSendArmyOpened; },
      [](bool on) {
-         *GameManager::instance->ActiveCounter(PlayerType::Player, CharacterType::Attacker) =
+         *GameManager::Get().ActiveCounter(PlayerType::Player, CharacterType::Attacker) =
              on ? 10 : 0;
      },
      [](UIManager* u) { u->SendArmy(); }, [](UIManager* u) { return u->attackersOnce; }, true,
-     "Army sent!"},
+     "Army sent!", "army_march"},
     {"explosives", CardType::Explosives, 4,
      [](UIManager* u) { return &u->isExplosiveArrowsOpened; },
-     [](bool on) { CastlesManager::instance->hasPlayerActivatedExplosives = on; },
+     [](bool on) { CastlesManager::Get().hasPlayerActivatedExplosives = on; },
      [](UIManager* u) { u->SetExplosiveArrow(); }, [](UIManager* u) { return u->explosivesOnce; },
-     true, "Explosive arrows!"},
+     true, "Explosive arrows!", nullptr},
     {"giant", CardType::Giant, 6, [](UIManager* u) { return &u->isGiantOpened; },
      [](bool on) {
-         *GameManager::instance->ActiveCounter(PlayerType::Player, CharacterType::Giant) =
-             on ? 2 : 0;
+         *GameManager::Get().ActiveCounter(PlayerType::Player, CharacterType::Giant) = on ? 2 : 0;
      },
      [](UIManager* u) { u->SendGiant(); }, [](UIManager* u) { return u->giantOnce; }, true,
-     "Giant sent!"},
+     "Giant sent!", "giant_arrive"},
     {"archers", CardType::Archers, 6, [](UIManager* u) { return &u->isSendArchersOpened; },
      [](bool on) {
-         *GameManager::instance->ActiveCounter(PlayerType::Player, CharacterType::MiddleArcher) =
+         *GameManager::Get().ActiveCounter(PlayerType::Player, CharacterType::MiddleArcher) =
              on ? 5 : 0;
      },
      [](UIManager* u) { u->SendArchers(); }, [](UIManager* u) { return u->archersOnce; }, true,
-     "Archers sent!"},
+     "Archers sent!", nullptr},
     {"heal", CardType::Heal, 3, [](UIManager* u) { return &u->isHealOpened; }, nullptr,
      [](UIManager* u) { u->IncreaseHealth(); }, [](UIManager* u) { return u->healOnce; }, true,
-     "Healed!"},
+     "Healed!", "heal"},
     {"log", CardType::Log, 5, nullptr, nullptr, [](UIManager* u) { u->LaunchLog(); },
-     [](UIManager* u) { return u->logOnce; }, false, "Log away!"},
-    {"cannoneers", CardType::Cannoneer, 6, nullptr, nullptr,
+     [](UIManager* u) { return u->logOnce; }, false, "Log away!", nullptr},
+    {"cannoneers", CardType::Cannoneer, 6, nullptr,
+     // Five a match, counted as sent (a dead one does not free its place).
+     [](bool on) {
+         *GameManager::Get().ActiveCounter(PlayerType::Player, CharacterType::Cannonier) =
+             on ? 5 : 0;
+     },
      [](UIManager* u) { u->SendCannoneers(); }, [](UIManager* u) { return u->cannonierOnce; }, true,
-     "Cannons sent!"},
+     "Cannons sent!", nullptr},
     {"shield", CardType::Shield, 4, nullptr, nullptr, [](UIManager* u) { u->SetShields(); },
-     [](UIManager* u) { return u->shieldOnce; }, true, "Shields up!"},
+     [](UIManager* u) { return u->shieldOnce; }, true, "Shields up!", "figures_shield_up"},
 };
 
 // Each ability: its cost, its opened flag, its condition, its action for the player's side
-// (and nothing else), its haptic, and its card leaving the hand.
+// (and nothing else), its haptic, its cue, and its card leaving the hand.
 TEST_F(Boosters, EveryAbilityFollowsItsRow) {
-    GlobalSettings* gs = GlobalSettings::instance.get();
+    GlobalSettings* gs = GlobalSettings::Find();
     ASSERT_NE(gs, nullptr);
     for (const AbilityCase& c : kAbilities) {
         SCOPED_TRACE(c.name);
@@ -163,6 +175,9 @@ TEST_F(Boosters, EveryAbilityFollowsItsRow) {
         std::map<std::string, int> player = Used(PlayerType::Player);
         const std::map<std::string, int> opponent = Used(PlayerType::AI);
         ASSERT_TRUE(c.ready(ui));
+        const engine::audio::NullOutput* heard = Heard();
+        ASSERT_NE(heard, nullptr);
+        const size_t before = heard->played().size();
         c.press(ui);
         player[c.name] += 1;
         EXPECT_EQ(Used(PlayerType::Player), player) << "the player's own ability, once";
@@ -173,6 +188,12 @@ TEST_F(Boosters, EveryAbilityFollowsItsRow) {
         EXPECT_EQ(said->text, c.feedback);
         EXPECT_FLOAT_EQ(ui->playerEnergy, 9.5f - static_cast<float>(c.cost));
         EXPECT_EQ(haptics.Count(HapticPattern::LightImpact), c.haptic ? 1 : 0);
+        if (c.cue) {
+            int times = 0;
+            for (size_t i = before; i < heard->played().size(); ++i)
+                times += heard->played()[i].cue == c.cue ? 1 : 0;
+            EXPECT_EQ(times, 1) << "its cue " << c.cue << ", once";
+        }
         EXPECT_FALSE(ui->cards->InHand(c.card));
         EXPECT_FALSE(c.ready(ui));
         Simulate(0.3f);  // the next card is dealt
@@ -251,7 +272,7 @@ TEST_F(Boosters, TheHealCardShowsWhatAHealWouldGiveBack) {
             if (engine::Transform* t = c.cardTranform->transform().Find("Button/Gain"))
                 gain = t->gameObject().GetComponent<engine::ui::Text>();
     ASSERT_NE(gain, nullptr) << "the heal card has a figure";
-    CastlesManager* cm = CastlesManager::instance.get();
+    CastlesManager* cm = CastlesManager::Find();
     ASSERT_NE(cm, nullptr);
     const float full = cm->playerStartHP;
     ASSERT_GT(full, CastlesManager::kCastleHealAmount + 10.f);
@@ -295,7 +316,7 @@ TEST_F(Boosters, APressOnACardNeverAims) {
     ASSERT_NE(card, nullptr);
     engine::Rect r = card->screenRect();
     engine::Vector2 p{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-    auto* im = InputManager::instance.get();
+    auto* im = InputManager::Find();
     ASSERT_NE(im, nullptr);
     engine::Input::Queue({engine::InputEvent::Kind::FingerDown, p, 0, 0});
     Step(3);
@@ -335,7 +356,7 @@ TEST_F(Boosters, TheHandFitsAndMirrors) {
 
 // Feedback texts take the slots in turn, starting with the second, and hide after 1.2 s.
 TEST_F(Boosters, FeedbackTextsTakeTheSlotsInTurn) {
-    ASSERT_NE(Level::instance.get(), nullptr);
+    ASSERT_NE(Level::Find(), nullptr);
     ui->SetFeedBack(FeedBacks::SendArmy);
     EXPECT_EQ(ui->lastFeed, 1);
     EXPECT_TRUE(ui->feedBacks[1]->gameObject().activeSelf());
@@ -369,11 +390,13 @@ TEST_F(Boosters, ARefusedTapSaysWhy) {
         {"soldiers at the cap", CardType::Army, 10.f, false, armyLevel, "Too many soldiers out"},
         {"army before its level", CardType::Army, 10.f, false, armyLevel - 1, opens.c_str()},
         {"giants at the cap", CardType::Giant, 10.f, false, armyLevel, "Both giants are out"},
+        {"cannoneers at the cap", CardType::Cannoneer, 10.f, false, armyLevel,
+         "No cannoneers left this match"},
         {"fire already armed", CardType::Explosives, 10.f, false, armyLevel,
          "Fire arrows already armed"},
         {"usable", CardType::Shield, 10.f, true, armyLevel, ""},
     };
-    auto* lm = LevelManager::instance.get();
+    auto* lm = LevelManager::Find();
     ASSERT_NE(lm, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

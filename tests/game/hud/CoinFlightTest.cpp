@@ -82,9 +82,9 @@ class EndPanelFlight : public BootTest {};
 TEST_F(EndPanelFlight, TheSaveHoldsTheBalanceBeforeTheCoinsFly) {
     engine::SceneManager::LoadScene(content::kLoaderScene);
     ASSERT_TRUE(StepUntil([] { return InGameScene() && gm() && gm()->prepared(); }, 5.f));
-    UIManager* ui = UIManager::instance.get();
-    ui->StartGame();
-    ASSERT_TRUE(StepUntil([ui] { return ui->IsGameStarted; }, 1.f));
+    UIManager& ui = UIManager::Get();
+    ui.StartGame();
+    ASSERT_TRUE(StepUntil([&ui] { return ui.IsGameStarted; }, 1.f));
     const int before = gm()->coins;
     gm()->levelCoins = 23;  // kill coins of the match, already paid into the balance
     gm()->EndGame(true);
@@ -102,18 +102,18 @@ TEST_F(EndPanelFlight, TheSaveHoldsTheBalanceBeforeTheCoinsFly) {
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->coins, paid);
     // Counting up as the coins land, never down, ending on the balance.
-    const int start = ui->coins;
+    const int start = ui.coins;
     std::vector<int> shown{start};
     for (int i = 0; i < 120; ++i) {
         Step();
-        if (ui->coins != shown.back()) shown.push_back(ui->coins);
+        if (ui.coins != shown.back()) shown.push_back(ui.coins);
     }
     EXPECT_GE(shown.size(), 10u);
     for (size_t i = 1; i < shown.size(); ++i)
         EXPECT_GT(shown[i], shown[i - 1]);
-    EXPECT_EQ(ui->coins, paid);
-    EXPECT_EQ(ui->coins_T->text, std::to_string(paid));
-    EXPECT_EQ(ui->moneyCount, mm->count);
+    EXPECT_EQ(ui.coins, paid);
+    EXPECT_EQ(ui.coins_T->text, std::to_string(paid));
+    EXPECT_EQ(ui.moneyCount, mm->count);
 }
 
 }  // namespace

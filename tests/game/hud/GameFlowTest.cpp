@@ -51,7 +51,7 @@ TEST_F(GameFlow, BootPlayWinAndNextMatch) {
     engine::LogCapture log;
     engine::SceneManager::LoadScene(content::kLoaderScene);
     ASSERT_TRUE(StepUntil([] { return InGameScene() && gm() && gm()->prepared(); }, 5.f));
-    UIManager* ui = UIManager::instance.get();
+    UIManager* ui = UIManager::Find();
     ASSERT_NE(ui, nullptr);
     EXPECT_EQ(framework::LoadScript::loadProgress, 1.f);
     EXPECT_EQ(ui->level_T->text, "LEVEL 1");
@@ -87,16 +87,16 @@ TEST_F(GameFlow, BootPlayWinAndNextMatch) {
     gm()->EndGame(true);
     Step();
     EXPECT_FALSE(Shown(ui->InGameCanvas));
-    float endDuration = GlobalSettings::instance->endGameDuration;
+    float endDuration = GlobalSettings::Edit().endGameDuration;
     Simulate(endDuration * 0.9f);
     GameObject* winPanel = &framework::Manager::manager->allPanels[2]->gameObject();
     ASSERT_NE(winPanel, nullptr);
     EXPECT_FALSE(winPanel->activeSelf());
     Simulate(endDuration * 0.2f);
     EXPECT_TRUE(winPanel->activeSelf());
-    EXPECT_EQ(ui->levelWinCoins_T->text, std::to_string(GlobalSettings::instance->coinsPerWin));
+    EXPECT_EQ(ui->levelWinCoins_T->text, std::to_string(GlobalSettings::Edit().coinsPerWin));
     EXPECT_EQ(framework::SA::saveData().level, 1);
-    EXPECT_EQ(SaveSystem::Load()->coins, GlobalSettings::instance->coinsPerWin);
+    EXPECT_EQ(SaveSystem::Load()->coins, GlobalSettings::Edit().coinsPerWin);
 
     // The panel's button reloads the game scene, one level on.
     int loads = engine::SceneManager::loadCount();
@@ -107,14 +107,13 @@ TEST_F(GameFlow, BootPlayWinAndNextMatch) {
     ASSERT_TRUE(StepUntil([&] { return engine::SceneManager::loadCount() > loads; }, 2.f));
     EXPECT_TRUE(InGameScene());
     ASSERT_TRUE(StepUntil([] { return gm() && gm()->prepared(); }, 1.f));
-    EXPECT_EQ(LevelManager::instance->level, 2);
-    EXPECT_EQ(UIManager::instance->level_T->text, "LEVEL 2");
-    EXPECT_EQ(UIManager::instance->coins_T->text,
-              std::to_string(GlobalSettings::instance->coinsPerWin));
+    EXPECT_EQ(LevelManager::Get().level, 2);
+    EXPECT_EQ(UIManager::Get().level_T->text, "LEVEL 2");
+    EXPECT_EQ(UIManager::Get().coins_T->text, std::to_string(GlobalSettings::Edit().coinsPerWin));
     // Won without the tutorial's steps: the first-match hint is still due, and the shop opens
     // only after it.
     EXPECT_FALSE(framework::SA::saveData().firstTutorialShowed);
-    EXPECT_FALSE(Shown(UIManager::instance->upgradeCards));
+    EXPECT_FALSE(Shown(UIManager::Get().upgradeCards));
     // The loader did not run again and its object is still the one kept.
     EXPECT_EQ(engine::services::Social::activationCount(), 1);
     EXPECT_NE(framework::SA::Init.get(), nullptr);
@@ -130,11 +129,11 @@ TEST_F(GameFlow, LossReplaysTheLevelAndQuitKeepsTheCoins) {
     ASSERT_TRUE(gm()->isGameStarted);
     gm()->coins += 35;  // kill coins paid during the match
     gm()->EndGame(false);
-    Simulate(GlobalSettings::instance->endGameDuration + 0.2f);
+    Simulate(GlobalSettings::Edit().endGameDuration + 0.2f);
     EXPECT_TRUE(framework::Manager::manager->allPanels[3]->gameObject().activeSelf());
     // The lose figure is a third of what the castle's characters and a win were worth.
     int maxLevelCoin = GameManager::seams.maxLevelCoin ? GameManager::seams.maxLevelCoin() : 0;
-    EXPECT_EQ(UIManager::instance->levelLoseCoins_T->text, std::to_string(maxLevelCoin / 3));
+    EXPECT_EQ(UIManager::Get().levelLoseCoins_T->text, std::to_string(maxLevelCoin / 3));
     const int balance = gm()->coins;
     EXPECT_GE(balance, 35);
     Simulate(0.8f);
@@ -142,8 +141,8 @@ TEST_F(GameFlow, LossReplaysTheLevelAndQuitKeepsTheCoins) {
     Tap(ButtonCentre("Retry"));
     ASSERT_TRUE(StepUntil([&] { return engine::SceneManager::loadCount() > loads; }, 2.f));
     ASSERT_TRUE(StepUntil([] { return gm() && gm()->prepared(); }, 1.f));
-    EXPECT_EQ(LevelManager::instance->level, 1);
-    EXPECT_EQ(UIManager::instance->coins_T->text, std::to_string(balance));
+    EXPECT_EQ(LevelManager::Get().level, 1);
+    EXPECT_EQ(UIManager::Get().coins_T->text, std::to_string(balance));
 
     // Closing the app writes the progression with what the shop spent.
     gm()->coins = 20;

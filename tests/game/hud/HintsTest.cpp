@@ -30,7 +30,7 @@ class Hints : public BootTest {
         engine::SceneManager::LoadScene(content::kLoaderScene);
         ASSERT_TRUE(StepUntil([] { return InGameScene() && gm() && gm()->prepared(); }, 5.f));
         Step(2);
-        ui = UIManager::instance.get();
+        ui = &UIManager::Get();
         ASSERT_NE(ui, nullptr);
     }
     UIManager* ui = nullptr;

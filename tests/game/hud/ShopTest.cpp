@@ -20,7 +20,7 @@ class Shop : public BootTest {
         BootTest::SetUp();
         engine::SceneManager::LoadScene(content::kLoaderScene);
         ASSERT_TRUE(StepUntil([] { return InGameScene() && gm() && gm()->prepared(); }, 5.f));
-        ui = UIManager::instance.get();
+        ui = &UIManager::Get();
     }
     UIManager* ui = nullptr;
 };
@@ -83,7 +83,7 @@ TEST_F(Shop, BuyingCountsTheBalanceDownAndReportsTheShownCosts) {
 
 TEST_F(Shop, TheLastCastleLevelReadsMax) {
     gm()->coins = 100000;
-    gm()->castleLevel = GlobalSettings::instance->castleMaxUpgradeValue - 1;
+    gm()->castleLevel = GlobalSettings::Edit().castleMaxUpgradeValue - 1;
     ui->UpgradeCastle();
     EXPECT_EQ(ui->castlePrice_T->text, "MAX");
     EXPECT_EQ(ui->castleLevel_T->text,

@@ -27,7 +27,7 @@ class SendRefusals : public UnitsWorld, public ::testing::WithParamInterface<Ref
 
 TEST_P(SendRefusals, ApplyPerSide) {
     const RefusalCase& c = GetParam();
-    game::LevelManager::instance->level = c.level;
+    game::LevelManager::Get().level = c.level;
     for (PlayerType side : {P, AI}) {
         *gm->ActiveCounter(side, CharacterType::Attacker) = c.activeAttackers;
         *gm->ActiveCounter(side, CharacterType::Giant) = c.activeGiants;

@@ -238,11 +238,11 @@ TEST_F(LogWorld, TheSameLogRollsAgainAfterItsRun) {
 // log to come back before the next.
 TEST_F(LogWorld, TheOpponentRollsItsLogOnItsClockFromItsLevel) {
     const int open = settings->minLevelToActivateLog;
-    game::LevelManager::instance->level = open - 1;
+    game::LevelManager::Get().level = open - 1;
     cm->launchLogTimer = 0.f;
     cm->OpponentLog(1.f);
     EXPECT_FALSE(gm->LogOf(AI)->launched()) << "below its level";
-    game::LevelManager::instance->level = open;
+    game::LevelManager::Get().level = open;
     cm->timeToLaunchLog = 20.f;
     cm->OpponentLog(1.f);
     EXPECT_TRUE(gm->LogOf(AI)->launched());

@@ -20,7 +20,7 @@ class UnitsWorld : public CastleWorld {
         ASSERT_TRUE(nav->Bake());
         content::BuildUnits(*gm);
         gm->InitializeAttackers();
-        game::LevelManager::instance->level = 3;
+        game::LevelManager::Get().level = 3;
         gm->isGameStarted = true;
         Step();
     }

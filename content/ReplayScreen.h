@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/platform/Input.h"
+
+namespace content::replay {
+
+// The replay's controls over the match it shows: its name and EXIT along the top, the speeds
+// (1x, 2x, 4x), the scrub bar and the clock along the bottom; a drag anywhere else pans the
+// camera between the castles. It takes no pointer from the match's own screens: the live
+// pointer reaches it through ReplayScreenInput alone.
+void ShowReplayScreen();
+void HideReplayScreen();
+// Drops the screen without touching its objects (their world is gone: tests).
+void ForgetReplayScreen();
+// One live event (pixels, origin bottom left) while the replay plays.
+void ReplayScreenInput(const engine::InputEvent& e);
+
+}  // namespace content::replay

@@ -25,6 +25,7 @@
 #include "game/shooting/Arrow.h"
 #include "game/shooting/InputManager.h"
 #include "game/units/Player.h"
+#include "support/LevelRunTest.h"
 #include "support/ResetStatics.h"
 #include "support/ShootingScene.h"
 #include "support/TestWorld.h"
@@ -216,17 +217,7 @@ TEST_F(ChallengePreference, ThreeLossesInARowOfferGentleUntilTheOfferIsAnswered)
     EXPECT_EQ(ChallengeSetting::Get(), Challenge::Gentle);
 }
 
-class OfferRuns : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        engine::Preferences::Unload();
-        ResetClassStatics();
-    }
-    void TearDown() override {
-        ResetClassStatics();
-        engine::Preferences::Unload();
-    }
-};
+class OfferRuns : public LevelRunTest {};
 
 // In play: a hard level played again and again shows the offer on the defeat panel from the
 // third loss in a row, and only there.

@@ -13,6 +13,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Text.h"
 #include "game/hud/MatchSummaryPage.h"
+#include "support/LevelRunTest.h"
 #include "support/ResetStatics.h"
 
 namespace {
@@ -37,17 +38,7 @@ Shown Read(const game::MatchSummaryPage& page) {
     return s;
 }
 
-class Summary : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        engine::Preferences::Unload();
-        ResetClassStatics();
-    }
-    void TearDown() override {
-        ResetClassStatics();
-        engine::Preferences::Unload();
-    }
-};
+class Summary : public LevelRunTest {};
 
 // Level runs on a level where both sides use abilities: what the end panel's summary page shows
 // when the player taps on is what the match's JSON line says, figure for figure.

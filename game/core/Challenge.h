@@ -58,7 +58,8 @@ class ChallengeSetting {
 
 // A player who loses one level three times in a row is offered Gentle for the next try: on the
 // end panel or before the next match, to take or turn down; the challenge never changes by
-// itself. The count is kept in prefs.json ("Challenge.LossLevel", "Challenge.Losses").
+// itself. The count is kept in prefs.json ("Challenge.LossLevel", "Challenge.Losses"), written
+// when the next match is prepared (a quit straight after a loss leaves that loss uncounted).
 class GentleOffer {
   public:
     static constexpr int kLosses = 3;
@@ -73,6 +74,9 @@ class GentleOffer {
     static void Accept();
     // Keeps the challenge; the offer comes again after kLosses more losses in a row.
     static void Decline();
+    // Writes a counted result to prefs.json; the next match's preparation calls it, so that
+    // the end of a match writes nothing beyond its own saves.
+    static void Save();
 };
 
 }  // namespace game

@@ -195,7 +195,8 @@ TEST_F(ChallengePreference, ThreeLossesInARowOfferGentleUntilTheOfferIsAnswered)
         EXPECT_EQ(GentleOffer::open(), s.offered);
         EXPECT_EQ(ChallengeSetting::Get(), Challenge::Standard) << "never switched silently";
     }
-    // Kept across a launch.
+    // Kept across a launch, once the next match's preparation has written it.
+    GentleOffer::Save();
     engine::Preferences::Unload();
     ChallengeSetting::Unload();
     EXPECT_TRUE(GentleOffer::open());

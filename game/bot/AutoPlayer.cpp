@@ -9,7 +9,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/time/Time.h"
@@ -18,19 +17,9 @@
 #include "engine/ui/UISystem.h"
 #include "game/bot/SkillModel.h"
 #include "game/bot/StateHash.h"
-#include "game/castles/CastleBlock.h"
-#include "game/castles/CastleBrick.h"
-#include "game/castles/CastlesManager.h"
-#include "game/core/GameManager.h"
-#include "game/core/Level.h"
 #include "game/framework/ButtonClick.h"
-#include "game/framework/SA.h"
 #include "game/hud/Tutorial.h"
-#include "game/hud/UIManager.h"
-#include "game/shooting/Arrow.h"
-#include "game/shooting/InputManager.h"
 #include "game/shooting/Settings.h"
-#include "game/units/Player.h"
 
 namespace game {
 
@@ -53,35 +42,6 @@ engine::ui::RectTransform* FindShownControl(const std::vector<engine::GameObject
     return nullptr;
 }
 
-// The ability buttons as the report names them, with whether each is usable now.
-struct AbilityButton {
-    const char* name;
-    framework::ButtonClick* button;
-    bool ready;
-    int SideStats::*count;
-};
-
-std::array<AbilityButton, 8> AbilityButtons(const UIManager& ui) {
-    return {{{"army", ui.attackers_BC, ui.attackersOnce, &SideStats::army},
-             {"explosives", ui.explosives_BC, ui.explosivesOnce, &SideStats::explosives},
-             {"giant", ui.sendGiant_BC, ui.giantOnce, &SideStats::giant},
-             {"archers", ui.sendArchers_BC, ui.archersOnce, &SideStats::archers},
-             {"heal", ui.heal_BC, ui.healOnce, &SideStats::heal},
-             {"log", ui.log_BC, ui.logOnce, &SideStats::log},
-             {"cannoneers", ui.cannonier_BC, ui.cannonierOnce, &SideStats::cannoneers},
-             {"shield", ui.shield_BC, ui.shieldOnce, &SideStats::shield}}};
-}
-
-// The opponent's units on the field that a player sees coming: alive and shown.
-using FieldUnits = engine::SmallVector<Player*, 64>;
-
-void EnemyFieldUnits(const GameManager& gm, FieldUnits& out) {
-    for (const auto* list :
-         {&gm.enemyAttackers, &gm.enemyGiants, &gm.enemyArchers, &gm.enemyCannoneers})
-        for (Player* p : *list)
-            if (p && !p->isDead && p->gameObject().activeInHierarchy()) out.push_back(p);
-}
-
 // How far up the field (world z) a unit counts as marching on the player's castle.
 constexpr float kThreatZ = 16.f;
 
@@ -92,34 +52,20 @@ float NormalSample(engine::RandomStream& random) {
     return std::sqrt(-2.f * std::log(u1)) * std::cos(6.2831853f * u2);
 }
 
-// Whether arrows of the player's last volley are still in the air (they can be seen flying).
-bool VolleyInFlight(const CastlesManager& cm) {
-    for (CastleBlock* b : cm.playerCastleBlocks) {
-        if (!b || !b->gameObject().activeInHierarchy()) continue;
-        for (Player* p : b->players)
-            if (p)
-                for (Arrow* a : p->test)
-                    if (a && a->isShooted) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 float AutoPlayer::AbilityWorth(const std::string& name) const {
     // What a player who knows the game would give for each card now, from what the screen
     // shows: the health bars, the units on the field, the opponent's dome.
-    GameManager& gm = GameManager::Get();
-    CastlesManager& cm = CastlesManager::Get();
-    const float health = cm.playerStartHP > 0.f ? cm.playerHealth / cm.playerStartHP : 1.f;
+    const MatchView& v = view_;
+    if (!v.hasMatch || !v.hasCastles) return 0.f;
+    const float health = v.playerStartHealth > 0.f ? v.playerHealth / v.playerStartHealth : 1.f;
     int marching = 0, onField = 0;
-    FieldUnits units;
-    EnemyFieldUnits(gm, units);
-    for (Player* p : units) {
+    for (const Vector3& p : v.enemyUnits) {
         ++onField;
-        marching += p->transform().position().z < kThreatZ;
+        marching += p.z < kThreatZ;
     }
-    const bool dome = cm.IsCastleShieldUp(PlayerType::AI);
+    const bool dome = v.enemyDome;
     if (name == "heal") return health < 0.55f ? 9.f : (health < 0.8f ? 2.f : 0.f);
     if (name == "shield") return marching > 0 || health < 0.5f ? 5.f : 0.5f;
     if (name == "log") return onField > 0 ? 6.5f : 2.f;
@@ -132,30 +78,24 @@ float AutoPlayer::AbilityWorth(const std::string& name) const {
 }
 
 bool AutoPlayer::UseAbility() {
-    UIManager& ui = UIManager::Get();
-    if (!usesAbilities) return false;
+    if (!view_.hasHud || !usesAbilities) return false;
     // In the tutorial the steps say which card to use and when: spending energy on another
     // card first can leave a step's card unaffordable.
-    if (Tutorial* t = Tutorial::Find(); tutorial_ && t && !t->isTutorialEnded) return false;
+    if (tutorial_ && view_.hasTutorial && !view_.tutorialEnded) return false;
     // A glance at the hand now and then, more often for a player who knows what the cards do.
     if (abilityClock_ < abilityGlanceIn_) return false;
     const SkillModel model(skill);
     abilityClock_ = 0.f;
     abilityGlanceIn_ = model.abilityGlance * random.Range(0.6f, 1.4f);
-    engine::SmallVector<const AbilityButton*, 8> usable;
-    const auto buttons = AbilityButtons(ui);
-    for (const AbilityButton& b : buttons) {
-        if (!b.ready || !b.button || !b.button->gameObject().activeInHierarchy()) continue;
-        auto* rect = b.button->GetComponent<engine::ui::RectTransform>();
-        if (!rect || rect->transform().lossyScale().x < 0.98f) continue;
-        usable.push_back(&b);
-    }
+    engine::SmallVector<const MatchView::Card*, 8> usable;
+    for (const MatchView::Card& c : view_.cards)
+        if (c.ready && c.control.tappable()) usable.push_back(&c);
     if (usable.empty()) return false;
-    const AbilityButton* pick = nullptr;
+    const MatchView::Card* pick = nullptr;
     if (random.value() < model.wellTimedChance) {
         // The card that fits the moment; nothing when none is worth its energy now.
         float best = 1.f;
-        for (const AbilityButton* b : usable)
+        for (const MatchView::Card* b : usable)
             if (float w = AbilityWorth(b->name); w > best) {
                 best = w;
                 pick = b;
@@ -164,25 +104,23 @@ bool AutoPlayer::UseAbility() {
         pick = usable[random.Range(0, static_cast<int>(usable.size()))];
     }
     if (!pick) return false;
-    Tap(pick->button->GetComponent<engine::ui::RectTransform>()->screenPosition());
+    Tap(pick->control.at);
     return true;
 }
 
 void AutoPlayer::CountAbilityPress() {
     // A press the game sees on a usable ability button, the bot's own or a replayed one.
-    UIManager& ui = UIManager::Get();
     auto* uis = engine::World::current()->GetSystem<engine::ui::UISystem>();
-    if (!uis || !Input::GetMouseButtonDown(0)) return;
+    if (!view_.hasHud || !uis || !Input::GetMouseButtonDown(0)) return;
     engine::GameObject* hit = uis->Raycast(Input::mousePosition());
     if (!hit) return;
-    for (const AbilityButton& b : AbilityButtons(ui))
-        if (b.ready && b.button && &b.button->gameObject() == hit) ++(presses_.*b.count);
+    for (const MatchView::Card& c : view_.cards)
+        if (c.ready && c.control.object == hit) ++(presses_.*c.count);
 }
 
 bool AutoPlayer::FollowTutorial() {
-    Tutorial& t = Tutorial::Get();
-    if (!tutorial_ || !t.enabled()) return false;
-    const bool stepShown = !t.wait && t.ttype != TutorialType::Wait;
+    if (!tutorial_ || !view_.hasTutorial || !view_.tutorialShown) return false;
+    const bool stepShown = !view_.tutorialWaits && view_.step != TutorialType::Wait;
     if (!stepShown) {
         swiping_ = drawn_ = false;
         tutorialClock_ = 0.f;
@@ -200,27 +138,23 @@ bool AutoPlayer::FollowTutorial() {
     // A person reads the step's text before acting on it.
     tutorialClock_ += engine::Time::unscaledDeltaTime;
     if (tutorialClock_ < 0.6f + (1.f - skill)) return true;
-    if (t.ttype == TutorialType::UseAttackers) {
+    if (view_.step == TutorialType::UseAttackers) {
         // The step points at the army card of the hand: tapped once the card lights up.
-        UIManager& ui = UIManager::Get();
-        if (ui.attackersOnce && ui.attackers_BC &&
-            ui.attackers_BC->gameObject().activeInHierarchy()) {
-            auto* rect = ui.attackers_BC->GetComponent<engine::ui::RectTransform>();
-            if (rect && rect->transform().lossyScale().x >= 0.98f) {
-                Tap(rect->screenPosition());
-                tutorialClock_ = 0.f;
-            }
+        const MatchView::Card& army = view_.cards[0];
+        if (view_.hasHud && army.ready && army.control.tappable()) {
+            Tap(army.control.at);
+            tutorialClock_ = 0.f;
         }
         return true;
     }
-    if (t.ttype != TutorialType::Swipe) {
+    if (view_.step != TutorialType::Swipe) {
         if (TapButton(tutorialButtons)) tutorialClock_ = 0.f;
         return true;
     }
     // The swipe: press on the field, draw the finger down past the step's distance, then aim
     // (the drawn aim starts at the castle's own feet) and lift.
-    const float pixels =
-        Tutorial::kSwipeDistance / std::max(Settings::ReferencePerPixel() * t.sensitivity, 1e-4f);
+    const float pixels = Tutorial::kSwipeDistance /
+                         std::max(Settings::ReferencePerPixel() * view_.swipeSensitivity, 1e-4f);
     if (!swiping_) {
         Vector2 at;
         if (!FindPressPoint(at)) return true;
@@ -269,15 +203,16 @@ bool AutoPlayer::TapButton(const std::vector<std::string>& names) {
 }
 
 bool AutoPlayer::Shop() {
-    GameManager& gm = GameManager::Get();
-    UIManager& ui = UIManager::Get();
-    if (!shops || !ui.upgradeCards || !ui.upgradeCards->activeInHierarchy()) return false;
+    const MatchView& v = view_;
+    if (!shops || !v.hasMatch || !v.hasHud || !v.shopShown) return false;
     // The cheapest upgrade it can afford first, as the shop's prices show them, so that the
     // coins go round all three tracks; on a tie the arrows (the damage shown), then the castle.
+    enum Track { kArrows, kCastle, kHealth };
     struct Row {
         bool affordable;
         int price;
-        framework::ButtonClick* button;
+        const MatchView::Control* control;
+        int track;
     };
     // Only the cheapest shopper knows the game this well; the others shop as the shop shows.
     const bool knowing = shopper == Shopper::Cheapest;
@@ -285,35 +220,30 @@ bool AutoPlayer::Shop() {
     // The opponent's volleys hit as hard as the player's arrows, scaled by the castles: arrows
     // ahead of the castle make its hits cost more too, so a player trying a lost level again
     // keeps them level with it.
-    const bool arrowsAhead = retrying && gm.arrowsLevel >= gm.castleLevel;
+    const bool arrowsAhead = retrying && v.arrowsLevel >= v.castleLevel;
     // Trying a lost level again, a player saves for what makes its own side stronger: a
     // bigger castle brings a bigger opponent with it, whose arrows then outrun the player's.
-    Row rows[] = {{gm.CanUpgradeArrows() && !arrowsAhead, gm.arrowsUpgradePrice, ui.arrows_BC},
-                  {gm.CanUpgradeCastle() && !retrying, gm.castleUpgradePrice, ui.castle_BC},
-                  {gm.CanUpgradeHealth(), gm.healthUpgradePrice, ui.archers_BC}};
+    Row rows[] = {
+        {v.arrowsRow.affordable && !arrowsAhead, v.arrowsRow.price, &v.arrowsRow.control, kArrows},
+        {v.castleRow.affordable && !retrying, v.castleRow.price, &v.castleRow.control, kCastle},
+        {v.healthRow.affordable, v.healthRow.price, &v.healthRow.control, kHealth}};
     std::stable_sort(std::begin(rows), std::end(rows),
                      [](const Row& a, const Row& b) { return a.price < b.price; });
     // The shopper's own first choice goes ahead of the cheapest: the row the shop's hint hand
     // points at while it shows (and that track from then on), or the castle.
-    if (shopper == Shopper::Hint && ui.hands[2] && ui.hands[2]->activeInHierarchy()) {
-        const engine::Transform& hand = ui.hands[2]->transform();
-        const framework::ButtonClick* tracks[] = {ui.arrows_BC, ui.castle_BC, ui.archers_BC};
-        for (int k = 0; k < 3; ++k)
-            if (tracks[k] && hand.IsChildOf(&tracks[k]->transform())) hintedTrack_ = k;
-    }
-    const framework::ButtonClick* first = nullptr;
-    if (shopper == Shopper::Castle) first = ui.castle_BC;
-    if (shopper == Shopper::Hint && hintedTrack_ >= 0)
-        first = hintedTrack_ == 0 ? ui.arrows_BC : hintedTrack_ == 1 ? ui.castle_BC : ui.archers_BC;
-    if (first)
+    if (shopper == Shopper::Hint && v.hintedShopRow >= 0) hintedTrack_ = v.hintedShopRow;
+    int first = -1;
+    if (shopper == Shopper::Castle) first = kCastle;
+    if (shopper == Shopper::Hint && hintedTrack_ >= 0) first = hintedTrack_;
+    const MatchView::Control* firstRows[] = {&v.arrowsRow.control, &v.castleRow.control,
+                                             &v.healthRow.control};
+    if (first >= 0 && firstRows[first]->object)
         std::stable_partition(std::begin(rows), std::end(rows),
-                              [first](const Row& r) { return r.button == first; });
+                              [first](const Row& r) { return r.track == first; });
     for (const Row& row : rows) {
-        if (!row.affordable || !row.button || !row.button->gameObject().activeInHierarchy())
-            continue;
-        auto* rect = row.button->GetComponent<engine::ui::RectTransform>();
-        if (!rect || rect->transform().lossyScale().x < 0.98f) return false;
-        Tap(rect->screenPosition());
+        if (!row.affordable || !row.control->object || !row.control->shown) continue;
+        if (!row.control->fullSize) return false;
+        Tap(row.control->at);
         return true;
     }
     return false;
@@ -383,46 +313,34 @@ bool AutoPlayer::FindPressPoint(Vector2& out) const {
 
 bool AutoPlayer::ChooseFieldTarget() {
     // The nearest of the opponent's units marching on the castle, led by a step when it walks.
-    GameManager& gm = GameManager::Get();
-    Player* nearest = nullptr;
-    FieldUnits units;
-    EnemyFieldUnits(gm, units);
-    for (Player* p : units)
-        if (p->transform().position().z < kThreatZ &&
-            (!nearest || p->transform().position().z < nearest->transform().position().z))
-            nearest = p;
+    if (!view_.hasMatch) return false;
+    const Vector3* nearest = nullptr;
+    for (const Vector3& p : view_.enemyUnits)
+        if (p.z < kThreatZ && (!nearest || p.z < nearest->z)) nearest = &p;
     if (!nearest) return false;
-    aimTarget_ = nearest->transform().position();
+    aimTarget_ = *nearest;
     aimTarget_.z -= 1.f;  // it walks toward the castle, and the arrows take a moment
     return true;
 }
 
 bool AutoPlayer::ChooseCastleTarget(bool figures) {
-    CastlesManager& cm = CastlesManager::Get();
-    engine::SmallVector<CastleBlock*, 128> shown;
-    engine::SmallVector<CastleBlock*, 128> manned;
-    for (CastleBlock* b : cm.enemyCastleBlocks) {
-        if (!b || !b->gameObject().activeInHierarchy()) continue;
-        shown.push_back(b);
-        if (b->IsThereActivePlayers()) manned.push_back(b);
-    }
+    if (!view_.hasCastles) return false;
+    const std::vector<MatchView::Block>& shown = view_.enemyBlocks;
+    engine::SmallVector<const MatchView::Block*, 128> manned;
+    for (const MatchView::Block& b : shown)
+        if (b.manned) manned.push_back(&b);
     if (shown.empty()) return false;
     if (figures && !manned.empty()) {
         // The bot picks the archer itself: the block's own pick draws from the game's Random.
-        CastleBlock* b = manned[random.Range(0, static_cast<int>(manned.size()))];
-        engine::SmallVector<Player*, 16> archers;
-        const size_t count =
-            std::min(b->players.size(), static_cast<size_t>(std::max(b->maxCapacity, 0)));
-        for (size_t i = 0; i < count; ++i)
-            if (Player* p = b->players[i]; p && p->gameObject().activeInHierarchy())
-                archers.push_back(p);
-        aimTarget_ = archers.empty() ? b->transform().position()
-                                     : archers[random.Range(0, static_cast<int>(archers.size()))]
-                                           ->transform()
-                                           .position();
+        const MatchView::Block& b = *manned[random.Range(0, static_cast<int>(manned.size()))];
+        const int archers = static_cast<int>(b.archersEnd - b.archersBegin);
+        aimTarget_ =
+            archers == 0
+                ? b.position
+                : view_.archers[b.archersBegin + static_cast<size_t>(random.Range(0, archers))];
     } else {
-        CastleBlock* b = shown[random.Range(0, static_cast<int>(shown.size()))];
-        aimTarget_ = b->transform().position();
+        aimTarget_ =
+            shown[static_cast<size_t>(random.Range(0, static_cast<int>(shown.size())))].position;
     }
     // Arrows land a little beyond the aim: aim short of the target.
     aimTarget_.z -= 2.f;
@@ -440,20 +358,19 @@ void AutoPlayer::ChooseTarget() {
 }
 
 void AutoPlayer::BeginMatch() {
-    GameManager& gm = GameManager::Get();
+    const MatchView& v = view_;
     startTime_ = engine::Time::time;
-    startCoins_ = gm.coins;
-    spent_ = menuOf_ == &gm ? menuCoins_ - startCoins_ : 0;
+    startCoins_ = v.coins;
+    spent_ = menuScene_ == v.scene ? menuCoins_ - startCoins_ : 0;
     menuCoins_ = -1;
-    menuOf_ = nullptr;
-    level_ = framework::SA::saveData().levelNumber();
-    Level& level = Level::Get();
-    tutorial_ = level.isTutorialLevel;
+    menuScene_ = -1;
+    level_ = v.levelNumber;
+    tutorial_ = v.tutorialLevel;
     swiping_ = false;
     tutorialClock_ = 0.f;
-    castleLevel_ = gm.castleLevel;
-    healthLevel_ = gm.healthLevel;
-    arrowsLevel_ = gm.arrowsLevel;
+    castleLevel_ = v.castleLevel;
+    healthLevel_ = v.healthLevel;
+    arrowsLevel_ = v.arrowsLevel;
     levelCoinsRunning_ = 0;
     abilityClock_ = 0.f;
     abilityGlanceIn_ = SkillModel(skill).abilityGlance * random.Range(0.6f, 1.4f);
@@ -471,12 +388,10 @@ void AutoPlayer::EndMatch(bool timedOut) {
     r.healthLevel = healthLevel_;
     r.arrowsLevel = arrowsLevel_;
     r.timedOut = timedOut;
-    CastlesManager& cm = CastlesManager::Get();
-    r.win = !timedOut && cm.enemyHealth <= 0.f;
+    const MatchView& v = view_;
+    KF_CHECK(v.hasCastles, "a match report reads the castles from the CastlesManager");
+    r.win = !timedOut && v.hasCastles && v.enemyHealth <= 0.f;
     r.seconds = engine::Time::time - startTime_;
-    // The end's figures as the game's summary shows them (taken now if the castles have not
-    // yet).
-    cm.RecordMatchEnd();
     r.used = MatchStats::current;
     // A shot is a volley the game let go with at least one arrow, so a watched replay counts
     // the same.
@@ -486,11 +401,11 @@ void AutoPlayer::EndMatch(bool timedOut) {
     r.coinsSpent = spent_;
     r.levelCoinsBeforeEnd = levelCoinsRunning_;
     r.tutorial = tutorial_;
-    if (Tutorial* t = Tutorial::Find(); t && tutorial_) r.tutorialFinished = t->isTutorialEnded;
-    r.playerBricksFallen = r.used.of(PlayerType::Player).bricksFallen;
-    r.enemyBricksFallen = r.used.of(PlayerType::AI).bricksFallen;
-    r.playerHealth = cm.playerHealth;
-    r.enemyHealth = cm.enemyHealth;
+    if (v.hasTutorial && tutorial_) r.tutorialFinished = v.tutorialEnded;
+    r.playerBricksFallen = v.playerBricksFallen;
+    r.enemyBricksFallen = v.enemyBricksFallen;
+    r.playerHealth = v.playerHealth;
+    r.enemyHealth = v.enemyHealth;
     reports_.push_back(r);
     phase_ = Phase::Ended;
     waitClock_ = 0.f;
@@ -503,41 +418,38 @@ void AutoPlayer::Report() {
 
 void AutoPlayer::Update() {
     const float dt = engine::Time::deltaTime;
+    MatchView::Read(view_);
+    const MatchView& v = view_;
     if (phase_ != Phase::Menu && phase_ != Phase::Ended) CountAbilityPress();
     if (tapPending_) {
         Input::PointerUp(tapPoint_);
         tapPending_ = false;
         return;
     }
-    GameManager* gm = GameManager::Find();
-    InputManager* im = InputManager::Find();
-    CastlesManager* cm = CastlesManager::Find();
-
     if (phase_ == Phase::Ended) {
         // The end panel opens once the match is paid; tap on to the next match from it.
         waitClock_ += engine::Time::unscaledDeltaTime;
         if (waitClock_ > 0.6f && (drives ? TapButton(nextButtons) : ButtonShown(nextButtons))) {
-            if (gm) {
-                reports_.back().coins = gm->coins;
-                reports_.back().coinsEarned = gm->coins - startCoins_;
-                reports_.back().levelCoins = gm->levelCoins;
+            if (v.hasMatch) {
+                reports_.back().coins = v.coins;
+                reports_.back().coinsEarned = v.coins - startCoins_;
+                reports_.back().levelCoins = v.levelCoins;
             }
-            if (CastlesManager* castles = CastlesManager::Find())
-                reports_.back().maxLevelCoin = castles->maxLevelCoin;
+            if (v.hasCastles) reports_.back().maxLevelCoin = v.maxLevelCoin;
             Report();
             phase_ = Phase::Menu;
         }
         return;
     }
-    if (!gm) return;
+    if (!v.hasMatch) return;
 
     if (phase_ == Phase::Menu) {
         // The balance this scene's screen shows, once it has read the progression.
-        if (gm->prepared() && menuOf_ != gm) {
-            menuCoins_ = gm->coins;
-            menuOf_ = gm;
+        if (v.prepared && menuScene_ != v.scene) {
+            menuCoins_ = v.coins;
+            menuScene_ = v.scene;
         }
-        if (gm->isGameStarted) {
+        if (v.started) {
             BeginMatch();
             return;
         }
@@ -549,8 +461,8 @@ void AutoPlayer::Update() {
     }
 
     abilityClock_ += dt;
-    if (gm->isGameStarted) levelCoinsRunning_ = gm->levelCoins;
-    if (!gm->isGameStarted) {
+    if (v.started) levelCoinsRunning_ = v.levelCoins;
+    if (!v.started) {
         if (pressed_) Lift();
         EndMatch(false);
         return;
@@ -560,27 +472,25 @@ void AutoPlayer::Update() {
         if (pressed_) Lift();
         EndMatch(true);
         // Leaving the match forfeits what it earned: the next one starts from the last save.
-        if (gm) reports_.back().coins = gm->savedCoins();
+        reports_.back().coins = v.savedCoins;
         Report();
         phase_ = Phase::Menu;
         engine::SceneManager::LoadScene(1);
         return;
     }
-    if (!im || !cm || !drives || !shoots) return;
+    if (!v.hasInput || !v.hasCastles || !drives || !shoots) return;
     if (FollowTutorial()) return;
 
     switch (phase_) {
         case Phase::Ready: {
-            bool canShoot = InputManager::IsGameStarted && im->isEnded && im->PlayerInput &&
-                            im->playerReleaseDuration <= 0.f && !im->isAlreadyDown &&
-                            im->isFinishedAim && !im->usePlayerAlternativeInput;
+            const bool canShoot = v.canShoot;
             waitClock_ += dt;
             // A thumb needs a moment before the next shot; a weaker player takes longer.
             if (!pressed_ && UseAbility()) return;
             if (!canShoot || waitClock_ < reactionIn_) return;
             // A draw while the volley is in the air finds no arrow in the hands to loose: a
             // player who knows that waits for the volley to land.
-            if (waitsForLanding_ && VolleyInFlight(*cm)) return;
+            if (waitsForLanding_ && v.volleyInFlight) return;
             Vector2 at;
             if (!FindPressPoint(at)) return;
             ChooseTarget();
@@ -593,7 +503,7 @@ void AutoPlayer::Update() {
         }
         case Phase::Aiming: {
             aimClock_ += dt;
-            Vector3 err = aimTarget_ - cm->mousePos;
+            Vector3 err = aimTarget_ - v.aimPoint;
             // A drag of one pixel moves the aim by the drag scale (right: +x, up: +z).
             const float perPixel = std::max(1e-6f, Settings::AimPerPixel());
             // Half the remaining way each frame: the aim moves a frame after the finger, so a
@@ -603,16 +513,15 @@ void AutoPlayer::Update() {
             if (glm::length(want) > 0.5f) MoveFinger(want, 1.f);
             bool onTarget = std::fabs(err.x) < model.releaseTolerance &&
                             std::fabs(err.z) < model.releaseTolerance;
-            bool longEnough = aimClock_ >= im->standardAimDuration;
-            if ((onTarget && longEnough) || aimClock_ > im->standardAimDuration + 3.f) {
+            bool longEnough = aimClock_ >= v.aimDuration;
+            if ((onTarget && longEnough) || aimClock_ > v.aimDuration + 3.f) {
                 Lift();
                 phase_ = Phase::Reloading;
             }
             return;
         }
         case Phase::Reloading:
-            if (!im->isAlreadyDown && im->playerReleaseDuration > 0.f) return;
-            if (im->isAlreadyDown) return;
+            if (v.aiming || v.reloading) return;
             waitClock_ = 0.f;
             phase_ = Phase::Ready;
             return;

@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "engine/random/RandomStream.h"
+#include "game/bot/MatchView.h"
 #include "game/bot/NamedObjects.h"
 #include "game/core/MatchStats.h"
 
@@ -142,9 +143,9 @@ class AutoPlayer : public engine::Component {
     bool waitsForLanding_ = false;  // this shot waits for the last volley to land
     SideStats presses_;
     int menuCoins_ = -1;  // the balance when the before-game screen came up
-    // The match controller whose screen that was: the last match's stays a few frames after
-    // its end panel is tapped, with a balance the next scene may not start from.
-    engine::Ref<GameManager> menuOf_;
+    // The scene whose screen that was: the last match's stays a few frames after its end panel
+    // is tapped, with a balance the next scene may not start from.
+    int menuScene_ = -1;
     bool tutorial_ = false;
     bool swiping_ = false;  // a tutorial swipe is in progress
     float swiped_ = 0.f;    // pixels it has moved down
@@ -154,6 +155,7 @@ class AutoPlayer : public engine::Component {
     // The upgrade track the shop's hint pointed at (0 arrows, 1 castle, 2 health); -1: none yet.
     int hintedTrack_ = -1;
     NamedObjects controls_;  // the buttons it taps, by name
+    MatchView view_;         // what the screen shows this frame: all the bot decides from
 };
 
 }  // namespace game

@@ -209,7 +209,7 @@ int RunWindowed(const Options& o) {
     content::RegisterTestScene();
     if (o.autoplay) content::AttachAutoPlayer(o.skill, o.shopper);
     // Every match played in the window is kept, to be watched again.
-    if (!o.autoplay && !scripted) content::replay::StartRecording();
+    if (!scripted) content::replay::StartRecording();
     if (shown) {
         std::string why;
         // Shown as the loader's first scene, once the game's services are up; EXIT closes it.

@@ -133,6 +133,9 @@ void LevelSpeed(int matches) {
 // Draw calls and frame time of a whole match as a 540 x 960 and a 1280 x 720 window show it
 // (when there is a display), on each graphics quality. The frame time is World::Frame plus the
 // swap, which on a software rasteriser is where the drawing happens.
+// --draws --groups: every ten seconds of the match, what each draw of the scene holds.
+bool gListGroups = false;
+
 void DrawsInWindows() {
     for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1280, 720}}) {
         if (!std::getenv("DISPLAY")) break;
@@ -170,7 +173,7 @@ void DrawsInWindows() {
                         shadowGroups.push_back(
                             pl.shadows ? static_cast<int>(pl.shadowBatches.size()) : 0);
                         overlayCalls.push_back(st.overlayDrawCalls);
-                        if (std::getenv("KF_DUMP") && f % 600 == 0) {
+                        if (gListGroups && f % 600 == 0) {
                             std::printf("frame %d: draws %d overlay %d groups %zu shadow %zu\n", f,
                                         st.drawCalls, st.overlayDrawCalls, pl.groups.size(),
                                         pl.shadowBatches.size());
@@ -221,8 +224,9 @@ int main(int argc, char** argv) {
     }
     // --allocation-sites [all]: only the steady match's allocations, with where each was made
     // (all: the standard library's frames too).
-    // --draws: only the draw calls and frame times in a window.
+    // --draws [--groups]: only the draw calls and frame times in a window.
     if (argc > 1 && std::string(argv[1]) == "--draws") {
+        gListGroups = argc > 2 && std::string(argv[2]) == "--groups";
         DrawsInWindows();
         return 0;
     }

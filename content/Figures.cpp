@@ -73,9 +73,15 @@ Palette& GetPalette() {
             m->mortar = 0.035f;
         q.playerBroken.freshFaces = 0.45f;
         q.enemyBroken.freshFaces = 0.45f;
+        // The player's castle stands in front of the camera: in a collapse its bricks fly at
+        // it, and thin out before they come near enough to fill the view. The intact castle
+        // stands well beyond this at every screen shape.
+        for (Material* m : {&q.playerStone, &q.playerStoneTrim, &q.playerBroken, &q.playerFloor})
+            m->nearFade = 7.f;
         q.flagPlayer = Make("FlagPlayer", HexColor(0x3B7DD8));
         q.flagEnemy = Make("FlagEnemy", HexColor(0xE8772E));
         q.playerRoof = Make("PlayerRoof", HexColor(0x35598C));
+        q.playerRoof.nearFade = 7.f;  // its pieces come down with the castle's bricks
         q.enemyRoof = Make("EnemyRoof", HexColor(0x9C4226));
         q.playerRoofSeeThrough = q.playerRoof;
         q.playerRoofSeeThrough.name = "PlayerRoofSeeThrough";
@@ -457,12 +463,16 @@ engine::Template FigureTemplate(game::PlayerType side, game::CharacterType kind)
             agent->SetHeight(giant ? 4.5f : 1.8f);
             agent->SetEnabled(false);  // on the field only once popped in
         }
-        // The sword hand: the grip turns the blade's mounting (set per side when the character
-        // is armed) so that the blade points ahead of the fist, along the overhead swing.
+        // The sword hand: the grip undoes the blade's mounting (the turn and offset arming
+        // gives it per side) so that the hilt sits in the fist and the blade points ahead of
+        // it, along the overhead swing.
         Transform* grip = Node(handR, "SwordGrip", Vector3(0.f));
         {
             const Quaternion mount = blue ? Euler(-79.f, 32.f, 21.f) : Euler(67.f, 6.f, -72.f);
-            grip->SetLocalRotation(Euler(90.f, 0.f, 0.f) * glm::inverse(mount));
+            const Vector3 offset = blue ? Vector3(0.1f, 0.f, -0.1f) : Vector3(-0.05f, 0.f, -0.01f);
+            const Quaternion turn = Euler(90.f, 0.f, 0.f) * glm::inverse(mount);
+            grip->SetLocalRotation(turn);
+            grip->SetLocalPosition(-(turn * offset));
         }
         std::vector<Transform*> feet;
         engine::ParticleSystem* dust = nullptr;

@@ -21,7 +21,9 @@
 #include "game/hud/CameraFraming.h"
 #include "game/hud/CastleHealthPlace.h"
 #include "game/hud/HandedSide.h"
+#include "game/hud/LandscapeAside.h"
 #include "game/hud/ShieldTimer.h"
+#include "game/hud/TopBarFlow.h"
 #include "game/hud/UIManager.h"
 
 namespace content {
@@ -182,6 +184,8 @@ RectTransform* BuildInGame(Transform* game, game::UIManager* ui) {
         ui::Panel(game, "Drag Hint", {0.5f, 0.f}, {0.f, 440.f}, {600.f, 80.f}, pal::kPanel, 40.f);
     hint->raycastTarget = false;  // the press that hides it is an aim press
     hint->gameObject().AddComponent<fw::ImageFadeIn>();
+    // Over the middle of the field it would cover the castles' health on a landscape screen.
+    hint->gameObject().AddComponent<game::LandscapeAside>();
     Text* t = ui::Label(&hint->transform(), "Text", "DRAG TO AIM, LIFT TO SHOOT", 32.f,
                         {0.5f, 0.5f}, {0.f, 0.f}, {580.f, 70.f});
     t->raycastTarget = false;
@@ -287,10 +291,11 @@ void BuildEndPanel(Transform* panel, bool win, game::UIManager* ui, fw::Manager*
     // Under the reward, on the defeat's page: the offer of Gentle after three losses.
     if (!win) BuildGentleOffer(result, 130.f);
     // Under the card, side by side: the match just played, shown again (only a recorded match
-    // has one), and the summary's page.
-    const bool recorded = replay::Recording();
-    BuildSummaryPages(panel, &page->gameObject(), recorded ? 172.f : 0.f);
-    if (!recorded) return;
+    // has one; not in a replay's own end panel, whose controls are the way on from there), and
+    // the summary's page.
+    const bool watchable = replay::Recording() && !replay::Watching();
+    BuildSummaryPages(panel, &page->gameObject(), watchable ? 172.f : 0.f);
+    if (!watchable) return;
     ui::Button again = ui::BigButton(c, "Watch Again", "WATCH AGAIN", {0.5f, 0.f}, {-172.f, -84.f},
                                      {330.f, 100.f}, pal::kBlue, pal::kBlueShade, 40.f);
     again.click->singleClick = true;
@@ -303,13 +308,15 @@ void BuildEndPanel(Transform* panel, bool win, game::UIManager* ui, fw::Manager*
 }
 
 void BuildLevelPill(Transform* level, game::UIManager* ui) {
-    // In the top left corner, so the middle of the screen's top stays free for the
-    // opponent's keep, whose tower reaches up there at the higher castle levels.
+    // In the top bar's row from the top left corner (the top right for a left hand), so the
+    // middle of the screen's top stays free for the opponent's keep, whose tower reaches up
+    // there at the higher castle levels. The pause button takes the corner (see BuildPause).
     Image* pill = ui::Panel(level, "Level Pill", {0.f, 1.f}, {18.f, -116.f}, {252.f, 76.f},
                             pal::kPanel, 38.f);
-    pill->gameObject().AddComponent<game::HandedSide>();  // swaps corners for a left hand
     ui->level_T = ui::Label(&pill->transform(), "Level Text", "LEVEL 1", 38.f, {0.5f, 0.5f},
                             {0.f, 0.f}, {252.f, 72.f});
+    auto* flow = level->gameObject().AddComponent<game::TopBarFlow>();
+    flow->pieces.emplace_back(&pill->rectTransform());
 }
 
 void BuildCoinCounter(Transform* coins, game::UIManager* ui) {

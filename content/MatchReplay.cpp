@@ -66,6 +66,7 @@ struct Playback {
     int seekTo = -1;
     MatchRecord::ScreenSize screen;  // the screen the match has now
     std::optional<bool> matched;
+    bool built = false;  // the match's scene has been built (not yet: the loader still runs)
     Held held;
 };
 
@@ -111,6 +112,7 @@ void StartReplayedMatch() {
     game::ChallengeSetting::Reload();  // the match's own challenge, not the player's now
     play.cursor = 0;
     play.frame = 0;
+    play.built = true;
 }
 
 // A recorded match and its replay start from the same physics, whatever ran before each.
@@ -171,7 +173,7 @@ void OnFrameInput(std::vector<engine::InputEvent>& events) {
         for (const engine::InputEvent& e : events)
             if (play.on) ReplayScreenInput(e);
         events.clear();
-        if (!play.on) return;  // the player left the replay
+        if (!play.on || !play.built) return;  // left, or the match is not built yet
         CheckEnd();
         const auto& input = play.match.input;
         while (play.cursor < input.size() && input[play.cursor].frame == play.frame) {
@@ -261,6 +263,7 @@ bool Watch(MatchRecord record, std::string* why, bool loadNow) {
     play.matched.reset();
     play.frame = 0;
     play.cursor = 0;
+    play.built = false;
     Install();
     ShowReplayScreen();
     if (loadNow) engine::SceneManager::LoadScene(kGameScene);

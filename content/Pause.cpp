@@ -3,14 +3,15 @@
 #include "content/GameScene.h"
 #include "content/Summary.h"
 #include "content/UiKit.h"
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/framework/CanvasModifier.h"
 #include "game/framework/SettingsPanel.h"
 #include "game/hud/ChallengeChoice.h"
-#include "game/hud/HandedSide.h"
 #include "game/hud/PauseMenu.h"
 #include "game/hud/SpeedButton.h"
+#include "game/hud/TopBarFlow.h"
 #include "game/hud/UIManager.h"
 
 namespace content {
@@ -176,11 +177,17 @@ void BuildSettingsPanel(Transform* panel, game::PauseMenu* pm) {
     OnTap(done.click, Ref<game::PauseMenu>(pm), [](game::PauseMenu& p) { p.CloseSettings(); });
 }
 
-// Two upright bars on a round plate, in the corner beside the level counter.
+// Two upright bars on a round plate, the first piece of the top bar's row: in the corner,
+// where a thumb at the bottom does not reach it by mistake, the level counter after it.
 GameObject* PauseButton(Transform* parent, game::PauseMenu* pm) {
-    Image* plate = ui::Panel(parent, "Pause Button", {0.f, 1.f}, {284.f, -116.f}, {76.f, 76.f},
+    Image* plate = ui::Panel(parent, "Pause Button", {0.f, 1.f}, {18.f, -116.f}, {76.f, 76.f},
                              pal::kPanel, 38.f);
-    plate->gameObject().AddComponent<game::HandedSide>();
+    if (auto* flow = FindObjectOfType<game::TopBarFlow>()) {
+        flow->pieces.insert(flow->pieces.begin(), Ref<RectTransform>(&plate->rectTransform()));
+        flow->Arrange();
+    } else {
+        Log::Error("BuildPause: no top bar in the scene; the pause button stays in the corner");
+    }
     auto* click = plate->gameObject().AddComponent<fw::ButtonClick>();
     OnTap(click, Ref<game::PauseMenu>(pm), [](game::PauseMenu& p) { p.Pause(); });
     for (float x : {-11.f, 11.f}) {
@@ -192,11 +199,14 @@ GameObject* PauseButton(Transform* parent, game::PauseMenu* pm) {
     return &plate->gameObject();
 }
 
-// The 2x beside the pause button, shown while a match runs.
+// The 2x, shown while a match runs: the top bar's row goes on with it after the level counter.
 void SpeedToggle(Transform* parent) {
     RectTransform* slot = CreateRect(parent, "Speed Toggle");
     slot->Place({0.f, 1.f}, {372.f, -106.f}, {96.f, 96.f});
-    slot->gameObject().AddComponent<game::HandedSide>();
+    if (auto* flow = FindObjectOfType<game::TopBarFlow>()) {
+        flow->pieces.emplace_back(slot);
+        flow->Arrange();
+    }
     auto* toggle = slot->gameObject().AddComponent<game::SpeedButton>();
     Image* hit = CreateImage(&slot->transform(), "Button", nullptr, colors::clear);
     hit->rectTransform().Stretch();

@@ -12,7 +12,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/core/CastleControl.h"
+#include "game/castles/CastlesManager.h"
+#include "game/framework/CanvasModifier.h"
 
 namespace content::replay {
 
@@ -64,7 +65,7 @@ std::string Clock(int frame) {
 
 // How far the camera may go: from the player's castle up to the opponent's.
 float PanRange() {
-    if (game::CastleControl* c = game::CastleControl::current.get()) {
+    if (game::CastlesManager* c = game::CastlesManager::Find()) {
         Transform* mine = c->AttackersTarget(game::PlayerType::Player);
         Transform* theirs = c->AttackersTarget(game::PlayerType::AI);
         if (mine && theirs) return std::max(0.f, theirs->position().z - mine->position().z);
@@ -123,6 +124,7 @@ void ShowReplayScreen() {
     if (root) return;
     Canvas* canvas = CreateCanvas("Replay Screen", 90);
     root = &canvas->gameObject();
+    root->AddComponent<game::framework::CanvasModifier>();  // fits portrait and landscape
     DontDestroyOnLoad(root);
     // Drawn over the match, never in the way of its own screens' pointer.
     root->AddComponent<CanvasGroup>()->blocksRaycasts = false;
@@ -130,23 +132,29 @@ void ShowReplayScreen() {
     controls = c;
     Transform* safe = &content::ui::SafeArea(&canvas->transform())->transform();
 
-    Image* top = content::ui::Panel(safe, "Top Bar", {0.5f, 1.f}, {0.f, -24.f}, {680.f, 96.f},
-                                    pal::kPanel, 30.f);
+    // Over the sky, above the match's own counters; opaque, so the match's screens under it
+    // do not show through the controls.
+    const engine::Color panel = engine::HexColor(0x1B2540, 0.96f);
+    Image* top =
+        content::ui::Panel(safe, "Top Bar", {0.5f, 1.f}, {0.f, -8.f}, {680.f, 100.f}, panel, 30.f);
     top->rectTransform().pivot = {0.5f, 1.f};
     c->title =
-        content::ui::Label(&top->transform(), "Title", "REPLAY", 40.f, {0.f, 0.5f}, {30.f, 0.f},
-                           {300.f, 80.f}, colors::white, TextAnchor::MiddleLeft);
+        content::ui::Label(&top->transform(), "Title", "REPLAY", 36.f, {0.f, 0.5f}, {30.f, 16.f},
+                           {440.f, 50.f}, colors::white, TextAnchor::MiddleLeft);
     c->title->rectTransform().pivot = {0.f, 0.5f};
-    c->verdict = content::ui::Label(&top->transform(), "Verdict", "", 26.f, {0.5f, 0.5f},
-                                    {20.f, 0.f}, {260.f, 60.f}, pal::kGreen);
+    // Under the title once the replay has run through the match: whether it came out the same.
+    c->verdict =
+        content::ui::Label(&top->transform(), "Verdict", "", 26.f, {0.f, 0.5f}, {30.f, -26.f},
+                           {440.f, 40.f}, pal::kGreen, TextAnchor::MiddleLeft);
+    c->verdict->rectTransform().pivot = {0.f, 0.5f};
     RectTransform* exit = CreateRect(&top->transform(), "Exit");
-    exit->Place({1.f, 0.5f}, {-16.f, 0.f}, {150.f, 72.f});
+    exit->Place({1.f, 0.5f}, {-8.f, 0.f}, {160.f, 96.f});
     exit->pivot = {1.f, 0.5f};
     Face(&exit->transform(), "EXIT", 34.f, pal::kRed, pal::kRedShade, 22.f);
     c->exit = exit;
 
-    Image* bottom = content::ui::Panel(safe, "Controls", {0.5f, 0.f}, {0.f, 24.f}, {680.f, 200.f},
-                                       pal::kPanel, 30.f);
+    Image* bottom =
+        content::ui::Panel(safe, "Controls", {0.5f, 0.f}, {0.f, 16.f}, {680.f, 200.f}, panel, 30.f);
     bottom->rectTransform().pivot = {0.5f, 0.f};
     Transform* b = &bottom->transform();
     Image* track =
@@ -162,13 +170,13 @@ void ShowReplayScreen() {
     knob->rectTransform().Place({0.f, 0.5f}, {0.f, 0.f}, {44.f, 44.f});
     knob->rectTransform().pivot = {0.5f, 0.5f};
     c->knob = &knob->rectTransform();
-    c->clock = content::ui::Label(b, "Clock", "0:00 / 0:00", 34.f, {0.f, 0.f}, {40.f, 30.f},
-                                  {260.f, 70.f}, pal::kCaption, TextAnchor::MiddleLeft);
+    c->clock = content::ui::Label(b, "Clock", "0:00 / 0:00", 34.f, {0.f, 0.f}, {40.f, 26.f},
+                                  {260.f, 80.f}, pal::kCaption, TextAnchor::MiddleLeft);
     c->clock->rectTransform().pivot = {0.f, 0.f};
     const int speeds[3] = {1, 2, 4};
     for (int i = 0; i < 3; ++i) {
         RectTransform* r = CreateRect(b, "Speed " + std::to_string(speeds[i]));
-        r->Place({1.f, 0.f}, {-40.f - static_cast<float>(2 - i) * 124.f, 26.f}, {112.f, 80.f});
+        r->Place({1.f, 0.f}, {-30.f - static_cast<float>(2 - i) * 124.f, 14.f}, {112.f, 96.f});
         r->pivot = {1.f, 0.f};
         auto [face, base] = Face(&r->transform(), std::to_string(speeds[i]) + "x", 36.f, pal::kGrey,
                                  pal::kGreyShade, 24.f);

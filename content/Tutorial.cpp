@@ -17,6 +17,7 @@
 #include "game/framework/ButtonClick.h"
 #include "game/framework/CanvasModifier.h"
 #include "game/hud/HintHand.h"
+#include "game/hud/LandscapeAside.h"
 #include "game/hud/Tutorial.h"
 #include "game/hud/UIManager.h"
 
@@ -101,15 +102,13 @@ GameObject* Caption(Transform* parent, const std::string& name, const std::strin
     return &card->gameObject();
 }
 
-// A step caption's x: the middle on a portrait screen; on a landscape one the target marker
-// and the field run down the middle, so the caption moves to the left half. Taken from the
-// screen the scene is built for.
-float StepCaptionX() {
-    const float w = static_cast<float>(std::max(1, Screen::width));
-    const float h = static_cast<float>(std::max(1, Screen::height));
-    if (w <= h) return 0.f;
-    const float unitsWide = w / std::min(w / 720.f, h / 1280.f);
-    return -unitsWide * 0.25f;
+// A step caption: in the middle of a portrait screen; on a landscape one the target marker
+// and the field run down the middle, so it stands in the left half, following every turn.
+GameObject* StepCaption(Transform* parent, const std::string& name, const std::string& text,
+                        float y, float width = 640.f, float fontSize = 38.f, int lines = 2) {
+    GameObject* card = Caption(parent, name, text, {0.f, y}, width, fontSize, lines);
+    card->AddComponent<game::LandscapeAside>();
+    return card;
 }
 
 // A full-screen step panel, hidden until its step.
@@ -131,7 +130,7 @@ constexpr float kStepCaptionY = 20.f;
 // An ability step: a text over the field, the step's button and a hand tapping it.
 fw::ButtonClick* AbilityStep(Transform* panel, const std::string& text, const std::string& label,
                              const Color& face, const Color& shade) {
-    Caption(panel, "Text", text, {StepCaptionX(), kStepCaptionY});
+    StepCaption(panel, "Text", text, kStepCaptionY);
     ui::Button b = ui::BigButton(panel, "Tutorial Button", label, {0.5f, 0.5f}, {0.f, kButtonY},
                                  {440.f, 130.f}, face, shade, 52.f);
     // The fingertip rests on the button's lower edge and taps up into it.
@@ -146,8 +145,8 @@ void BuildSteps(Transform* root, game::Tutorial* t) {
     // prompt asks for the aim and the lift.
     Transform* swipe = StepPanel(root, "Swipe Canvas");
     t->SwipeCanvas = &swipe->gameObject();
-    t->swipeText = Caption(swipe, "Swipe Text", "PULL DOWN TO DRAW, PUSH UP TO AIM, LET GO",
-                           {StepCaptionX(), kCaptionY}, 640.f, 36.f, 2);
+    t->swipeText = StepCaption(swipe, "Swipe Text", "PULL DOWN TO DRAW, PUSH UP TO AIM, LET GO",
+                               kCaptionY, 640.f, 36.f, 2);
     {
         RectTransform* card = t->swipeText->GetComponent<RectTransform>();
         const float w = card ? card->sizeDelta.x - 80.f : 560.f;
@@ -163,8 +162,8 @@ void BuildSteps(Transform* root, game::Tutorial* t) {
         fill->raycastTarget = false;
         t->swipeProgress = fill;
     }
-    t->releaseText = Caption(swipe, "Release Text", "BOWS DRAWN! PUSH UP TO AIM, THEN LET GO",
-                             {StepCaptionX(), kCaptionY}, 640.f, 38.f, 2);
+    t->releaseText = StepCaption(swipe, "Release Text", "BOWS DRAWN! PUSH UP TO AIM, THEN LET GO",
+                                 kCaptionY, 640.f, 38.f, 2);
     t->releaseText->SetActive(false);
     // Down 170, then up 300 past the start, then the lift: the whole stroke.
     t->swipeHand = Hand(swipe, "Swipe Hand", {0.5f, 0.5f}, {0.f, -150.f});
@@ -198,18 +197,17 @@ void BuildSteps(Transform* root, game::Tutorial* t) {
     // the HUD's button for it) and says what the bar above the hand is.
     Transform* army = StepPanel(root, "Send Attackers Canvas");
     t->SendAttackersCanvas = &army->gameObject();
-    Caption(army, "Text",
-            "CARDS COST ENERGY, AND THE BAR ABOVE THEM REFILLS. TAP THE ARMY CARD TO TAKE THEIR "
-            "CASTLE",
-            {StepCaptionX(), kCaptionY + 20.f}, 660.f, 34.f, 3);
+    StepCaption(army, "Text",
+                "CARDS COST ENERGY, AND THE BAR ABOVE THEM REFILLS. TAP THE ARMY CARD TO TAKE "
+                "THEIR CASTLE",
+                kCaptionY + 20.f, 660.f, 34.f, 3);
     t->cardHand = Hand(army, "Card Hand", {0.5f, 0.5f}, {0.f, 0.f}, 0.8f);
     Moves(t->cardHand, {12.f, -18.f}, 0.9f, false);
     t->cardHand->SetActive(false);
 
     Transform* waiting = StepPanel(root, "Wait Canvas");
     t->WaitCanvas = &waiting->gameObject();
-    Caption(waiting, "Text", "YOUR ARMY IS ON ITS WAY...", {StepCaptionX(), kCaptionY}, 640.f, 40.f,
-            1);
+    StepCaption(waiting, "Text", "YOUR ARMY IS ON ITS WAY...", kCaptionY, 640.f, 40.f, 1);
 }
 
 void BuildHints(Transform* root, game::UIManager* ui) {

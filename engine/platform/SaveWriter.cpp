@@ -16,6 +16,31 @@ namespace engine {
 
 namespace {
 
+class SynchronousWriter final : public SaveWriter {
+  public:
+    bool Submit(SaveJob job) override {
+        ++submitted_;
+        const bool ok = !failed_ && FileTransaction::WriteJob(job);
+        ++finished_;
+        // The caller tells the player (its Commit returns false): nothing is kept to tell later.
+        if (!ok && job.journaled) failed_ = true;
+        return ok;
+    }
+    void Flush() override {}
+    std::optional<std::vector<uint8_t>> Unwritten(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    uint64_t submitted() override { return submitted_; }
+    uint64_t finished() override { return finished_; }
+    std::optional<std::string> TakeFailure() override { return std::nullopt; }
+    void Reset() override { failed_ = false; }
+
+  private:
+    uint64_t submitted_ = 0, finished_ = 0;
+    bool failed_ = false;
+};
+
+#ifndef __EMSCRIPTEN__
 const std::vector<uint8_t>* Find(const SaveJob& job, const std::string& folder,
                                  const std::string& name) {
     if (job.folder != folder) return nullptr;
@@ -44,31 +69,6 @@ void Join(SaveJob& into, SaveJob&& later) {
     }
 }
 
-class SynchronousWriter final : public SaveWriter {
-  public:
-    bool Submit(SaveJob job) override {
-        ++submitted_;
-        const bool ok = !failed_ && FileTransaction::WriteJob(job);
-        ++finished_;
-        // The caller tells the player (its Commit returns false): nothing is kept to tell later.
-        if (!ok && job.journaled) failed_ = true;
-        return ok;
-    }
-    void Flush() override {}
-    std::optional<std::vector<uint8_t>> Unwritten(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    uint64_t submitted() override { return submitted_; }
-    uint64_t finished() override { return finished_; }
-    std::optional<std::string> TakeFailure() override { return std::nullopt; }
-    void Reset() override { failed_ = false; }
-
-  private:
-    uint64_t submitted_ = 0, finished_ = 0;
-    bool failed_ = false;
-};
-
-#ifndef __EMSCRIPTEN__
 // One save written at a time; the next waits beside it, and whatever is saved meanwhile joins
 // the waiting one, so a burst of saves costs two writes, not one each.
 class BackgroundWriter final : public SaveWriter {

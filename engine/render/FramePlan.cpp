@@ -21,7 +21,7 @@ namespace {
 // What an opaque material's draw depends on besides its colour (see Material::SameLook).
 struct Look {
     Vector3 emission{0.f};
-    float rim = 0.f, mortar = 0.f, freshFaces = 0.f;
+    float rim = 0.f, mortar = 0.f, freshFaces = 0.f, nearFade = 0.f;
     bool unlit = false, castsShadows = true;
     bool operator==(const Look&) const = default;
 };
@@ -40,7 +40,8 @@ GroupKey KeyOf(const Mesh* mesh, const Material* mat, bool transparent) {
     if (transparent) return {mesh, mat, {}, true};
     return {mesh,
             nullptr,
-            {mat->emission, mat->rim, mat->mortar, mat->freshFaces, mat->unlit, mat->castsShadows},
+            {mat->emission, mat->rim, mat->mortar, mat->freshFaces, mat->nearFade, mat->unlit,
+             mat->castsShadows},
             false};
 }
 
@@ -50,7 +51,7 @@ struct GroupKeyHash {
         auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
         mix(std::hash<const void*>()(k.material));
         for (float f : {k.look.emission.x, k.look.emission.y, k.look.emission.z, k.look.rim,
-                        k.look.mortar, k.look.freshFaces})
+                        k.look.mortar, k.look.freshFaces, k.look.nearFade})
             mix(std::hash<float>()(f));
         mix((k.look.unlit ? 1u : 0u) | (k.look.castsShadows ? 2u : 0u) | (k.transparent ? 4u : 0u));
         return h;

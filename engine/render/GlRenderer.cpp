@@ -31,6 +31,7 @@ uniform vec3 uHazeShape;  // start, distance, most
 out vec3 vNormal;
 out vec4 vColor;
 out float vHaze;
+out float vEyeDistance;
 #ifdef SHADOWS
 uniform mat4 uLightViewProjection;
 out vec4 vShadow;
@@ -54,6 +55,7 @@ void main() {
     // divided finely enough for it).
     float dist = length(uEye - world.xyz);
     vHaze = uHazeShape.z * (1.0 - exp(-max(dist - uHazeShape.x, 0.0) / uHazeShape.y));
+    vEyeDistance = dist;
 #ifdef SHADOWS
     // Looking the map up a little off the surface keeps lit faces from shadowing themselves.
     vShadow = uLightViewProjection * vec4(world.xyz + normalize(vNormal) * 0.05, 1.0);
@@ -73,6 +75,8 @@ const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
 in float vHaze;
+in float vEyeDistance;
+uniform float uNearFade;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -107,6 +111,13 @@ uniform float uFresh;
 #endif
 layout(location = 0) out vec4 oColor;
 void main() {
+    if (uNearFade > 0.0) {
+        // Close to the eye the surface keeps a thinning share of its pixels, picked by a fine
+        // screen pattern: no sorting, and what lies behind shows through.
+        float keep = smoothstep(uNearFade / 3.0, uNearFade, vEyeDistance);
+        float t = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+        if (keep <= t) discard;
+    }
     vec3 n = normalize(vNormal);
     vec3 base = vColor.rgb;
     float sun = max(dot(n, -uLightDirection), 0.0);
@@ -420,6 +431,7 @@ bool GlRenderer::BuildMeshProgram(const char* version, const char* defines, Mesh
     p.ambient = at("uAmbient");
     p.emission = at("uEmission");
     p.unlit = at("uUnlit");
+    p.nearFade = at("uNearFade");
     p.eye = at("uEye");
     p.haze = at("uHaze");
     p.hazeShape = at("uHazeShape");
@@ -678,6 +690,7 @@ int GlRenderer::DrawGroups(const FramePlan& plan, size_t begin, size_t end) {
         BindInstances(g.firstInstance);
         glUniform3f(p.emission, mat.emission.x, mat.emission.y, mat.emission.z);
         glUniform1f(p.unlit, mat.unlit ? 1.f : 0.f);
+        glUniform1f(p.nearFade, mat.nearFade);
         if (p.rim >= 0) glUniform1f(p.rim, mat.rim);
         if (p.mortar >= 0) glUniform1f(p.mortar, mat.mortar);
         if (p.fresh >= 0) glUniform1f(p.fresh, mat.freshFaces);

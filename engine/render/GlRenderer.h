@@ -57,7 +57,7 @@ class GlRenderer {
     struct MeshProgram {
         unsigned id = 0;
         int viewProj = -1, lightDir = -1, lightColor = -1, ambient = -1, emission = -1, unlit = -1,
-            eye = -1, haze = -1, hazeShape = -1;
+            eye = -1, haze = -1, hazeShape = -1, nearFade = -1;
         // Only in the builds that have them (else -1).
         int lightViewProj = -1, shadowMap = -1, shadowTexel = -1, shadowStrength = -1, rim = -1,
             mortar = -1, fresh = -1;

@@ -20,6 +20,9 @@ struct Material {
     float rim = 0.f;         // a light rim on edges turned away from the camera (figures)
     float mortar = 0.f;      // darker edge lines this wide (world units) on box meshes (bricks)
     float freshFaces = 0.f;  // lightens the faces across the mesh's x (a broken brick's ends)
+    // Closer to the eye than this (world units) the surface thins out in a fine screen pattern
+    // until it is gone at a third of it: debris flying at the camera never fills the view.
+    float nearFade = 0.f;
 
     bool transparent() const { return forceTransparent || color.w < 0.999f; }
     // Whether two materials draw alike but for their colour (an instance carries its colour,
@@ -27,7 +30,7 @@ struct Material {
     bool SameLook(const Material& o) const {
         return emission == o.emission && unlit == o.unlit && castsShadows == o.castsShadows &&
                rim == o.rim && mortar == o.mortar && freshFaces == o.freshFaces &&
-               transparent() == o.transparent();
+               nearFade == o.nearFade && transparent() == o.transparent();
     }
 };
 

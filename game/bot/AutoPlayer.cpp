@@ -217,12 +217,12 @@ bool AutoPlayer::Shop() {
     // Only the cheapest shopper knows the game this well; the others shop as the shop shows.
     const bool knowing = shopper == Shopper::Cheapest;
     const bool retrying = knowing && !reports_.empty() && !reports_.back().win;
-    // The opponent's volleys hit as hard as the player's arrows, scaled by the castles: arrows
-    // ahead of the castle make its hits cost more too, so a player trying a lost level again
-    // keeps them level with it.
+    // Arrows level with the castle already cost a brick a hit, and only arrows well ahead of it
+    // cost two: a player trying a lost level again keeps them level and puts the rest into
+    // health.
     const bool arrowsAhead = retrying && v.arrowsLevel >= v.castleLevel;
     // Trying a lost level again, a player saves for what makes its own side stronger: a
-    // bigger castle brings a bigger opponent with it, whose arrows then outrun the player's.
+    // bigger castle brings a bigger opponent with it.
     Row rows[] = {
         {v.arrowsRow.affordable && !arrowsAhead, v.arrowsRow.price, &v.arrowsRow.control, kArrows},
         {v.castleRow.affordable && !retrying, v.castleRow.price, &v.castleRow.control, kCastle},

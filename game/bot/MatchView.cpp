@@ -42,7 +42,9 @@ bool VolleyInFlight(const CastlesManager& cm) {
         for (Player* p : b->players)
             if (p)
                 for (Arrow* a : p->test)
-                    if (a && a->isShooted) return true;
+                    // A shot arrow whose archer has gone (hidden with it) never lands: it is
+                    // not in the air for anyone watching.
+                    if (a && a->IsFlying()) return true;
     }
     return false;
 }

@@ -24,6 +24,7 @@ AISettings AISettings::FromJson(const nlohmann::json& doc, const std::string& fi
     r.Read("useShieldProbability", s.useShieldProbability, 0, 10);
     r.Read("hitStickmenProbability", s.hitStickmenProbability, 0, 10);
     r.Read("arrowShootDelay", s.arrowShootDelay, 0.f, 60.f);
+    r.Read("arrowsPerArcher", s.arrowsPerArcher, 1, 5);
     r.Finish();
     return s;
 }

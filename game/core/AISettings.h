@@ -18,6 +18,7 @@ struct AISettings {
     int useShieldProbability = 2;
     int hitStickmenProbability = 2;
     float arrowShootDelay = 2.5f;
+    int arrowsPerArcher = 1;  // arrows each of the opponent's castle archers looses a volley
 
     // The preset at `assetPath`; a missing or malformed asset or field is logged and keeps
     // the defaults above.

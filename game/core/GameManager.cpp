@@ -224,6 +224,9 @@ void GameManager::DamagesFromLevel() {
         GlobalSettings::Get().damageCurveForUI.Evaluate(static_cast<float>(arrowsLevel) / 10.f);
     arrowDamageGame = 10.f * c;
     arrowDamageUI = c;
+    const int enemyArrows = std::clamp(enemyCastleLevel, 1, std::max(arrowsMaxLevel, 1));
+    enemyArrowDamageGame = 10.f * GlobalSettings::Get().damageCurveForUI.Evaluate(
+                                      static_cast<float>(enemyArrows) / 10.f);
 }
 
 void GameManager::LoadData() {
@@ -254,9 +257,9 @@ void GameManager::LoadData() {
     castleMaxLevel = gs->castleMaxUpgradeValue;
     healthMaxLevel = gs->healthMaxUpgradeValue;
     arrowsMaxLevel = gs->arrowMaxUpgradeValue;
-    DamagesFromLevel();
     enemyCastleLevel =
         std::max(1, std::min(castleLevel + gs->enemyCastleLevelDifference, castleMaxLevel));
+    DamagesFromLevel();  // the opponent's from its castle level
     enemyLevelStartCastleLevel = enemyCastleLevel;
     dataLoaded_ = true;
     Call(seams.setCastles, false);

@@ -176,6 +176,9 @@ class GameManager : public engine::Component {
     int coins = 0;
     int castlePriceIncreaseValue = 0, healthPriceIncreaseValue = 0, arrowsPriceIncreaseValue = 0;
     float arrowDamageGame = 0.f, arrowDamageUI = 0.f;
+    // The opponent's arrow damage: that of arrows kept level with its own castle. It never
+    // follows the player's arrows, so buying arrows cannot make the opponent hit harder.
+    float enemyArrowDamageGame = 0.f;
     float charactersHealth = 0.f;
     int castleUpgradePrice = 0, healthUpgradePrice = 0, arrowsUpgradePrice = 0;
     std::vector<Player*> playerAttackers, enemyAttackers, playerGiants, enemyGiants, playerArchers,

@@ -14,8 +14,14 @@ namespace game {
 namespace {
 // The opponent's difficulty for castle levels 1..8.
 constexpr int kDifficultyByCastleLevel[8] = {0, 0, 0, 1, 1, 2, 2, 3};
-// Arrows per shot of each opponent archer by difficulty.
-constexpr int kArrowsByDifficulty[4] = {1, 1, 2, 3};
+
+// The preset of a difficulty 0..3; null outside them (the values in force stay).
+const AISettings* PresetOf(int difficulty) {
+    if (difficulty < 0 || difficulty > 3) return nullptr;
+    const GlobalSettings& tuning = GlobalSettings::Get();
+    const AISettings* presets[4] = {&tuning.beginner, &tuning.easy, &tuning.normal, &tuning.hard};
+    return presets[difficulty];
+}
 }  // namespace
 
 void LevelManager::Awake() {
@@ -75,15 +81,14 @@ Difficulty LevelManager::GetDifficulty() {
     return static_cast<Difficulty>(difficulty);
 }
 
+// Arrows per shot of each opponent archer: the preset's.
 void LevelManager::AdjustArrowCount() {
-    if (difficulty >= 0 && difficulty <= 3) arrowCount = kArrowsByDifficulty[difficulty];
+    if (const AISettings* preset = PresetOf(difficulty)) arrowCount = preset->arrowsPerArcher;
     GlobalSettings::Edit().AIArcherArrowCount = arrowCount;
 }
 
 void LevelManager::AdjustAITurnTime() {
-    const GlobalSettings& tuning = GlobalSettings::Get();
-    const AISettings* presets[4] = {&tuning.beginner, &tuning.easy, &tuning.normal, &tuning.hard};
-    if (difficulty >= 0 && difficulty <= 3) aiTurnTime = presets[difficulty]->arrowShootDelay;
+    if (const AISettings* preset = PresetOf(difficulty)) aiTurnTime = preset->arrowShootDelay;
     // The opponent's input reads its turn time from the scene's settings; without them there
     // is no one to tell.
     GlobalSettings& gs = GlobalSettings::Edit();

@@ -4,7 +4,8 @@
 #include "engine/platform/Preferences.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
-#include "game/core/CastleControl.h"
+#include "game/castles/CastlesManager.h"
+#include "game/core/GameManager.h"
 #include "game/core/MatchStats.h"
 #include "game/core/Pace.h"
 #include "game/framework/SA.h"
@@ -34,11 +35,17 @@ void SpeedButton::OnDisable() {
 void SpeedButton::Update() {
     const bool inMatch = framework::SA::IsGame();
     if (look && look->activeSelf() != inMatch) look->SetActive(inMatch);
-    CastleControl* cc = CastleControl::current.get();
+    CastlesManager* cc = CastlesManager::Find();
     bool walkersOnly = false;
     if (inMatch && cc) {
+        // No one left to shoot: castle archers, and the archers and cannons on the field.
         walkersOnly = !cc->IsThereActivePlayers(PlayerType::Player) &&
                       !cc->IsThereActivePlayers(PlayerType::AI);
+        if (GameManager* gm = GameManager::Find())
+            for (PlayerType side : {PlayerType::Player, PlayerType::AI})
+                walkersOnly = walkersOnly &&
+                              gm->ActiveCount(side, CharacterType::MiddleArcher) == 0 &&
+                              gm->ActiveCount(side, CharacterType::Cannonier) == 0;
         // A hit: either castle's health moved, or a unit fell.
         const float h[2] = {cc->Health(PlayerType::Player), cc->Health(PlayerType::AI)};
         const int lost = MatchStats::current.of(PlayerType::Player).unitsLost +

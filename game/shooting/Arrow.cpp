@@ -50,7 +50,7 @@ void Arrow::Initilize(PlayerType t) {
     const GlobalSettings& gs = GlobalSettings::Get();
     playerFirstStartLevel = gm.playerLevelStartCastleLevel;
     enemyFirstStartLevel = gm.enemyLevelStartCastleLevel;
-    damage = gm.arrowDamageGame;
+    damage = t == PlayerType::AI ? gm.enemyArrowDamageGame : gm.arrowDamageGame;
     if (!arrowCollider) arrowCollider = GetComponent<engine::Collider>();
     source = t;
     xAccurecy = 1.f - gs.xAccuracy / 100.f;
@@ -327,7 +327,9 @@ int Arrow::FindDamageValue(PlayerType type) {
         dmgVal = (damage * 0.5f) / static_cast<float>(std::max(enemyFirstStartLevel, 1));
     else
         return 1;
-    return static_cast<int>(std::trunc(dmgVal));
+    // A hit that lands always costs a brick: a castle bought ahead of the arrows makes its
+    // owner's hits weaker, never worthless.
+    return std::max(1, static_cast<int>(std::trunc(dmgVal)));
 }
 
 void Arrow::StopArrow() {

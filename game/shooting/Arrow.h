@@ -86,7 +86,7 @@ class Arrow : public engine::Component {
     void PlayExplosionEffect();
     void ResetExplosionEffect();
     void ResetScale();
-    // Castle damage of one hit in brick units, truncated toward zero.
+    // Castle damage of one hit in brick units, truncated toward zero, at least one.
     int FindDamageValue(PlayerType type);
 
     // The hand pose an arrow rests in: -75 degrees about the vertical axis.

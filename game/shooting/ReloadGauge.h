@@ -7,7 +7,7 @@
 
 namespace engine {
 class GameObject;
-class Material;
+struct Material;
 class MeshRenderer;
 }  // namespace engine
 

@@ -131,12 +131,12 @@ TEST_F(Volley, APlayersVolleyKnocksBricksOutAndCostsTheOpponentTheirUnits) {
     ASSERT_GT(o.playerArrowsShot, 0) << "the release looses the archers' arrows";
     EXPECT_GT(o.enemyBricksKnocked, 0) << "arrows knock bricks out of the opponent's castle";
     EXPECT_GE(o.enemyBricksLoose, o.enemyBricksKnocked);
-    // Damage in brick units: a brick hit costs trunc(damage / 3 / start level); an archer hit
-    // one unit; a hit on the base the brick rate. The loss is a whole number of units, at least
-    // the knocked bricks' share and at most one brick hit per arrow.
+    // Damage in brick units: a brick hit costs trunc(damage / 3 / start level), one at least; an
+    // archer hit one unit; a hit on the base the brick rate. The loss is a whole number of units,
+    // at least the knocked bricks' share and at most one brick hit per arrow.
     auto& gm = game::GameManager::Get();
-    const int perBrick =
-        static_cast<int>(gm.arrowDamageGame / 3.f / std::max(gm.playerLevelStartCastleLevel, 1));
+    const int perBrick = std::max(1, static_cast<int>(gm.arrowDamageGame / 3.f /
+                                                      std::max(gm.playerLevelStartCastleLevel, 1)));
     ASSERT_GT(perBrick, 0);
     const float units = o.enemyLossAfterVolley / cm->enemyCastleBrickValue;
     EXPECT_NEAR(units, std::round(units), 1e-3f);

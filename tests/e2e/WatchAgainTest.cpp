@@ -19,9 +19,12 @@
 #include "engine/ui/RectTransform.h"
 #include "game/bot/NamedObjects.h"
 #include "game/bot/StateHash.h"
+#include "game/castles/CastleBlock.h"
+#include "game/castles/CastlesManager.h"
 #include "game/core/Pace.h"
 #include "game/framework/MatchRecord.h"
 #include "game/framework/SA.h"
+#include "game/units/Player.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -174,6 +177,31 @@ TEST_F(WatchAgain, TheHudsTwoTimesShowsInTheMatchAndATapDoublesThePace) {
     Tap(button);
     EXPECT_FALSE(game::MatchPace::doubled);
     EXPECT_EQ(replay::PlanFrame(1).steps, 1);
+}
+
+TEST_F(WatchAgain, TwiceThePaceComesByItselfWhileOnlyUnitsWalkAndEndsAtAHit) {
+    bot->shoots = false;
+    for (int i = 0; i < 60 * 60 && !game::framework::SA::IsGame(); ++i)
+        ShownFrame();
+    ASSERT_TRUE(game::framework::SA::IsGame());
+    auto* cm = game::CastlesManager::Find();
+    ASSERT_NE(cm, nullptr);
+    Simulate(1.5f);
+    EXPECT_FALSE(game::MatchPace::automatic) << "archers stand on both castles";
+    // Every castle archer leaves.
+    for (auto* blocks : {&cm->playerCastleBlocks, &cm->enemyCastleBlocks})
+        for (game::CastleBlock* b : *blocks)
+            for (game::Player* p : b ? b->players : std::vector<game::Player*>{})
+                if (p) p->gameObject().SetActive(false);
+    Step(2);
+    ASSERT_TRUE(game::MatchPace::automatic) << "nothing but walking: twice the pace";
+    EXPECT_EQ(replay::PlanFrame(1).steps, 2);
+    cm->SetPlayerHealth(-5.f);  // a hit on the player's castle
+    Step();
+    EXPECT_FALSE(game::MatchPace::automatic) << "a hit ends it";
+    EXPECT_EQ(replay::PlanFrame(1).steps, 1);
+    Simulate(0.5f);
+    EXPECT_FALSE(game::MatchPace::automatic) << "not again before a quiet second";
 }
 
 // The game binary sits beside the tests folder of the build tree.

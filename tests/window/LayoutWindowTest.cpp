@@ -75,6 +75,13 @@ std::vector<Piece> HudPieces() {
                                        .GetComponent<engine::ui::RectTransform>()
                                        ->screenRect(),
                                    false});
+    // The 2x shows its button while a match runs; its slot is the button's rect.
+    if (engine::GameObject* speed = engine::GameObject::Find("Speed Toggle"))
+        if (auto* button = speed->transform().Find("Button"))
+            if (button->gameObject().activeInHierarchy())
+                out.push_back({"Speed Toggle",
+                               speed->GetComponent<engine::ui::RectTransform>()->screenRect(),
+                               false});
     for (const char* name : {"Energy Gauge", "Next Card"})
         add(name, true);
     game::UIManager& ui = game::UIManager::Get();
@@ -112,6 +119,10 @@ class Layout : public GameWindow {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             window->PollEvents();
+            // The match pauses when its window loses the focus, as it should for a player; on
+            // the shared test display another test's window takes it whenever it opens, so
+            // this window plays on as if it had kept it.
+            engine::Screen::hasFocus = true;
             Step(1);
         }
     }
@@ -171,6 +182,7 @@ class Layout : public GameWindow {
                 EXPECT_FALSE(Overlap(pieces[i].rect, pieces[j].rect))
                     << pieces[i].name << " " << Describe(pieces[i].rect) << " and "
                     << pieces[j].name << " " << Describe(pieces[j].rect);
+        CheckTopBarRow(pieces, safe);
         const game::CastleShape mine = game::CameraFraming::ShapeOf(true);
         const game::CastleShape theirs = game::CameraFraming::ShapeOf(false);
         ASSERT_FALSE(mine.topStorey.empty());
@@ -183,6 +195,33 @@ class Layout : public GameWindow {
                                                << " under " << p.name << " " << Describe(p.rect);
             EXPECT_FALSE(Overlap(enemy, p.rect))
                 << "the opponent's castle " << Describe(enemy) << " under " << p.name;
+        }
+    }
+    // The pause button leads the top bar's row from the corner (the other corner for a left
+    // hand), the level counter and the 2x after it: level with each other, one gap apart, the
+    // same margin from the safe area's edge at every size.
+    static void CheckTopBarRow(const std::vector<Piece>& pieces, const Rect& safe) {
+        auto find = [&pieces](const char* name) -> const Piece* {
+            for (const Piece& p : pieces)
+                if (p.name == name) return &p;
+            return nullptr;
+        };
+        const Piece* pause = find("Pause Button");
+        ASSERT_NE(pause, nullptr) << "the pause button shows in a running match";
+        std::vector<const Piece*> row = {pause, find("Level Pill")};
+        ASSERT_NE(row[1], nullptr);
+        if (const Piece* speed = find("Speed Toggle")) row.push_back(speed);
+        const float unit = pause->rect.width / 76.f;  // the button is 76 units wide
+        const bool left = game::framework::PlayerSettings::Get().leftHanded;
+        const Rect& a = pause->rect;
+        const float margin = left ? safe.x + safe.width - (a.x + a.width) : a.x - safe.x;
+        EXPECT_NEAR(margin, 18.f * unit, 1.5f) << "the pause button in the corner";
+        for (size_t i = 1; i < row.size(); ++i) {
+            const Rect &p = row[i - 1]->rect, &q = row[i]->rect;
+            EXPECT_NEAR(p.y + p.height * 0.5f, q.y + q.height * 0.5f, 1.f)
+                << row[i]->name << " in the row";
+            const float gap = left ? p.x - (q.x + q.width) : q.x - (p.x + p.width);
+            EXPECT_NEAR(gap, 14.f * unit, 1.5f) << row[i]->name << " next in the row";
         }
     }
     void Resize(int w, int h) {

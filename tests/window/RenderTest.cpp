@@ -133,6 +133,32 @@ TEST_F(RenderTest, UnlitBoxShowsItsColourOverTheClearColour) {
     EXPECT_EQ(renderer->stats().drawCalls, 1);
 }
 
+// A surface with a near fade keeps all of its pixels beyond the fade's distance, a thinning
+// share of them closer in, and none at a third of it; one without keeps them all.
+TEST_F(RenderTest, SurfacesNearTheEyeThinOutWhereTheyAskForIt) {
+    Material debris{"Debris", HexColor(0xFF0000)}, plain{"Plain", HexColor(0xFF0000)};
+    debris.unlit = plain.unlit = true;
+    debris.nearFade = 6.f;
+    const Rgb red{255, 0, 0};
+    // The box's near face at `d`, sized to cover the same share of the view at every distance.
+    auto shown = [&](Material* m, float d) {
+        MeshRenderer* box = Box(m, {0, 0, d + 0.15f * d}, Vector3(0.3f * d));
+        const int n = CountPixels(Frame(), red, 2);
+        Destroy(&box->gameObject());
+        Step();
+        return n;
+    };
+    const int whole = shown(&plain, 1.5f);
+    ASSERT_GT(whole, 400);
+    EXPECT_EQ(shown(&debris, 8.f), shown(&plain, 8.f));
+    const int mid = shown(&debris, 4.f), nearer = shown(&debris, 3.f);
+    EXPECT_LT(mid, shown(&plain, 4.f) * 0.9f);
+    EXPECT_GT(mid, nearer);
+    EXPECT_GT(nearer, 0);
+    EXPECT_EQ(shown(&debris, 1.5f), 0);
+    EXPECT_EQ(shown(&plain, 1.5f), whole);
+}
+
 TEST_F(RenderTest, LitFacesFollowTheLight) {
     Material m{"Stone", HexColor(0xC0A080)};
     Box(&m, {0, 0, 3});

@@ -78,7 +78,13 @@ TEST_F(FramePlanTest, GroupsByMeshAndLookAndSkipsWhatIsNotLive) {
     glass.color.w = 0.5f;
     MeshRenderer* pane = Put(meshes[0], &glass, {0.f, 0.f, 20.f});
     EXPECT_EQ(Plan().groups.size(), 7u);
+    // So does one that thins out near the eye: it must not take another's fade, nor give it.
+    Material debris = mats[1];
+    debris.nearFade = 5.f;
+    MeshRenderer* brick = Put(meshes[0], &debris, {0.f, 0.f, 20.f});
+    EXPECT_EQ(Plan().groups.size(), 8u);
     Destroy(&pane->gameObject());
+    Destroy(&brick->gameObject());
     Step();
     // A disabled renderer, an inactive object and an inactive parent all drop out.
     all[0]->SetEnabled(false);

@@ -40,8 +40,8 @@ TEST_F(CastleSetupTest, ShippedCastlesStandWithArchersOnEveryBlock) {
 }
 
 // The difficulty follows the opponent's castle level (1..3 beginner, 6..7 normal, 8 hard) and
-// gives each opponent archer 1, 2 or 3 arrows; the castles must read it before they arm the
-// archers. Counted on the arrows each archer holds after set-up.
+// gives each opponent archer its preset's arrows; the castles must read it before they arm the
+// archers. Counted on the arrows each archer holds after set-up, with counts set apart here.
 TEST_F(CastleSetupTest, EveryOpponentArcherHoldsTheArrowsOfTheDifficulty) {
     const struct {
         int enemyCastleLevel;
@@ -52,6 +52,9 @@ TEST_F(CastleSetupTest, EveryOpponentArcherHoldsTheArrowsOfTheDifficulty) {
         TearDown();  // a fresh scene: the first set-up of a match
         SetUp();
         Make("LevelManager")->AddComponent<game::LevelManager>();
+        settings->beginner.arrowsPerArcher = 1;
+        settings->normal.arrowsPerArcher = 2;
+        settings->hard.arrowsPerArcher = 3;
         gm->enemyCastleLevel = c.enemyCastleLevel;
         BuildCastles();
         int archers = 0;

@@ -202,11 +202,14 @@ TEST_F(DataFileErrors, TuningValuesOutOfRangeKeepTheDeclaredDefault) {
         EXPECT_TRUE(told) << "no message naming the file, the field and the range " << c.range;
     }
     // The same holds in an AI preset.
-    Put("settings/AI Normal", "{\"useShieldProbability\": 11, \"arrowShootDelay\": -1}");
+    Put("settings/AI Normal",
+        "{\"useShieldProbability\": 11, \"arrowShootDelay\": -1, \"arrowsPerArcher\": 0}");
     engine::LogCapture log;
     game::AISettings preset = game::AISettings::Load("settings/AI Normal");
     EXPECT_EQ(preset.useShieldProbability, game::AISettings{}.useShieldProbability);
     EXPECT_EQ(preset.arrowShootDelay, game::AISettings{}.arrowShootDelay);
+    EXPECT_EQ(preset.arrowsPerArcher, game::AISettings{}.arrowsPerArcher);
+    EXPECT_TRUE(log.Contains("\"arrowsPerArcher\" is 0, outside the range 1 to 5"));
     EXPECT_TRUE(log.Contains("\"useShieldProbability\" is 11, outside the range 0 to 10"));
 }
 

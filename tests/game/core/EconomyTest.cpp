@@ -77,6 +77,8 @@ TEST_F(Economy, PricesGrowByTheirStepWithEachPurchase) {
     EXPECT_EQ(gm->enemyCastleLevel, 1);  // catches up at the next match
     EXPECT_FLOAT_EQ(gm->charactersHealth, settings->healthIncreaseValue * 4 + 1);
     EXPECT_FLOAT_EQ(gm->arrowDamageGame, 10 * settings->damageCurveForUI.Evaluate(0.4f));
+    // The opponent's arrows stay those of its castle (level 1 until the next match).
+    EXPECT_FLOAT_EQ(gm->enemyArrowDamageGame, 10 * settings->damageCurveForUI.Evaluate(0.1f));
     EXPECT_EQ(Count("setCastles(true)"), 3);
     EXPECT_EQ(Count("upgradeArchersGear"), 3);
     // Saved at the next save and read back whole.

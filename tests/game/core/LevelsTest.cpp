@@ -77,33 +77,38 @@ TEST_F(Levels, DifficultyFollowsTheOpponentCastleAndSetsArrowsAndReload) {
     struct Case {
         int castle;
         Difficulty difficulty;
-        int arrows;
-        const game::AISettings* preset;
-    } cases[] = {{1, Difficulty::Beginner, 1, &settings->beginner},
-                 {3, Difficulty::Beginner, 1, &settings->beginner},
-                 {4, Difficulty::Easy, 1, &settings->easy},
-                 {5, Difficulty::Easy, 1, &settings->easy},
-                 {6, Difficulty::Normal, 2, &settings->normal},
-                 {7, Difficulty::Normal, 2, &settings->normal},
-                 {8, Difficulty::Hard, 3, &settings->hard}};
+        game::AISettings* preset;
+    } cases[] = {{1, Difficulty::Beginner, &settings->beginner},
+                 {3, Difficulty::Beginner, &settings->beginner},
+                 {4, Difficulty::Easy, &settings->easy},
+                 {5, Difficulty::Easy, &settings->easy},
+                 {6, Difficulty::Normal, &settings->normal},
+                 {7, Difficulty::Normal, &settings->normal},
+                 {8, Difficulty::Hard, &settings->hard}};
+    // Each preset's own arrow count and reload, all different, so that the wrong preset's
+    // would show.
+    game::AISettings* presets[] = {&settings->beginner, &settings->easy, &settings->normal,
+                                   &settings->hard};
+    for (int i = 0; i < 4; ++i) {
+        presets[i]->arrowsPerArcher = 1 + i;
+        presets[i]->arrowShootDelay = 5.f + static_cast<float>(i);
+    }
     for (const Case& c : cases) {
         gm->enemyCastleLevel = c.castle;
         EXPECT_EQ(levels->GetDifficulty(), c.difficulty) << c.castle;
-        EXPECT_EQ(levels->arrowCount, c.arrows);
-        EXPECT_EQ(settings->AIArcherArrowCount, c.arrows);
+        EXPECT_EQ(levels->arrowCount, c.preset->arrowsPerArcher);
+        EXPECT_EQ(settings->AIArcherArrowCount, c.preset->arrowsPerArcher);
         EXPECT_FLOAT_EQ(settings->AIChangeTurnDuration, c.preset->arrowShootDelay);
         EXPECT_FLOAT_EQ(settings->standartAIChangeTurnDuration, c.preset->arrowShootDelay);
         EXPECT_EQ(&gm->GetAIDifficulty(), c.preset);
     }
-    // The presets differ, so the table really picks one.
-    EXPECT_GT(settings->beginner.arrowShootDelay, settings->hard.arrowShootDelay);
 }
 
 TEST_F(Levels, CastleLevelNineOrMoreKeepsTheDifficultyInForce) {
     levels->difficulty = static_cast<int>(Difficulty::Normal);
     gm->enemyCastleLevel = 9;
     EXPECT_EQ(levels->GetDifficulty(), Difficulty::Normal);
-    EXPECT_EQ(settings->AIArcherArrowCount, 2);
+    EXPECT_EQ(settings->AIArcherArrowCount, settings->normal.arrowsPerArcher);
     gm->enemyCastleLevel = 12;
     levels->difficulty = static_cast<int>(Difficulty::Hard);
     EXPECT_EQ(levels->GetDifficulty(), Difficulty::Hard);

@@ -214,6 +214,8 @@ TEST_F(Arrows, HitRulesByTagLayerAndArming) {
     }
 }
 
+// Each side's arrows carry their own damage: the player's from its arrows level, the opponent's
+// from its castle level, whatever the player's arrows are.
 TEST_F(Arrows, CastleDamageIsTruncatedBrickUnitsOverTheStartLevel) {
     struct Case {
         float damage;
@@ -222,12 +224,14 @@ TEST_F(Arrows, CastleDamageIsTruncatedBrickUnitsOverTheStartLevel) {
         int expected;
     } cases[] = {
         {30.f, 2, 1, PlayerType::Player, 5},  // trunc(10 / 2)
-        {5.f, 2, 1, PlayerType::Player, 0},   // trunc(5 / 3 / 2): a small damage costs nothing
+        {5.f, 2, 1, PlayerType::Player, 1},   // trunc(5 / 3 / 2) is 0: a hit costs one at least
         {30.f, 1, 4, PlayerType::AI, 3},      // trunc(15 / 4)
         {30.f, 0, 0, PlayerType::AI, 15},     // a level below 1 counts as 1
     };
     for (const Case& c : cases) {
-        gm->arrowDamageGame = c.damage;
+        // The other side's damage is far off, so a row that read it would show.
+        (c.side == PlayerType::Player ? gm->arrowDamageGame : gm->enemyArrowDamageGame) = c.damage;
+        (c.side == PlayerType::Player ? gm->enemyArrowDamageGame : gm->arrowDamageGame) = 900.f;
         gm->playerLevelStartCastleLevel = c.playerStart;
         gm->enemyLevelStartCastleLevel = c.enemyStart;
         Arrow* a = MakeArrow(c.side);

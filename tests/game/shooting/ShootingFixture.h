@@ -28,7 +28,7 @@ class ShootingWorld : public TestWorld {
         gm = Make("GameManager")->AddComponent<game::GameManager>();
         gm->castleLevel = gm->enemyCastleLevel = 1;
         gm->playerLevelStartCastleLevel = gm->enemyLevelStartCastleLevel = 1;
-        gm->arrowDamageGame = 30.f;
+        gm->arrowDamageGame = gm->enemyArrowDamageGame = 30.f;
     }
 
     // The castles controller with the aim limits and heights of the settings.

@@ -70,6 +70,32 @@ nlohmann::json ToJson(const game::MatchReport& r) {
     r.presses.ForEachAbility([&](const char* ability, int count) {
         if (std::string(ability) != "castle_shield") pressed[ability] = count;
     });
+    // Both sides' figures of the end panel's summary, from the same match record.
+    const game::SideStats& me = r.used.of(game::PlayerType::Player);
+    const game::SideStats& them = r.used.of(game::PlayerType::AI);
+    auto bySide = [&](int game::SideStats::*field) {
+        return nlohmann::json{{"player", me.*field}, {"opponent", them.*field}};
+    };
+    j["volleys"] = bySide(&game::SideStats::volleys);
+    j["arrows"] = bySide(&game::SideStats::arrowsLoosed);
+    j["hits"] = bySide(&game::SideStats::hits);
+    j["archers_lost"] = bySide(&game::SideStats::archersLost);
+    j["units_sent"] = bySide(&game::SideStats::unitsSent);
+    // The energy the player spent on each ability, and the period of the opponent's clock
+    // that fired each of its own (0: not used).
+    nlohmann::json& energy = j["ability_energy"];
+    nlohmann::json& clocks = j["ability_clocks"];
+    energy = nlohmann::json::object();
+    clocks = nlohmann::json::object();
+    int index = 0;
+    me.ForEachAbility([&](const char* ability, int) {
+        const auto i = static_cast<size_t>(index++);
+        energy[ability] = me.energy[i];
+        clocks[ability] = std::round(them.clock[i] * 100.f) / 100.f;
+    });
+    const game::MatchTurn turn = game::TurnOf(r.used.health);
+    j["turn"] = {{"seconds", std::round(turn.seconds * 100.f) / 100.f},
+                 {"swing", std::round(turn.swing * 1000.f) / 10.f}};
     j["tutorial"] = r.tutorial;
     if (r.tutorial) j["tutorial_finished"] = r.tutorialFinished;
     j["hash"] = HashText(r.stateHash);

@@ -3,6 +3,7 @@
 #include "content/GameScene.h"
 #include "content/Loader.h"
 #include "content/MatchReplay.h"
+#include "content/Summary.h"
 #include "content/UiKit.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
@@ -234,8 +235,12 @@ RectTransform* BuildInGame(Transform* game, game::UIManager* ui) {
 void BuildEndPanel(Transform* panel, bool win, game::UIManager* ui, fw::Manager* panels) {
     ui::GradientFill(panel, "Dim", HexColor(0x05070D, 0.8f), HexColor(0x16223D, 0.55f),
                      "end-panel-dim");
+    // The result is the panel's first page; the match summary is the second.
+    RectTransform* page = CreateRect(panel, "Result Page");
+    page->Stretch();
+    Transform* result = &page->transform();
     // Opaque: the match behind does not show through the reward.
-    Image* card = ui::Panel(panel, "Card", {0.5f, 0.5f}, {0.f, 20.f}, {600.f, 560.f},
+    Image* card = ui::Panel(result, "Card", {0.5f, 0.5f}, {0.f, 20.f}, {600.f, 560.f},
                             HexColor(0x1B2540), 40.f);
     card->gameObject().AddComponent<fw::AnimationPopup>();
     Image* edge = ui::Panel(&card->transform(), "Edge", {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 560.f},
@@ -283,11 +288,16 @@ void BuildEndPanel(Transform* panel, bool win, game::UIManager* ui, fw::Manager*
     list->parentList.childList = {
         {{&ribbon->gameObject()}}, {{&reward->gameObject()}}, {{next.root}}};
 
-    // Under the card: the match just played, shown again. Only a recorded match has one.
-    // Not in a replay's own end panel: the replay's controls are the way on from there.
-    if (!replay::Recording() || replay::Watching()) return;
-    ui::Button again = ui::BigButton(c, "Watch Again", "WATCH AGAIN", {0.5f, 0.f}, {0.f, -84.f},
-                                     {380.f, 100.f}, pal::kBlue, pal::kBlueShade, 44.f);
+    // Under the reward, on the defeat's page: the offer of Gentle after three losses.
+    if (!win) BuildGentleOffer(result, 130.f);
+    // Under the card, side by side: the match just played, shown again (only a recorded match
+    // has one; not in a replay's own end panel, whose controls are the way on from there), and
+    // the summary's page.
+    const bool watchable = replay::Recording() && !replay::Watching();
+    BuildSummaryPages(panel, &page->gameObject(), watchable ? 172.f : 0.f);
+    if (!watchable) return;
+    ui::Button again = ui::BigButton(c, "Watch Again", "WATCH AGAIN", {0.5f, 0.f}, {-172.f, -84.f},
+                                     {330.f, 100.f}, pal::kBlue, pal::kBlueShade, 40.f);
     again.click->singleClick = true;
     again.click->AddListener([] {
         if (const auto* match = replay::LastRecord()) {

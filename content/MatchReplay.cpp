@@ -16,6 +16,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/time/Time.h"
 #include "game/bot/StateHash.h"
+#include "game/core/Challenge.h"
 #include "game/core/Pace.h"
 #include "game/framework/SA.h"
 
@@ -108,6 +109,7 @@ void StartReplayedMatch() {
     game::SaveSystem::Hold(m.data);
     if (!engine::Preferences::Restore(m.prefs))
         engine::Log::Warning("the replay's preferences could not be read; playing with none");
+    game::ChallengeSetting::Reload();  // the match's own challenge, not the player's now
     play.cursor = 0;
     play.frame = 0;
     play.built = true;
@@ -280,6 +282,7 @@ void Leave(std::function<void()> then) {
     game::SaveSystem::Release();
     if (!engine::Preferences::Restore(play.held.prefs))
         engine::Log::Warning("the preferences could not be given back after the replay");
+    game::ChallengeSetting::Reload();
     SetScreen(play.held.screen);
     SetClock(play.held.clock);
     engine::DataFolder::SuspendSaving(false);

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "content/GameScene.h"
+#include "content/Summary.h"
 #include "content/UiKit.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
@@ -255,6 +256,8 @@ void BuildPause() {
                           {-170.f, 110.f}, {320.f, 96.f}, pal::kBlue, pal::kBlueShade, 40.f);
         OnTap(open.click, Ref<game::PauseMenu>(pm), [](game::PauseMenu& p) { p.OpenSettings(); });
         BeforeGameChallenge(&ui->beforeGameCanvas->transform());
+        // Over the shop, when the last end panel's offer went unanswered.
+        BuildGentleOffer(&ui->beforeGameCanvas->transform(), 1000.f);
     }
     // The play control, pressed for the player when a restart brings the level back.
     for (auto* b : FindObjectsOfType<fw::ButtonClick>())

@@ -12,6 +12,7 @@
 #include "game/castles/CastlesManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
+#include "game/core/MatchStats.h"
 #include "game/framework/ButtonClick.h"
 #include "game/framework/SA.h"
 #include "game/hud/UIManager.h"
@@ -36,22 +37,6 @@ MatchView::Control ControlOf(const framework::ButtonClick* button) {
         c.at = rect->screenPosition();
     }
     return c;
-}
-
-// A brick has fallen once it is loose, being cleared, or gone.
-int FallenBricks(const std::vector<CastleBlock*>& blocks) {
-    int fallen = 0;
-    for (CastleBlock* b : blocks) {
-        if (!b || !b->gameObject().activeInHierarchy()) continue;
-        for (CastleBrick* brick : b->bricks) {
-            if (!brick) continue;
-            const bool gone =
-                !brick->gameObject().activeInHierarchy() || brick->gameObject().tag != "Brick";
-            const bool loose = brick->rb && !brick->rb->isKinematic();
-            fallen += gone || loose;
-        }
-    }
-    return fallen;
 }
 
 bool VolleyInFlight(const CastlesManager& cm) {
@@ -85,8 +70,17 @@ void ReadCastles(MatchView& v) {
     v.maxLevelCoin = cm->maxLevelCoin;
     v.aimPoint = cm->mousePos;
     v.volleyInFlight = VolleyInFlight(*cm);
-    v.playerBricksFallen = FallenBricks(cm->playerCastleBlocks);
-    v.enemyBricksFallen = FallenBricks(cm->enemyCastleBlocks);
+    // Once the match has ended, its own record of the end (what the end panel's summary
+    // shows), taken the first time it is read.
+    const GameManager* gm = GameManager::Find();
+    if (gm && gm->matchEnded()) {
+        CastlesManager::Find()->RecordMatchEnd();
+        v.playerBricksFallen = MatchStats::current.of(PlayerType::Player).bricksFallen;
+        v.enemyBricksFallen = MatchStats::current.of(PlayerType::AI).bricksFallen;
+    } else {
+        v.playerBricksFallen = cm->FallenBricks(PlayerType::Player);
+        v.enemyBricksFallen = cm->FallenBricks(PlayerType::AI);
+    }
     // Room for every block and archer the castle has, so that no frame grows the lists.
     size_t places = 0;
     for (const CastleBlock* b : cm->enemyCastleBlocks)

@@ -10,6 +10,7 @@
 #include "engine/core/Layers.h"
 #include "engine/fx/LineRenderer.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/random/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
@@ -17,8 +18,10 @@
 #include "engine/ui/Text.h"
 #include "game/castles/Castle.h"
 #include "game/castles/CastleBlock.h"
+#include "game/castles/CastleBrick.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
+#include "game/core/MatchStats.h"
 #include "game/framework/Cues.h"
 #include "game/framework/CustomPopUp.h"
 #include "game/shooting/CameraShake.h"
@@ -331,6 +334,35 @@ bool CastlesManager::BrickLandHeard() {
     if (lastCollapseLand_ >= 0.f && now - lastCollapseLand_ < kCollapseLandGap) return false;
     lastCollapseLand_ = now;
     return true;
+}
+
+int CastlesManager::FallenBricks(PlayerType side) const {
+    int fallen = 0;
+    for (CastleBlock* b : side == PlayerType::Player ? playerCastleBlocks : enemyCastleBlocks) {
+        if (!b || !b->gameObject().activeInHierarchy()) continue;
+        for (CastleBrick* brick : b->bricks) {
+            if (!brick) continue;
+            const bool gone =
+                !brick->gameObject().activeInHierarchy() || brick->gameObject().tag != "Brick";
+            const bool loose = brick->rb && !brick->rb->isKinematic();
+            fallen += gone || loose;
+        }
+    }
+    return fallen;
+}
+
+HealthTrace::Sample CastlesManager::HealthShares() const {
+    auto share = [](float health, float start) { return start > 0.f ? health / start : 0.f; };
+    return {share(playerHealth, playerStartHP), share(enemyHealth, enemyStartHp)};
+}
+
+void CastlesManager::RecordMatchEnd() {
+    MatchStats& m = MatchStats::current;
+    if (m.endRecorded) return;
+    m.endRecorded = true;
+    m.of(PlayerType::Player).bricksFallen = FallenBricks(PlayerType::Player);
+    m.of(PlayerType::AI).bricksFallen = FallenBricks(PlayerType::AI);
+    m.health.Close(HealthShares());
 }
 
 void CastlesManager::EndGame(bool isWin) {

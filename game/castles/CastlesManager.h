@@ -9,6 +9,7 @@
 #include "engine/math/Math.h"
 #include "engine/routine/Routine.h"
 #include "game/core/CastleControl.h"
+#include "game/core/MatchStats.h"
 #include "game/core/Types.h"
 
 namespace engine {
@@ -163,6 +164,14 @@ class CastlesManager : public CastleControl {
     void SetEnemyHealth(float value) { SetHealth(PlayerType::AI, value); }
     // The match is over (isWin: the opponent's castle fell).
     void EndGame(bool isWin);
+    // Takes the end's figures into MatchStats::current once: the bricks each castle lost and a
+    // last health sample. The castles do it on the first frame after the end; a reader that
+    // reports at the end (the headless report, a timed-out match) may ask first.
+    void RecordMatchEnd();
+    // Bricks of `side`'s castle knocked loose, being cleared, or gone.
+    int FallenBricks(PlayerType side) const;
+    // Each castle's health as a share of its start health.
+    HealthTrace::Sample HealthShares() const;
     // Whether a loose brick's landing is heard: while a castle collapses one landing in a
     // quarter second is, so the collapse's own roar stays on top of a few knocks, not dozens.
     bool BrickLandHeard();

@@ -18,6 +18,7 @@
 #include "game/core/Challenge.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
+#include "game/core/MatchStats.h"
 #include "game/framework/Cues.h"
 #include "game/shooting/Indicator.h"
 #include "game/shooting/InputManager.h"
@@ -317,6 +318,14 @@ void CastlesManager::InputUpAI(float, float) {
 // --- Ability clocks -------------------------------------------------------------------------
 
 void CastlesManager::Update() {
+    // The health trace of the summary: sampled while the match runs (paused time adds
+    // nothing), closed with the end's figures on the first frame after it.
+    if (const GameManager* m = GameManager::Find()) {
+        if (m->isGameStarted)
+            MatchStats::current.health.Advance(engine::Time::deltaTime, HealthShares());
+        else if (m->matchEnded())
+            RecordMatchEnd();
+    }
     InputManager* im = InputManager::Find();
     // Optional: without an InputManager (castles alone) no match runs, so the clocks stay still.
     if (!im || !im->isEnded) return;
@@ -352,7 +361,10 @@ void CastlesManager::OpponentDefence(float dt) {
     if (castleHealthCheckTimer <= 0.f && enemyHealth < enemyCheckedHealth) {
         enemyCheckedHealth = enemyHealth;
         castleHealthCheckTimer = gm.GetAIDifficulty().timeBetweenCheckingCastleHealth;
+        const int domes = MatchStats::current.of(PlayerType::AI).castle_shield;
         CheckForEnemyShield();
+        if (MatchStats::current.of(PlayerType::AI).castle_shield > domes)
+            NoteOpponentClock(kStatCastleShield, castleHealthCheckTimer);
     }
     // Shields for its walking characters, when it has any on the field.
     const int walkers =
@@ -360,6 +372,7 @@ void CastlesManager::OpponentDefence(float dt) {
     if (charactersEnableShieldTimer <= 0.f && walkers > 0) {
         charactersEnableShieldTimer = gm.GetAIDifficulty().timeToReActivateCharacterShield;
         AbilityOf(CardType::Shield).use(PlayerType::AI);
+        NoteOpponentClock(kStatShield, charactersEnableShieldTimer);
     }
     // A heal once its castle has lost a whole heal's worth, from its level on.
     if (healTimer > 0.f) healTimer -= dt;
@@ -367,6 +380,7 @@ void CastlesManager::OpponentDefence(float dt) {
         enemyHealth <= enemyStartHp - kCastleHealAmount) {
         healTimer = timeToHeal;
         AbilityOf(CardType::Heal).use(PlayerType::AI);
+        NoteOpponentClock(kStatHeal, timeToHeal);
     }
 }
 
@@ -380,6 +394,7 @@ void CastlesManager::OpponentLog(float dt) {
     if (launchLogTimer > 0.f || (log && log->launched())) return;
     launchLogTimer = timeToLaunchLog;
     logAbility.use(PlayerType::AI);
+    NoteOpponentClock(kStatLog, timeToLaunchLog);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "game/castles/CastlesManager.h"
 #include "game/core/Abilities.h"
 #include "game/core/GameManager.h"
+#include "game/core/MatchStats.h"
 
 namespace game {
 
@@ -14,6 +15,7 @@ void CastlesManager::CheckSendArmyBooster() {
     // the rest of the match because one kind was full has stopped playing.
     sendArmyTimer = timeToSendArmy;
     const int r = engine::Random::Range(0, 10);
+    const SideStats before = MatchStats::current.of(PlayerType::AI);
     if (r <= 3) {
         if (gm.activeMiddleArchersCountEnemy > 4) return;
         AbilityOf(CardType::Archers).use(PlayerType::AI);
@@ -27,6 +29,15 @@ void CastlesManager::CheckSendArmyBooster() {
         if (gm.activeGiantCountEnemy > 1) return;
         gm.SendGiant(PlayerType::AI);
     }
+    // The summary names the clock that sent whatever went.
+    const SideStats& after = MatchStats::current.of(PlayerType::AI);
+    const std::pair<int SideStats::*, AbilityStat> kinds[] = {
+        {&SideStats::archers, kStatArchers},
+        {&SideStats::cannoneers, kStatCannoneers},
+        {&SideStats::army, kStatArmy},
+        {&SideStats::giant, kStatGiant}};
+    for (const auto& [count, stat] : kinds)
+        if (after.*count > before.*count) NoteOpponentClock(stat, timeToSendArmy);
 }
 
 }  // namespace game

@@ -91,6 +91,7 @@ void CastlesManager::CheckExplosivesBooster() {
     if (armed) {
         hasEnemyActivatedExplosives = true;
         ++MatchStats::current.of(PlayerType::AI).explosives;
+        NoteOpponentClock(kStatExplosives, timeToSetExplosives);
     }
     setExplosivesTimer = timeToSetExplosives;
 }

@@ -1,9 +1,13 @@
 #include "game/core/Challenge.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/platform/Preferences.h"
 
 namespace game {
+
+void ForgetOffer();
 
 namespace {
 
@@ -115,6 +119,77 @@ bool ChallengeSetting::pinned() {
 
 void ChallengeSetting::Unload() {
     S() = State{};
+    ForgetOffer();
+}
+
+namespace {
+constexpr const char* kLossLevelKey = "Challenge.LossLevel";
+constexpr const char* kLossesKey = "Challenge.Losses";
+
+// The count in memory: a result is counted at once and written with the next preparation's
+// preferences (GentleOffer::Save), not in the middle of the match end's own saves.
+struct Offer {
+    bool loaded = false, dirty = false;
+    int level = 0, losses = 0;
+};
+Offer& Held() {
+    static Offer o;
+    return o;
+}
+Offer& O() {
+    Offer& o = Held();
+    if (!o.loaded) {
+        o.level = engine::Preferences::GetInt(kLossLevelKey, 0);
+        o.losses = std::max(0, engine::Preferences::GetInt(kLossesKey, 0));
+        o.loaded = true;
+    }
+    return o;
+}
+}  // namespace
+
+void ForgetOffer() {
+    Held() = Offer{};
+}
+
+void GentleOffer::Record(int level, bool win) {
+    Offer& o = O();
+    o.losses = win ? 0 : (o.level == level ? o.losses + 1 : 1);
+    o.level = level;
+    o.dirty = true;
+}
+
+int GentleOffer::losses() {
+    return O().losses;
+}
+
+bool GentleOffer::open() {
+    return losses() >= kLosses && ChallengeSetting::Get() != Challenge::Gentle;
+}
+
+void GentleOffer::Accept() {
+    ChallengeSetting::Set(Challenge::Gentle);
+    O().losses = 0;
+    O().dirty = true;
+    Save();
+}
+
+void GentleOffer::Decline() {
+    O().losses = 0;
+    O().dirty = true;
+    Save();
+}
+
+void GentleOffer::Save() {
+    Offer& o = O();
+    if (!o.dirty) return;
+    o.dirty = false;
+    engine::Preferences::SetInt(kLossLevelKey, o.level);
+    engine::Preferences::SetInt(kLossesKey, o.losses);
+}
+
+void ChallengeSetting::Reload() {
+    S().loaded = false;
+    ForgetOffer();
 }
 
 Challenge ChallengeSetting::InPlay() {

@@ -45,12 +45,38 @@ class ChallengeSetting {
     static bool pinned();
     // Forgets the cached preference and the pin (a restart, tests).
     static void Unload();
+    // Reads the preference again on next use, the pin kept: after the preferences were
+    // replaced whole (a replay puts back the ones its match was played with).
+    static void Reload();
 
     // The challenge the running match plays: taken from Get() when the match starts, so a
     // change in the settings during a match waits for the next one.
     static Challenge InPlay();
     static ChallengeFactors InPlayFactors() { return FactorsOf(InPlay()); }
     static void StartMatch();
+};
+
+// A player who loses one level three times in a row is offered Gentle for the next try: on the
+// end panel or before the next match, to take or turn down; the challenge never changes by
+// itself. The count is kept in prefs.json ("Challenge.LossLevel", "Challenge.Losses"), written
+// when the next match is prepared (a quit straight after a loss leaves that loss uncounted).
+class GentleOffer {
+  public:
+    static constexpr int kLosses = 3;
+    // Counts a match's result on `level`: a loss adds one (a loss on another level starts the
+    // count again), a win clears it.
+    static void Record(int level, bool win);
+    // Whether the offer stands: kLosses or more in a row, not yet answered, and the challenge
+    // not Gentle already.
+    static bool open();
+    static int losses();
+    // Plays Gentle from the next match on (saved) and closes the offer.
+    static void Accept();
+    // Keeps the challenge; the offer comes again after kLosses more losses in a row.
+    static void Decline();
+    // Writes a counted result to prefs.json; the next match's preparation calls it, so that
+    // the end of a match writes nothing beyond its own saves.
+    static void Save();
 };
 
 }  // namespace game

@@ -85,6 +85,7 @@ void GameManager::StartGame() {
         es->LevelStart({{"level_number", SavedLevelNumber()}});
     // The challenge chosen before the start holds for the whole match.
     ChallengeSetting::StartMatch();
+    MatchStats::current.coinsAtStart = coins;
     isGameStarted = true;
     matchEnded_ = false;
     Level& level = Level::Get();
@@ -109,6 +110,7 @@ void GameManager::EndGame(bool win) {
     matchEnded_ = true;
     if (EventScript* es = EventScript::eventScript.get())
         es->LevelEnd({{"level_number", SavedLevelNumber()}, {"result", win}});
+    GentleOffer::Record(SavedLevelNumber(), win);
     Call(seams.cameraEndGame);
     // The stinger alone closes the match: its loop stops, and the menu's waits for the
     // before-game screen.

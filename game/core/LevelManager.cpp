@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/Preferences.h"
+#include "game/core/Challenge.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/LevelAsset.h"
@@ -47,6 +48,7 @@ void LevelManager::SetLevel() {
         }
         engine::Preferences::SetInt("LastLevel", level);
         engine::Preferences::SetInt("PlayedTimes", count);
+        GentleOffer::Save();  // the last match's result, kept with the replay count
     }
 
     std::string path = kLevelPathPrefix + std::to_string(level);

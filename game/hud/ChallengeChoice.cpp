@@ -46,3 +46,21 @@ void ChallengeChoice::Update() {
 }
 
 }  // namespace game
+
+namespace game {
+
+void GentleOfferCard::OnEnable() {
+    if (card) card->SetActive(GentleOffer::open());
+}
+
+void GentleOfferCard::Accept() {
+    GentleOffer::Accept();
+    if (card) card->SetActive(false);
+}
+
+void GentleOfferCard::Decline() {
+    GentleOffer::Decline();
+    if (card) card->SetActive(false);
+}
+
+}  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/Color.h"
 #include "game/core/Challenge.h"
 
@@ -34,6 +35,23 @@ class ChallengeChoice : public engine::Component {
   private:
     Challenge shown_ = Challenge::Standard;
     bool refreshed_ = false;
+};
+
+}  // namespace game
+
+namespace game {
+
+// The offer of Gentle after three losses of a level in a row: the card shows while the offer
+// stands, each time its screen comes up, and its two buttons answer it.
+class GentleOfferCard : public engine::Component {
+  public:
+    engine::GameObject* card = nullptr;
+
+    void Accept();
+    void Decline();
+
+  protected:
+    void OnEnable() override;
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
 #include "game/core/Level.h"
+#include "game/core/MatchStats.h"
 #include "game/framework/ButtonClick.h"
 #include "game/framework/Cues.h"
 #include "game/framework/PlayerSettings.h"
@@ -139,6 +140,7 @@ void UIManager::UseBooster(CardType card) {
     }
     if (ability.haptic) GlobalSettings::Edit().PlayHaptic();
     playerEnergy -= static_cast<float>(ability.cost);
+    MatchStats::current.of(PlayerType::Player).energy[StatOf(card)] += ability.cost;
     // The tutorial's card step: its operation (queued on the card) does the sending.
     const bool tutorialStep = OnTutorialLevel() && tutorialCard == static_cast<int>(card);
     // The heal's card leaves the hand after the heal, the others' before their operation.

@@ -14,6 +14,7 @@
 #include "game/core/Challenge.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
+#include "game/core/MatchStats.h"
 #include "game/core/PhysicsLayers.h"
 #include "game/core/Struck.h"
 #include "game/framework/Cues.h"
@@ -157,8 +158,10 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
         return;
     }
 
+    SideStats& shooter = MatchStats::current.of(source);
     if (o.CompareTag("Player")) {
         if (!layerPair) return;
+        ++shooter.hits;
         StruckUnit* victim = o.GetComponentInParent<StruckUnit>();
         engine::audio::PlayCueAt(
             victim && victim->Shielded() ? cues::kArrowHitShield : cues::kArrowHitFigure,
@@ -178,6 +181,7 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
         }
         wakeArchers();
     } else if (o.CompareTag("Base")) {
+        ++shooter.hits;
         engine::audio::PlayCueAt(cues::kArrowHitBrick, transform().position());
         SetArrow(false);
         if (armed) {
@@ -209,6 +213,7 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
         if (armed) Blast(nullptr);
     } else if (o.CompareTag("Brick")) {
         if (!layerPair) return;
+        ++shooter.hits;
         StruckBrick* brick = o.GetComponent<StruckBrick>();
         engine::audio::PlayCueAt(cues::kArrowHitBrick, transform().position());
         AttachTo(&o.transform(), false);

@@ -202,7 +202,10 @@ void InputManager::ManageAIInputs() {
         aiAimDuration -= Time::deltaTime;
         OnDragAI.Invoke(0.f, 0.f);
         if (aiAimDuration <= 0.f) {
+            SideStats& theirs = MatchStats::current.of(PlayerType::AI);
+            const int before = theirs.arrowsLoosed;
             OnUpAI.Invoke(0.f, 0.f);
+            if (theirs.arrowsLoosed > before) ++theirs.volleys;
             aiReleaseDuration = standardAIReleaseDuration;
         }
         return;

@@ -179,6 +179,8 @@ void Player::Enable(bool OnlyEnable) {
     SetNavAgentEnabled(false);
     myObject->SetActive(true);
     StartRoutine(PopIn());
+    // A member brought onto the field by a send.
+    if (!isCastleArcher()) MatchStats::current.of(character.playerType).unitsSent += 1;
 }
 
 engine::Routine Player::PopIn() {
@@ -377,6 +379,10 @@ void Player::Die(bool isEnd) {
     // Units lost: the side's field units (not its castle archers) killed while the match runs;
     // the losers settled at the match end are not counted.
     if (!isEnd && !isCastleArcher()) MatchStats::current.of(character.playerType).unitsLost += 1;
+    // Archers lost: those that fell while the match ran, not the fallen castle's at its end.
+    if (const GameManager* gm = GameManager::Find();
+        gm && gm->isGameStarted && !isEnd && isCastleArcher())
+        MatchStats::current.of(character.playerType).archersLost += 1;
     if (isCastleArcher()) SetProjectilesEnabled(false);
     float wait = 2.f;
     if (character.characterType == CharacterType::Cannonier) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "content/Autoplay.h"
+#include "content/LevelRun.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -17,9 +20,13 @@
 #include "game/core/GlobalSettings.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
+#include "game/hud/ChallengeChoice.h"
+#include "game/hud/MatchSummaryPage.h"
 #include "game/shooting/Arrow.h"
 #include "game/shooting/InputManager.h"
 #include "game/units/Player.h"
+#include "support/LevelRunTest.h"
+#include "support/ResetStatics.h"
 #include "support/ShootingScene.h"
 #include "support/TestWorld.h"
 
@@ -164,6 +171,89 @@ TEST_F(ChallengePreference, RoundTripsAndADamagedValueIsNamedAndReadAsStandard) 
     ChallengeSetting::Unload();
     engine::Preferences::Unload();
     EXPECT_EQ(ChallengeSetting::Get(), Challenge::Fierce);
+}
+
+}  // namespace
+
+namespace {
+
+// Three losses of one level in a row open the offer; a win, a loss elsewhere, or an answer
+// closes it, and it never changes the challenge by itself.
+TEST_F(ChallengePreference, ThreeLossesInARowOfferGentleUntilTheOfferIsAnswered) {
+    using game::GentleOffer;
+    struct Step {
+        int level;
+        bool win;
+        bool offered;  // after this result
+    } steps[] = {{4, false, false}, {4, false, false}, {4, true, false},
+                 {4, false, false}, {4, false, false}, {5, false, false},
+                 {5, false, false}, {5, false, true},  {5, false, true}};
+    int n = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE("result " + std::to_string(++n));
+        GentleOffer::Record(s.level, s.win);
+        EXPECT_EQ(GentleOffer::open(), s.offered);
+        EXPECT_EQ(ChallengeSetting::Get(), Challenge::Standard) << "never switched silently";
+    }
+    // Kept across a launch, once the next match's preparation has written it.
+    GentleOffer::Save();
+    engine::Preferences::Unload();
+    ChallengeSetting::Unload();
+    EXPECT_TRUE(GentleOffer::open());
+    // Turned down: offered again only after three more losses.
+    GentleOffer::Decline();
+    EXPECT_FALSE(GentleOffer::open());
+    for (int i = 1; i <= 3; ++i) {
+        GentleOffer::Record(5, false);
+        EXPECT_EQ(GentleOffer::open(), i == 3);
+    }
+    // Taken: Gentle from the next match, saved, and nothing more to offer.
+    GentleOffer::Accept();
+    EXPECT_EQ(ChallengeSetting::Get(), Challenge::Gentle);
+    for (int i = 0; i < 3; ++i)
+        GentleOffer::Record(5, false);
+    EXPECT_FALSE(GentleOffer::open()) << "Gentle already";
+    ChallengeSetting::Unload();
+    engine::Preferences::Unload();
+    EXPECT_EQ(ChallengeSetting::Get(), Challenge::Gentle);
+}
+
+class OfferRuns : public LevelRunTest {};
+
+// In play: a hard level played again and again shows the offer on the defeat panel from the
+// third loss in a row, and only there.
+TEST_F(OfferRuns, TheDefeatPanelOffersGentleFromTheThirdLossInARow) {
+    // A big opponent's castle against a small player's: short matches, mostly lost.
+    auto folder = content::LevelRunFolder::Make({12, 6, 2, 2, ""});
+    ASSERT_TRUE(folder) << folder.error();
+    ChallengeSetting::Pin(Challenge::Fierce);
+    content::HeadlessMatches run;
+    run.matches = 4;
+    run.seed = 2;
+    run.skill = 0.1f;
+    std::vector<bool> shown;
+    const content::LevelRunFolder& f = folder.value();
+    run.betweenMatches = [&] {
+        bool on = false;
+        if (auto* pages = engine::FindObjectOfType<game::EndPages>();
+            pages && !pages->pages.empty())
+            if (engine::Transform* o = pages->pages[0]->transform().Find("Gentle Offer"))
+                if (auto* card = o->gameObject().GetComponent<game::GentleOfferCard>())
+                    on = card->card && card->card->activeInHierarchy();
+        shown.push_back(on);
+        EXPECT_TRUE(f.Restore());
+    };
+    std::ostringstream out;
+    const auto reports = content::RunMatchesHeadless(run, out);
+    ASSERT_EQ(reports.size(), 4u) << out.str();
+    ASSERT_EQ(shown.size(), 4u);
+    int streak = 0, offers = 0;
+    for (size_t m = 0; m < reports.size(); ++m) {
+        streak = reports[m].win ? 0 : streak + 1;
+        EXPECT_EQ(shown[m], streak >= 3) << "match " << m + 1;
+        offers += shown[m];
+    }
+    EXPECT_GT(offers, 0) << "the run never lost three in a row: nothing was checked";
 }
 
 }  // namespace

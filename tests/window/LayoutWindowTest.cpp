@@ -79,9 +79,9 @@ std::vector<Piece> HudPieces() {
     if (engine::GameObject* speed = engine::GameObject::Find("Speed Toggle"))
         if (auto* button = speed->transform().Find("Button"))
             if (button->gameObject().activeInHierarchy())
-                out.push_back(
-                    {"Speed Toggle",
-                     speed->GetComponent<engine::ui::RectTransform>()->screenRect(), false});
+                out.push_back({"Speed Toggle",
+                               speed->GetComponent<engine::ui::RectTransform>()->screenRect(),
+                               false});
     for (const char* name : {"Energy Gauge", "Next Card"})
         add(name, true);
     game::UIManager& ui = game::UIManager::Get();

@@ -1,0 +1,160 @@
+#include "content/Summary.h"
+
+#include <string>
+
+#include "content/UiKit.h"
+#include "engine/core/World.h"
+#include "engine/ui/Builders.h"
+#include "game/hud/ChallengeChoice.h"
+#include "game/hud/MatchSummaryPage.h"
+
+namespace content {
+
+using namespace engine;
+using namespace engine::ui;
+namespace pal = ui::palette;
+
+namespace {
+
+// The card's columns (reference units from its left edge): the captions, then each side's
+// figures centred on its column.
+constexpr float kCardW = 660.f, kCardH = 960.f;
+constexpr float kCaptionX = 24.f, kCaptionW = 320.f;
+constexpr float kYouX = 430.f, kThemX = 575.f, kColumnW = 150.f;
+const Color kYou = HexColor(0x5B9BFF);   // the player's blue, lifted for the dark card
+const Color kThem = HexColor(0xF08A45);  // the opponent's orange
+
+Text* Cell(Transform* card, const std::string& name, float x, float y, float size, float height,
+           const Color& color, TextAnchor align = TextAnchor::MiddleCenter) {
+    const float w = align == TextAnchor::MiddleLeft ? kCaptionW : kColumnW;
+    const float left = align == TextAnchor::MiddleLeft ? x : x - w * 0.5f;
+    Text* t = ui::Label(card, name, "", size, {0.f, 1.f}, {left, -y}, {w, height}, color, align);
+    t->raycastTarget = false;
+    return t;
+}
+
+// A row: its caption on the left and one figure a side; the figures hang under the caption so
+// that hiding it hides the row.
+game::MatchSummaryPage::Row MakeRow(Transform* card, const std::string& name, float y, float size,
+                                    float height) {
+    game::MatchSummaryPage::Row r;
+    r.label = Cell(card, name, kCaptionX, y, size, height, colors::white, TextAnchor::MiddleLeft);
+    Transform* row = &r.label->transform();
+    auto figure = [&](const char* which, float x, const Color& c) {
+        Text* t = ui::Label(row, which, "", size, {0.f, 0.5f},
+                            {x - kCaptionX - kColumnW * 0.5f, 0.f}, {kColumnW, height}, c);
+        t->raycastTarget = false;
+        return t;
+    };
+    r.player = figure("You", kYouX, kYou);
+    r.opponent = figure("Them", kThemX, kThem);
+    return r;
+}
+
+void BuildChart(Transform* card, game::MatchSummaryPage* page, float top) {
+    page->turnText =
+        Cell(card, "Turn", kCaptionX, top, 26.f, 34.f, pal::kGold, TextAnchor::MiddleLeft);
+    page->turnText->rectTransform().sizeDelta.x = kCardW - 2.f * kCaptionX;
+    Image* bg = ui::Panel(card, "Chart", {0.f, 1.f}, {24.f, -(top + 40.f)},
+                          {kCardW - 48.f, kCardH - top - 64.f}, HexColor(0x0E1526), 14.f);
+    bg->raycastTarget = false;
+    RectTransform* plot = CreateRect(&bg->transform(), "Plot");
+    // Pinned to the chart's corner with its own size, which the page reads to draw in it.
+    const Vector2 size = {kCardW - 48.f - 24.f, kCardH - top - 64.f - 20.f};
+    plot->Place({0.f, 0.f}, {12.f, 10.f}, size);
+    page->plot = plot;
+    Transform* p = &plot->transform();
+    // The turn's band and mark under the traces.
+    page->turnBand = CreateImage(p, "Turn Band", nullptr, HexColor(0xFFC83D, 0.22f));
+    page->turnBand->raycastTarget = false;
+    // Half way: a faint line.
+    Image* half = CreateImage(p, "Half", nullptr, HexColor(0xFFFFFF, 0.12f));
+    half->raycastTarget = false;
+    half->rectTransform().Place({0.f, 0.f}, {size.x * 0.5f, size.y * 0.5f}, {size.x, 2.f});
+    half->rectTransform().pivot = {0.5f, 0.5f};
+    constexpr int kPieces = 48;
+    for (int side = 0; side < 2; ++side)
+        for (int i = 0; i < kPieces; ++i) {
+            Image* piece = CreateImage(p, side == 0 ? "You" : "Them", Sprite::RoundedRect(3.f),
+                                       side == 0 ? kYou : kThem);
+            piece->raycastTarget = false;
+            piece->gameObject().SetActive(false);
+            (side == 0 ? page->playerTrace : page->enemyTrace).push_back(piece);
+        }
+    page->turnMark = CreateImage(p, "Turn Mark", Sprite::RoundedRect(2.f), pal::kGold);
+    page->turnMark->raycastTarget = false;
+}
+
+game::MatchSummaryPage* BuildSummaryCard(Transform* page) {
+    Image* card = ui::Panel(page, "Summary Card", {0.5f, 0.5f}, {0.f, -30.f}, {kCardW, kCardH},
+                            HexColor(0x1B2540), 40.f);
+    card->rectTransform().pivot = {0.5f, 0.5f};
+    Transform* c = &card->transform();
+    auto* s = card->gameObject().AddComponent<game::MatchSummaryPage>();
+    ui::Label(c, "Title", "MATCH SUMMARY", 44.f, {0.5f, 1.f}, {0.f, -22.f}, {kCardW, 56.f},
+              pal::kGold)
+        ->raycastTarget = false;
+    Cell(c, "You", kYouX, 84.f, 30.f, 40.f, kYou)->text = "YOU";
+    Cell(c, "Them", kThemX, 84.f, 30.f, 40.f, kThem)->text = "THEM";
+    float y = 130.f;
+    for (int i = 0; i < 8; ++i, y += 38.f)
+        s->lines.push_back(MakeRow(c, "Line " + std::to_string(i), y, 28.f, 38.f));
+    Cell(c, "Abilities", kCaptionX, y + 8.f, 26.f, 34.f, pal::kCaption, TextAnchor::MiddleLeft)
+        ->text = "ABILITIES: USES / ENERGY, CLOCK";
+    y += 42.f;
+    // A row for each of the nine abilities, should both sides use them all.
+    for (int i = 0; i < 9; ++i, y += 32.f)
+        s->abilities.push_back(MakeRow(c, "Ability " + std::to_string(i), y, 26.f, 32.f));
+    BuildChart(c, s, y + 4.f);
+    return s;
+}
+
+}  // namespace
+
+void BuildGentleOffer(Transform* parent, float y) {
+    RectTransform* holder = CreateRect(parent, "Gentle Offer");
+    holder->Stretch();
+    auto* offer = holder->gameObject().AddComponent<game::GentleOfferCard>();
+    Image* card = ui::Panel(&holder->transform(), "Card", {0.5f, 0.f}, {0.f, y}, {660.f, 200.f},
+                            HexColor(0x1B2540, 0.95f), 32.f);
+    card->rectTransform().pivot = {0.5f, 0.5f};
+    offer->card = &card->gameObject();
+    Transform* c = &card->transform();
+    Text* ask = ui::Label(c, "Text", "3 LOSSES IN A ROW: TRY GENTLE?", 30.f, {0.5f, 1.f},
+                          {0.f, -12.f}, {640.f, 52.f}, colors::white);
+    ask->raycastTarget = false;
+    Ref<game::GentleOfferCard> o(offer);
+    ui::Button yes = ui::BigButton(c, "Gentle", "GENTLE", {0.5f, 0.f}, {-160.f, 66.f},
+                                   {290.f, 96.f}, HexColor(0x3FAE5A), pal::kGreenShade, 40.f);
+    yes.click->AddListener([o] {
+        if (o) o->Accept();
+    });
+    ui::Button no = ui::BigButton(c, "No Thanks", "NO, THANKS", {0.5f, 0.f}, {160.f, 66.f},
+                                  {290.f, 96.f}, pal::kGrey, pal::kGreyShade, 36.f);
+    no.click->AddListener([o] {
+        if (o) o->Decline();
+    });
+}
+
+void BuildSummaryPages(Transform* panel, GameObject* result, float x) {
+    auto* pages = panel->gameObject().AddComponent<game::EndPages>();
+    RectTransform* page = CreateRect(panel, "Summary Page");
+    page->Stretch();
+    pages->summary = BuildSummaryCard(&page->transform());
+    pages->pages = {result, &page->gameObject()};
+    page->gameObject().SetActive(false);
+
+    Ref<game::EndPages> p(pages);
+    ui::Button open = ui::BigButton(&result->transform(), "Summary", "SUMMARY  >", {0.5f, 0.f},
+                                    {x, 296.f}, {330.f, 100.f}, pal::kBlue, pal::kBlueShade, 40.f);
+    open.click->AddListener([p] {
+        if (p) p->Show(1);
+    });
+    ui::Button back = ui::BigButton(&page->transform(), "Back", "<  BACK", {0.5f, 0.f}, {0.f, 62.f},
+                                    {300.f, 96.f}, pal::kBlue, pal::kBlueShade, 40.f);
+    back.click->AddListener([p] {
+        if (p) p->Show(0);
+    });
+}
+
+}  // namespace content

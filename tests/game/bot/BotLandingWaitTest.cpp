@@ -22,9 +22,9 @@ class BotLanding : public BootTest {
         BootTest::SetUp();
         engine::SceneManager::LoadScene(content::kLoaderScene);
         ASSERT_TRUE(StepUntil([] { return InGameScene() && gm() && gm()->prepared(); }, 5.f));
-        UIManager* ui = UIManager::instance.get();
+        UIManager* ui = UIManager::Find();
         ASSERT_NE(ui, nullptr);
-        game::Level::instance->isTutorialLevel = false;
+        game::Level::Get().isTutorialLevel = false;
         framework::SA::saveData().firstTutorialShowed = true;
         ui->StartGame();
         ASSERT_TRUE(StepUntil([ui] { return ui->IsGameStarted; }, 1.f));
@@ -34,7 +34,7 @@ class BotLanding : public BootTest {
 // An arrow marked as shot whose archer has gone from the castle (hidden with it) never lands;
 // nothing flies for the player to watch, so the bot shoots on instead of waiting all match.
 TEST_F(BotLanding, AnArrowHiddenWithItsArcherDoesNotHoldTheNextShot) {
-    CastlesManager* cm = CastlesManager::instance.get();
+    CastlesManager* cm = CastlesManager::Find();
     ASSERT_NE(cm, nullptr);
     Player* gone = nullptr;
     for (CastleBlock* b : cm->playerCastleBlocks)

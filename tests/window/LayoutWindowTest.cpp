@@ -211,7 +211,7 @@ class Layout : public GameWindow {
         std::vector<const Piece*> row = {pause, find("Level Pill")};
         ASSERT_NE(row[1], nullptr);
         if (const Piece* speed = find("Speed Toggle")) row.push_back(speed);
-        const float unit = pause->rect.width / 76.f;  // the button is 76 units wide
+        const float unit = pause->rect.width / 84.f;  // the button is 84 units wide
         const bool left = game::framework::PlayerSettings::Get().leftHanded;
         const Rect& a = pause->rect;
         const float margin = left ? safe.x + safe.width - (a.x + a.width) : a.x - safe.x;

@@ -68,11 +68,10 @@ bool Near(const unsigned char* p, int r, int g, int b, int tolerance = 28) {
 TEST_F(PanelScreens, ThePauseButtonOpensThePausePanelOverTheMatch) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
     if (!std::filesystem::exists(Keepfall())) GTEST_SKIP() << "no game binary";
-    // PLAY (270 px up the middle), then the pause button beside the level counter.
+    // PLAY (270 px up the middle), then the pause button that leads the top bar.
     std::string png, log;
-    if (!Shoot("pause-panel",
-               "2.5 down 270 202\n2.6 up 270 202\n4.0 down 241 844\n4.1 up 241 844\n", 330, &png,
-               &log))
+    if (!Shoot("pause-panel", "2.5 down 270 202\n2.6 up 270 202\n4.0 down 44 844\n4.1 up 44 844\n",
+               330, &png, &log))
         GTEST_SKIP() << "the game could not open a window here";
     const std::string heard = Read(log);
     EXPECT_NE(heard.find(" music_match "), std::string::npos) << "the match began:\n" << heard;

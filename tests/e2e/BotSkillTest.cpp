@@ -10,21 +10,13 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
-#include "support/ResetStatics.h"
+#include "support/LevelRunTest.h"
 
 namespace {
 
 // Level runs played in process, each in its own scratch folder, as `--level` plays them.
-class LevelRuns : public ::testing::Test {
+class LevelRuns : public LevelRunTest {
   protected:
-    void SetUp() override {
-        engine::Preferences::Unload();
-        ResetClassStatics();
-    }
-    void TearDown() override {
-        ResetClassStatics();
-        engine::Preferences::Unload();
-    }
     std::vector<game::MatchReport> Play(int level, float skill, int matches, uint64_t seed,
                                         int castle = 1, int health = 1, int arrows = 1) {
         auto folder = content::LevelRunFolder::Make({level, castle, health, arrows, ""});

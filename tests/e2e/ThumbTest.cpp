@@ -26,6 +26,7 @@
 #include "game/shooting/Arrow.h"
 #include "game/units/Player.h"
 #include "support/Gestures.h"
+#include "support/LevelRunTest.h"
 #include "support/ShootingScene.h"
 #include "support/TestWorld.h"
 #include "support/ThumbMatch.h"
@@ -123,16 +124,11 @@ TEST_F(Reach, ADragOfThirtyFiveToFortyPercentLandsOnTheOpponentsCastleAtEverySha
 // A level-2 match played by a person's rhythm: press at 30% of the height, drag 38% of it up in
 // 0.4 s, lift, every 2.5 s, so that most presses come while the archers reload. Nearly every
 // drag looses a volley, and they bring the opponent's castle down or at least to half.
-class ThumbMatches : public ::testing::Test {
+class ThumbMatches : public LevelRunTest {
   protected:
-    void SetUp() override {
-        engine::Preferences::Unload();
-        ResetClassStatics();
-    }
     void TearDown() override {
-        ResetClassStatics();
         engine::Screen::Reset();
-        engine::Preferences::Unload();
+        LevelRunTest::TearDown();
     }
 };
 

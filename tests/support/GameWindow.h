@@ -4,8 +4,13 @@
 
 #include "content/Scenes.h"
 #include "content/Systems.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Input.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/GameManager.h"
+#include "game/framework/ButtonClick.h"
 #include "game/framework/SA.h"
 #include "support/HiddenWindow.h"
 
@@ -32,4 +37,24 @@ class GameWindow : public HiddenWindow {
         game::framework::SA::Reset();
     }
     void LoadGame() { engine::SceneManager::LoadScene(content::kLoaderScene); }
+    // A finger's tap: down for a frame, up for a frame.
+    void Tap(engine::Vector2 p) {
+        engine::Input::PointerDown(p);
+        Step(1);
+        engine::Input::PointerUp(p);
+        Step(1);
+    }
+    // Waits for the before-game screen's PLAY, taps it and waits for the match to start.
+    void TapPlay() {
+        engine::GameObject* play = nullptr;
+        for (int i = 0; i < 600 && !(play = engine::GameObject::Find("Play")); ++i)
+            Step(1);
+        ASSERT_NE(play, nullptr);
+        Simulate(1.f);
+        auto* click = play->GetComponentInChildren<game::framework::ButtonClick>();
+        Tap(click->GetComponent<engine::ui::RectTransform>()->screenPosition());
+        for (int i = 0; i < 120 && !game::GameManager::Get().isGameStarted; ++i)
+            Step(1);
+        ASSERT_TRUE(game::GameManager::Get().isGameStarted);
+    }
 };

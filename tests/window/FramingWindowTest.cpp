@@ -48,20 +48,7 @@ class FramingWindow : public GameWindow, public ::testing::WithParamInterface<st
         LoadGame();
     }
     void StartMatch() {
-        engine::GameObject* play = nullptr;
-        for (int i = 0; i < 600 && !(play = engine::GameObject::Find("Play")); ++i)
-            Step(1);
-        ASSERT_NE(play, nullptr);
-        Simulate(1.f);
-        auto* click = play->GetComponentInChildren<game::framework::ButtonClick>();
-        const Vector2 at = click->GetComponent<engine::ui::RectTransform>()->screenPosition();
-        engine::Input::PointerDown(at);
-        Step(1);
-        engine::Input::PointerUp(at);
-        Step(1);
-        for (int i = 0; i < 120 && !game::GameManager::Get().isGameStarted; ++i)
-            Step(1);
-        ASSERT_TRUE(game::GameManager::Get().isGameStarted);
+        ASSERT_NO_FATAL_FAILURE(TapPlay());
         Simulate(2.5f);  // the camera glides to the match view, the tray pops in
     }
 };

@@ -41,12 +41,6 @@ class HudWindow : public GameWindow {
         SavePastTheTutorial();
         LoadGame();
     }
-    void Tap(Vector2 p) {
-        Input::PointerDown(p);
-        Step(1);
-        Input::PointerUp(p);
-        Step(1);
-    }
     engine::Image Shot(const std::string& name) {
         renderer->RequestCapture();
         Step(1);
@@ -58,18 +52,6 @@ class HudWindow : public GameWindow {
         }
         return renderer->captured();
     }
-    void StartMatch() {
-        engine::GameObject* play = nullptr;
-        for (int i = 0; i < 600 && !(play = engine::GameObject::Find("Play")); ++i)
-            Step(1);
-        ASSERT_NE(play, nullptr);
-        Simulate(1.f);
-        auto* click = play->GetComponentInChildren<game::framework::ButtonClick>();
-        Tap(click->GetComponent<engine::ui::RectTransform>()->screenPosition());
-        for (int i = 0; i < 120 && !game::GameManager::Get().isGameStarted; ++i)
-            Step(1);
-        ASSERT_TRUE(game::GameManager::Get().isGameStarted);
-    }
     static bool Grey(const uint8_t* p) {
         return std::abs(p[0] - 0x7D) < 14 && std::abs(p[1] - 0x85) < 14 &&
                std::abs(p[2] - 0x96) < 14;
@@ -77,7 +59,7 @@ class HudWindow : public GameWindow {
 };
 
 TEST_F(HudWindow, AFullGaugeLightsTheCardsAndAPressSpendsIt) {
-    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    ASSERT_NO_FATAL_FAILURE(TapPlay());
 
     // What the player has used, from the match's own counts.
     auto used = [] {
@@ -135,7 +117,7 @@ TEST_F(HudWindow, AFullGaugeLightsTheCardsAndAPressSpendsIt) {
 
 // A won match: the victory panel opens and its coins fly, gold over the field, to the counter.
 TEST_F(HudWindow, TheVictoryCoinsFlyToTheCounter) {
-    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    ASSERT_NO_FATAL_FAILURE(TapPlay());
     game::GameManager::Get().levelCoins = 40;
     game::GameManager::Get().EndGame(true);
     game::UIMoveManager* mm = game::UIMoveManager::scr.get();

@@ -21,6 +21,7 @@
 #include "game/bot/StateHash.h"
 #include "game/castles/CastleBlock.h"
 #include "game/castles/CastlesManager.h"
+#include "game/core/Challenge.h"
 #include "game/core/Pace.h"
 #include "game/framework/MatchRecord.h"
 #include "game/framework/SA.h"
@@ -143,6 +144,42 @@ TEST_F(WatchAgain, TheEndPanelShowsTheMatchAgainToItsHashAtEverySpeedAndScrubsTo
     ShownFrame();
     EXPECT_FALSE(replay::Watching());
     EXPECT_EQ(engine::SceneManager::activeSceneIndex(), content::kGameScene);
+}
+
+TEST_F(WatchAgain, AMatchReplaysAtTheChallengeItWasPlayedAtWhateverTheRunOrThePreferencesSay) {
+    using game::Challenge;
+    using game::ChallengeSetting;
+    ChallengeSetting::Pin(Challenge::Fierce);  // played with --challenge fierce
+    const MatchRecord match = PlayMatch();
+    EXPECT_EQ(match.challenge, "fierce");
+    auto kept = MatchRecord::Load(replay::LastKeptPath());
+    ASSERT_TRUE(kept) << kept.error();
+    EXPECT_EQ(kept->challenge, "fierce") << "in the kept file";
+
+    // Watched in a later run started with --challenge gentle, the preferences at standard.
+    ChallengeSetting::Unload();
+    ChallengeSetting::Pin(Challenge::Gentle);
+    std::string why;
+    ASSERT_TRUE(replay::Watch(*kept, &why)) << why;
+    RunToEnd();
+    EXPECT_TRUE(replay::matchedHash().value_or(false)) << "played at fierce, as it was";
+    EXPECT_EQ(ChallengeSetting::InPlay(), Challenge::Fierce);
+    replay::Leave();
+    ShownFrame();
+    EXPECT_EQ(ChallengeSetting::pin(), Challenge::Gentle) << "the run's own pin comes back";
+
+    // A file kept before the challenge was recorded plays standard; a word this build does
+    // not know is refused, named.
+    MatchRecord older = *kept;
+    older.challenge.clear();
+    ASSERT_TRUE(replay::Watch(older, &why)) << why;
+    EXPECT_EQ(ChallengeSetting::Get(), Challenge::Standard);
+    replay::Leave();
+    MatchRecord odd = *kept;
+    odd.challenge = "wild";
+    EXPECT_FALSE(replay::Watch(odd, &why));
+    EXPECT_NE(why.find("\"wild\""), std::string::npos) << why;
+    EXPECT_FALSE(replay::Watching());
 }
 
 TEST_F(WatchAgain, TwiceThePaceIsTheSameMatchSooner) {

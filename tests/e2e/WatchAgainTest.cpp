@@ -16,15 +16,18 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/bot/NamedObjects.h"
 #include "game/bot/StateHash.h"
 #include "game/castles/CastleBlock.h"
 #include "game/castles/CastlesManager.h"
 #include "game/core/Challenge.h"
+#include "game/core/GameManager.h"
 #include "game/core/Pace.h"
 #include "game/framework/MatchRecord.h"
 #include "game/framework/SA.h"
+#include "game/hud/PauseMenu.h"
 #include "game/units/Player.h"
 #include "support/TestWorld.h"
 
@@ -144,6 +147,59 @@ TEST_F(WatchAgain, TheEndPanelShowsTheMatchAgainToItsHashAtEverySpeedAndScrubsTo
     ShownFrame();
     EXPECT_FALSE(replay::Watching());
     EXPECT_EQ(engine::SceneManager::activeSceneIndex(), content::kGameScene);
+}
+
+// How visible an object is drawn: the groups' alpha over it, multiplied.
+float DrawnAlpha(const engine::GameObject& go) {
+    float alpha = 1.f;
+    for (const engine::Transform* t = &go.transform(); t; t = t->parent())
+        if (auto* g = t->gameObject().GetComponent<engine::ui::CanvasGroup>();
+            g && g->isActiveAndEnabled())
+            alpha *= g->alpha;
+    return alpha;
+}
+
+TEST_F(WatchAgain, AReplayShowsNotTheMatchsOwnPauseAndTwoTimesYetTheirRecordedTapsLand) {
+    // A tap on the match's pause, and on RESUME, a second into the match.
+    auto running = [] {
+        game::GameManager* gm = game::GameManager::Find();
+        return gm && gm->isGameStarted;
+    };
+    for (int i = 0; i < 60 * 60 && !running(); ++i)
+        ShownFrame();
+    ASSERT_TRUE(running());
+    bot->shoots = false;
+    for (int i = 0; i < 60; ++i)
+        ShownFrame();
+    Tap(FindRect("Pause Button"));
+    ASSERT_TRUE(game::PauseMenu::Get().paused());
+    for (int i = 0; i < 30; ++i)
+        ShownFrame();
+    Tap(FindRect("Resume"));
+    ASSERT_FALSE(game::PauseMenu::Get().paused());
+    bot->shoots = true;
+    const MatchRecord match = PlayMatch();
+    for (int i = 0; i < 180; ++i)
+        ShownFrame();
+    Tap(FindRect("Watch Again"));
+    ASSERT_TRUE(replay::Watching());
+
+    bool pausedInReplay = false;
+    int shownChecked = 0;
+    for (int i = 0; i < 60 * 400 && !replay::matchedHash(); ++i) {
+        ShownFrame();
+        pausedInReplay = pausedInReplay || game::PauseMenu::Get().paused();
+        engine::ui::RectTransform* pause = FindRect("Pause Button");
+        engine::ui::RectTransform* twice = FindRect("Button", "Speed Toggle");
+        if (!pause || !twice) continue;
+        ++shownChecked;
+        EXPECT_EQ(DrawnAlpha(pause->gameObject()), 0.f) << "frame " << replay::frame();
+        EXPECT_EQ(DrawnAlpha(twice->gameObject()), 0.f) << "frame " << replay::frame();
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(shownChecked, 0) << "the match's own buttons were there, unseen";
+    EXPECT_TRUE(pausedInReplay) << "the recorded tap on pause paused the replayed match";
+    EXPECT_TRUE(replay::matchedHash().value_or(false));
 }
 
 TEST_F(WatchAgain, AMatchReplaysAtTheChallengeItWasPlayedAtWhateverTheRunOrThePreferencesSay) {

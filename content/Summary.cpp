@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/MatchReplay.h"
 #include "content/UiKit.h"
 #include "engine/core/World.h"
 #include "engine/ui/Builders.h"
@@ -150,11 +151,18 @@ void BuildSummaryPages(Transform* panel, GameObject* result, float x) {
     open.click->AddListener([p] {
         if (p) p->Show(1);
     });
-    ui::Button back = ui::BigButton(&page->transform(), "Back", "<  BACK", {0.5f, 0.f}, {0.f, 62.f},
-                                    {300.f, 96.f}, pal::kBlue, pal::kBlueShade, 40.f);
+    // A replay's controls cover the foot of the screen: there BACK goes to the card's corner.
+    ui::Button back =
+        replay::Watching()
+            ? ui::BigButton(&pages->summary->transform(), "Back", "<", {0.f, 1.f}, {76.f, -50.f},
+                            {112.f, 80.f}, pal::kBlue, pal::kBlueShade, 48.f)
+            : ui::BigButton(&page->transform(), "Back", "<  BACK", {0.5f, 0.f}, {0.f, 62.f},
+                            {300.f, 96.f}, pal::kBlue, pal::kBlueShade, 40.f);
     back.click->AddListener([p] {
         if (p) p->Show(0);
     });
+    pages->pageButtons = {{open.root->GetComponent<RectTransform>(), 1},
+                          {back.root->GetComponent<RectTransform>(), 0}};
 }
 
 }  // namespace content

@@ -27,6 +27,7 @@
 #include "game/core/Pace.h"
 #include "game/framework/MatchRecord.h"
 #include "game/framework/SA.h"
+#include "game/hud/MatchSummaryPage.h"
 #include "game/hud/PauseMenu.h"
 #include "game/units/Player.h"
 #include "support/TestWorld.h"
@@ -93,6 +94,16 @@ engine::ui::RectTransform* FindRect(const std::string& name, const std::string& 
     return nullptr;
 }
 
+// How visible an object is drawn: the groups' alpha over it, multiplied.
+float DrawnAlpha(const engine::GameObject& go) {
+    float alpha = 1.f;
+    for (const engine::Transform* t = &go.transform(); t; t = t->parent())
+        if (auto* g = t->gameObject().GetComponent<engine::ui::CanvasGroup>();
+            g && g->isActiveAndEnabled())
+            alpha *= g->alpha;
+    return alpha;
+}
+
 TEST_F(WatchAgain, TheEndPanelShowsTheMatchAgainToItsHashAtEverySpeedAndScrubsToTheSameStates) {
     const MatchRecord match = PlayMatch();
     ASSERT_GT(match.frames, 600);
@@ -149,14 +160,36 @@ TEST_F(WatchAgain, TheEndPanelShowsTheMatchAgainToItsHashAtEverySpeedAndScrubsTo
     EXPECT_EQ(engine::SceneManager::activeSceneIndex(), content::kGameScene);
 }
 
-// How visible an object is drawn: the groups' alpha over it, multiplied.
-float DrawnAlpha(const engine::GameObject& go) {
-    float alpha = 1.f;
-    for (const engine::Transform* t = &go.transform(); t; t = t->parent())
-        if (auto* g = t->gameObject().GetComponent<engine::ui::CanvasGroup>();
-            g && g->isActiveAndEnabled())
-            alpha *= g->alpha;
-    return alpha;
+TEST_F(WatchAgain, AtTheReplaysEndTheViewerTurnsTheEndPanelsPages) {
+    PlayMatch();
+    for (int i = 0; i < 180; ++i)
+        ShownFrame();
+    Tap(FindRect("Watch Again"));
+    ASSERT_TRUE(replay::Watching());
+    replay::SetSpeed(4);
+    RunToEnd();
+    ASSERT_TRUE(replay::matchedHash().value_or(false));
+    for (int i = 0; i < 60; ++i)  // the panel pops in
+        ShownFrame();
+    auto* pages = engine::FindObjectOfType<game::EndPages>();
+    ASSERT_NE(pages, nullptr) << "the replayed match's end panel is up";
+    EXPECT_EQ(DrawnAlpha(FindRect("Next")->gameObject()), 0.f) << "no way on but EXIT";
+
+    Tap(FindRect("Summary"));
+    EXPECT_EQ(pages->current(), 1) << "SUMMARY answers the viewer's tap";
+    ASSERT_NE(FindRect("Summary Card"), nullptr);
+    Tap(FindRect("Back"));
+    EXPECT_EQ(pages->current(), 0) << "and BACK";
+    // A sideways swipe across the panel, right to left.
+    engine::Input::PointerMove({450.f, 480.f});
+    engine::Input::PointerDown({450.f, 480.f});
+    ShownFrame();
+    engine::Input::PointerMove({150.f, 470.f});
+    ShownFrame();
+    engine::Input::PointerUp({150.f, 470.f});
+    ShownFrame();
+    EXPECT_EQ(pages->current(), 1) << "a swipe turns the page too";
+    EXPECT_TRUE(replay::Watching()) << "none of it left the replay";
 }
 
 TEST_F(WatchAgain, AReplayShowsNotTheMatchsOwnPauseAndTwoTimesYetTheirRecordedTapsLand) {

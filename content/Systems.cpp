@@ -28,7 +28,6 @@ engine::PhysicsSettings ReadPhysicsSettings(const nlohmann::json& doc, const std
     r.Read("solverIterations", s.solverIterations, 1, 100);
     r.Read("residualThreshold", s.residualThreshold, 0.f, 1.f);
     r.Read("deactivationTime", s.deactivationTime, 0.f, 60.f);
-    r.Read("broadphasePrediction", s.broadphasePrediction, 0.f, 4.f);
     r.ReadLayerMask("lightLayers", s.lightLayers);
     r.Read("lightDeactivationTime", s.lightDeactivationTime, 0.f, 60.f);
     r.Read("lightContinuous", s.lightContinuous);

@@ -63,7 +63,6 @@ void PhysicsWorld::Impl::ApplyWorldSettings() {
     gDeactivationTime = settings.deactivationTime;
     world.lightDeactivationTime = settings.lightDeactivationTime;
     solver.lightResidual = std::max(0.f, settings.lightResidualThreshold);
-    broadphase.m_prediction = std::max(0.f, settings.broadphasePrediction);
 }
 
 void PhysicsWorld::Impl::PresizePairCache() {

@@ -159,9 +159,14 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
     }
 
     SideStats& shooter = MatchStats::current.of(source);
+    // Arrows still in the air when the match ends land on scenery: the match's figures (its
+    // report, and the end panel's summary read later) stop at the end.
+    const GameManager* gm = GameManager::Find();
+    int ignored = 0;
+    int& hits = gm && gm->matchEnded() ? ignored : shooter.hits;
     if (o.CompareTag("Player")) {
         if (!layerPair) return;
-        ++shooter.hits;
+        ++hits;
         StruckUnit* victim = o.GetComponentInParent<StruckUnit>();
         engine::audio::PlayCueAt(
             victim && victim->Shielded() ? cues::kArrowHitShield : cues::kArrowHitFigure,
@@ -181,7 +186,7 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
         }
         wakeArchers();
     } else if (o.CompareTag("Base")) {
-        ++shooter.hits;
+        ++hits;
         engine::audio::PlayCueAt(cues::kArrowHitBrick, transform().position());
         SetArrow(false);
         if (armed) {
@@ -213,7 +218,7 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
         if (armed) Blast(nullptr);
     } else if (o.CompareTag("Brick")) {
         if (!layerPair) return;
-        ++shooter.hits;
+        ++hits;
         StruckBrick* brick = o.GetComponent<StruckBrick>();
         engine::audio::PlayCueAt(cues::kArrowHitBrick, transform().position());
         AttachTo(&o.transform(), false);

@@ -104,7 +104,7 @@ bool AutoPlayer::UseAbility() {
         pick = usable[random.Range(0, static_cast<int>(usable.size()))];
     }
     if (!pick) return false;
-    Tap(pick->control.at);
+    Tap(pick->control.at());
     return true;
 }
 
@@ -142,7 +142,7 @@ bool AutoPlayer::FollowTutorial() {
         // The step points at the army card of the hand: tapped once the card lights up.
         const MatchView::Card& army = view_.cards[0];
         if (view_.hasHud && army.ready && army.control.tappable()) {
-            Tap(army.control.at);
+            Tap(army.control.at());
             tutorialClock_ = 0.f;
         }
         return true;
@@ -243,7 +243,7 @@ bool AutoPlayer::Shop() {
     for (const Row& row : rows) {
         if (!row.affordable || !row.control->object || !row.control->shown) continue;
         if (!row.control->fullSize) return false;
-        Tap(row.control->at);
+        Tap(row.control->at());
         return true;
     }
     return false;

@@ -34,7 +34,7 @@ MatchView::Control ControlOf(const framework::ButtonClick* button) {
     c.shown = c.object->activeInHierarchy();
     if (auto* rect = button->GetComponent<engine::ui::RectTransform>()) {
         c.fullSize = rect->transform().lossyScale().x >= kFullSize;
-        c.at = rect->screenPosition();
+        c.rect = rect;
     }
     return c;
 }
@@ -212,6 +212,10 @@ void MatchView::Read(MatchView& view) {
     ReadHud(view);
     ReadTutorial(view);
     ReadInput(view);
+}
+
+engine::Vector2 MatchView::Control::at() const {
+    return rect ? rect->screenPosition() : engine::Vector2(0.f);
 }
 
 }  // namespace game

@@ -10,7 +10,10 @@
 
 namespace engine {
 class GameObject;
+namespace ui {
+class RectTransform;
 }
+}  // namespace engine
 
 namespace game {
 
@@ -26,8 +29,11 @@ struct MatchView {
         const engine::GameObject* object = nullptr;  // null: the scene has none
         bool shown = false;
         bool fullSize = false;
-        engine::Vector2 at{0.f};  // screen position
+        // Its screen position, worked out when asked (a walk up the UI's layout): the bot
+        // asks only for the one it taps, in the same turn, with nothing moved in between.
+        engine::Vector2 at() const;
         bool tappable() const { return object && shown && fullSize; }
+        const engine::ui::RectTransform* rect = nullptr;
     };
     // An ability card as the HUD shows it; in CardType's report order (AbilityCards).
     struct Card {

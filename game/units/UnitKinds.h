@@ -106,6 +106,9 @@ const UnitKind& UnitKindOf(CharacterType kind);
 // A pooled member that may be sent: component disabled and object hidden.
 bool IsFreeMember(const Player* p);
 
+// The way a side's units face and go: toward the other side's castle.
+engine::Vector3 Ahead(PlayerType side);
+
 // How far short of a target of type `tt` a walking unit stops: the settings'
 // characterStopDistance, nearer to a giant.
 float StopDistanceBefore(TargetType tt);

@@ -211,22 +211,9 @@ void GameManager::UpdateAttackersTarget(PlayerType source, CharacterType updateF
 }
 
 void GameManager::ClearAttacker(PlayerType type, CharacterType characterType, int archerIndex) {
-    switch (characterType) {
-        case CharacterType::MiddleArcher: {
-            --*ActiveCounter(type, characterType);
-            auto& slots = Side(type).standSlots;
-            if (archerIndex >= 0 && static_cast<size_t>(archerIndex) < slots.size())
-                slots[static_cast<size_t>(archerIndex)].index = 99;
-            break;
-        }
-        case CharacterType::Giant:
-        case CharacterType::Attacker:
-            --*ActiveCounter(type, characterType);
-            break;
-        case CharacterType::Archer:
-        case CharacterType::Cannonier:
-            break;  // the cannoneer count only rises
-    }
+    const UnitKind& kind = UnitKindOf(characterType);
+    if (kind.sent && kind.countsTheLiving) --kind.Of(*this, type).count;
+    if (kind.backInPool) kind.backInPool(*this, type, archerIndex);
 }
 
 void GameManager::AddPlayer(Player* p) {

@@ -205,6 +205,13 @@ void Retarget(Player& p) {
     p.stopPlayer = false;
 }
 
+// The stand slot a member held is free again.
+void FreeSlot(GameManager& gm, PlayerType side, int member) {
+    auto& slots = gm.Side(side).standSlots;
+    if (member >= 0 && static_cast<size_t>(member) < slots.size())
+        slots[static_cast<size_t>(member)].index = 99;
+}
+
 void Fallen(Player& p) {
     p.SetAimWeight(0.f);
     p.SetProjectilesEnabled(false);
@@ -245,6 +252,7 @@ const UnitKind kMiddleArcherKind{
     .senders = {&GameManager::playerArchersSender, &GameManager::enemyArchersSender},
     .anchors = {&GameManager::archersPlayerParent, &GameManager::archersEnemyParent},
     .sentStat = &SideStats::archers,
+    .backInPool = FreeSlot,
     .ready = Ready,
     .activate = Activate,
     .speedFields = {&Character::runSpeed, &Character::turnSpeed},

@@ -65,6 +65,8 @@ struct Playback {
     int frame = 0;
     int speed = 1;
     int seekTo = -1;
+    bool paused = false;
+    bool holding = false;            // this shown frame steps nothing (paused)
     MatchRecord::ScreenSize screen;  // the screen the match has now
     std::optional<bool> matched;
     bool built = false;  // the match's scene has been built (not yet: the loader still runs)
@@ -175,7 +177,14 @@ void OnFrameInput(std::vector<engine::InputEvent>& events) {
         for (const engine::InputEvent& e : events)
             if (play.on) ReplayScreenInput(e);
         events.clear();
-        if (!play.on || !play.built) return;  // left, or the match is not built yet
+        if (!play.on) return;
+        if (play.holding) {
+            // A frame drawn again: the match neither moves nor takes its next input.
+            if (play.built) SetScreen(play.screen);
+            RefreshReplayScreen();
+            return;
+        }
+        if (!play.built) return;  // the match is not built yet
         CheckEnd();
         const auto& input = play.match.input;
         while (play.cursor < input.size() && input[play.cursor].frame == play.frame) {
@@ -275,6 +284,7 @@ bool Watch(MatchRecord record, std::string* why, bool loadNow) {
     play.match = std::move(record);
     play.speed = 1;
     play.seekTo = -1;
+    play.paused = play.holding = false;
     play.matched.reset();
     play.frame = 0;
     play.cursor = 0;
@@ -314,6 +324,13 @@ void Leave(std::function<void()> then) {
         engine::SceneManager::LoadScene(kGameScene);
 }
 
+void SetPaused(bool p) {
+    play.paused = p;
+}
+bool paused() {
+    return play.on && play.paused;
+}
+
 void SetSpeed(int s) {
     play.speed = s >= 4 ? 4 : s >= 2 ? 2 : 1;
 }
@@ -347,6 +364,8 @@ FramePlan PlanFrame(int realSteps) {
     realSteps = std::max(realSteps, 1);
     if (!play.on) return {realSteps * (SA::IsGame() ? game::MatchPace::Steps() : 1), false};
     CheckEnd();  // a seek back may build the match afresh below
+    play.holding = play.paused && play.seekTo < 0;
+    if (play.holding) return {0, false};
     if (play.seekTo < 0) return {realSteps * play.speed, false};
     const int target = play.seekTo;
     play.seekTo = -1;

@@ -174,8 +174,13 @@ void CheckEnd() {
 void OnFrameInput(std::vector<engine::InputEvent>& events) {
     if (play.on) {
         // The live pointer drives the replay's controls; the match hears only its own input.
-        for (const engine::InputEvent& e : events)
-            if (play.on) ReplayScreenInput(e);
+        // The viewer sees the match's screen, letterboxed into a window of another size.
+        if (play.built) SetScreen(play.screen);
+        for (engine::InputEvent e : events)
+            if (play.on) {
+                e.position = engine::Screen::FromWindow(e.position);
+                ReplayScreenInput(e);
+            }
         events.clear();
         if (!play.on) return;
         if (play.holding) {
@@ -312,7 +317,13 @@ void Leave(std::function<void()> then) {
     else
         game::ChallengeSetting::Unpin();
     game::ChallengeSetting::Reload();
-    SetScreen(play.held.screen);
+    // The window may have changed size meanwhile: the game goes on at the size it has now.
+    MatchRecord::ScreenSize screen = play.held.screen;
+    if (engine::Screen::windowWidth > 0 && engine::Screen::windowHeight > 0) {
+        screen.width = engine::Screen::windowWidth;
+        screen.height = engine::Screen::windowHeight;
+    }
+    SetScreen(screen);
     SetClock(play.held.clock);
     engine::DataFolder::SuspendSaving(false);
     engine::services::Analytics::SetMuted(false);

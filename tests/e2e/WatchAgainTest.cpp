@@ -15,6 +15,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
@@ -146,6 +147,36 @@ TEST_F(WatchAgain, TheViewerPausesAndResumesAReplayAndScrubsItWhilePaused) {
     EXPECT_FALSE(replay::paused()) << "P";
     RunToEnd();
     EXPECT_TRUE(replay::matchedHash().value_or(false)) << "the pauses left the match as it was";
+}
+
+TEST_F(WatchAgain, InAWindowOfAnotherShapeTheViewersTapsLandOnTheLetterboxedControls) {
+    PlayMatch();
+    for (int i = 0; i < 180; ++i)
+        ShownFrame();
+    Tap(FindRect("Watch Again"));
+    ASSERT_TRUE(replay::Watching());
+    ShownFrame();
+    // The window turned to landscape: the match stays on its portrait screen, fitted in.
+    engine::Screen::windowWidth = 1280;
+    engine::Screen::windowHeight = 720;
+    ShownFrame();
+    ASSERT_EQ(engine::Screen::width, 540);
+    const engine::Rect box = engine::Screen::shown();
+    ASSERT_LT(box.width, 1280.f);
+    // Where the pause shows in the window.
+    const engine::Rect r = FindRect("Pause", "Controls")->screenRect();
+    const engine::Vector2 p{box.x + (r.x + r.width / 2.f) * box.width / 540.f,
+                            box.y + (r.y + r.height / 2.f) * box.height / 960.f};
+    engine::Input::PointerMove(p);
+    engine::Input::PointerDown(p);
+    ShownFrame();
+    engine::Input::PointerUp(p);
+    ShownFrame();
+    EXPECT_TRUE(replay::paused()) << "the tap landed on the pause the viewer sees";
+    replay::Leave();
+    ShownFrame();
+    EXPECT_EQ(engine::Screen::width, 1280) << "the game goes on at the window's size";
+    EXPECT_EQ(engine::Screen::height, 720);
 }
 
 // How visible an object is drawn: the groups' alpha over it, multiplied.

@@ -120,6 +120,10 @@ void PhysicsWorld::Impl::Step(float dt) {
         ProfileScope simulation(ProfileSection::Simulation);
         world.stepSimulation(dt, 0, dt);
     }
+    // The partners hold for this step only: colliders come and go between steps, and a sync
+    // outside the step moves bounds through the ordinary lookup.
+    broadphase.lean = false;
+    broadphase.partners.clear();
     stepping = false;
     ++steps;
     WriteBack();

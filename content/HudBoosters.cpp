@@ -11,6 +11,7 @@
 #include "game/framework/CustomPopUp.h"
 #include "game/framework/PopUpAnimator.h"
 #include "game/hud/Cards.h"
+#include "game/hud/HandGrid.h"
 #include "game/hud/TrayDock.h"
 #include "game/hud/UIManager.h"
 #include "game/hud/UIMoveManager.h"
@@ -32,6 +33,13 @@ constexpr float kHandY = 124.f;
 constexpr float kPlaceX[3] = {-214.f, -30.f, 154.f};
 constexpr float kNextX = 300.f;
 constexpr float kGaugeW = 600.f;
+// On a landscape screen the tray docks in the thumb's corner, two cards by two (the next card's
+// frame in the place the thumb reaches least) under the gauge at 0.6 of its size.
+constexpr float kGridX = kCardW * 0.5f + 7.f, kGridLow = 18.f, kGridHigh = kGridLow + kCardH + 14.f;
+constexpr Vector2 kGridPlace[3] = {{kGridX, kGridHigh}, {-kGridX, kGridLow}, {kGridX, kGridLow}};
+constexpr Vector2 kGridNext = {-kGridX, kGridHigh + 20.f};
+constexpr float kGridGaugeY = kGridHigh + kCardH + 16.f;
+constexpr float kDockW = 2.f * kCardW + 14.f + 46.f, kDockH = kGridGaugeY + 52.f;
 
 Image* Tile(Transform* parent, const char* name, Vector2 pos, Vector2 size, const Color& c,
             float radius = 4.f, float angle = 0.f) {
@@ -239,7 +247,9 @@ RectTransform* BuildCard(Transform* hand, const CardSpec& spec, game::UIManager*
 RectTransform* BuildBoosters(Transform* game, game::UIManager* ui) {
     RectTransform* boosters = CreateRect(game, "Boosters");
     boosters->Stretch();
-    boosters->gameObject().AddComponent<game::TrayDock>();
+    auto* dock = boosters->gameObject().AddComponent<game::TrayDock>();
+    dock->width = kDockW;
+    dock->height = kDockH;
     Transform* b = &boosters->transform();
 
     // The energy gauge above the hand: a figure in a drop, ten segments and the fill between
@@ -276,17 +286,25 @@ RectTransform* BuildBoosters(Transform* game, game::UIManager* ui) {
     handRt->Stretch();
     Transform* hand = &handRt->transform();
     auto* cards = handRt->gameObject().AddComponent<game::Cards>();
+    // Placed for the screen's shape once the hand is built (below).
+    auto* grid = handRt->gameObject().AddComponent<game::HandGrid>();
+    grid->SetEnabled(false);
+    grid->cards = cards;
+    grid->gauge = {
+        &gauge->rectTransform(), gauge->rectTransform().anchoredPosition, {0.f, kGridGaugeY}};
     for (int i = 0; i < 3; ++i) {
         RectTransform* place = CreateRect(hand, "Place " + std::to_string(i));
         place->Place({0.5f, 0.f}, {kPlaceX[i], kHandY}, {kCardW, kCardH});
         cards->startPos[static_cast<size_t>(i)] = place;
         ui->mirroredNodes.push_back(place);
+        grid->places[static_cast<size_t>(i)] = {place, place->anchoredPosition, kGridPlace[i]};
     }
     // The next card: a smaller frame beside the hand with each card's picture and cost.
     Image* next = ui::Panel(hand, "Next Card", {0.5f, 0.f}, {kNextX, kHandY}, {100.f, 160.f},
                             pal::kPanel, 20.f);
     next->raycastTarget = false;
     ui->mirroredNodes.push_back(&next->rectTransform());
+    grid->next = {&next->rectTransform(), next->rectTransform().anchoredPosition, kGridNext};
     Text* nextCaption = ui::Label(&next->transform(), "Caption", "NEXT", 26.f, {0.5f, 1.f},
                                   {0.f, -18.f}, {96.f, 30.f}, pal::kCaption);
     nextCaption->raycastTarget = false;
@@ -306,6 +324,7 @@ RectTransform* BuildBoosters(Transform* game, game::UIManager* ui) {
         cards->nextCardsIcons.push_back(&icon->gameObject());
     }
     ui->cards = cards;
+    grid->SetEnabled(true);
 
     // Feedback texts rise over the middle of the field.
     for (int i = 0; i < 4; ++i) {

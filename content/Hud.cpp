@@ -23,6 +23,7 @@
 #include "game/hud/HandedSide.h"
 #include "game/hud/LandscapeAside.h"
 #include "game/hud/LandscapePlace.h"
+#include "game/hud/MatchSummaryPage.h"
 #include "game/hud/ShieldTimer.h"
 #include "game/hud/TopBarFlow.h"
 #include "game/hud/TrayDock.h"
@@ -202,9 +203,11 @@ RectTransform* BuildInGame(Transform* game, game::UIManager* ui) {
     hint->gameObject().AddComponent<fw::ImageFadeIn>();
     // Over the middle of the field it would cover the castles' health on a landscape screen.
     hint->gameObject().AddComponent<game::LandscapeAside>();
-    // Lower on a landscape screen, clear of the top bar, its x the aside's.
+    // Lower on a landscape screen, clear of the top bar, and smaller, clear of the opponent's
+    // health over the field's middle (its text still 28 units); its x the aside's.
     game::LandscapePlace::On(hint->rectTransform(),
-                             game::LandscapePlace::At({0.5f, 0.f}, {0.f, 300.f}, {600.f, 80.f}));
+                             game::LandscapePlace::At({0.5f, 0.f}, {0.f, 300.f}, {600.f, 80.f}),
+                             0.875f);
     Text* t = ui::Label(&hint->transform(), "Text", "DRAG TO AIM, LIFT TO SHOOT", 32.f,
                         {0.5f, 0.5f}, {0.f, 0.f}, {580.f, 70.f});
     t->raycastTarget = false;
@@ -446,6 +449,9 @@ void BuildHud() {
     RectTransform* coinPill = BuildCoinCounter(&coins->transform(), ui);
     // A docked tray stands on the coins' side, under them.
     if (auto* dock = boosters->GetComponent<game::TrayDock>()) dock->under = coinPill;
+    for (fw::PanelTypeHolder* end : {win, lose})
+        if (auto* pages = end->GetComponent<game::EndPages>())
+            pages->coveredInLandscape.emplace_back(&coinPill->gameObject());
     ui->beforeGameCanvas = &menu->gameObject();
     ui->InGameCanvas = &game->gameObject();
     // Over every panel, so the coins fly over the counter they land on.

@@ -25,7 +25,7 @@ constexpr float kYouX = 430.f, kThemX = 575.f, kColumnW = 150.f;
 // On a landscape screen: the card across, the abilities in a second column right of the
 // figures (`kWideColumn` units over), the chart along the bottom and the way back in the top
 // left corner.
-constexpr float kWideW = 1260.f, kWideH = 660.f, kWideColumn = 630.f, kWideChartTop = 450.f;
+constexpr float kWideW = 1260.f, kWideH = 660.f, kWideColumn = 610.f, kWideChartTop = 460.f;
 const Color kYou = HexColor(0x5B9BFF);   // the player's blue, lifted for the dark card
 const Color kThem = HexColor(0xF08A45);  // the opponent's orange
 
@@ -88,6 +88,9 @@ void BuildChart(Transform* card, game::MatchSummaryPage* page, float top) {
     half->raycastTarget = false;
     half->rectTransform().Place({0.f, 0.f}, {size.x * 0.5f, size.y * 0.5f}, {size.x, 2.f});
     half->rectTransform().pivot = {0.5f, 0.5f};
+    const Vector2 wide = {kWideW - 48.f - 24.f, kWideH - kWideChartTop - 64.f - 20.f};
+    Place::On(half->rectTransform(),
+              {{0.f, 0.f}, {0.f, 0.f}, {0.5f, 0.5f}, wide * 0.5f, {wide.x, 2.f}});
     constexpr int kPieces = 48;
     for (int side = 0; side < 2; ++side)
         for (int i = 0; i < kPieces; ++i) {

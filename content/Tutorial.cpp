@@ -2,6 +2,7 @@
 // its button) and the HUD's hints (the first-match swipe and card hint, the upgrade hint). The
 // hands are drawn from rounded shapes; nothing here is an image file.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "content/GameScene.h"
@@ -106,13 +107,18 @@ GameObject* Caption(Transform* parent, const std::string& name, const std::strin
 // A step caption: in the middle of a portrait screen; on a landscape one the target marker
 // and the field run down the middle, so it stands in the left half, following every turn,
 // narrower, with a line more.
-constexpr float kAsideWidth = 520.f;
+constexpr float kAsideWidth = 460.f;
 
 GameObject* StepCaption(Transform* parent, const std::string& name, const std::string& text,
                         float y, float width = 640.f, float fontSize = 38.f, int lines = 2) {
     GameObject* card = Caption(parent, name, text, {0.f, y}, width, fontSize, lines);
     card->AddComponent<game::LandscapeAside>();
-    const float height = fontSize * (1.3f * static_cast<float>(lines + 1) + 0.9f);
+    // As many lines as the text takes at the narrower width (a bold capital is about two
+    // thirds of an em wide), at least one more than upright.
+    const float perLine = (kAsideWidth - 48.f) / (0.68f * fontSize);
+    const int wide =
+        std::max(lines + 1, static_cast<int>(std::ceil(static_cast<float>(text.size()) / perLine)));
+    const float height = fontSize * (1.3f * static_cast<float>(wide) + 0.9f);
     using Place = game::LandscapePlace;
     Place::On(*card->GetComponent<RectTransform>(),
               Place::At({0.5f, 0.5f}, {0.f, y}, {kAsideWidth, height}));

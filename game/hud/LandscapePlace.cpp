@@ -6,9 +6,11 @@
 
 namespace game {
 
-LandscapePlace* LandscapePlace::On(engine::ui::RectTransform& rect, const Placement& landscape) {
+LandscapePlace* LandscapePlace::On(engine::ui::RectTransform& rect, const Placement& landscape,
+                                   float landscapeScale) {
     auto* place = rect.gameObject().AddComponent<LandscapePlace>();
     place->landscape = landscape;
+    place->landscapeScale = landscapeScale;
     place->applied_ = -1;
     place->Apply();  // an object built inactive wakes later; this places it now too
     return place;
@@ -40,6 +42,10 @@ void LandscapePlace::Apply() {
     rect_->pivot = p.pivot;
     rect_->anchoredPosition = p.position;
     rect_->sizeDelta = p.size;
+    if (landscapeScale > 0.f) {
+        const float k = want ? landscapeScale : 1.f;
+        transform().SetLocalScale(engine::Vector3(k, k, 1.f));
+    }
 }
 
 }  // namespace game

@@ -19,6 +19,9 @@ class LandscapePlace : public engine::Component {
     struct Placement {
         engine::Vector2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f}, position{0.f}, size{0.f};
     };
+    // The element's scale on a landscape screen (1 on a portrait one); left alone when 0, for
+    // elements whose scale animates.
+    float landscapeScale = 0.f;
     // Pinned to one point of the parent: anchors and pivot both at `anchor`.
     static Placement At(engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size) {
         return {anchor, anchor, anchor, position, size};
@@ -26,7 +29,8 @@ class LandscapePlace : public engine::Component {
     Placement landscape;
 
     // Adds one to `rect`'s object, keeping its current place as the portrait one.
-    static LandscapePlace* On(engine::ui::RectTransform& rect, const Placement& landscape);
+    static LandscapePlace* On(engine::ui::RectTransform& rect, const Placement& landscape,
+                              float landscapeScale = 0.f);
 
     // Puts the element where the screen's shape wants it, if it is not there already.
     void Apply();

@@ -34,12 +34,17 @@ constexpr float kPlaceX[3] = {-214.f, -30.f, 154.f};
 constexpr float kNextX = 300.f;
 constexpr float kGaugeW = 600.f;
 // On a landscape screen the tray docks in the thumb's corner, two cards by two (the next card's
-// frame in the place the thumb reaches least) under the gauge at 0.6 of its size.
-constexpr float kGridX = kCardW * 0.5f + 7.f, kGridLow = 18.f, kGridHigh = kGridLow + kCardH + 14.f;
+// frame in the place the thumb reaches least), the cards a little shorter, under the gauge at
+// 0.6 of its size: short enough to stand under the coin counter on a phone, with a thumb's gap
+// (16 units, 8 pixels on a phone 390 pixels tall) between the cards.
+constexpr float kGridCardH = 180.f, kGridGap = 16.f;
+constexpr float kGridX = (kCardW + kGridGap) * 0.5f, kGridLow = 10.f;
+constexpr float kGridHigh = kGridLow + kGridCardH + kGridGap;
 constexpr Vector2 kGridPlace[3] = {{kGridX, kGridHigh}, {-kGridX, kGridLow}, {kGridX, kGridLow}};
-constexpr Vector2 kGridNext = {-kGridX, kGridHigh + 20.f};
-constexpr float kGridGaugeY = kGridHigh + kCardH + 16.f;
-constexpr float kDockW = 2.f * kCardW + 14.f + 46.f, kDockH = kGridGaugeY + 52.f;
+constexpr Vector2 kGridNext = {-kGridX, kGridHigh + 10.f};
+constexpr float kGridGaugeY = kGridHigh + kGridCardH + kGridGap, kGaugeScale = 0.6f;
+constexpr float kDockW = 2.f * kCardW + kGridGap + 46.f;
+constexpr float kDockH = kGridGaugeY + 52.f * kGaugeScale + 8.f;
 
 Image* Tile(Transform* parent, const char* name, Vector2 pos, Vector2 size, const Color& c,
             float radius = 4.f, float angle = 0.f) {
@@ -298,6 +303,7 @@ RectTransform* BuildBoosters(Transform* game, game::UIManager* ui) {
         cards->startPos[static_cast<size_t>(i)] = place;
         ui->mirroredNodes.push_back(place);
         grid->places[static_cast<size_t>(i)] = {place, place->anchoredPosition, kGridPlace[i]};
+        grid->cardSizes.push_back({place, {kCardW, kCardH}, {kCardW, kGridCardH}});
     }
     // The next card: a smaller frame beside the hand with each card's picture and cost.
     Image* next = ui::Panel(hand, "Next Card", {0.5f, 0.f}, {kNextX, kHandY}, {100.f, 160.f},
@@ -313,6 +319,7 @@ RectTransform* BuildBoosters(Transform* game, game::UIManager* ui) {
     for (const CardSpec& spec : kCards) {
         RectTransform* card = BuildCard(hand, spec, ui);
         cards->cards.push_back({card, spec.type});
+        grid->cardSizes.push_back({card, {kCardW, kCardH}, {kCardW, kGridCardH}});
         ui->mirroredNodes.push_back(card);
         RectTransform* icon = CreateRect(&next->transform(), std::string("Next ") + spec.title);
         icon->Place({0.5f, 0.5f}, {0.f, -14.f}, {80.f, 80.f});

@@ -33,6 +33,8 @@ void HandGrid::Apply() {
     for (const Piece& p : places)
         if (p.rect) p.rect->anchoredPosition = at(p, want);
     if (next.rect) next.rect->anchoredPosition = at(next, want);
+    for (const Piece& p : cardSizes)
+        if (p.rect) p.rect->sizeDelta = want ? p.landscape : p.portrait;
     if (engine::ui::RectTransform* g = gauge.rect.get()) {
         g->anchoredPosition = want ? gauge.landscape : gauge.portrait;
         const float s = want ? gaugeLandscapeScale : 1.f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -27,6 +28,8 @@ class HandGrid : public engine::Component {
         engine::Vector2 portrait{0.f}, landscape{0.f};  // for the right hand
     };
     std::array<Piece, 3> places;
+    // The cards and their places are a little shorter in landscape.
+    std::vector<Piece> cardSizes;  // portrait and landscape sizes
     Piece next;
     Piece gauge;
     float gaugeLandscapeScale = 0.6f;

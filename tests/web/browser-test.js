@@ -730,7 +730,9 @@ async function savedCoins(page) {
     const pauseButton = target(await uiCensus(page), 'Pause Button');
     if (!check(pauseButton, 'the landscape HUD shows its pause button')) continue;
     await tapTarget(page, pauseButton);
-    const paused = await untilCensus(page, 10, (c) => target(c, 'Resume/Button'));
+    await untilCensus(page, 10, (c) => target(c, 'Resume/Button'));
+    await sleep(1500);  // the buttons' pop-ins
+    const paused = await uiCensus(page);
     await shot(page, 'landscape-pause');
     checkThumbs(paused, 'the pause panel (landscape)');
     const pauseOut = outsideSafe(paused, insets).out;

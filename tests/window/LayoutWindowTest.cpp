@@ -251,15 +251,18 @@ class Layout : public GameWindow {
         Frames(90);  // the next screen pops in
     }
     // What a thumb meets on the screen shown now, at a portrait phone's size, a landscape
-    // phone's and a desktop's (a window pixel counts as a CSS pixel of a phone of that size:
-    // the canvas scales alike): every press target at least 44 pixels each way and 8 from any
-    // other (one inside another, as a card's button, is apart from those around it), every
-    // text at least 14 pixels, both inside the safe area.
+    // phone's (with its notch's insets) and a desktop's (a window pixel counts as a CSS pixel
+    // of a phone of that size: the canvas scales alike): every press target at least 44 pixels each
+    // way and 8 from any other (one inside another, as a card's button, is apart from those around
+    // it), every text at least 14 pixels, both inside the safe area.
     void CheckThumbs(const std::string& screen, bool pressable = true) {
         struct Size {
             int w, h;
+            Rect inset;  // a phone's notch and home bar: left, bottom, right, top
         };
-        for (Size size : {Size{390, 844}, Size{844, 390}, Size{1280, 720}}) {
+        for (Size size : {Size{390, 844, {0.f, 34.f, 0.f, 47.f}},
+                          Size{844, 390, {47.f, 21.f, 47.f, 0.f}}, Size{1280, 720, {}}}) {
+            engine::Screen::safeAreaInset = size.inset;
             Resize(size.w, size.h);
             Frames(20);
             SCOPED_TRACE(screen + " at " + std::to_string(size.w) + "x" + std::to_string(size.h));

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/MatchReplay.h"
 #include "content/UiKit.h"
 #include "engine/core/World.h"
 #include "engine/ui/Builders.h"
@@ -108,7 +109,6 @@ game::MatchSummaryPage* BuildSummaryCard(Transform* page) {
     Image* card = ui::Panel(page, "Summary Card", {0.5f, 0.5f}, {0.f, -30.f}, {kCardW, kCardH},
                             HexColor(0x1B2540), 40.f);
     card->rectTransform().pivot = {0.5f, 0.5f};
-    Place::On(card->rectTransform(), Place::At({0.5f, 0.5f}, {0.f, 0.f}, {kWideW, kWideH}));
     Transform* c = &card->transform();
     auto* s = card->gameObject().AddComponent<game::MatchSummaryPage>();
     Text* title = ui::Label(c, "Title", "MATCH SUMMARY", 44.f, {0.5f, 1.f}, {0.f, -22.f},
@@ -179,14 +179,30 @@ void BuildSummaryPages(Transform* panel, GameObject* result, float x, float wide
     open.click->AddListener([p] {
         if (p) p->Show(1);
     });
-    ui::Button back = ui::BigButton(&page->transform(), "Back", "<  BACK", {0.5f, 0.f}, {0.f, 62.f},
-                                    {300.f, 96.f}, pal::kBlue, pal::kBlueShade, 40.f);
+    // A replay's bars hold the top of the screen and its foot, where BACK would be: there the
+    // card shrinks into the band between them, with BACK under it.
+    const bool replayed = replay::Watching();
+    if (replayed) {
+        Transform& card = pages->summary->transform();
+        card.SetLocalScale(Vector3(0.8f, 0.8f, 1.f));
+        card.gameObject().GetComponent<RectTransform>()->anchoredPosition = {0.f, 62.f};
+    }
+    // On a landscape screen the card stands across the middle (shrunk alike in a replay).
+    Place::On(*pages->summary->GetComponent<RectTransform>(),
+              Place::At({0.5f, 0.5f}, {0.f, 0.f}, {kWideW, kWideH}));
+    ui::Button back = ui::BigButton(&page->transform(), "Back", "<  BACK", {0.5f, 0.f},
+                                    {0.f, replayed ? 266.f : 62.f}, {300.f, replayed ? 80.f : 96.f},
+                                    pal::kBlue, pal::kBlueShade, 40.f);
     // In the summary card's top left corner.
-    ui::PlaceLandscape(back, {0.5f, 0.5f}, {-kWideW * 0.5f + 24.f + 150.f, kWideH * 0.5f - 70.f},
-                       {300.f, 96.f});
+    const float k = replayed ? 0.8f : 1.f;
+    ui::PlaceLandscape(back, {0.5f, 0.5f},
+                       Vector2(-kWideW * 0.5f + 24.f + 150.f, kWideH * 0.5f - 70.f) * k,
+                       {300.f * k, replayed ? 84.f : 96.f});
     back.click->AddListener([p] {
         if (p) p->Show(0);
     });
+    pages->pageButtons = {{open.root->GetComponent<RectTransform>(), 1},
+                          {back.root->GetComponent<RectTransform>(), 0}};
 }
 
 }  // namespace content

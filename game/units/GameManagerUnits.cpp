@@ -17,6 +17,10 @@
 
 namespace game {
 
+bool IsFreeMember(const Player* p) {
+    return p && !p->enabled() && !p->gameObject().activeSelf();
+}
+
 namespace {
 
 // Gives a pooled unit's animators every parameter the units set, at the value each reads as

@@ -1,8 +1,6 @@
 #include "game/units/UnitKinds.h"
 
 #include "engine/base/Check.h"
-#include "engine/core/GameObject.h"
-#include "game/units/Player.h"
 
 namespace game {
 
@@ -21,10 +19,6 @@ const UnitKind& UnitKindOf(CharacterType kind) {
         if (k->kind == kind) return *k;
     KF_CHECK(false, "every CharacterType has a row in UnitKinds");
     return kCastleArcherKind;
-}
-
-bool IsFreeMember(const Player* p) {
-    return p && !p->enabled() && !p->gameObject().activeSelf();
 }
 
 engine::Vector3 Ahead(PlayerType side) {

@@ -109,7 +109,8 @@ std::span<const UnitKind* const> UnitKinds();
 // The row of `kind`.
 const UnitKind& UnitKindOf(CharacterType kind);
 
-// A pooled member that may be sent: component disabled and object hidden.
+// A pooled member that may be sent: component disabled and object hidden (GameManagerUnits.cpp,
+// beside the pools).
 bool IsFreeMember(const Player* p);
 
 // The way a side's units face and go: toward the other side's castle.

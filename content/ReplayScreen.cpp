@@ -260,8 +260,9 @@ void ReplayScreenInput(const InputEvent& e) {
         return;
     }
     const Vector2 p = e.position;
-    // The end panel's pages, once the match has come to its result: the viewer's to turn.
-    game::EndPages* pages = FindObjectOfType<game::EndPages>();
+    // The end panel's pages, once the match has come to its result: the viewer's to turn
+    // (looked up for a press or a release only, not for every move).
+    game::EndPages* pages = down || up ? FindObjectOfType<game::EndPages>() : nullptr;
     if (down) {
         c->last = c->pressAt = p;
         c->press = ReplayControls::Press::Pan;

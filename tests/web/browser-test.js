@@ -508,6 +508,15 @@ async function uiCensus(page, settle = true) {
   return last;
 }
 
+// The graphics quality in force, the canvas's size and the size the scene was last drawn at,
+// in pixels.
+async function drawnQuality(page) {
+  return page.evaluate(() => {
+    const { quality, scene, width, height } = JSON.parse(Module.UTF8ToString(Module._KeepfallUiCensus()));
+    return { quality, scene, width, height };
+  });
+}
+
 // Settled censuses until `done` holds or `seconds` pass; returns the last.
 async function untilCensus(page, seconds, done) {
   const end = Date.now() + seconds * 1000;
@@ -800,6 +809,11 @@ async function main() {
     check(canvas === `${PHONE.width}x${PHONE.height} css px, ` +
                      `${Math.round(PHONE.width * perCss)}x${Math.round(PHONE.height * perCss)} px`,
           'the canvas fills the phone screen at 1.5 pixels per CSS pixel, not multisampled', canvas);
+    // A player who has not chosen starts on low graphics on a phone: the scene drawn smaller
+    // than the canvas and stretched over it.
+    const graphics = await drawnQuality(page);
+    check(graphics.quality === 'low' && graphics.scene[0] < graphics.width && graphics.scene[1] < graphics.height,
+          'a phone starts on low graphics', JSON.stringify(graphics));
     const area = before.width * before.height;
     check(before.coolStone > area * 0.003, "the player's castle shows", `${before.coolStone} px`);
     check(before.sandstone > area * 0.001, "the opponent's castle shows", `${before.sandstone} px`);
@@ -934,9 +948,20 @@ async function main() {
             'a second tab keeps no progress of its own', JSON.stringify(other));
     }
     await tab.close();
+    // A desktop (a mouse, no touch) keeps high graphics and draws every pixel of the canvas.
+    const desk = await browser.createBrowserContext();
+    const deskPage = await desk.newPage();
+    await deskPage.setViewport({ width: 1280, height: 800 });
+    if (check(await load(deskPage, () => deskPage.goto(url, { waitUntil: 'load' })), 'a desktop visit loads')) {
+      await beforeGame(deskPage, 'desktop');
+      const shown = await drawnQuality(deskPage);
+      check(shown.quality === 'high' && shown.scene[0] === shown.width && shown.scene[1] === shown.height,
+            'a desktop starts on high graphics', JSON.stringify(shown));
+    }
+    await desk.close();
     await page.bringToFront();
     // The player chose low graphics: the next visit draws the scene smaller and stretches it
-    // over the canvas (a draw, which a multisampled WebGL canvas allows, not a blit).
+    // over the canvas.
     const lowStored = await page.evaluate(() => new Promise((resolve) => {
       const FS = Module.FS, storage = Module.keepfallStorage, writes = storage.writes;
       const prefs = JSON.parse(FS.readFile('/keepfall/prefs.json', { encoding: 'utf8' }));

@@ -323,7 +323,7 @@ void BuildEndPanel(Transform* panel, bool win, game::UIManager* ui, fw::Manager*
     }
 
     // Under the reward, on the defeat's page: the offer of Gentle after three losses.
-    if (!win && !replay::Watching()) BuildGentleOffer(result, 130.f, {0.5f, 0.5f}, {320.f, -100.f});
+    if (!win && !replay::Watching()) BuildGentleOffer(result, 130.f, {0.5f, 0.5f}, {320.f, -160.f});
     // Under the card, side by side: the match just played, shown again (only a recorded match
     // has one; not in a replay's own end panel, whose controls are the way on from there), and
     // the summary's page.
@@ -334,7 +334,7 @@ void BuildEndPanel(Transform* panel, bool win, game::UIManager* ui, fw::Manager*
     ui::Button again = ui::BigButton(c, "Watch Again", "WATCH AGAIN", {0.5f, 0.f}, {-172.f, -84.f},
                                      {330.f, 100.f}, pal::kBlue, pal::kBlueShade, 40.f);
     again.click->singleClick = true;
-    ui::PlaceLandscape(again, {1.f, 0.5f}, {185.f, 180.f}, {300.f, 100.f});
+    ui::PlaceLandscape(again, {1.f, 0.5f}, {185.f, 50.f}, {300.f, 100.f});
     again.click->AddListener([] {
         if (const auto* match = replay::LastRecord()) {
             std::string why;

@@ -175,7 +175,8 @@ void BuildSummaryPages(Transform* panel, GameObject* result, float x, float wide
     Ref<game::EndPages> p(pages);
     ui::Button open = ui::BigButton(&result->transform(), "Summary", "SUMMARY  >", {0.5f, 0.f},
                                     {x, 296.f}, {330.f, 100.f}, pal::kBlue, pal::kBlueShade, 40.f);
-    ui::PlaceLandscape(open, {0.5f, 0.5f}, {wideX, 150.f}, {300.f, 100.f});
+    // Beside the card, clear of the coin counter in the corner above.
+    ui::PlaceLandscape(open, {0.5f, 0.5f}, {wideX, 20.f}, {300.f, 100.f});
     open.click->AddListener([p] {
         if (p) p->Show(1);
     });

@@ -56,6 +56,14 @@ std::string Describe(const Rect& r) {
            "x" + std::to_string(static_cast<int>(r.height)) + ")";
 }
 
+// The top of an object's tree: its root canvas.
+const engine::Transform* Root(const engine::GameObject& go) {
+    const engine::Transform* t = &go.transform();
+    while (t->parent())
+        t = t->parent();
+    return t;
+}
+
 // The match HUD's pieces on screen now: the top bar, the tray (gauge, drop, hand, next card),
 // both castles' health and any shield timer that shows.
 std::vector<Piece> HudPieces() {
@@ -279,6 +287,19 @@ class Layout : public GameWindow {
                 EXPECT_GE(std::min(t.rect.width, t.rect.height), 43.5f)
                     << t.handler->name << " " << Describe(t.rect);
                 EXPECT_TRUE(Within(t.rect, safe)) << t.handler->name << " " << Describe(t.rect);
+            }
+            // The top bar's counters stay clear of the buttons of their canvas (a screen under
+            // a dimmed panel is another canvas).
+            for (const char* name : {"Level Pill", "Coin Pill"}) {
+                const engine::GameObject* pill = engine::GameObject::Find(name);
+                if (!pill) continue;
+                const Rect r = pill->GetComponent<engine::ui::RectTransform>()->screenRect();
+                for (const auto& t : targets)  // (a whole panel taking swipes holds it)
+                    if (Root(*t.handler) == Root(*pill) && !Within(r, t.rect)) {
+                        EXPECT_FALSE(Overlap(r, t.rect))
+                            << name << " " << Describe(r) << " over " << t.handler->name << " "
+                            << Describe(t.rect);
+                    }
             }
             for (size_t i = 0; i < targets.size(); ++i)
                 for (size_t j = i + 1; j < targets.size(); ++j) {

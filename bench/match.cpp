@@ -206,10 +206,11 @@ void DrawsInWindows() {
                                         st.drawCalls, st.overlayDrawCalls, pl.groups.size(),
                                         pl.shadowBatches.size());
                             for (const auto& g : pl.groups)
-                                std::printf("  %s / %s x%u%s%s\n", g.mesh->name.c_str(),
-                                            g.material->name.c_str(), g.instanceCount,
-                                            g.transparent ? " T" : "",
-                                            pl.CastsShadows(g) ? " S" : "");
+                                std::printf(
+                                    "  %s / %s x%u, %zu vertices%s%s\n", g.mesh->name.c_str(),
+                                    g.material->name.c_str(), g.instanceCount,
+                                    g.mesh->positions.size() * g.instanceCount,
+                                    g.transparent ? " T" : "", pl.CastsShadows(g) ? " S" : "");
                         }
                         frameMs.push_back(
                             std::chrono::duration<double, std::milli>(Clock::now() - t0).count());

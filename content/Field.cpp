@@ -19,23 +19,34 @@ namespace {
 // Wide enough that its edge lies where the haze is all but complete, in any window.
 constexpr float kMeadowSize = 1400.f;
 
-// The meadow's unit square, divided into cells so that the haze, worked out at the corners,
-// follows the distance across it.
-const engine::Mesh* MeadowMesh() {
-    static const engine::Mesh mesh = [] {
-        engine::Mesh m("Meadow");
-        constexpr int kCells = 48;
-        const float step = 1.f / kCells;
-        for (int i = 0; i < kCells; ++i)
-            for (int j = 0; j < kCells; ++j) {
-                const float x0 = -0.5f + step * static_cast<float>(i), x1 = x0 + step;
-                const float z0 = -0.5f + step * static_cast<float>(j), z1 = z0 + step;
-                m.AddQuadAround(Vector3(x0, 0.f, z0), Vector3(x1, 0.f, z0), Vector3(x1, 0.f, z1),
-                                Vector3(x0, 0.f, z1), Vector3(x0, -1.f, z0));
-            }
-        m.RecalculateBounds();
-        return m;
-    }();
+// A unit square divided into cells so that the haze, worked out at the corners, follows the
+// distance across it.
+engine::Mesh CellSquare(const char* name, int cells) {
+    engine::Mesh m(name);
+    const float step = 1.f / static_cast<float>(cells);
+    for (int i = 0; i < cells; ++i)
+        for (int j = 0; j < cells; ++j) {
+            const float x0 = -0.5f + step * static_cast<float>(i), x1 = x0 + step;
+            const float z0 = -0.5f + step * static_cast<float>(j), z1 = z0 + step;
+            m.AddQuadAround(Vector3(x0, 0.f, z0), Vector3(x1, 0.f, z0), Vector3(x1, 0.f, z1),
+                            Vector3(x0, 0.f, z1), Vector3(x0, -1.f, z0));
+        }
+    m.RecalculateBounds();
+    return m;
+}
+
+// The meadow is laid in kMeadowTiles x kMeadowTiles tiles of this mesh, 48 cells a side in
+// all: the tiles out of view are culled, and with them most of its vertices, which a slow
+// device shades one by one.
+constexpr int kMeadowTiles = 8;
+const engine::Mesh* MeadowTile() {
+    static const engine::Mesh mesh = CellSquare("Meadow", 48 / kMeadowTiles);
+    return &mesh;
+}
+
+// The field's top: its cells a few units across, far finer than the haze needs there.
+const engine::Mesh* FieldTop() {
+    static const engine::Mesh mesh = CellSquare("Field Top", 12);
     return &mesh;
 }
 
@@ -56,7 +67,7 @@ void BuildField() {
     GameObject* top = GameObject::Create("Grass", &ground->transform());
     top->layer = layer::Ground;
     top->transform().SetLocalPosition(Vector3(0.f, 0.5f, 0.f));
-    top->AddComponent<engine::MeshRenderer>(MeadowMesh(), &pal.grass);
+    top->AddComponent<engine::MeshRenderer>(FieldTop(), &pal.grass);
     // The worn lane between the castles (looks only).
     GameObject* lane = GameObject::Create("Lane");
     lane->transform().SetPosition(Vector3(0.f, 0.005f, 15.f));
@@ -68,7 +79,16 @@ void BuildField() {
     GameObject* meadow = GameObject::Create("Meadow");
     meadow->transform().SetPosition(Vector3(0.f, -0.03f, 15.f));
     meadow->transform().SetLocalScale(Vector3(kMeadowSize, 1.f, kMeadowSize));
-    meadow->AddComponent<engine::MeshRenderer>(MeadowMesh(), &pal.meadow);
+    const float tile = 1.f / static_cast<float>(kMeadowTiles);
+    for (int i = 0; i < kMeadowTiles; ++i)
+        for (int j = 0; j < kMeadowTiles; ++j) {
+            GameObject* t = GameObject::Create("Meadow Tile", &meadow->transform());
+            t->transform().SetLocalPosition(Vector3((static_cast<float>(i) + 0.5f) * tile - 0.5f,
+                                                    0.f,
+                                                    (static_cast<float>(j) + 0.5f) * tile - 0.5f));
+            t->transform().SetLocalScale(Vector3(tile, 1.f, tile));
+            t->AddComponent<engine::MeshRenderer>(MeadowTile(), &pal.meadow);
+        }
 
     // The distance haze fades into the sky's horizon colour (the camera's), the ground at the
     // horizon is the meadow's, and the shadow map covers the field and what stands on it.

@@ -121,6 +121,10 @@ struct Frustum {
     }
 };
 
+// A bounding sphere this share of its distance wide or less covers a few dozen pixels of a
+// phone's height at most.
+constexpr float kSmallOnScreen = 0.02f;
+
 float MaxScale(const Matrix4& m) {
     float sx = glm::dot(Vector3(m[0]), Vector3(m[0]));
     float sy = glm::dot(Vector3(m[1]), Vector3(m[1]));
@@ -246,10 +250,14 @@ void BuildFramePlan(const Camera& camera, int width, int height, FramePlan& plan
             ++plan.culledInstances;
             continue;
         }
+        const float radius = mesh->boundsRadius * MaxScale(model);
+        const float distance = glm::length(centre - eye);
         // Every point of the mesh lies beyond its bounding sphere's near side.
-        const bool fades =
-            mat->nearFade > 0.f &&
-            glm::length(centre - eye) - mesh->boundsRadius * MaxScale(model) < mat->nearFade;
+        const bool fades = mat->nearFade > 0.f && distance - radius < mat->nearFade;
+        // Small on the screen (a figure's limb, a dot of the aim), low quality draws the
+        // coarser mesh: its facets are a pixel or two.
+        if (plan.quality == Quality::Low && mesh->lowDetail && radius < kSmallOnScreen * distance)
+            mesh = mesh->lowDetail;
         s.ListFor(mesh, mat, mat->transparent(), fades)
             .push_back({{model, InstanceColor(*r, *mat)}, glm::dot(centre - eye, fwd)});
     }

@@ -428,6 +428,10 @@ bool GlRenderer::Init(std::string* error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     EnsureShadowMap();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    windowMultisampled_ = samples > 0;
 
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
         *error = "OpenGL error " + std::to_string(e) + " while setting up";
@@ -921,9 +925,9 @@ GlFrameResult GlRenderer::DrawFrame(const FramePlan* plan,
         // blit where the output takes one (a copy, the cheapest pass a software rasteriser
         // has), else by a draw (WebGL 2 refuses a blit into a multisampled canvas).
         glBindFramebuffer(GL_FRAMEBUFFER, output);
-        GLint samples = 0;
-        glGetIntegerv(GL_SAMPLES, &samples);
-        if (samples == 0) {
+        // The capture target has one sample; the window's was asked once (a query a frame
+        // would wait in a browser for the GPU to catch up).
+        if (capture || !windowMultisampled_) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget_.fbo);
             glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height,
                               GL_COLOR_BUFFER_BIT, GL_LINEAR);

@@ -97,6 +97,7 @@ class GlRenderer {
     void UploadToAtlas(const OverlayAtlas::Upload& upload);
 
     bool es_ = false;
+    bool windowMultisampled_ = false;  // the window's framebuffer: a stretch must be a draw
     MeshProgram meshPrograms_[kMeshBuilds];
     unsigned lineProgram_ = 0, skyProgram_ = 0, overlayProgram_ = 0, shadowProgram_ = 0,
              stretchProgram_ = 0;

@@ -206,9 +206,12 @@ Mesh MakeQuad(float width, float height) {
 const Mesh* GetPrimitiveMesh(PrimitiveType type) {
     static const Mesh proxies[] = {MakeSphere(0.5f, 6, 4), MakeCapsule(0.5f, 2.f, 6, 1),
                                    MakeCylinder(0.5f, 2.f, 6), MakeCone(0.5f, 1.f, 6)};
+    static const Mesh coarse[] = {MakeSphere(0.5f, 8, 6), MakeCapsule(0.5f, 2.f, 8, 2)};
     static Mesh meshes[] = {MakeBox(),  MakeSphere(), MakeCapsule(), MakeCylinder(),
                             MakeCone(), MakePlane(),  MakeQuad()};
     static const bool linked = [] {
+        meshes[static_cast<int>(PrimitiveType::Sphere)].lowDetail = &coarse[0];
+        meshes[static_cast<int>(PrimitiveType::Capsule)].lowDetail = &coarse[1];
         meshes[static_cast<int>(PrimitiveType::Sphere)].shadowProxy = &proxies[0];
         meshes[static_cast<int>(PrimitiveType::Capsule)].shadowProxy = &proxies[1];
         meshes[static_cast<int>(PrimitiveType::Cylinder)].shadowProxy = &proxies[2];

@@ -40,6 +40,9 @@ class Mesh {
     // A coarser stand-in the shadow pass may draw instead (shared, not owned): a shadow's
     // soft edge hides the difference, and the light's view costs far fewer triangles.
     const Mesh* shadowProxy = nullptr;
+    // A coarser stand-in that low quality draws where the mesh covers few pixels (shared, not
+    // owned): on a slow device shading vertices costs as much as filling the pixels.
+    const Mesh* lowDetail = nullptr;
 
     // Centre and radius of a sphere around every position (call after editing positions).
     void RecalculateBounds();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "engine/fx/LineRenderer.h"
 #include "engine/fx/ParticleSystem.h"
@@ -141,6 +143,36 @@ TEST_F(FramePlanTest, TransparentGroupsComeAfterOpaqueOnesFromFarToNear) {
     const DrawGroup& g = plan.groups[3];
     EXPECT_GT(plan.instances[g.firstInstance].model[3].z,
               plan.instances[g.firstInstance + 1].model[3].z);
+}
+
+// Low quality draws a small sphere or capsule with its coarser mesh; one that fills much of
+// the view (a dome over a castle) keeps the full one, and high quality keeps it everywhere.
+TEST_F(FramePlanTest, LowQualityDrawsSmallRoundShapesCoarser) {
+    const Mesh* sphere = GetPrimitiveMesh(PrimitiveType::Sphere);
+    const Mesh* capsule = GetPrimitiveMesh(PrimitiveType::Capsule);
+    ASSERT_TRUE(sphere->lowDetail && capsule->lowDetail);
+    EXPECT_LT(sphere->lowDetail->positions.size(), sphere->positions.size());
+    EXPECT_LT(capsule->lowDetail->positions.size(), capsule->positions.size());
+    Material m;
+    Put(sphere, &m, {0, 0, 30});
+    Put(capsule, &m, {2, 0, 60});
+    Put(sphere, &m, {0, 0, 12})->transform().SetLocalScale(Vector3(8.f));
+    auto meshes = [this] {
+        std::vector<const Mesh*> drawn;
+        for (const DrawGroup& g : Plan().groups)
+            for (uint32_t i = 0; i < g.instanceCount; ++i)
+                drawn.push_back(g.mesh);
+        std::sort(drawn.begin(), drawn.end());
+        return drawn;
+    };
+    auto sorted = [](std::vector<const Mesh*> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    EXPECT_EQ(meshes(), sorted({sphere, sphere, capsule}));
+    RenderQuality::current = Quality::Low;
+    EXPECT_EQ(meshes(), sorted({sphere->lowDetail, capsule->lowDetail, sphere}));
+    RenderQuality::current = Quality::High;
 }
 
 TEST_F(FramePlanTest, CullsWhatTheCameraCannotSee) {

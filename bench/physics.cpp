@@ -183,16 +183,19 @@ struct LayerScene {
 };
 
 LayerScene BuildLayer(const std::vector<BrickSpec>& bricks,
-                      const PhysicsSettings& settings = PhysicsSettings{}) {
+                      const PhysicsSettings& settings = PhysicsSettings{}, int layer = 0) {
     LayerScene s;
     s.world = std::make_unique<World>();
     s.physics = s.world->AddSystem<PhysicsWorld>();
     s.physics->SetSettings(settings);
+    // Bricks off the usual layer are a destroyed castle's: they meet the ground alone.
+    if (layer != 0) s.physics->IgnoreLayerCollision(layer, layer, true);
     auto* ground = s.world->Create("Ground");
     ground->transform().SetPosition({0, -0.5f, 0});
     ground->AddComponent<BoxCollider>()->SetSize({40, 1, 60});
     for (const BrickSpec& b : bricks) {
         auto* go = s.world->Create("Brick");
+        go->layer = layer;
         go->transform().SetPositionAndRotation(b.position, b.rotation);
         auto* rb = go->AddComponent<Rigidbody>();
         rb->SetKinematic(b.kinematic);
@@ -325,16 +328,26 @@ void ReportPiles() {
         double top = 0, steps = 0, ms = 0;
     };
     auto settle = [&](const std::vector<BrickSpec>& bricks, const PhysicsSettings& settings,
-                      bool blast) {
-        LayerScene scene = BuildLayer(bricks, settings);
+                      bool blast, int layer = 0, std::vector<Vector3>* at05 = nullptr,
+                      std::vector<Vector3>* at1 = nullptr) {
+        LayerScene scene = BuildLayer(bricks, settings, layer);
         if (blast)
             Blast(bricks, [&](size_t i, const Vector3& v) {
                 scene.bodies[i]->AddForce(v, ForceMode::Impulse);
             });
         Outcome o;
         const auto t0 = std::chrono::steady_clock::now();
-        o.steps = StepsToSleep([&] { scene.physics->FixedStep(dt); },
-                               [&] { return scene.physics->awakeBodyCount(); });
+        int step = 0;
+        o.steps = StepsToSleep(
+            [&] {
+                scene.physics->FixedStep(dt);
+                ++step;
+                for (auto [when, out] : {std::pair{25, at05}, std::pair{50, at1}})
+                    if (out && step == when)
+                        for (Rigidbody* rb : scene.bodies)
+                            out->push_back(rb->transform().position());
+            },
+            [&] { return scene.physics->awakeBodyCount(); });
         o.ms = Ms(t0, std::chrono::steady_clock::now()) / std::max(1.0, o.steps);
         for (size_t i = 0; i < bricks.size(); ++i)
             if (!bricks[i].kinematic)
@@ -351,6 +364,30 @@ void ReportPiles() {
         return std::pair{a, b};
     };
     line("pile, castle blown apart", CastleScene(), true);
+    // A destroyed castle's bricks on their own layer, falling through each other to the ground:
+    // the light settings with the residual of standing piles against the light residual, and
+    // how far apart the bricks are after half a second and a second.
+    {
+        PhysicsSettings before = game;
+        before.lightResidualThreshold = before.residualThreshold;
+        const int fallen = 16;  // the layer the game's physics settings make light
+        std::vector<Vector3> a05, a1, b05, b1;
+        const auto bricks = CastleScene();
+        const Outcome a = settle(bricks, before, true, fallen, &a05, &a1);
+        const Outcome b = settle(bricks, game, true, fallen, &b05, &b1);
+        auto apart = [](const std::vector<Vector3>& x, const std::vector<Vector3>& y) {
+            double most = 0;
+            for (size_t i = 0; i < std::min(x.size(), y.size()); ++i)
+                most = std::max<double>(most, glm::length(x[i] - y[i]));
+            return most;
+        };
+        std::printf(
+            "pile, destroyed castle blown apart (light layer): light residual %.3g: top %.2f m, "
+            "asleep after %.0f steps (%.3f ms/step); the game's %.3g: top %.2f m, %.0f steps "
+            "(%.3f ms/step); bricks at most %.3f m apart at 0.5 s, %.3f m at 1 s\n",
+            before.lightResidualThreshold, a.top, a.steps, a.ms, game.lightResidualThreshold, b.top,
+            b.steps, b.ms, apart(a05, b05), apart(a1, b1));
+    }
     std::vector<double> everySteps, gameSteps, everyTop, gameTop;
     for (uint32_t seed = 1; seed <= (bench::Smoke() ? 1u : 7u); ++seed) {
         char what[48];

@@ -287,9 +287,16 @@ void BuildEndPanel(Transform* panel, bool win, game::UIManager* ui, fw::Manager*
     auto* list = card->gameObject().AddComponent<fw::AnimationPopupList>();
     list->parentList.childList = {
         {{&ribbon->gameObject()}}, {{&reward->gameObject()}}, {{next.root}}};
+    // A replay's way on is its own EXIT: no recorded tap comes after the result, so the
+    // viewer would find NEXT (or RETRY) and the offer dead.
+    if (replay::Watching()) {
+        auto* unseen = next.root->AddComponent<CanvasGroup>();
+        unseen->alpha = 0.f;
+        unseen->blocksRaycasts = false;
+    }
 
     // Under the reward, on the defeat's page: the offer of Gentle after three losses.
-    if (!win) BuildGentleOffer(result, 130.f);
+    if (!win && !replay::Watching()) BuildGentleOffer(result, 130.f);
     // Under the card, side by side: the match just played, shown again (only a recorded match
     // has one; not in a replay's own end panel, whose controls are the way on from there), and
     // the summary's page.

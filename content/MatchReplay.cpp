@@ -55,6 +55,7 @@ struct Held {
     std::string prefs;
     MatchRecord::ScreenSize screen;
     MatchRecord::Clock clock;
+    std::optional<game::Challenge> pin;  // the run's own --challenge
 };
 
 struct Playback {
@@ -109,7 +110,7 @@ void StartReplayedMatch() {
     game::SaveSystem::Hold(m.data);
     if (!engine::Preferences::Restore(m.prefs))
         engine::Log::Warning("the replay's preferences could not be read; playing with none");
-    game::ChallengeSetting::Reload();  // the match's own challenge, not the player's now
+    game::ChallengeSetting::Reload();  // the match's own preferences, not the player's now
     play.cursor = 0;
     play.frame = 0;
     play.built = true;
@@ -154,6 +155,7 @@ void FinishRecording() {
     m.frames = rec.frame;
     m.hash = game::MatchStateHash();
     m.win = rec.win;
+    m.challenge = game::ChallengeKey(game::ChallengeSetting::InPlay());
     rec.lastPath = game::framework::KeptMatches::Keep(m);
     rec.last = std::move(m);
     rec.match.reset();
@@ -245,7 +247,19 @@ bool Watch(MatchRecord record, std::string* why, bool loadNow) {
         if (why) *why = wrong;
         return false;
     }
+    // The match plays at the challenge it was played at, whatever the preferences it started
+    // with or this run's --challenge say.
+    const std::string key = record.challenge.empty() ? "standard" : record.challenge;
+    const std::optional<game::Challenge> challenge = game::ParseChallenge(key);
+    if (!challenge) {
+        if (why)
+            *why = "its challenge \"" + key +
+                   "\" is not gentle, standard or fierce: it would not play the same, so it is "
+                   "not shown";
+        return false;
+    }
     if (!play.on) {
+        play.held.pin = game::ChallengeSetting::pin();
         play.held.save = SA::SaveData;
         play.held.prefs = engine::Preferences::Snapshot();
         play.held.screen = ScreenNow();
@@ -256,6 +270,7 @@ bool Watch(MatchRecord record, std::string* why, bool loadNow) {
         engine::services::Analytics::SetMuted(true);
     }
     rec.match.reset();  // the end panel's match is kept already; the replay is no new match
+    game::ChallengeSetting::Pin(*challenge);
     play.on = true;
     play.match = std::move(record);
     play.speed = 1;
@@ -282,6 +297,10 @@ void Leave(std::function<void()> then) {
     game::SaveSystem::Release();
     if (!engine::Preferences::Restore(play.held.prefs))
         engine::Log::Warning("the preferences could not be given back after the replay");
+    if (play.held.pin)
+        game::ChallengeSetting::Pin(*play.held.pin);
+    else
+        game::ChallengeSetting::Unpin();
     game::ChallengeSetting::Reload();
     SetScreen(play.held.screen);
     SetClock(play.held.clock);

@@ -1,11 +1,13 @@
 #include <string>
 
 #include "content/GameScene.h"
+#include "content/MatchReplay.h"
 #include "content/Summary.h"
 #include "content/UiKit.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
 #include "game/framework/CanvasModifier.h"
 #include "game/framework/SettingsPanel.h"
 #include "game/hud/ChallengeChoice.h"
@@ -203,7 +205,7 @@ GameObject* PauseButton(Transform* parent, game::PauseMenu* pm) {
 }
 
 // The 2x, shown while a match runs: the top bar's row goes on with it after the level counter.
-void SpeedToggle(Transform* parent) {
+GameObject* SpeedToggle(Transform* parent) {
     RectTransform* slot = CreateRect(parent, "Speed Toggle");
     slot->Place({0.f, 1.f}, {372.f, -106.f}, {96.f, 96.f});
     if (auto* flow = FindObjectOfType<game::TopBarFlow>()) {
@@ -224,6 +226,7 @@ void SpeedToggle(Transform* parent) {
     click->AddListener([ref] {
         if (ref) ref->Toggle();
     });
+    return &slot->gameObject();
 }
 
 }  // namespace
@@ -237,7 +240,12 @@ void BuildPause() {
 
     pm->pauseButton = PauseButton(&safe->transform(), pm);
     pm->pauseButton->SetActive(false);
-    SpeedToggle(&safe->transform());
+    GameObject* pace = SpeedToggle(&safe->transform());
+    // A replay's own bar pauses it and sets its pace. The match's pause and 2x stay where they
+    // are, unseen, so that the taps the match was played with still land on them.
+    if (replay::Watching())
+        for (GameObject* o : {pm->pauseButton, pace})
+            o->AddComponent<CanvasGroup>()->alpha = 0.f;
 
     RectTransform* pause = CreateRect(&safe->transform(), "Pause Panel");
     pause->Stretch();

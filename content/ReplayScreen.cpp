@@ -6,6 +6,7 @@
 #include "content/MatchReplay.h"
 #include "content/UiKit.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Builders.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/castles/CastlesManager.h"
 #include "game/framework/CanvasModifier.h"
+#include "game/hud/MatchSummaryPage.h"
 
 namespace content::replay {
 
@@ -43,8 +45,10 @@ class ReplayControls : public Component {
     SpeedButton speeds[3];
 
     // Live pointer state.
-    enum class Press { None, Exit, Speed, Scrub, Pan } press = Press::None;
+    enum class Press { None, Exit, Speed, Scrub, Page, Pan } press = Press::None;
     int pressedSpeed = 0;
+    int pressedPage = -1;  // the end panel's page button pressed
+    Vector2 pressAt{0.f};
     float scrubFraction = -1.f;  // where the bar is held, -1 when not
     Vector2 last{0.f};
     float pan = 0.f;  // metres toward the opponent's castle
@@ -210,8 +214,10 @@ void ReplayScreenInput(const InputEvent& e) {
         return;
     }
     const Vector2 p = e.position;
+    // The end panel's pages, once the match has come to its result: the viewer's to turn.
+    game::EndPages* pages = FindObjectOfType<game::EndPages>();
     if (down) {
-        c->last = p;
+        c->last = c->pressAt = p;
         c->press = ReplayControls::Press::Pan;
         if (Inside(c->exit, p)) {
             c->press = ReplayControls::Press::Exit;
@@ -224,6 +230,10 @@ void ReplayScreenInput(const InputEvent& e) {
                     c->press = ReplayControls::Press::Speed;
                     c->pressedSpeed = b.speed;
                 }
+            if (c->press == ReplayControls::Press::Pan && pages) {
+                c->pressedPage = pages->PageButtonAt(p);
+                if (c->pressedPage >= 0) c->press = ReplayControls::Press::Page;
+            }
         }
         return;
     }
@@ -249,6 +259,11 @@ void ReplayScreenInput(const InputEvent& e) {
     } else if (was == ReplayControls::Press::Speed) {
         for (const SpeedButton& b : c->speeds)
             if (b.speed == c->pressedSpeed && Inside(b.rect, p)) SetSpeed(b.speed);
+    } else if (was == ReplayControls::Press::Page && pages) {
+        const int at = pages->PageButtonAt(p);
+        if (at >= 0 && at == c->pressedPage) pages->Show(pages->pageButtons[at].page);
+    } else if (was == ReplayControls::Press::Pan && pages) {
+        pages->Stroke(c->pressAt, p);
     }
 }
 

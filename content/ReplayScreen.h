@@ -7,7 +7,8 @@ namespace content::replay {
 // The replay's controls over the match it shows: its name and EXIT along the top, the speeds
 // (1x, 2x, 4x), the scrub bar and the clock along the bottom; a drag anywhere else pans the
 // camera between the castles. It takes no pointer from the match's own screens: the live
-// pointer reaches it through ReplayScreenInput alone.
+// pointer reaches it through ReplayScreenInput alone, which also turns the end panel's pages
+// (its page buttons, a sideways swipe) once the match has come to its result.
 void ShowReplayScreen();
 void HideReplayScreen();
 // Drops the screen without touching its objects (their world is gone: tests).

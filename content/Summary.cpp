@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/MatchReplay.h"
 #include "content/UiKit.h"
 #include "engine/core/World.h"
 #include "engine/ui/Builders.h"
@@ -150,11 +151,22 @@ void BuildSummaryPages(Transform* panel, GameObject* result, float x) {
     open.click->AddListener([p] {
         if (p) p->Show(1);
     });
-    ui::Button back = ui::BigButton(&page->transform(), "Back", "<  BACK", {0.5f, 0.f}, {0.f, 62.f},
-                                    {300.f, 96.f}, pal::kBlue, pal::kBlueShade, 40.f);
+    // A replay's bars hold the top of the screen and its foot, where BACK would be: there the
+    // card shrinks into the band between them, with BACK under it.
+    const bool replayed = replay::Watching();
+    if (replayed) {
+        Transform& card = pages->summary->transform();
+        card.SetLocalScale(Vector3(0.8f, 0.8f, 1.f));
+        card.gameObject().GetComponent<RectTransform>()->anchoredPosition = {0.f, 62.f};
+    }
+    ui::Button back = ui::BigButton(&page->transform(), "Back", "<  BACK", {0.5f, 0.f},
+                                    {0.f, replayed ? 266.f : 62.f}, {300.f, replayed ? 80.f : 96.f},
+                                    pal::kBlue, pal::kBlueShade, 40.f);
     back.click->AddListener([p] {
         if (p) p->Show(0);
     });
+    pages->pageButtons = {{open.root->GetComponent<RectTransform>(), 1},
+                          {back.root->GetComponent<RectTransform>(), 0}};
 }
 
 }  // namespace content

@@ -2,29 +2,50 @@
 
 #include "content/Sounds.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/debug/DebugDraw.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Assets.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UISystem.h"
-#include "game/core/PhysicsLayers.h"
+#include "game/framework/SettingsReader.h"
 
 namespace content {
 
-engine::PhysicsSettings GamePhysicsSettings() {
+engine::PhysicsSettings ReadPhysicsSettings(const nlohmann::json& doc, const std::string& file,
+                                            int* problems) {
     engine::PhysicsSettings s;
-    // The solver stops once a pass corrects little. Piles of loose bricks stand as tall with
-    // this as with every pass run, and settle about as soon (bench_physics prints both); 0.01
-    // let a blown-apart castle's standing part sink from 3.5 to 2.2 m.
-    s.residualThreshold = 0.001f;
-    // A destroyed castle's bricks fall through each other to the ground, where they are
-    // cleared: they sleep after half a second at rest and need no guard against tunnelling
-    // (the ground is thick, and nothing else meets them).
-    s.lightLayers = 1u << game::layer::FallenBricks;
-    s.lightDeactivationTime = 0.5f;
-    s.lightContinuous = false;
+    if (!doc.is_object()) {
+        engine::Log::Warning(file +
+                             ": the physics settings should be a JSON object; using the "
+                             "engine's defaults");
+        if (problems) *problems = 1;
+        return s;
+    }
+    game::SettingsReader r(doc, file);
+    r.Read("solverIterations", s.solverIterations, 1, 100);
+    r.Read("residualThreshold", s.residualThreshold, 0.f, 1.f);
+    r.Read("deactivationTime", s.deactivationTime, 0.f, 60.f);
+    r.Read("broadphasePrediction", s.broadphasePrediction, 0.f, 4.f);
+    r.ReadLayerMask("lightLayers", s.lightLayers);
+    r.Read("lightDeactivationTime", s.lightDeactivationTime, 0.f, 60.f);
+    r.Read("lightContinuous", s.lightContinuous);
+    r.Read("lightResidualThreshold", s.lightResidualThreshold, 0.f, 1.f);
+    r.Read("lightGyroscopic", s.lightGyroscopic);
+    r.Finish();
+    if (problems) *problems = r.problems();
     return s;
+}
+
+engine::PhysicsSettings GamePhysicsSettings() {
+    auto doc = engine::Assets::LoadJson(kPhysicsSettingsAsset);
+    if (!doc) {
+        engine::Log::Warning("physics: " + doc.error() + "; using the engine's defaults");
+        return {};
+    }
+    return ReadPhysicsSettings(doc.value(), engine::Assets::FilePath(kPhysicsSettingsAsset));
 }
 
 void InstallSystems(engine::World& world, bool windowed) {

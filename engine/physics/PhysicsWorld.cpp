@@ -61,6 +61,8 @@ void PhysicsWorld::Impl::ApplyWorldSettings() {
         std::max(0.f, settings.residualThreshold);
     gDeactivationTime = settings.deactivationTime;
     world.lightDeactivationTime = settings.lightDeactivationTime;
+    solver.lightResidual = std::max(0.f, settings.lightResidualThreshold);
+    broadphase.m_prediction = std::max(0.f, settings.broadphasePrediction);
 }
 
 void PhysicsWorld::Impl::PresizePairCache() {

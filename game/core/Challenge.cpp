@@ -124,6 +124,14 @@ bool ChallengeSetting::pinned() {
     return S().pin.has_value();
 }
 
+std::optional<Challenge> ChallengeSetting::pin() {
+    return S().pin;
+}
+
+void ChallengeSetting::Unpin() {
+    S().pin.reset();
+}
+
 void ChallengeSetting::Unload() {
     S() = State{};
     ForgetOffer();

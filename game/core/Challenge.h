@@ -45,6 +45,9 @@ class ChallengeSetting {
     // never writes it.
     static void Pin(Challenge c);
     static bool pinned();
+    static std::optional<Challenge> pin();
+    // Back to the preference (a replay gives the run's own pin back, or none).
+    static void Unpin();
     // Forgets the cached preference and the pin (a restart, tests).
     static void Unload();
     // Reads the preference again on next use, the pin kept: after the preferences were

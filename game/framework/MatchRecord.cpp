@@ -129,6 +129,7 @@ std::string MatchRecord::Format() const {
         o << "data none\n";
     o << "prefs " << prefs << "\n";
     o << "level " << level << "\n";
+    if (!challenge.empty()) o << "challenge " << challenge << "\n";
     o << "result " << (win ? "win" : "loss") << "\n";
     o << "frames " << frames << "\n";
     o << "hash " << X(hash) << "\n";
@@ -257,6 +258,12 @@ engine::Result<MatchRecord> MatchRecord::Parse(const std::string& text) {
                 return fail("preferences that are not an object");
         } else if (key == "level") {
             r.level = static_cast<int>(w.Int(0, INT32_MAX));
+        } else if (key == "challenge") {
+            r.challenge = w.Word();
+            // Which words name a challenge is the game's to say (a replay refuses another);
+            // here only that it is one plain word.
+            if (r.challenge.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos)
+                return fail("a challenge that is not a word");
         } else if (key == "result") {
             const std::string v = w.Word();
             if (v != "win" && v != "loss") return fail("a result that is not win or loss");

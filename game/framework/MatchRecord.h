@@ -47,6 +47,10 @@ struct MatchRecord {
     std::optional<Data> data;  // none: the match started without a progression record
     std::string prefs = "{}";  // the preferences as JSON text
     int level = 0;
+    // The key of the challenge the match was played at ("gentle", "standard", "fierce"), which
+    // a run's --challenge may have set apart from the preferences. Empty in a file written
+    // before it was kept: read as standard.
+    std::string challenge;
     bool win = false;
     int frames = 0;  // frames from the load to the one the result came in
     uint64_t hash = 0;

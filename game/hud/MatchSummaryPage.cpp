@@ -178,9 +178,22 @@ void EndPages::Show(int page) {
 void EndPages::OnPointerDown(const engine::ui::PointerEventData&) {}
 
 void EndPages::OnPointerUp(const engine::ui::PointerEventData& e) {
+    Stroke(e.pressPosition, e.position);
+}
+
+int EndPages::PageButtonAt(engine::Vector2 p) const {
+    for (size_t i = 0; i < pageButtons.size(); ++i) {
+        const engine::ui::RectTransform* r = pageButtons[i].rect;
+        if (r && r->gameObject().activeInHierarchy() && r->screenRect().Contains(p))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void EndPages::Stroke(engine::Vector2 from, engine::Vector2 to) {
     // A sideways stroke of a tenth of the screen's width or more, more across than up:
     // leftward shows the next page, rightward the one before.
-    const engine::Vector2 d = e.position - e.pressPosition;
+    const engine::Vector2 d = to - from;
     const float w = static_cast<float>(std::max(1, engine::Screen::width));
     const float reach = std::max(0.1f * w, 0.06f * static_cast<float>(engine::Screen::height));
     if (std::fabs(d.x) < reach || std::fabs(d.x) < 1.5f * std::fabs(d.y)) return;

@@ -72,8 +72,19 @@ class EndPages : public engine::Component,
   public:
     std::vector<engine::GameObject*> pages;
     MatchSummaryPage* summary = nullptr;
+    // The buttons that turn the page (SUMMARY, BACK) and the page each shows.
+    struct PageButton {
+        engine::ui::RectTransform* rect = nullptr;
+        int page = 0;
+    };
+    std::vector<PageButton> pageButtons;
     int current() const { return current_; }
     void Show(int page);
+    // For a pointer the UI does not hear (a replay's viewer, whose match takes only its
+    // recorded input), in pixels: the page button shown at `p` (an index of pageButtons), or
+    // -1; and the page turned by a stroke from `from` to `to`, as a swipe turns it.
+    int PageButtonAt(engine::Vector2 p) const;
+    void Stroke(engine::Vector2 from, engine::Vector2 to);
 
     void OnPointerDown(const engine::ui::PointerEventData& e) override;
     void OnPointerUp(const engine::ui::PointerEventData& e) override;

@@ -1,11 +1,17 @@
 // The army: a group of attackers placed in a slanted line on the side's group anchor, then
-// walking at the other side's units and castle.
+// walking at the other side's units and castle; a member stops at its distance, faces its
+// target and strikes on the blow of its fight animation (Player::AttackerGiveDamage).
 #include <algorithm>
+#include <cstdlib>
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Check.h"
 #include "engine/base/SmallVector.h"
 #include "engine/core/GameObject.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/random/Random.h"
 #include "game/core/Abilities.h"
 #include "game/core/Level.h"
 #include "game/units/Player.h"
@@ -77,6 +83,58 @@ engine::Routine Activate(GameManager& gm, PlayerType source) {
         gm.UpdateAttackersTarget(source, kind);
 }
 
+// --- Behaviour ---
+
+void Update(Player& p) {
+    if (p.isDead) return;
+    engine::NavAgent* agent = p.character.navAgent;
+    const bool moving = agent && !agent->isStopped();
+    if (p.rDistance < p.stopDistance) {
+        if (moving) {
+            agent->SetStopped(true);
+            p.character.attackerState = AttackerState::Fight;
+        }
+    } else if (p.IsShield) {
+        if (moving) {
+            agent->SetStopped(true);
+            p.character.attackerState = AttackerState::Shield;
+        }
+    } else if (agent && agent->isStopped()) {
+        agent->SetStopped(false);
+        p.character.attackerState = AttackerState::Run;
+    }
+    p.FaceTarget();
+    p.SetAnimation(p.character.attackerState);
+    if (p.target && agent) {
+        Vector3 to = p.target->position();
+        if (p.character.targetType == TargetType::Castle) to += p.plusPosition;
+        agent->SetDestination(to);
+    }
+    p.WatchHeadway();
+}
+
+void Think(Player& p) {
+    if (!p.enabled()) return;  // settled at the match end: disabled in place, and stays so
+    p.LeaveGroupForTarget();
+    // Odd members of the army spread sideways on the castle front.
+    const int r = engine::Random::Range(-2, 2);
+    const int i = GameManager::Get().GetMyIndex(&p, p.character.playerType);
+    p.plusPosition =
+        engine::math::kRight * (static_cast<float>(r) * static_cast<float>(std::abs(i) % 2) * 0.5f);
+}
+
+void Disabled(Player& p) {
+    p.SetNavAgentEnabled(false);
+    if (p.character.animator) p.character.animator->SetInteger("State", 0);
+}
+
+void ShieldDown(Player& p) {
+    if (p.enabled() && p.character.navAgent) p.character.navAgent->SetStopped(false);
+    p.TakeNewTarget();
+    if (p.shield) p.shield->gameObject().SetActive(true);
+    if (p.character.capsuleCollider) p.character.capsuleCollider->SetEnabled(true);
+}
+
 }  // namespace
 
 const UnitKind kAttackerKind{
@@ -98,7 +156,15 @@ const UnitKind kAttackerKind{
     .activate = Activate,
     .speedFields = {&Character::runSpeed, &Character::turnSpeed},
     .speedSettings = {&GlobalSettings::runSpeed, &GlobalSettings::turnSpeed},
-    .update = [](Player& p) { p.ManageAttacker(); },
+    .popInHold = 1.f,
+    .setUp = [](Player& p) { p.SetUpSwordsman(); },
+    .arm = [](Player& p, int gear) { p.ArmSword(gear); },
+    .disabled = Disabled,
+    .update = Update,
+    .think = Think,
+    .targetTaken = [](Player& p, TargetType tt) { p.stopDistance = StopDistanceBefore(tt); },
+    .shieldUp = [](Player& p) { p.ShieldPose(); },
+    .shieldDown = ShieldDown,
 };
 
 }  // namespace game

@@ -1,10 +1,12 @@
 // The giant: one at a time from the side's giant node, walking at the other side's units and
-// castle with a triple blow.
+// castle with its sword; it takes three times a hit's damage, and its steps raise dust.
 #include <algorithm>
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Check.h"
 #include "engine/core/GameObject.h"
+#include "engine/nav/NavAgent.h"
 #include "game/core/Abilities.h"
 #include "game/units/Player.h"
 #include "game/units/UnitKinds.h"
@@ -46,6 +48,49 @@ engine::Routine Activate(GameManager& gm, PlayerType source) {
     co_return;
 }
 
+// --- Behaviour ---
+
+void Update(Player& p) {
+    if (p.isDead) return;
+    engine::NavAgent* agent = p.character.navAgent;
+    if (p.rDistance < p.stopDistance) {
+        if (agent && !agent->isStopped()) {
+            agent->SetStopped(true);
+            p.character.attackerState = AttackerState::Fight;
+        }
+    } else if (agent && agent->isStopped()) {
+        agent->SetStopped(false);
+        p.character.attackerState = AttackerState::Run;
+    }
+    p.FaceTarget();
+    p.SetAnimation(p.character.attackerState);
+    if (p.target && agent && p.rDistance != 0.f)
+        agent->SetDestination(p.target->position() + p.plusPosition);
+    p.WatchHeadway();
+}
+
+void Disabled(Player& p) {
+    p.SetNavAgentEnabled(false);
+    if (p.character.animator) p.character.animator->SetInteger("State", 0);
+}
+
+void ShieldUp(Player& p) {
+    if (p.character.animator) p.character.animator->SetInteger("State", 5);
+    // An empty target: the giant stands still behind its shield.
+    p.target = nullptr;
+    p.targetIndex = 108;
+    p.character.targetType = TargetType::Character;
+    if (p.character.navAgent) p.character.navAgent->SetStopped(true);
+    if (p.shield) p.shield->gameObject().SetActive(true);
+    if (p.sword) p.sword->SetActive(false);
+}
+
+void ShieldDown(Player& p) {
+    if (p.enabled() && p.character.navAgent) p.character.navAgent->SetStopped(false);
+    if (p.shield) p.shield->gameObject().SetActive(true);
+    p.TakeNewTarget();
+}
+
 }  // namespace
 
 const UnitKind kGiantKind{
@@ -67,7 +112,19 @@ const UnitKind kGiantKind{
     .activate = Activate,
     .speedFields = {&Character::runSpeed, &Character::turnSpeed},
     .speedSettings = {&GlobalSettings::giantRunSpeed, &GlobalSettings::giantTurnSpeed},
-    .update = [](Player& p) { p.ManageGiant(); },
+    .damageTaken = 3.f,
+    .stepsRaiseDust = true,
+    .setUp = [](Player& p) { p.SetUpSwordsman(); },
+    .arm = [](Player& p, int gear) { p.ArmSword(gear); },
+    .disabled = Disabled,
+    .update = Update,
+    .think =
+        [](Player& p) {
+            if (p.enabled()) p.LeaveGroupForTarget();
+        },
+    .targetTaken = [](Player& p, TargetType tt) { p.stopDistance = StopDistanceBefore(tt); },
+    .shieldUp = ShieldUp,
+    .shieldDown = ShieldDown,
 };
 
 }  // namespace game

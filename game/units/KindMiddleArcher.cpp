@@ -1,11 +1,18 @@
 // The middle archers: two at a time rise out of the ground at the side's anchor, walk to their
-// stand slots on the stop line and shoot at the other side's units and castle from there.
+// stand slots on the stop line and shoot straight volleys at the other side's units and castle
+// from there.
 #include <algorithm>
 
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/base/Check.h"
 #include "engine/base/SmallVector.h"
 #include "engine/core/GameObject.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/time/Time.h"
+#include "game/framework/Cues.h"
+#include "game/shooting/Arrow.h"
+#include "game/units/HealthBar.h"
 #include "game/units/Player.h"
 #include "game/units/UnitKinds.h"
 
@@ -17,6 +24,9 @@ namespace {
 
 // A send takes two members of the side's pool.
 constexpr size_t kSentTogether = 2;
+
+// A middle archer this close (along the ground) to its stand point stands there.
+constexpr float kStandReach = 1.2f;
 
 bool Ready(const GameManager& gm, PlayerType source) {
     const auto& list = kMiddleArcherKind.PoolOf(gm, source);
@@ -80,7 +90,145 @@ engine::Routine Activate(GameManager& gm, PlayerType source) {
         gm.UpdateAttackersTarget(source, kind);
 }
 
+// --- Behaviour ---
+
+void ResetShotTimers(Player& p) {
+    p.aimDuration = GlobalSettings::Get().middleArcherAimDuration;
+    p.releaseDuration = GlobalSettings::Get().middleArcherWaitDuration;
+}
+
+void StandAndAim(Player& p) {
+    p.character.navAgent->SetStopped(true);
+    p.SetAimWeight(1.f);
+    p.character.attackerState = AttackerState::Idle;
+    p.SetAnimation(AttackerState::Idle);
+}
+
+// The volley cycle (wait, then aim and loose) once it has something to shoot.
+void Shoot(Player& p) {
+    const GlobalSettings& gs = GlobalSettings::Get();
+    const float dt = engine::Time::deltaTime;
+    engine::NavAgent* agent = p.character.navAgent;
+    if (agent && !agent->isStopped()) StandAndAim(p);
+    if (p.releaseDuration > 0.f) {
+        // Between volleys; at the end of the wait the next target is taken and the arrows drawn.
+        p.releaseDuration -= dt;
+        if (p.releaseDuration > 0.f) return;
+        p.aimDuration = gs.middleArcherAimDuration;
+        GameManager& gm = GameManager::Get();
+        p.midArcherTarget = gm.GetMiddleArcherTarget(p.character.playerType, p.shootToCastle);
+        p.isMyTurn = true;
+        p.timer = 0.f;
+        if (p.bow && !p.bow->activeSelf()) p.bow->SetActive(true);
+        p.NockProjectiles(p.midArcherTarget != nullptr);
+        return;
+    }
+    // Aiming: the marker `target` follows what is shot at, the draw is held at its end.
+    if (p.midArcherTarget && p.target) p.rDistance = p.TurnToward(p.target->position(), 5.f);
+    p.aimDuration -= dt;
+    if (!p.midArcherTarget) p.UpdateMiddleCharacterTarget();
+    if (p.midArcherTarget && p.target) p.target->SetPosition(p.midArcherTarget->position());
+    p.InputDrag(0.f, 0.f);
+    if (p.aimDuration > 0.f) return;
+    p.releaseDuration = gs.middleArcherWaitDuration;
+    const Vector3 at = p.target->position() + Vector3(0.f, 0.5f, 0.f);
+    bool loosed = false;
+    for (Arrow* a : p.test)
+        if (a && a->gameObject().activeInHierarchy()) {
+            a->DirectShot(at, a->transform().position());
+            loosed = true;
+        }
+    if (loosed) engine::audio::PlayCueAt(cues::kBowRelease, p.transform().position());
+    if (p.character.animator) p.character.animator->SetInteger("State", 0);
+    p.isMyTurn = false;
+    p.SetAimWeight(0.f);
+    p.timer = 0.f;
+}
+
+void Update(Player& p) {
+    if (p.stopPlayer || !p.target || p.IsShield) return;
+    if (p.midArcherTarget || p.shootToCastle) {
+        Shoot(p);
+        return;
+    }
+    // On the way to the stand point.
+    engine::NavAgent* agent = p.character.navAgent;
+    p.rDistance = p.GroundDistanceTo(p.targetToStop);
+    if (p.rDistance > kStandReach) {
+        if (agent && agent->isStopped()) {
+            p.SetAimWeight(0.f);
+            agent->SetDestination(p.targetToStop);
+            agent->SetStopped(false);
+            p.character.attackerState = AttackerState::Run;
+            p.SetAnimation(AttackerState::Run);
+        }
+        p.TurnToward(p.targetToStop, 5.f);
+        return;
+    }
+    if (agent && !agent->isStopped()) StandAndAim(p);
+    p.shootToCastle = true;  // standing: from now on it shoots, at the castle when nothing else
+}
+
+void SetUp(Player& p) {
+    p.PrepareToWalk();
+    p.SetAimSettings();
+    p.shootToCastle = false;
+    p.InitializeProjectiles();
+    if (p.character.healthBar) p.character.healthBar->Initialize(p.character.health);
+}
+
+void Enabled(Player& p) {
+    ResetShotTimers(p);
+    GameManager& gm = GameManager::Get();
+    p.midArcherTarget = gm.GetMiddleArcherTarget(p.character.playerType, p.shootToCastle);
+    if (!p.midArcherTarget && p.character.navAgent) {
+        // Nothing to shoot at yet: to the stand point first.
+        p.character.navAgent->SetDestination(p.targetToStop);
+        p.character.navAgent->SetStopped(false);
+        p.character.attackerState = AttackerState::Run;
+        p.SetAnimation(AttackerState::Run);
+        p.SetAimWeight(0.f);
+    }
+    p.stopPlayer = false;
+}
+
+void TargetTaken(Player& p, TargetType tt) {
+    p.stopPlayer = false;
+    ResetShotTimers(p);
+    p.stopDistance = StopDistanceBefore(tt);
+}
+
+void Retarget(Player& p) {
+    if (p.midArcherTarget) return;
+    ResetShotTimers(p);
+    GameManager& gm = GameManager::Get();
+    p.midArcherTarget = gm.GetMiddleArcherTarget(p.character.playerType, p.shootToCastle);
+    p.stopPlayer = false;
+}
+
+void Fallen(Player& p) {
+    p.SetAimWeight(0.f);
+    p.SetProjectilesEnabled(false);
+    p.SetNavAgentEnabled(false);
+}
+
+void ShieldUp(Player& p) {
+    p.ShieldPose();
+    if (p.character.navAgent) p.character.navAgent->SetStopped(true);
+}
+
+void ShieldDown(Player& p) {
+    p.BowPose();
+    if (p.character.navAgent) p.character.navAgent->SetStopped(false);
+}
+
 }  // namespace
+
+void Player::UpdateMiddleCharacterTarget() {
+    if (midArcherTarget) return;
+    midArcherTarget = GameManager::Get().GetMiddleArcherTarget(character.playerType, shootToCastle);
+    stopPlayer = false;
+}
 
 const UnitKind kMiddleArcherKind{
     .kind = CharacterType::MiddleArcher,
@@ -103,10 +251,16 @@ const UnitKind kMiddleArcherKind{
     .speedFields = {&Character::runSpeed, &Character::turnSpeed},
     .speedSettings = {&GlobalSettings::MiddleArcherRunSpeed,
                       &GlobalSettings::MiddleArcherTurnSpeed},
-    .update =
-        [](Player& p) {
-            if (!p.stopPlayer && p.target && !p.IsShield) p.ManageMiddleArcher();
-        },
+    .agentOffWhenFrozen = false,
+    .setUp = SetUp,
+    .arm = [](Player& p, int gear) { p.ArmBow(gear); },
+    .enabled = Enabled,
+    .update = Update,
+    .targetTaken = TargetTaken,
+    .retarget = Retarget,
+    .fallen = Fallen,
+    .shieldUp = ShieldUp,
+    .shieldDown = ShieldDown,
 };
 
 }  // namespace game

@@ -62,16 +62,8 @@ void Player::Initialize() {
     StopRoutine(dieRoutine);
     unreachable_ = nullptr;
     const GlobalSettings* gs = &GlobalSettings::Get();
-    const bool player = character.playerType == PlayerType::Player;
     if (!myObject) myObject = &gameObject();
     myObject->layer = layer::ObjectsOf(character.playerType);
-
-    if (isCastleArcher()) {
-        if (CastleControl* cm = CastleControl::current.get()) {
-            engine::GameObject* aim = cm->AimPoint(player ? PlayerType::Player : PlayerType::AI);
-            if (aim) target = &aim->transform();
-        }
-    }
 
     if (!character.rigidbody) character.rigidbody = GetComponent<engine::Rigidbody>();
     if (!character.capsuleCollider)
@@ -90,49 +82,7 @@ void Player::Initialize() {
         if (kind.speedFields[i]) character.*(kind.speedFields[i]) = gs->*(kind.speedSettings[i]);
 
     if (character.skinnedMesh && myMaterial) character.skinnedMesh->SetSharedMaterial(myMaterial);
-
-    switch (character.characterType) {
-        case CharacterType::Archer:
-            if (character.rigidbody) character.rigidbody->SetKinematic(true);
-            if (character.capsuleCollider) character.capsuleCollider->SetTrigger(true);
-            character.health = 1.f;
-            myBlock = transform().GetSiblingIndex();
-            SetAimSettings();
-            maxForceToDieWithFall = gs->maxForceToDieWithFall;
-            maxForceToDamageWithFall = gs->maxForceToDamagewithFall;
-            InitializeProjectiles();
-            break;
-        case CharacterType::Attacker:
-        case CharacterType::Giant:
-            NavigationSetUp();
-            if (character.animator && character.navAgent)
-                character.animator->SetFloat("RunSpeed", character.navAgent->speed() * 0.5f);
-            target = nullptr;
-            fieldWaitDuration = gs->fieldWaitDuration;
-            if (character.healthBar) {
-                character.healthBar->Initialize(character.health);
-                character.healthBar->gameObject().SetActive(false);  // until the first hit
-            }
-            break;
-        case CharacterType::MiddleArcher:
-            NavigationSetUp();
-            if (character.animator && character.navAgent)
-                character.animator->SetFloat("RunSpeed", character.navAgent->speed() * 0.5f);
-            SetAimSettings();
-            shootToCastle = false;
-            InitializeProjectiles();
-            if (character.healthBar) character.healthBar->Initialize(character.health);
-            break;
-        case CharacterType::Cannonier:
-            if (propeller) propeller->SetActive(true);
-            if (extraAnimator) extraAnimator->gameObject().SetActive(true);
-            // A cannoneer sent again looks for its targets afresh.
-            target = nullptr;
-            midArcherTarget = nullptr;
-            NavigationSetUp();
-            if (character.healthBar) character.healthBar->Initialize(character.health);
-            break;
-    }
+    if (kind.setUp) kind.setUp(*this);
 
     if (character.capsuleCollider) character.capsuleCollider->SetEnabled(true);
     SetCharacterWeapons();
@@ -153,6 +103,22 @@ void Player::NavigationSetUp() {
         agent->SetSpeed(character.runSpeed);
         agent->SetAngularSpeed(character.turnSpeed);
         agent->SetAcceleration(GlobalSettings::Get().acceleration);
+    }
+}
+
+void Player::PrepareToWalk() {
+    NavigationSetUp();
+    if (character.animator && character.navAgent)
+        character.animator->SetFloat("RunSpeed", character.navAgent->speed() * 0.5f);
+}
+
+void Player::SetUpSwordsman() {
+    PrepareToWalk();
+    target = nullptr;
+    fieldWaitDuration = GlobalSettings::Get().fieldWaitDuration;
+    if (character.healthBar) {
+        character.healthBar->Initialize(character.health);
+        character.healthBar->gameObject().SetActive(false);  // until the first hit
     }
 }
 
@@ -200,42 +166,24 @@ engine::Routine Player::Poper() {
         transform().SetLocalScale(Lerp(transform().localScale(), localScale, k));
         co_await engine::NextFrame{};
     }
-    if (character.characterType == CharacterType::Attacker) co_await engine::WaitForSeconds{1.f};
+    if (const float hold = UnitKindOf(character.characterType).popInHold; hold > 0.f)
+        co_await engine::WaitForSeconds{hold};
     SetNavAgentEnabled(true);
     SetEnabled(true);
 }
 
 void Player::OnEnable() {
     isDead = false;
-    if (character.characterType != CharacterType::Cannonier) SetAnimation(AttackerState::Idle);
-    if (character.characterType == CharacterType::MiddleArcher) {
-        aimDuration = GlobalSettings::Get().middleArcherAimDuration;
-        releaseDuration = GlobalSettings::Get().middleArcherWaitDuration;
-        GameManager& gm = GameManager::Get();
-        midArcherTarget = gm.GetMiddleArcherTarget(character.playerType, shootToCastle);
-        if (!midArcherTarget && character.navAgent) {
-            // Nothing to shoot at yet: to the stand point first.
-            character.navAgent->SetDestination(targetToStop);
-            character.navAgent->SetStopped(false);
-            character.attackerState = AttackerState::Run;
-            SetAnimation(AttackerState::Run);
-            SetAimWeight(0.f);
-        }
-        stopPlayer = false;
-    }
-    if (isCastleArcher()) SubscribeInput();
+    const UnitKind& kind = UnitKindOf(character.characterType);
+    if (kind.idlesWhenEnabled) SetAnimation(AttackerState::Idle);
+    if (kind.enabled) kind.enabled(*this);
     // Never cancelled; each enabling adds one.
     InvokeRepeating([this] { ControlTarget(); }, 0.f, 2.f);
     controlVelocity = true;
 }
 
 void Player::OnDisable() {
-    if (isCastleArcher()) UnsubscribeInput();
-    if (character.characterType == CharacterType::Attacker ||
-        character.characterType == CharacterType::Giant) {
-        SetNavAgentEnabled(false);
-        if (character.animator) character.animator->SetInteger("State", 0);
-    }
+    if (const auto disabled = UnitKindOf(character.characterType).disabled) disabled(*this);
 }
 
 void Player::Update() {
@@ -296,7 +244,8 @@ engine::Transform* Player::GetHit(float damage, bool IgnoreShield) {
     GlobalSettings::Edit().PlayHaptic();
     if (character.skinnedMesh) character.skinnedMesh->Flash(kHitFlashSeconds);
 
-    if (character.characterType == CharacterType::Giant) damage *= 3.f;
+    const UnitKind& kind = UnitKindOf(character.characterType);
+    damage *= kind.damageTaken;
     character.health -= damage;
     const bool dead = character.health <= 0.f;
     if (dead) {
@@ -304,38 +253,10 @@ engine::Transform* Player::GetHit(float damage, bool IgnoreShield) {
         SetEnabled(false);
         SetNavAgentEnabled(false);
     }
-
-    switch (character.characterType) {
-        case CharacterType::MiddleArcher:
-            if (character.healthBar) character.healthBar->SetHealth(damage);
-            if (dead) {
-                SetAimWeight(0.f);
-                SetProjectilesEnabled(false);
-                SetNavAgentEnabled(false);
-                Die(false);
-            }
-            break;
-        case CharacterType::Giant:
-        case CharacterType::Attacker:
-            if (character.healthBar) character.healthBar->SetHealth(damage);
-            if (dead) Die(false);
-            break;
-        case CharacterType::Archer:
-            if (dead) {
-                if (MatchRunning()) RemoveFromBlock();
-                Die(false);
-            }
-            break;
-        case CharacterType::Cannonier:
-            if (character.healthBar) character.healthBar->SetHealth(damage);
-            if (dead) {
-                SetProjectilesEnabled(false);
-                if (propeller) propeller->SetActive(false);
-                if (extraAnimator) extraAnimator->gameObject().SetActive(false);
-                SetNavAgentEnabled(false);
-                Die(false);
-            }
-            break;
+    if (kind.barShowsHits && character.healthBar) character.healthBar->SetHealth(damage);
+    if (dead) {
+        if (kind.fallen) kind.fallen(*this);
+        Die(false);
     }
     return anchor;
 }
@@ -385,7 +306,7 @@ void Player::Die(bool isEnd) {
         MatchStats::current.of(character.playerType).archersLost += 1;
     if (isCastleArcher()) SetProjectilesEnabled(false);
     float wait = 2.f;
-    if (character.characterType == CharacterType::Cannonier) {
+    if (UnitKindOf(character.characterType).sinksWhenDead) {
         wait = 0.f;
         EnableRigidbody(true);
     }
@@ -403,7 +324,7 @@ engine::Routine Player::DieRoutine() {
     co_await engine::WaitForSeconds{gs.disappearDuration};
     if (character.capsuleCollider) character.capsuleCollider->SetEnabled(false);
     if (character.rigidbody) character.rigidbody->SetKinematic(true);
-    if (character.characterType == CharacterType::Cannonier) {
+    if (UnitKindOf(character.characterType).sinksWhenDead) {
         const float speed = gs.disappearSpeed;
         while (transform().position().y > 0.f) {
             transform().Translate(Vector3(0.f, -speed * engine::Time::deltaTime, 0.f));
@@ -421,10 +342,7 @@ engine::Routine Player::DieRoutine() {
 }
 
 void Player::DisableCharacter() {
-    if (character.characterType == CharacterType::Attacker ||
-        character.characterType == CharacterType::Giant ||
-        character.characterType == CharacterType::Cannonier)
-        SetNavAgentEnabled(false);
+    if (UnitKindOf(character.characterType).agentOffWhenFrozen) SetNavAgentEnabled(false);
     SetEnabled(false);
     target = nullptr;
 }
@@ -464,66 +382,23 @@ void Player::ShieldPose() {
     SetAimWeight(0.f);
 }
 
+void Player::BowPose() {
+    if (character.animator) character.animator->SetInteger("State", 0);
+    if (bow) bow->SetActive(true);
+    if (shield) shield->gameObject().SetActive(false);
+}
+
 void Player::SetCharacterShield(bool enable) {
     IsShield = enable;
     if (!enable) {
         DisableCharacterShield();
         return;
     }
-    switch (character.characterType) {
-        case CharacterType::Archer:
-            if (timer == 0.f) ShieldPose();  // not in the middle of an aim
-            break;
-        case CharacterType::Attacker:
-            ShieldPose();
-            break;
-        case CharacterType::Giant:
-            if (character.animator) character.animator->SetInteger("State", 5);
-            // An empty target: the giant stands still behind its shield.
-            target = nullptr;
-            targetIndex = 108;
-            character.targetType = TargetType::Character;
-            if (character.navAgent) character.navAgent->SetStopped(true);
-            if (shield) shield->gameObject().SetActive(true);
-            if (sword) sword->SetActive(false);
-            break;
-        case CharacterType::MiddleArcher:
-            ShieldPose();
-            if (character.navAgent) character.navAgent->SetStopped(true);
-            break;
-        case CharacterType::Cannonier:
-            break;
-    }
+    if (const auto up = UnitKindOf(character.characterType).shieldUp) up(*this);
 }
 
 void Player::DisableCharacterShield() {
-    switch (character.characterType) {
-        case CharacterType::Archer:
-            if (character.animator) character.animator->SetInteger("State", 0);
-            if (bow) bow->SetActive(true);
-            if (shield) shield->gameObject().SetActive(false);
-            EnableRigidbody(false);
-            break;
-        case CharacterType::Attacker:
-            if (enabled() && character.navAgent) character.navAgent->SetStopped(false);
-            TakeNewTarget();
-            if (shield) shield->gameObject().SetActive(true);
-            if (character.capsuleCollider) character.capsuleCollider->SetEnabled(true);
-            break;
-        case CharacterType::Giant:
-            if (enabled() && character.navAgent) character.navAgent->SetStopped(false);
-            if (shield) shield->gameObject().SetActive(true);
-            TakeNewTarget();
-            break;
-        case CharacterType::MiddleArcher:
-            if (character.animator) character.animator->SetInteger("State", 0);
-            if (bow) bow->SetActive(true);
-            if (shield) shield->gameObject().SetActive(false);
-            if (character.navAgent) character.navAgent->SetStopped(false);
-            break;
-        case CharacterType::Cannonier:
-            break;
-    }
+    if (const auto down = UnitKindOf(character.characterType).shieldDown) down(*this);
 }
 
 bool Player::CanUseShield() const {
@@ -555,7 +430,7 @@ void Player::CheckFallVelocity() {
 }
 
 void Player::PlayWalkingEffect(int foot) {
-    if (character.characterType != CharacterType::Giant || !giantWalkingEffect) return;
+    if (!UnitKindOf(character.characterType).stepsRaiseDust || !giantWalkingEffect) return;
     if (foot < 0 || static_cast<size_t>(foot) >= foots.size() || !foots[static_cast<size_t>(foot)])
         return;
     giantWalkingEffect->transform().SetParent(nullptr);

@@ -26,9 +26,13 @@ struct AttackersContainer;
 // giants, middle archers and cannoneers. Characters are pooled: a dead one vanishes, goes back
 // to its pool (object hidden, component disabled) and can be sent again.
 //
+// Player holds what every kind shares; what a kind does of its own (set-up, arming, each frame,
+// targeting, hits, shields) is in its file game/units/Kind*.cpp, reached through the hooks of its
+// row in UnitKinds.h.
+//
 // Files: Player.cpp (life cycle, hits, death, healing, shields), PlayerWeapons.cpp (arming,
-// aim rig, projectiles, explosives), PlayerArcher.cpp (the castle archers' shot handlers),
-// PlayerBehaviour.cpp (the walking kinds' per-frame behaviour and targeting).
+// aim rig, projectiles, explosives), PlayerArcher.cpp (the shot handlers of castle archers),
+// PlayerBehaviour.cpp (targeting and the steps the walking kinds share).
 class Player : public StruckUnit {
   public:
     Character character;
@@ -159,9 +163,9 @@ class Player : public StruckUnit {
     void SubscribeInput();
     void UnsubscribeInput();
 
-    // --- Per-kind behaviour and targeting (PlayerBehaviour.cpp) ---
+    // --- Targeting (PlayerBehaviour.cpp) ---
 
-    // Every 2 s while the unit lives: a walking unit leaves its group and re-chooses.
+    // Every 2 s while the unit lives: the kind's own check, then the fall check is armed again.
     void ControlTarget();
     // Takes the target of `ac` (copied at once) and the stop distance it calls for.
     void SetTarget(const AttackersContainer& ac);
@@ -170,20 +174,47 @@ class Player : public StruckUnit {
     void CheckTarget();
     // A walking unit's next target from the match controller (after a shield drops).
     void TakeNewTarget();
-    void ManageAttacker();
-    void ManageGiant();
-    void ManageMiddleArcher();
-    void ManageCannoneer();
-    // A cannoneer within its stop distance: reloads, aims the barrel, fires on its timers.
-    void CannoneerShootingManager();
+    // The sword blow of attackers and giants, on the blow of their fight animation.
     void AttackerGiveDamage();
     // The middle archer's shot animation calls it at the release: a target that was lost
-    // (none) is looked for again.
+    // (none) is looked for again (KindMiddleArcher.cpp).
     void UpdateMiddleCharacterTarget();
     // Puts every projectile of `test` back in the hand, collider off, shown or hidden by `show`,
     // and restarts its fire effect (the draw of archers, middle archers and cannoneers).
     void NockProjectiles(bool show);
     void NockLanded();
+
+    // --- Steps the kinds' files build on ---
+
+    // A walking unit leaves its group (off the anchor, agent on) and takes the match's target.
+    void LeaveGroupForTarget();
+    // Turns toward the target and measures rDistance to it (0 without one).
+    void FaceTarget();
+    // Turns toward `at` along the ground by the share rate * frame time; returns the ground
+    // distance to it.
+    float TurnToward(const engine::Vector3& at, float rate);
+    // Distance along the ground from this unit to `at`.
+    float GroundDistanceTo(const engine::Vector3& at) const;
+    // A unit that cannot get on toward its target (no path to it, or jammed) takes another.
+    void WatchHeadway();
+    // Health from the match, and the agent's speeds from the character's.
+    void NavigationSetUp();
+    // NavigationSetUp, and the run animation paced to the agent.
+    void PrepareToWalk();
+    // Attackers and giants: ready to walk, no target yet, health bar hidden until the first hit.
+    void SetUpSwordsman();
+    // Arms with a sword, or a bow and its arrows; each with the shield of model index `gear`.
+    void ArmSword(int gear);
+    void ArmBow(int gear);
+    // Takes this character's projectiles of model level `level` from its hand pool into `test`.
+    void BuildProjectiles(int level);
+    // Puts every projectile in `test` on layer `layer`, so that it meets the other side.
+    void ProjectilesOnLayer(int layer);
+    // The shield pose (shield shown, bow hidden, no aim) and back to the bow.
+    void ShieldPose();
+    void BowPose();
+    void SetNavAgentEnabled(bool on);
+    void SetAimWeight(float w);
 
     // The side opposite to this character's.
     PlayerType otherSide() const;
@@ -204,21 +235,6 @@ class Player : public StruckUnit {
     engine::Routine PopIn();
     engine::Routine Poper();
     engine::Routine DieRoutine();
-    void NavigationSetUp();
-    // Takes this character's projectiles of model level `level` from its hand pool into `test`.
-    void BuildProjectiles(int level);
-    void ShieldPose();
-    void SetNavAgentEnabled(bool on);
-    void SetAimWeight(float w);
-    // Turns toward the target and measures rDistance to it (0 without one).
-    void FaceTarget();
-    // Turns toward `at` along the ground by the share rate * frame time; returns the ground
-    // distance to it.
-    float TurnToward(const engine::Vector3& at, float rate);
-    // A middle archer's volley cycle (wait, then aim and loose) once it has something to shoot.
-    void MiddleArcherShooting();
-    // A unit that cannot get on toward its target (no path to it, or jammed) takes another.
-    void WatchHeadway();
 
     bool started_ = false;
     int controlTargetSchedule_ = 0;

@@ -9,10 +9,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalSettings.h"
+#include "game/core/PhysicsLayers.h"
 #include "game/shooting/Arrow.h"
 #include "game/shooting/ArrowsParent.h"
 #include "game/shooting/InputManager.h"
 #include "game/units/Player.h"
+#include "game/units/UnitKinds.h"
 
 namespace game {
 
@@ -36,60 +38,49 @@ void SetLayerRecursive(engine::GameObject& o, int layer) {
 }  // namespace
 
 void Player::SetCharacterWeapons() {
-    const GlobalSettings& gs = GlobalSettings::Get();
-    GameManager& gm = GameManager::Get();
-    const int level = GearLevelIndex();
-    const bool player = character.playerType == PlayerType::Player;
-    engine::Animator* an = character.animator;
+    const int gear = GearLevelIndex();
+    if (const auto arm = UnitKindOf(character.characterType).arm) arm(*this, gear);
+}
 
-    switch (character.characterType) {
-        case CharacterType::Attacker:
-        case CharacterType::Giant: {
-            if (an) an->SetBool("IsArcher", false);
-            if (!sword && gs.sword) sword = engine::Instantiate(gs.sword, weaponParent);
-            if (sword && weaponParent) {
-                sword->transform().SetParent(weaponParent, false);
-                if (player) {
-                    sword->transform().SetLocalPosition(Vector3(0.1f, 0.f, -0.1f));
-                    sword->transform().SetLocalRotation(engine::math::Euler(-79.f, 32.f, 21.f));
-                } else {
-                    sword->transform().SetLocalPosition(Vector3(-0.05f, 0.f, -0.01f));
-                    sword->transform().SetLocalRotation(engine::math::Euler(67.f, 6.f, -72.f));
-                }
-                sword->transform().SetLocalScale(gs.swordLocalScale);
-            }
-            if (shield) shield->gameObject().SetActive(true);
-            swordCharacterDamage = gs.characterDamageValue;
-            swordCastleDamage = static_cast<float>(gs.castleDamageValue);
-            break;
+void Player::ArmSword(int gear) {
+    const GlobalSettings& gs = GlobalSettings::Get();
+    if (character.animator) character.animator->SetBool("IsArcher", false);
+    if (!sword && gs.sword) sword = engine::Instantiate(gs.sword, weaponParent);
+    if (sword && weaponParent) {
+        sword->transform().SetParent(weaponParent, false);
+        if (character.playerType == PlayerType::Player) {
+            sword->transform().SetLocalPosition(Vector3(0.1f, 0.f, -0.1f));
+            sword->transform().SetLocalRotation(engine::math::Euler(-79.f, 32.f, 21.f));
+        } else {
+            sword->transform().SetLocalPosition(Vector3(-0.05f, 0.f, -0.01f));
+            sword->transform().SetLocalRotation(engine::math::Euler(67.f, 6.f, -72.f));
         }
-        case CharacterType::Cannonier: {
-            BuildProjectiles(level);
-            // The balls fly on the side's weapons layer, so that they meet the other side's
-            // characters and bricks as arrows do.
-            const int layer = player ? gm.GetPlayerLayer() : gm.GetEnemyLayer();
-            for (Arrow* a : test)
-                if (a) SetLayerRecursive(a->gameObject(), layer);
-            return;
-        }
-        case CharacterType::Archer:
-        case CharacterType::MiddleArcher: {
-            if (an) an->SetBool("IsArcher", true);
-            BuildProjectiles(level);
-            if (!bow && weaponParent)
-                if (auto* bows = weaponParent->gameObject().GetComponent<BowsParent>())
-                    bow = bows->ActivateBow(level, true);
-            if (bow && weaponParent) bow->transform().SetParent(weaponParent, true);
-            if (character.rigidbody) character.rigidbody->SetFreezeRotation(true);
-            if (shield) shield->gameObject().SetActive(false);
-            const int layer = player ? gm.GetPlayerLayer() : gm.GetEnemyLayer();
-            for (Arrow* a : test)
-                if (a) SetLayerRecursive(a->gameObject(), layer);
-            if (bow) SetLayerRecursive(*bow, layer);
-            break;
-        }
+        sword->transform().SetLocalScale(gs.swordLocalScale);
     }
-    if (shield) shield->ActivateBow(level, true);
+    if (shield) shield->gameObject().SetActive(true);
+    swordCharacterDamage = gs.characterDamageValue;
+    swordCastleDamage = static_cast<float>(gs.castleDamageValue);
+    if (shield) shield->ActivateBow(gear, true);
+}
+
+void Player::ArmBow(int gear) {
+    if (character.animator) character.animator->SetBool("IsArcher", true);
+    BuildProjectiles(gear);
+    if (!bow && weaponParent)
+        if (auto* bows = weaponParent->gameObject().GetComponent<BowsParent>())
+            bow = bows->ActivateBow(gear, true);
+    if (bow && weaponParent) bow->transform().SetParent(weaponParent, true);
+    if (character.rigidbody) character.rigidbody->SetFreezeRotation(true);
+    if (shield) shield->gameObject().SetActive(false);
+    const int layer = layer::WeaponsOf(character.playerType);
+    ProjectilesOnLayer(layer);
+    if (bow) SetLayerRecursive(*bow, layer);
+    if (shield) shield->ActivateBow(gear, true);
+}
+
+void Player::ProjectilesOnLayer(int layer) {
+    for (Arrow* a : test)
+        if (a) SetLayerRecursive(a->gameObject(), layer);
 }
 
 void Player::SetAimSettings() {

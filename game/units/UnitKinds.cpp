@@ -31,6 +31,10 @@ bool IsFreeMember(const Player* p) {
     return p && !p->enabled() && !p->gameObject().activeSelf();
 }
 
+float StopDistanceBefore(TargetType tt) {
+    return tt == TargetType::Giant ? 2.2f : GlobalSettings::Get().characterStopDistance;
+}
+
 UnitSide UnitKind::Of(GameManager& gm, PlayerType side) const {
     const size_t i = SideIndex(side);
     return {gm.*pools[i], gm.*counts[i], gm.*senders[i], anchors[i] ? gm.*anchors[i] : nullptr};

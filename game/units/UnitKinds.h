@@ -55,11 +55,40 @@ struct UnitKind {
     engine::Routine (*activate)(GameManager&, PlayerType side) = nullptr;
 
     // --- Behaviour ---
+    // Player runs what every kind shares and calls these at the points named; a null hook: the
+    // kind has nothing of its own there. Each kind's hooks are in its own file.
     // Speeds a member takes at each Initialize: Character field <- setting (null: unused).
     std::array<float Character::*, 2> speedFields{};
     std::array<float GlobalSettings::*, 2> speedSettings{};
+    float damageTaken = 1.f;  // a hit's damage is multiplied by this
+    float popInHold = 0.f;    // seconds a member stands after its pop-in before it moves
+    // Dead: the body comes loose at once and sinks into the ground before it shrinks; else it
+    // lies for 2 s and shrinks where it fell.
+    bool sinksWhenDead = false;
+    bool idlesWhenEnabled = true;    // takes the idle pose when its component comes on
+    bool barShowsHits = true;        // its health bar follows each hit
+    bool agentOffWhenFrozen = true;  // DisableCharacter stops its agent
+    bool stepsRaiseDust = false;     // its footstep events play the walking effect
+    // Initialize, after the speeds and the body material: the kind's own set-up.
+    void (*setUp)(Player&) = nullptr;
+    // SetCharacterWeapons: arms it with the gear of model index `gear`.
+    void (*arm)(Player&, int gear) = nullptr;
+    // When its component comes on, before the target clock starts; and when it goes off.
+    void (*enabled)(Player&) = nullptr;
+    void (*disabled)(Player&) = nullptr;
     // Its part of Player::Update, each frame while it is enabled and not falling.
     void (*update)(Player&) = nullptr;
+    // Every 2 s while it lives (ControlTarget), before the fall check is armed again.
+    void (*think)(Player&) = nullptr;
+    // SetTarget has taken a target of type `tt`: the kind's stop distance and timers.
+    void (*targetTaken)(Player&, TargetType tt) = nullptr;
+    // UpdateTarget in place of the usual check and new target (shield already dropped).
+    void (*retarget)(Player&) = nullptr;
+    // A killing hit, before Die.
+    void (*fallen)(Player&) = nullptr;
+    // SetCharacterShield(true) after the flag is set; DisableCharacterShield.
+    void (*shieldUp)(Player&) = nullptr;
+    void (*shieldDown)(Player&) = nullptr;
 
     // The side's pool, count, sender and anchor.
     UnitSide Of(GameManager& gm, PlayerType side) const;
@@ -76,6 +105,10 @@ const UnitKind& UnitKindOf(CharacterType kind);
 
 // A pooled member that may be sent: component disabled and object hidden.
 bool IsFreeMember(const Player* p);
+
+// How far short of a target of type `tt` a walking unit stops: the settings'
+// characterStopDistance, nearer to a giant.
+float StopDistanceBefore(TargetType tt);
 
 // The rows of game/units/Kind*.cpp.
 extern const UnitKind kAttackerKind, kMiddleArcherKind, kGiantKind, kCannoneerKind,

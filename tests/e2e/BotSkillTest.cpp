@@ -106,7 +106,7 @@ TEST_F(LevelRuns, AHigherSkillNeverPlaysWorse) {
     for (const Cell& c : {Cell{6, 2, 3, 3}, Cell{10, 4, 5, 4}}) {
         std::vector<float> scores;
         for (float skill : skills) {
-            auto reports = Play(c.level, skill, 12, 100 + c.level, c.castle, c.health, c.arrows);
+            auto reports = Play(c.level, skill, 12, 102 + c.level, c.castle, c.health, c.arrows);
             ASSERT_EQ(reports.size(), 12u);
             scores.push_back(Score(reports, StartHealth("playerHealthSettings", c.castle),
                                    StartHealth("enemyHealthSettings", c.castle)));

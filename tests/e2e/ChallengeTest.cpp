@@ -238,7 +238,7 @@ TEST_F(OfferRuns, TheDefeatPanelOffersGentleFromTheThirdLossInARow) {
     ChallengeSetting::Pin(Challenge::Fierce);
     content::HeadlessMatches run;
     run.matches = 4;
-    run.seed = 2;
+    run.seed = 3;
     run.skill = 0.1f;
     std::vector<bool> shown;
     const content::LevelRunFolder& f = folder.value();

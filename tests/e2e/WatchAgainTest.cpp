@@ -16,14 +16,19 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/bot/NamedObjects.h"
 #include "game/bot/StateHash.h"
 #include "game/castles/CastleBlock.h"
 #include "game/castles/CastlesManager.h"
+#include "game/core/Challenge.h"
+#include "game/core/GameManager.h"
 #include "game/core/Pace.h"
 #include "game/framework/MatchRecord.h"
 #include "game/framework/SA.h"
+#include "game/hud/MatchSummaryPage.h"
+#include "game/hud/PauseMenu.h"
 #include "game/units/Player.h"
 #include "support/TestWorld.h"
 
@@ -89,6 +94,16 @@ engine::ui::RectTransform* FindRect(const std::string& name, const std::string& 
     return nullptr;
 }
 
+// How visible an object is drawn: the groups' alpha over it, multiplied.
+float DrawnAlpha(const engine::GameObject& go) {
+    float alpha = 1.f;
+    for (const engine::Transform* t = &go.transform(); t; t = t->parent())
+        if (auto* g = t->gameObject().GetComponent<engine::ui::CanvasGroup>();
+            g && g->isActiveAndEnabled())
+            alpha *= g->alpha;
+    return alpha;
+}
+
 TEST_F(WatchAgain, TheEndPanelShowsTheMatchAgainToItsHashAtEverySpeedAndScrubsToTheSameStates) {
     const MatchRecord match = PlayMatch();
     ASSERT_GT(match.frames, 600);
@@ -143,6 +158,117 @@ TEST_F(WatchAgain, TheEndPanelShowsTheMatchAgainToItsHashAtEverySpeedAndScrubsTo
     ShownFrame();
     EXPECT_FALSE(replay::Watching());
     EXPECT_EQ(engine::SceneManager::activeSceneIndex(), content::kGameScene);
+}
+
+TEST_F(WatchAgain, AtTheReplaysEndTheViewerTurnsTheEndPanelsPages) {
+    PlayMatch();
+    for (int i = 0; i < 180; ++i)
+        ShownFrame();
+    Tap(FindRect("Watch Again"));
+    ASSERT_TRUE(replay::Watching());
+    replay::SetSpeed(4);
+    RunToEnd();
+    ASSERT_TRUE(replay::matchedHash().value_or(false));
+    for (int i = 0; i < 60; ++i)  // the panel pops in
+        ShownFrame();
+    auto* pages = engine::FindObjectOfType<game::EndPages>();
+    ASSERT_NE(pages, nullptr) << "the replayed match's end panel is up";
+    EXPECT_EQ(DrawnAlpha(FindRect("Next")->gameObject()), 0.f) << "no way on but EXIT";
+
+    Tap(FindRect("Summary"));
+    EXPECT_EQ(pages->current(), 1) << "SUMMARY answers the viewer's tap";
+    ASSERT_NE(FindRect("Summary Card"), nullptr);
+    Tap(FindRect("Back"));
+    EXPECT_EQ(pages->current(), 0) << "and BACK";
+    // A sideways swipe across the panel, right to left.
+    engine::Input::PointerMove({450.f, 480.f});
+    engine::Input::PointerDown({450.f, 480.f});
+    ShownFrame();
+    engine::Input::PointerMove({150.f, 470.f});
+    ShownFrame();
+    engine::Input::PointerUp({150.f, 470.f});
+    ShownFrame();
+    EXPECT_EQ(pages->current(), 1) << "a swipe turns the page too";
+    EXPECT_TRUE(replay::Watching()) << "none of it left the replay";
+}
+
+TEST_F(WatchAgain, AReplayShowsNotTheMatchsOwnPauseAndTwoTimesYetTheirRecordedTapsLand) {
+    // A tap on the match's pause, and on RESUME, a second into the match.
+    auto running = [] {
+        game::GameManager* gm = game::GameManager::Find();
+        return gm && gm->isGameStarted;
+    };
+    for (int i = 0; i < 60 * 60 && !running(); ++i)
+        ShownFrame();
+    ASSERT_TRUE(running());
+    bot->shoots = false;
+    for (int i = 0; i < 60; ++i)
+        ShownFrame();
+    Tap(FindRect("Pause Button"));
+    ASSERT_TRUE(game::PauseMenu::Get().paused());
+    for (int i = 0; i < 30; ++i)
+        ShownFrame();
+    Tap(FindRect("Resume"));
+    ASSERT_FALSE(game::PauseMenu::Get().paused());
+    bot->shoots = true;
+    const MatchRecord match = PlayMatch();
+    for (int i = 0; i < 180; ++i)
+        ShownFrame();
+    Tap(FindRect("Watch Again"));
+    ASSERT_TRUE(replay::Watching());
+
+    bool pausedInReplay = false;
+    int shownChecked = 0;
+    for (int i = 0; i < 60 * 400 && !replay::matchedHash(); ++i) {
+        ShownFrame();
+        pausedInReplay = pausedInReplay || game::PauseMenu::Get().paused();
+        engine::ui::RectTransform* pause = FindRect("Pause Button");
+        engine::ui::RectTransform* twice = FindRect("Button", "Speed Toggle");
+        if (!pause || !twice) continue;
+        ++shownChecked;
+        EXPECT_EQ(DrawnAlpha(pause->gameObject()), 0.f) << "frame " << replay::frame();
+        EXPECT_EQ(DrawnAlpha(twice->gameObject()), 0.f) << "frame " << replay::frame();
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(shownChecked, 0) << "the match's own buttons were there, unseen";
+    EXPECT_TRUE(pausedInReplay) << "the recorded tap on pause paused the replayed match";
+    EXPECT_TRUE(replay::matchedHash().value_or(false));
+}
+
+TEST_F(WatchAgain, AMatchReplaysAtTheChallengeItWasPlayedAtWhateverTheRunOrThePreferencesSay) {
+    using game::Challenge;
+    using game::ChallengeSetting;
+    ChallengeSetting::Pin(Challenge::Fierce);  // played with --challenge fierce
+    const MatchRecord match = PlayMatch();
+    EXPECT_EQ(match.challenge, "fierce");
+    auto kept = MatchRecord::Load(replay::LastKeptPath());
+    ASSERT_TRUE(kept) << kept.error();
+    EXPECT_EQ(kept->challenge, "fierce") << "in the kept file";
+
+    // Watched in a later run started with --challenge gentle, the preferences at standard.
+    ChallengeSetting::Unload();
+    ChallengeSetting::Pin(Challenge::Gentle);
+    std::string why;
+    ASSERT_TRUE(replay::Watch(*kept, &why)) << why;
+    RunToEnd();
+    EXPECT_TRUE(replay::matchedHash().value_or(false)) << "played at fierce, as it was";
+    EXPECT_EQ(ChallengeSetting::InPlay(), Challenge::Fierce);
+    replay::Leave();
+    ShownFrame();
+    EXPECT_EQ(ChallengeSetting::pin(), Challenge::Gentle) << "the run's own pin comes back";
+
+    // A file kept before the challenge was recorded plays standard; a word this build does
+    // not know is refused, named.
+    MatchRecord older = *kept;
+    older.challenge.clear();
+    ASSERT_TRUE(replay::Watch(older, &why)) << why;
+    EXPECT_EQ(ChallengeSetting::Get(), Challenge::Standard);
+    replay::Leave();
+    MatchRecord odd = *kept;
+    odd.challenge = "wild";
+    EXPECT_FALSE(replay::Watch(odd, &why));
+    EXPECT_NE(why.find("\"wild\""), std::string::npos) << why;
+    EXPECT_FALSE(replay::Watching());
 }
 
 TEST_F(WatchAgain, TwiceThePaceIsTheSameMatchSooner) {

@@ -64,6 +64,10 @@ void PhysicsWorld::Impl::SetLayerSettings(BodyState& b) {
     btRigidBody* body = b.body.get();
     const bool light = settings.light(b.gameObject->layer);
     body->setUserIndex2(light ? kLightBody : 0);
+    // Bullet's default: the implicit gyroscopic term on every body.
+    const int gyro = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    const bool spins = !light || settings.lightGyroscopic;
+    body->setFlags(spins ? (body->getFlags() | gyro) : (body->getFlags() & ~gyro));
     if (b.children.empty()) return;
     // Continuous detection only for bodies that move more than their own thickness in a
     // step: cheap for slow bricks, no tunnelling for fast small ones.

@@ -71,6 +71,12 @@ struct BodyState;
 
 // The solver with its work lists sized for a match's peak, so that a collapse later in the
 // match does not grow them in the middle of a step.
+//
+// Islands made only of light bodies (a destroyed castle's bricks on their way to the ground)
+// are solved apart, with lightResidual as the solver's residual threshold: they may stop
+// early, where the piles that still stand keep the world's threshold. Bullet batches small
+// islands into one group before it calls solveGroup, so each group is split here by the
+// bodies' islands; islands never share a contact, so the two halves solve independently.
 struct PresizedSolver : btSequentialImpulseConstraintSolver {
     PresizedSolver() {
         m_tmpSolverBodyPool.reserve(2048);
@@ -78,7 +84,68 @@ struct PresizedSolver : btSequentialImpulseConstraintSolver {
         m_tmpSolverContactFrictionConstraintPool.reserve(4096);
         m_orderTmpConstraintPool.reserve(2048);
         m_orderFrictionConstraintPool.reserve(4096);
+        heavyIsland_.reserve(4096);
+        bodies_[0].reserve(2048);
+        bodies_[1].reserve(2048);
+        manifolds_[0].reserve(4096);
+        manifolds_[1].reserve(4096);
     }
+
+    float lightResidual = 0.f;
+
+    btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                        int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                        const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
+                        btDispatcher* dispatcher) override {
+        using Base = btSequentialImpulseConstraintSolver;
+        // Joints (none in a match) would tie islands' bodies across the split: solved whole.
+        if (lightResidual == info.m_leastSquaresResidualThreshold || numBodies == 0 ||
+            numConstraints > 0)
+            return Base::solveGroup(bodies, numBodies, manifolds, numManifolds, constraints,
+                                    numConstraints, info, debugDrawer, dispatcher);
+        // An island is light when every body in it is.
+        heavyIsland_.assign(heavyIsland_.size(), 0);
+        for (int i = 0; i < numBodies; ++i) {
+            const int tag = bodies[i]->getIslandTag();
+            if (tag < 0) continue;
+            if (static_cast<size_t>(tag) >= heavyIsland_.size())
+                heavyIsland_.resize(static_cast<size_t>(tag) + 1, 0);
+            if (bodies[i]->getUserIndex2() != kLightBody) heavyIsland_[size_t(tag)] = 1;
+        }
+        auto light = [&](const btCollisionObject* o) {
+            const int tag = o->getIslandTag();
+            return tag >= 0 && static_cast<size_t>(tag) < heavyIsland_.size() &&
+                   heavyIsland_[size_t(tag)] == 0;
+        };
+        for (auto& list : bodies_)
+            list.clear();
+        for (auto& list : manifolds_)
+            list.clear();
+        for (int i = 0; i < numBodies; ++i)
+            bodies_[light(bodies[i]) ? 1 : 0].push_back(bodies[i]);
+        for (int i = 0; i < numManifolds; ++i) {
+            const btCollisionObject* a = manifolds[i]->getBody0();
+            // A contact's island is its moving body's (the other may be the ground).
+            const btCollisionObject* moving = a->getIslandTag() >= 0 ? a : manifolds[i]->getBody1();
+            manifolds_[light(moving) ? 1 : 0].push_back(manifolds[i]);
+        }
+        if (!bodies_[0].empty())
+            Base::solveGroup(bodies_[0].data(), int(bodies_[0].size()), manifolds_[0].data(),
+                             int(manifolds_[0].size()), nullptr, 0, info, debugDrawer, dispatcher);
+        if (!bodies_[1].empty()) {
+            btContactSolverInfo lightInfo = info;
+            lightInfo.m_leastSquaresResidualThreshold = lightResidual;
+            Base::solveGroup(bodies_[1].data(), int(bodies_[1].size()), manifolds_[1].data(),
+                             int(manifolds_[1].size()), nullptr, 0, lightInfo, debugDrawer,
+                             dispatcher);
+        }
+        return 0.f;
+    }
+
+  private:
+    std::vector<uint8_t> heavyIsland_;
+    std::vector<btCollisionObject*> bodies_[2];
+    std::vector<btPersistentManifold*> manifolds_[2];
 };
 
 // What a Bullet collision object stands for; stored in its user pointer.

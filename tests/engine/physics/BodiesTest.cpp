@@ -336,3 +336,44 @@ TEST_F(BodiesTest, BodiesOnALightLayerSleepSooner) {
     usual->gameObject().layer = 16;
     EXPECT_NEAR(secondsToSleep(usual) - 0.2f, lag, 0.05f) << "moved onto the light layer";
 }
+
+// Islands of light bodies alone take the light residual threshold; the rest of the world is
+// solved exactly as it would be without them, even when Bullet batches both into one group.
+TEST_F(BodiesTest, OnlyIslandsOfLightBodiesTakeTheLightResidual) {
+    struct Poses {
+        std::vector<Vector3> usual, light;
+    };
+    // Two small piles falling onto the ground side by side, one of them on layer 16.
+    auto run = [&](float lightResidual, bool withLightPile) {
+        SetUp();
+        PhysicsSettings s;
+        s.residualThreshold = 0.001f;
+        s.lightLayers = 1u << 16;
+        s.lightResidualThreshold = lightResidual;
+        physics->SetSettings(s);
+        CreateGround();
+        std::vector<Rigidbody*> usual, light;
+        for (float x : {-3.f, 3.f}) {
+            if (x > 0 && !withLightPile) continue;
+            auto& pile = x < 0 ? usual : light;
+            for (int i = 0; i < 4; ++i) {
+                Rigidbody* rb = CreateBrick({x + 0.1f * i, 0.3f + 0.6f * i, 0.05f * i}, false);
+                rb->transform().SetRotation(math::Euler(10.f * i, 25.f * i, 0));
+                if (x > 0) rb->gameObject().layer = 16;
+                pile.push_back(rb);
+            }
+        }
+        StepFixed(40);
+        Poses p;
+        for (Rigidbody* rb : usual)
+            p.usual.push_back(rb->transform().position());
+        for (Rigidbody* rb : light)
+            p.light.push_back(rb->transform().position());
+        return p;
+    };
+    const Poses loose = run(1.f, true);  // a light island stops after its first pass
+    const Poses alone = run(0.001f, false);
+    const Poses even = run(0.001f, true);
+    EXPECT_EQ(loose.usual, alone.usual) << "the usual pile solved as if alone";
+    EXPECT_NE(loose.light, even.light) << "the light pile took its own threshold";
+}

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "content/CastleLayout.h"
+#include "content/Systems.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/Json.h"
@@ -83,6 +84,11 @@ const AssetKind kKinds[] = {
          auto r = content::LoadCastleLayout("castles/keep");
          return r ? std::string() : r.error();
      }},
+    {"physics settings", content::kPhysicsSettingsAsset,
+     [] {
+         (void)content::GamePhysicsSettings();
+         return std::string();
+     }},
     {"level", "Levels/Level 1",
      [] {
          auto r = game::LoadLevelTemplate("Levels/Level 1");
@@ -132,6 +138,62 @@ TEST_F(DataFileErrors, MalformedFilesOfEveryKindAreNamedAndNeverThrow) {
     auto tooDeep = engine::ParseJson(std::string(65, '[') + std::string(65, ']'), "test");
     ASSERT_FALSE(tooDeep);
     EXPECT_NE(tooDeep.error().find("at byte 64"), std::string::npos) << tooDeep.error();
+}
+
+// The shipped simulation tuning reads whole; a bad field costs that field alone, and a file that
+// is not an object costs all of them, each named.
+TEST_F(DataFileErrors, PhysicsSettingsKeepTheEngineDefaultForEachBadField) {
+    engine::Assets::SetRoot(oldRoot_);
+    int problems = -1;
+    auto shipped = engine::Assets::LoadJson(content::kPhysicsSettingsAsset);
+    ASSERT_TRUE(shipped) << shipped.error();
+    const engine::PhysicsSettings game =
+        content::ReadPhysicsSettings(shipped.value(), "Physics.json", &problems);
+    EXPECT_EQ(problems, 0);
+    EXPECT_TRUE(game.light(16)) << "a destroyed castle's layer";
+    EXPECT_GT(game.lightResidualThreshold, game.residualThreshold);
+    engine::Assets::SetRoot(root_);
+
+    // The shipped file with one field broken, added or the whole of it replaced.
+    const engine::PhysicsSettings every;
+    struct Case {
+        const char* field;
+        nlohmann::json value;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"solverIterations", 0, "solverIterations"},
+        {"lightLayers", {16, 32}, "lightLayers"},
+        {"lightResidualThreshold", "low", "lightResidualThreshold"},
+        {"lightResidual", 0.01, "lightResidual"},
+        {nullptr, nlohmann::json::array({16}), "JSON object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        nlohmann::json doc = shipped.value();
+        if (c.field)
+            doc[c.field] = c.value;
+        else
+            doc = c.value;
+        engine::LogCapture log;
+        const engine::PhysicsSettings s =
+            content::ReadPhysicsSettings(doc, "Physics.json", &problems);
+        EXPECT_EQ(problems, 1);
+        EXPECT_TRUE(log.Contains("Physics.json")) << "names the file";
+        EXPECT_TRUE(log.Contains(c.said));
+        const std::string field = c.field ? c.field : "";
+        EXPECT_EQ(s.solverIterations, field == "solverIterations" || !c.field
+                                          ? every.solverIterations
+                                          : game.solverIterations);
+        EXPECT_EQ(s.lightLayers,
+                  field == "lightLayers" || !c.field ? every.lightLayers : game.lightLayers);
+        EXPECT_EQ(s.lightResidualThreshold, field == "lightResidualThreshold" || !c.field
+                                                ? every.lightResidualThreshold
+                                                : game.lightResidualThreshold);
+        EXPECT_EQ(s.lightDeactivationTime,
+                  c.field ? game.lightDeactivationTime : every.lightDeactivationTime)
+            << "the good fields beside it are read";
+    }
 }
 
 std::vector<float> Healths(const std::vector<game::HealthSettings>& list) {

@@ -25,6 +25,7 @@ MatchRecord Sample() {
     m.data = game::Data(2, 1, 3, 40, 50, 60, 123);
     m.prefs = R"({"LeftHanded":1,"Quality":"low"})";
     m.level = 5;
+    m.challenge = "fierce";
     m.win = true;
     m.frames = 300;
     m.hash = 0xdeadbeefcafef00dull;
@@ -74,7 +75,13 @@ TEST(MatchRecord, ComesBackFromItsTextExactly) {
     ASSERT_TRUE(back->input[1].screen.has_value());
     EXPECT_EQ(back->input[1].screen->width, 1280);
     EXPECT_EQ(back->input[1].events[0].key, engine::KeyCode::Escape);
+    EXPECT_EQ(back->challenge, "fierce");
     EXPECT_EQ(back->Check(), "") << "this build plays its own records";
+
+    // Kept before the challenge was: no line, read as none recorded.
+    auto older = MatchRecord::Parse(Edited(m.Format(), "challenge fierce\n", ""));
+    ASSERT_TRUE(older) << older.error();
+    EXPECT_EQ(older->challenge, "");
 }
 
 TEST(MatchRecord, ADamagedOrForeignTextIsRefusedNamingTheFault) {
@@ -97,6 +104,8 @@ TEST(MatchRecord, ADamagedOrForeignTextIsRefusedNamingTheFault) {
         {Edited(good, "screen 540 960", "screen 540"), "\"screen\" that is not of its form"},
         {Edited(good, "prefs {", "prefs ["), "preferences that are not an object"},
         {Edited(good, "level 5\n", ""), "no \"level\" line"},
+        {Edited(good, "challenge fierce", "challenge Fierce!"), "challenge that is not a word"},
+        {Edited(good, "challenge fierce", "challenge"), "\"challenge\" that is not of its form"},
     };
     for (const Case& c : cases) {
         auto parsed = MatchRecord::Parse(c.text);

@@ -1,4 +1,5 @@
 #include "content/Figures.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/ui/Image.h"
 #include "game/units/HealthBar.h"
 #include "tests/game/castles/CastleFixture.h"
@@ -171,6 +172,94 @@ TEST_F(PlayerTest, ShieldedCharacterAlwaysShowsShieldPose) {
     EXPECT_FALSE(p->shield->gameObject().activeSelf());
     EXPECT_TRUE(p->CanUseShield());
 }
+
+// How each kind goes: a cannoneer's body comes loose at once and sinks into the ground with its
+// cannon hidden; the other kinds lie where they fell for 2 s, then shrink.
+struct DeathCase {
+    const char* name;
+    CharacterType kind;
+    bool sinks;
+    friend void PrintTo(const DeathCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PlayerDeath : public PlayerTest, public ::testing::WithParamInterface<DeathCase> {};
+
+TEST_P(PlayerDeath, ACannoneerSinksAtOnceAndTheOthersLieTwoSeconds) {
+    const DeathCase& c = GetParam();
+    game::Player* p = Spawn(PlayerType::AI, c.kind, Vector3(0.f, 1.f, 10.f));
+    const Vector3 scale = p->transform().localScale();
+    p->GetHit(5.f, true);
+    ASSERT_TRUE(p->isDead);
+    Simulate(0.6f);
+    if (c.sinks) {
+        EXPECT_LT(p->transform().position().y, 0.7f);
+        EXPECT_FALSE(p->propeller->activeSelf());
+    } else {
+        EXPECT_FLOAT_EQ(p->transform().position().y, 1.f);
+    }
+    EXPECT_EQ(p->transform().localScale(), scale);  // not shrinking yet
+    Simulate(1.6f);
+    if (!c.sinks) {
+        EXPECT_LT(p->transform().localScale().y, scale.y);  // past 2 s: shrinking
+    }
+    Simulate(3.f);
+    EXPECT_FALSE(p->gameObject().activeSelf());  // back in its pool
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PlayerDeath,
+                         ::testing::Values(DeathCase{"attacker", CharacterType::Attacker, false},
+                                           DeathCase{"giant", CharacterType::Giant, false},
+                                           DeathCase{"middleArcher", CharacterType::MiddleArcher,
+                                                     false},
+                                           DeathCase{"cannoneer", CharacterType::Cannonier, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A shield raised on each kind: the shield pose at once for all but the cannoneer (which only
+// keeps the flag); a giant gives up its target and stands, a middle archer stands; lowered, the
+// middle archer walks on with its bow out again.
+struct ShieldCase {
+    const char* name;
+    CharacterType kind;
+    bool pose, stands, dropsTarget;
+    friend void PrintTo(const ShieldCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PlayerShield : public PlayerTest, public ::testing::WithParamInterface<ShieldCase> {};
+
+TEST_P(PlayerShield, EachKindTakesItsOwnPose) {
+    const ShieldCase& c = GetParam();
+    game::Player* p = Spawn(PlayerType::Player, c.kind);
+    p->target = &Make("Target")->transform();
+    engine::NavAgent* agent = p->character.navAgent;
+    if (agent) agent->SetStopped(false);
+    p->SetCharacterShield(true);
+    EXPECT_TRUE(p->IsShield);
+    EXPECT_EQ(p->character.animator->GetInteger("State") == 5, c.pose);
+    if (agent) {
+        EXPECT_EQ(agent->isStopped(), c.stands);
+    }
+    EXPECT_EQ(p->target == nullptr, c.dropsTarget);
+    if (c.dropsTarget) {
+        EXPECT_EQ(p->targetIndex, 108);
+    }
+    if (c.kind == CharacterType::MiddleArcher) {
+        ASSERT_NE(p->bow, nullptr);
+        EXPECT_FALSE(p->bow->activeSelf());
+        p->SetCharacterShield(false);
+        EXPECT_TRUE(p->bow->activeSelf());
+        EXPECT_FALSE(p->shield->gameObject().activeSelf());
+        EXPECT_FALSE(agent->isStopped());
+        EXPECT_EQ(p->character.animator->GetInteger("State"), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PlayerShield,
+    ::testing::Values(ShieldCase{"attacker", CharacterType::Attacker, true, false, false},
+                      ShieldCase{"giant", CharacterType::Giant, true, true, true},
+                      ShieldCase{"middleArcher", CharacterType::MiddleArcher, true, true, false},
+                      ShieldCase{"cannoneer", CharacterType::Cannonier, false, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerTest, UnitBarHitNearZeroShowsZeroAndHides) {
     game::Player* p = Spawn(PlayerType::Player, CharacterType::Attacker);

@@ -159,9 +159,16 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
     }
 
     SideStats& shooter = MatchStats::current.of(source);
+    // A hit counts while the match runs: an arrow still flying at the end lands as scenery, and
+    // the summary page, filled after the end delay, must agree with the match's report.
+    const GameManager* gm = GameManager::Find();
+    const bool counts = gm && gm->isGameStarted;
+    auto countHit = [&] {
+        if (counts) ++shooter.hits;
+    };
     if (o.CompareTag("Player")) {
         if (!layerPair) return;
-        ++shooter.hits;
+        countHit();
         StruckUnit* victim = o.GetComponentInParent<StruckUnit>();
         engine::audio::PlayCueAt(
             victim && victim->Shielded() ? cues::kArrowHitShield : cues::kArrowHitFigure,
@@ -181,7 +188,7 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
         }
         wakeArchers();
     } else if (o.CompareTag("Base")) {
-        ++shooter.hits;
+        countHit();
         engine::audio::PlayCueAt(cues::kArrowHitBrick, transform().position());
         SetArrow(false);
         if (armed) {
@@ -213,7 +220,7 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
         if (armed) Blast(nullptr);
     } else if (o.CompareTag("Brick")) {
         if (!layerPair) return;
-        ++shooter.hits;
+        countHit();
         StruckBrick* brick = o.GetComponent<StruckBrick>();
         engine::audio::PlayCueAt(cues::kArrowHitBrick, transform().position());
         AttachTo(&o.transform(), false);

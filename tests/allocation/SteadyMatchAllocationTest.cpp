@@ -154,11 +154,11 @@ TEST_P(SteadyMatchAllocations, NoFrameAllocatesAfterTheFirstSeconds) {
 
 // Whole matches: the tutorial match of a fresh data folder (its steps pause the match), and
 // ordinary matches on level 6, where the opponent sends middle archers and cannoneers and rolls
-// its log (seeds 25 and 66 draw all three). Seeds give different shots, units and abilities.
+// its log (seeds 93 and 115 draw all three). Seeds give different shots, units and abilities.
 INSTANTIATE_TEST_SUITE_P(Matches, SteadyMatchAllocations,
                          ::testing::Values(Case{"Tutorial100", 0, 100}, Case{"Tutorial7", 0, 7},
-                                           Case{"Tutorial42", 0, 42}, Case{"Level6Units25", 5, 25},
-                                           Case{"Level6Log66", 5, 66}),
+                                           Case{"Tutorial42", 0, 42}, Case{"Level6Units93", 5, 93},
+                                           Case{"Level6Log115", 5, 115}),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              return std::string(info.param.name);
                          });

@@ -73,7 +73,7 @@ TEST_F(AbilitiesMatch, TheOpponentRaisesItsDomeArmsExplosivesHealsAndRollsItsLog
     // A few matches: each ability is the opponent's choice on its own clock, and a short match
     // may end before one of them comes round. A fair player, not a sharp one: a sharp one wins on
     // castle 5 in under 40 s, before the Easy opponent's first heal (about 50 s in) is due (0.5
-    // sees every ability with seeds 4 to 7 and 10, not with 1 to 3, 8 or 9).
+    // sees every ability with seeds 2 to 5, 7, 8, 10 and 12, not with 1, 6, 9 or 11).
     const int matches = 3;
     auto reports = content::RunAutoplayHeadless(matches, 5, 0.5f, out);
     ASSERT_EQ(reports.size(), static_cast<size_t>(matches)) << out.str();

@@ -255,6 +255,12 @@ int RunWindowed(const Options& o) {
         const content::replay::FramePlan plan =
             scripted ? content::replay::FramePlan{} : content::replay::PlanFrame(realSteps);
         const bool shoot = screenshot && frame + 1 == shotFrame;
+        if (plan.steps == 0) {
+            // Paused: drawn again as it stands, the controls over it still answering.
+            if (renderer) renderer->drawFrames = true;
+            if (shoot && renderer) renderer->RequestCapture();
+            world.Redraw();
+        }
         for (int step = 0; step < plan.steps; ++step) {
             const bool last = step + 1 == plan.steps;
             if (renderer) renderer->drawFrames = last;

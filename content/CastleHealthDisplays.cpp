@@ -34,7 +34,7 @@ Display BuildOne(engine::Transform* canvas, engine::Transform* anchorNode, bool 
     root->sizeDelta = kBarSize + Vector2(70.f, 16.f);
     // Over the castle's top storey, clear of its archers' heads.
     auto* place = root->gameObject().AddComponent<game::CastleHealthPlace>();
-    place->playerSide = playerSide;
+    place->side = playerSide ? game::PlayerType::Player : game::PlayerType::AI;
     place->shownWith = anchorNode;
     auto* pulse = root->gameObject().AddComponent<game::CustomPopUp>();
 

@@ -65,6 +65,8 @@ struct Playback {
     int frame = 0;
     int speed = 1;
     int seekTo = -1;
+    bool paused = false;
+    bool holding = false;            // this shown frame steps nothing (paused)
     MatchRecord::ScreenSize screen;  // the screen the match has now
     std::optional<bool> matched;
     bool built = false;  // the match's scene has been built (not yet: the loader still runs)
@@ -172,10 +174,22 @@ void CheckEnd() {
 void OnFrameInput(std::vector<engine::InputEvent>& events) {
     if (play.on) {
         // The live pointer drives the replay's controls; the match hears only its own input.
-        for (const engine::InputEvent& e : events)
-            if (play.on) ReplayScreenInput(e);
+        // The viewer sees the match's screen, letterboxed into a window of another size.
+        if (play.built) SetScreen(play.screen);
+        for (engine::InputEvent e : events)
+            if (play.on) {
+                e.position = engine::Screen::FromWindow(e.position);
+                ReplayScreenInput(e);
+            }
         events.clear();
-        if (!play.on || !play.built) return;  // left, or the match is not built yet
+        if (!play.on) return;
+        if (play.holding) {
+            // A frame drawn again: the match neither moves nor takes its next input.
+            if (play.built) SetScreen(play.screen);
+            RefreshReplayScreen();
+            return;
+        }
+        if (!play.built) return;  // the match is not built yet
         CheckEnd();
         const auto& input = play.match.input;
         while (play.cursor < input.size() && input[play.cursor].frame == play.frame) {
@@ -275,6 +289,7 @@ bool Watch(MatchRecord record, std::string* why, bool loadNow) {
     play.match = std::move(record);
     play.speed = 1;
     play.seekTo = -1;
+    play.paused = play.holding = false;
     play.matched.reset();
     play.frame = 0;
     play.cursor = 0;
@@ -302,7 +317,13 @@ void Leave(std::function<void()> then) {
     else
         game::ChallengeSetting::Unpin();
     game::ChallengeSetting::Reload();
-    SetScreen(play.held.screen);
+    // The window may have changed size meanwhile: the game goes on at the size it has now.
+    MatchRecord::ScreenSize screen = play.held.screen;
+    if (engine::Screen::windowWidth > 0 && engine::Screen::windowHeight > 0) {
+        screen.width = engine::Screen::windowWidth;
+        screen.height = engine::Screen::windowHeight;
+    }
+    SetScreen(screen);
     SetClock(play.held.clock);
     engine::DataFolder::SuspendSaving(false);
     engine::services::Analytics::SetMuted(false);
@@ -312,6 +333,13 @@ void Leave(std::function<void()> then) {
         leaveAction();
     else
         engine::SceneManager::LoadScene(kGameScene);
+}
+
+void SetPaused(bool p) {
+    play.paused = p;
+}
+bool paused() {
+    return play.on && play.paused;
 }
 
 void SetSpeed(int s) {
@@ -347,6 +375,8 @@ FramePlan PlanFrame(int realSteps) {
     realSteps = std::max(realSteps, 1);
     if (!play.on) return {realSteps * (SA::IsGame() ? game::MatchPace::Steps() : 1), false};
     CheckEnd();  // a seek back may build the match afresh below
+    play.holding = play.paused && play.seekTo < 0;
+    if (play.holding) return {0, false};
     if (play.seekTo < 0) return {realSteps * play.speed, false};
     const int target = play.seekTo;
     play.seekTo = -1;

@@ -37,6 +37,11 @@ void Leave(std::function<void()> then = nullptr);
 // game scene loads.
 void SetLeaveAction(std::function<void()> action);
 
+// Paused, the match stands still: shown frames step nothing (FramePlan::steps 0) while the
+// replay's controls still answer and scrubbing still moves it.
+void SetPaused(bool paused);
+bool paused();
+
 // Simulation frames per shown frame: 1, 2 or 4.
 void SetSpeed(int speed);
 int speed();
@@ -57,7 +62,8 @@ void Reset();
 // --- The window's frame loop ---------------------------------------------------------------
 
 // How the next shown frame steps the world: `steps` frames of the fixed frame time, the last
-// drawn; `silent` ones before it play no sound.
+// drawn; `silent` ones before it play no sound. No steps: the frame is drawn again as it is
+// (World::Redraw), for a paused replay.
 struct FramePlan {
     int steps = 1;
     bool silent = false;

@@ -12,6 +12,7 @@
 #include "engine/ui/Builders.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/castles/CastlesManager.h"
 #include "game/framework/CanvasModifier.h"
@@ -42,10 +43,15 @@ class ReplayControls : public Component {
     RectTransform* track = nullptr;
     RectTransform* knob = nullptr;
     RectTransform* exit = nullptr;
+    RectTransform* pause = nullptr;
+    GameObject* pauseBars = nullptr;  // shown while it plays
+    GameObject* playSign = nullptr;   // shown while paused
+    Image* pauseFace = nullptr;
+    Image* pauseBase = nullptr;
     SpeedButton speeds[3];
 
     // Live pointer state.
-    enum class Press { None, Exit, Speed, Scrub, Page, Pan } press = Press::None;
+    enum class Press { None, Exit, Pause, Speed, Scrub, Page, Pan } press = Press::None;
     int pressedSpeed = 0;
     int pressedPage = -1;  // the end panel's page button pressed
     Vector2 pressAt{0.f};
@@ -53,8 +59,10 @@ class ReplayControls : public Component {
     Vector2 last{0.f};
     float pan = 0.f;  // metres toward the opponent's castle
 
+    void Refresh();
+
   protected:
-    void LateUpdate() override;
+    void LateUpdate() override { Refresh(); }
 };
 
 Ref<ReplayControls> controls;
@@ -77,7 +85,7 @@ float PanRange() {
     return 0.f;
 }
 
-void ReplayControls::LateUpdate() {
+void ReplayControls::Refresh() {
     const int n = std::max(frames(), 1);
     const int now = std::min(frame(), n);
     title->text = "REPLAY  LEVEL " + std::to_string(level());
@@ -90,6 +98,11 @@ void ReplayControls::LateUpdate() {
         b.face->color = on ? pal::kGold : pal::kGrey;
         b.base->color = on ? pal::kGoldShade : pal::kGreyShade;
     }
+    const bool held = paused();
+    if (pauseBars->activeSelf() == held) pauseBars->SetActive(!held);
+    if (playSign->activeSelf() != held) playSign->SetActive(held);
+    pauseFace->color = held ? pal::kGold : pal::kBlue;
+    pauseBase->color = held ? pal::kGoldShade : pal::kBlueShade;
     if (auto m = matchedHash()) {
         verdict->text = *m ? "SAME AS PLAYED" : "PLAYED DIFFERENTLY";
         verdict->color = *m ? pal::kGreen : pal::kRed;
@@ -174,13 +187,38 @@ void ShowReplayScreen() {
     knob->rectTransform().Place({0.f, 0.5f}, {0.f, 0.f}, {44.f, 44.f});
     knob->rectTransform().pivot = {0.5f, 0.5f};
     c->knob = &knob->rectTransform();
-    c->clock = content::ui::Label(b, "Clock", "0:00 / 0:00", 34.f, {0.f, 0.f}, {40.f, 26.f},
-                                  {260.f, 80.f}, pal::kCaption, TextAnchor::MiddleLeft);
+    // From the left: the pause, the clock; the speeds from the right.
+    RectTransform* pause = CreateRect(b, "Pause");
+    pause->Place({0.f, 0.f}, {24.f, 14.f}, {104.f, 96.f});
+    pause->pivot = {0.f, 0.f};
+    auto [pauseFace, pauseBase] =
+        Face(&pause->transform(), "", 36.f, pal::kBlue, pal::kBlueShade, 24.f);
+    c->pause = pause;
+    c->pauseFace = pauseFace;
+    c->pauseBase = pauseBase;
+    RectTransform* bars = CreateRect(&pause->transform(), "Bars");
+    bars->Place({0.5f, 0.5f}, {0.f, 5.f}, {40.f, 40.f});
+    bars->pivot = {0.5f, 0.5f};
+    for (float x : {-11.f, 11.f}) {
+        Image* bar = content::ui::Panel(&bars->transform(), "Bar", {0.5f, 0.5f}, {x, 0.f},
+                                        {12.f, 38.f}, colors::white, 4.f);
+        bar->rectTransform().pivot = {0.5f, 0.5f};
+        bar->raycastTarget = false;
+    }
+    c->pauseBars = &bars->gameObject();
+    Image* sign = CreateImage(&pause->transform(), "Play", Sprite::Triangle(), colors::white);
+    sign->rectTransform().Place({0.5f, 0.5f}, {4.f, 5.f}, {36.f, 40.f});
+    sign->rectTransform().pivot = {0.5f, 0.5f};
+    sign->raycastTarget = false;
+    c->playSign = &sign->gameObject();
+    c->playSign->SetActive(false);
+    c->clock = content::ui::Label(b, "Clock", "0:00 / 0:00", 30.f, {0.f, 0.f}, {140.f, 22.f},
+                                  {200.f, 80.f}, pal::kCaption, TextAnchor::MiddleLeft);
     c->clock->rectTransform().pivot = {0.f, 0.f};
     const int speeds[3] = {1, 2, 4};
     for (int i = 0; i < 3; ++i) {
         RectTransform* r = CreateRect(b, "Speed " + std::to_string(speeds[i]));
-        r->Place({1.f, 0.f}, {-30.f - static_cast<float>(2 - i) * 124.f, 14.f}, {112.f, 96.f});
+        r->Place({1.f, 0.f}, {-24.f - static_cast<float>(2 - i) * 110.f, 14.f}, {100.f, 96.f});
         r->pivot = {1.f, 0.f};
         auto [face, base] = Face(&r->transform(), std::to_string(speeds[i]) + "x", 36.f, pal::kGrey,
                                  pal::kGreyShade, 24.f);
@@ -194,6 +232,10 @@ void HideReplayScreen() {
     Destroy(root);
     root = nullptr;
     controls = nullptr;
+}
+
+void RefreshReplayScreen() {
+    if (ReplayControls* c = controls.get()) c->Refresh();
 }
 
 void ForgetReplayScreen() {
@@ -213,6 +255,10 @@ void ReplayScreenInput(const InputEvent& e) {
         Leave();
         return;
     }
+    if (e.kind == K::KeyDown && (e.key == KeyCode::Space || e.key == KeyCode::P)) {
+        SetPaused(!paused());
+        return;
+    }
     const Vector2 p = e.position;
     // The end panel's pages, once the match has come to its result: the viewer's to turn.
     game::EndPages* pages = FindObjectOfType<game::EndPages>();
@@ -221,6 +267,8 @@ void ReplayScreenInput(const InputEvent& e) {
         c->press = ReplayControls::Press::Pan;
         if (Inside(c->exit, p)) {
             c->press = ReplayControls::Press::Exit;
+        } else if (Inside(c->pause, p)) {
+            c->press = ReplayControls::Press::Pause;
         } else if (Inside(c->track, p, 30.f)) {
             c->press = ReplayControls::Press::Scrub;
             c->scrubFraction = TrackFraction(p);
@@ -256,6 +304,8 @@ void ReplayScreenInput(const InputEvent& e) {
         c->scrubFraction = -1.f;
     } else if (was == ReplayControls::Press::Exit && Inside(c->exit, p)) {
         Leave();
+    } else if (was == ReplayControls::Press::Pause && Inside(c->pause, p)) {
+        SetPaused(!paused());
     } else if (was == ReplayControls::Press::Speed) {
         for (const SpeedButton& b : c->speeds)
             if (b.speed == c->pressedSpeed && Inside(b.rect, p)) SetSpeed(b.speed);

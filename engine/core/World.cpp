@@ -440,6 +440,23 @@ void World::Frame(float realDt) {
     Profiler::EndFrame();
 }
 
+void World::Redraw() {
+    inFrame_ = true;
+    Input::BeginFrame();
+    for (auto& s : systems_)
+        s->Render();
+    FlushDestroyed();
+    SceneManager::Tick(*this);
+    std::vector<std::function<void()>> tasks;
+    tasks.swap(endOfFrameScratch_);
+    tasks.swap(endOfFrame_);
+    inFrame_ = false;
+    for (auto& t : tasks)
+        t();
+    tasks.clear();
+    endOfFrameScratch_.swap(tasks);
+}
+
 void World::Quit() {
     if (quit_) return;
     quit_ = true;

@@ -32,6 +32,10 @@ class World {
     // One frame of `realDt` seconds: input, fixed steps, Update, routines, LateUpdate, render,
     // end of frame, deferred destruction and scene change.
     void Frame(float realDt);
+    // A frame in which only input and drawing run: the queued input is applied (a frame
+    // filter sees it) and the systems draw what is there again. Time, the fixed steps,
+    // components and routines stand still (a paused replay must not step its match).
+    void Redraw();
     // Runs OnApplicationQuit on every live component once.
     void Quit();
     // Runs OnApplicationPause on every live component (the app went to the background).

@@ -38,6 +38,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld* o) : owner(o) {
     touching.reserve(2048);
     nextTouching.reserve(2048);
     gathered.reserve(2048);
+    broadphase.partners.reserve(32);
     gatheredOrder.reserve(2048);
     events.reserve(512);
     removedSinceStep.reserve(256);
@@ -100,16 +101,19 @@ void PhysicsWorld::Impl::Step(float dt) {
     gDeactivationTime = settings.deactivationTime;  // another world may have set its own
     Sync(true);
     int awake = 0;
+    bool lightAwake = false;
     for (auto& b : bodies) {
         // A body asleep since before the last step has neither moved nor changed speed since.
         bool wasActive = b->activeBeforeStep;
         b->activeBeforeStep = b->body->isActive();
         awake += b->activeBeforeStep;
+        lightAwake |= b->activeBeforeStep && b->body->getUserIndex2() == kLightBody;
         if (!b->activeBeforeStep && !wasActive) continue;
         b->preTransform = b->body->getWorldTransform();
         b->preLinear = FromBt(b->body->getLinearVelocity());
         b->preAngular = FromBt(b->body->getAngularVelocity());
     }
+    FindLightPartners(lightAwake);
     stepping = true;
     {
         // Apart from the layer's own work (sync, write back, gathering), so that the profile
@@ -132,6 +136,33 @@ void PhysicsWorld::Impl::Step(float dt) {
     // as its own line of the profile.
     ProfileScope delivery(ProfileSection::ContactDelivery);
     Deliver();
+}
+
+void PhysicsWorld::Impl::FindLightPartners(bool lightAwake) {
+    // A lookup among a handful of proxies beats a tree walk; past this many, the tree's.
+    constexpr size_t kMostPartners = 32;
+    broadphase.lean = false;
+    broadphase.lightMark = kLightBody;
+    broadphase.partners.clear();
+    if (!lightAwake) return;
+    uint32_t meets = 0;
+    for (int l = 0; l < 32; ++l)
+        if (settings.light(l))
+            for (int m = 0; m < 32; ++m)
+                if (LayersCollide(l, m)) meets |= 1u << m;
+    const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        const btCollisionObject* o = objects[i];
+        const auto* actor = static_cast<const Actor*>(o->getUserPointer());
+        // An object of no actor pairs with nothing (PairAllowed).
+        if (!actor || !((meets >> LayerOf(actor)) & 1u) || !o->getBroadphaseHandle()) continue;
+        if (broadphase.partners.size() == kMostPartners) {
+            broadphase.partners.clear();
+            return;
+        }
+        broadphase.partners.push_back(static_cast<const btDbvtProxy*>(o->getBroadphaseHandle()));
+    }
+    broadphase.lean = true;
 }
 
 // ---- PhysicsWorld ----

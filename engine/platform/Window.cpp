@@ -125,8 +125,8 @@ void Window::RefreshSize() {
     SDL_GL_GetDrawableSize(impl_->window, &dw, &dh);
     if (dw <= 0 || dh <= 0) return;  // minimised: keep the last size
     impl_->input.SetSizes(ww, wh, dw, dh);
-    Screen::width = dw;
-    Screen::height = dh;
+    Screen::width = Screen::windowWidth = dw;
+    Screen::height = Screen::windowHeight = dh;
 }
 
 void Window::SetSize(int width, int height) {

@@ -333,6 +333,7 @@ GlRenderer::~GlRenderer() {
         glDeleteTextures(1, &page);
     DeleteTarget(captureTarget_);
     DeleteTarget(sceneTarget_);
+    DeleteTarget(frameTarget_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
     for (const MeshProgram& p : meshPrograms_)
@@ -817,7 +818,8 @@ int GlRenderer::DrawSky(const FramePlan& plan) {
 
 GlFrameResult GlRenderer::DrawFrame(const FramePlan* plan,
                                     const std::vector<OverlaySource*>& overlays, int width,
-                                    int height, Image* capture, float sceneScale) {
+                                    int height, Image* capture, float sceneScale,
+                                    const Letterbox* shown) {
     GlFrameResult r;
     ++frame_;
     width = std::max(width, 1);
@@ -850,8 +852,12 @@ GlFrameResult GlRenderer::DrawFrame(const FramePlan* plan,
         if (plan->shadows) r.drawCalls += DrawShadowMap(*plan);
     }
 
+    const bool boxed = shown && shown->windowWidth > 0 && shown->windowHeight > 0;
     unsigned output = 0;  // the window's
-    if (capture) {
+    if (boxed) {
+        EnsureTarget(frameTarget_, width, height, true);
+        output = frameTarget_.fbo;
+    } else if (capture) {
         EnsureTarget(captureTarget_, width, height);
         output = captureTarget_.fbo;
     }
@@ -908,9 +914,39 @@ GlFrameResult GlRenderer::DrawFrame(const FramePlan* plan,
     glEnable(GL_BLEND);
     r.overlayDrawCalls = DrawOverlays(overlays, width, height);
     r.drawCalls += r.overlayDrawCalls;
+
+    if (boxed) {
+        // The frame, stretched with filtering into its rect of the window (a draw, not a blit,
+        // for the same reason as the scene's stretch), black round it.
+        width = shown->windowWidth;
+        height = shown->windowHeight;
+        unsigned window = 0;
+        if (capture) {
+            EnsureTarget(captureTarget_, width, height);
+            window = captureTarget_.fbo;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, window);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glViewport(0, 0, width, height);
+        glClearColor(0.f, 0.f, 0.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glViewport(shown->x, shown->y, std::max(shown->width, 1), std::max(shown->height, 1));
+        glUseProgram(stretchProgram_);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, frameTarget_.texture);
+        glUniform1i(uStretchScene_, 0);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++r.drawCalls;
+        glEnable(GL_BLEND);
+    }
     glBindVertexArray(0);
 
     if (capture) {
+        glBindFramebuffer(GL_FRAMEBUFFER, captureTarget_.fbo);
         capture->width = width;
         capture->height = height;
         capture->pixels.assign(static_cast<size_t>(width) * height * 4, 0);

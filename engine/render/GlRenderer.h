@@ -36,8 +36,15 @@ class GlRenderer {
     // `plan` null: clear to black and draw only the overlays. Below 1, `sceneScale` draws the
     // 3D scene into a target of that share of the width and height and stretches it over the
     // output; the overlays are drawn after at the full size, so the UI stays sharp.
+    // `shown`, when given: the frame goes into a window of its own size (`windowWidth` x
+    // `windowHeight`) at that rect, black round it, and a capture takes the whole window.
+    struct Letterbox {
+        int windowWidth = 0, windowHeight = 0;
+        int x = 0, y = 0, width = 0, height = 0;
+    };
     GlFrameResult DrawFrame(const FramePlan* plan, const std::vector<OverlaySource*>& overlays,
-                            int width, int height, Image* capture, float sceneScale = 1.f);
+                            int width, int height, Image* capture, float sceneScale = 1.f,
+                            const Letterbox* shown = nullptr);
 
   private:
     struct GpuMesh {
@@ -101,6 +108,7 @@ class GlRenderer {
     unsigned whiteTexture_ = 0;
     Target captureTarget_;  // the output, when a frame is captured
     Target sceneTarget_;    // the 3D scene, when it is drawn at a reduced size
+    Target frameTarget_;    // the whole frame, when the window shows it letterboxed
     uint64_t frame_ = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<const TextureData*, GpuTexture> textures_;

@@ -89,9 +89,17 @@ void Renderer::Render() {
         overlays.push_back(e.source);
     const bool capture = captureRequested_;
     captureRequested_ = false;
+    // A replay on a window of another shape than its match's screen: drawn at the match's size
+    // and letterboxed into the window.
+    GlRenderer::Letterbox box;
+    if (Screen::letterboxed()) {
+        const Rect s = Screen::shown();
+        box = {Screen::windowWidth,   Screen::windowHeight,      static_cast<int>(s.x),
+               static_cast<int>(s.y), static_cast<int>(s.width), static_cast<int>(s.height)};
+    }
     GlFrameResult r =
         gl_->DrawFrame(camera ? &plan_ : nullptr, overlays, w, h, capture ? &capture_ : nullptr,
-                       RenderQuality::resolutionScale());
+                       RenderQuality::resolutionScale(), Screen::letterboxed() ? &box : nullptr);
     stats_.drawCalls = r.drawCalls;
     stats_.sceneWidth = r.sceneWidth;
     stats_.sceneHeight = r.sceneHeight;

@@ -104,6 +104,26 @@ std::shared_ptr<Sprite> Sprite::Circle(int diameter) {
     return slot;
 }
 
+std::shared_ptr<Sprite> Sprite::Triangle(int size) {
+    static std::map<int, std::shared_ptr<Sprite>> cache;
+    size = std::max(4, size);
+    auto& slot = cache[size];
+    if (slot) return slot;
+    TextureData t = WhiteTexture(size, size);
+    const float n = static_cast<float>(size);
+    // Edges from the left corners to the point (n, n/2): the distance inside the nearer one.
+    const float len = std::hypot(n, n * 0.5f);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float px = x + 0.5f, py = y + 0.5f;
+            const float toUpper = (n * (n - py) - 0.5f * n * px) / len;
+            const float toLower = (n * py - 0.5f * n * px) / len;
+            SetAlpha(t, x, y, Coverage(std::min({px, toUpper, toLower})));
+        }
+    slot = FromTexture(std::move(t));
+    return slot;
+}
+
 namespace {
 std::shared_ptr<Sprite> Ramp(const Color& a, const Color& b, int steps, bool vertical) {
     steps = std::max(2, steps);

@@ -32,6 +32,9 @@ struct Sprite {
     static std::shared_ptr<Sprite> RoundedRect(float radius);
     // White disc; stretched to the rect (an ellipse on a non-square rect).
     static std::shared_ptr<Sprite> Circle(int diameterPixels = 128);
+    // White triangle pointing right (a play sign), its point at the middle of the right edge;
+    // stretched to the rect.
+    static std::shared_ptr<Sprite> Triangle(int sizePixels = 128);
     // Colour ramps, `steps` texels long: top to bottom, and left to right.
     static std::shared_ptr<Sprite> VerticalGradient(const Color& top, const Color& bottom,
                                                     int steps = 64);

@@ -5,6 +5,7 @@
 #include "game/castles/CastlesManager.h"
 #include "game/core/GameManager.h"
 #include "game/units/Player.h"
+#include "game/units/UnitKinds.h"
 
 namespace game {
 
@@ -15,10 +16,8 @@ std::optional<TargetInfos> GetAttackerPosition(PlayerType source) {
                   "attackers are listed by the GameManager, castles by the CastlesManager"))
         return std::nullopt;
     // The opponent looks at the player's attackers near its own castle, and the other way.
-    const bool ai = source == PlayerType::AI;
-    const std::vector<Player*>& list = ai ? gm->playerAttackers : gm->enemyAttackers;
-    engine::Transform* castlePoint =
-        ai ? cm->enemyCastleAttackersTarget : cm->playerCastleAttackersTarget;
+    const std::vector<Player*>& list = kAttackerKind.PoolOf(*gm, Opposite(source));
+    engine::Transform* castlePoint = cm->AttackersTarget(source);
     if (list.empty() || !castlePoint) return std::nullopt;
 
     const engine::Vector3 at = castlePoint->position();

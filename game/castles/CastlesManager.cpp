@@ -135,7 +135,7 @@ engine::Routine CastlesManager::CastlesSetter(bool isUp) {
     GameManager& gm = GameManager::Get();
     for (PlayerType side : {PlayerType::Player, PlayerType::AI}) {
         std::vector<CastleBlock*>& blocks = Blocks(side);
-        const int level = side == PlayerType::Player ? gm.castleLevel : gm.enemyCastleLevel;
+        const int level = gm.GetCastleLevel(side);
         for (int b = 0; b < level && b < static_cast<int>(blocks.size()); ++b) {
             CastleBlock* block = blocks[static_cast<size_t>(b)];
             if (!block || block->gameObject().activeSelf()) continue;  // already shown
@@ -148,30 +148,28 @@ engine::Routine CastlesManager::CastlesSetter(bool isUp) {
     co_await engine::NextFrame{};
 }
 
-float CastlesManager::BrickValue(PlayerType side) const {
+float CastlesManager::BrickValue(PlayerType side) {
     const GlobalSettings* gs = &GlobalSettings::Get();
     GameManager& gm = GameManager::Get();
-    const bool player = side == PlayerType::Player;
-    const auto& blocks = player ? playerCastleBlocks : enemyCastleBlocks;
-    const auto& health = player ? gs->playerHealthSettings : gs->enemyHealthSettings;
-    const int level = player ? gm.castleLevel : gm.enemyCastleLevel;
+    CastleSide s = Side(side);
+    const auto& health =
+        side == PlayerType::Player ? gs->playerHealthSettings : gs->enemyHealthSettings;
+    const int level = gm.GetCastleLevel(side);
     size_t bricks = 0;
-    for (const CastleBlock* b : blocks)
+    for (const CastleBlock* b : s.blocks)
         if (b && b->gameObject().activeSelf()) bricks += b->bricks.size();
     const float castleHealth = health.at(static_cast<size_t>(level - 1)).castleHealth;
     // A castle without bricks keeps the previous value instead of an infinite one.
-    if (bricks == 0) return player ? PlayerCastleBrickValue : enemyCastleBrickValue;
+    if (bricks == 0) return s.brickValue;
     return castleHealth / static_cast<float>(bricks);
 }
 
 engine::Transform* CastlesManager::GetBlockPosition(PlayerType source) {
-    const bool player = source == PlayerType::Player;
-    std::vector<CastleBlock*>& blocks = Blocks(player ? PlayerType::AI : PlayerType::Player);
+    std::vector<CastleBlock*>& blocks = Blocks(Opposite(source));
     engine::SmallVector<size_t, 32> candidates;  // a castle's storeys, in place
     for (size_t i = 0; i + 1 < blocks.size(); ++i)
         if (blocks[i] && blocks[i]->IsThereActivePlayers()) candidates.push_back(i);
-    if (candidates.empty())
-        return player ? enemyCastleAttackersTarget : playerCastleAttackersTarget;
+    if (candidates.empty()) return AttackersTarget(Opposite(source));
     size_t pick = candidates[static_cast<size_t>(
         engine::Random::Range(0, static_cast<int>(candidates.size())))];
     return blocks[pick]->GetMiddleArcherTarget();
@@ -190,7 +188,7 @@ void CastlesManager::RemoveBlockArcher(Player* p) {
 }
 
 void CastlesManager::EnablePlayersRigidBody(PlayerType source, bool setTo) {
-    bool& flag = source == PlayerType::Player ? settedToTrueRP : settedToTrueRE;
+    bool& flag = Side(source).archersWoken;
     if (setTo && flag) return;  // woken once per shot
     for (CastleBlock* b : Blocks(source)) {
         if (!b || !b->gameObject().activeSelf()) continue;
@@ -205,8 +203,7 @@ void CastlesManager::PlayUpgradeCastleEffect() {
 }
 
 bool CastlesManager::IsThereActivePlayers(PlayerType source) const {
-    const auto& blocks = source == PlayerType::Player ? playerCastleBlocks : enemyCastleBlocks;
-    for (const CastleBlock* b : blocks)
+    for (const CastleBlock* b : Blocks(source))
         if (b && b->IsThereActivePlayers()) return true;
     return false;
 }
@@ -245,6 +242,8 @@ CastlesManager::CastleSide CastlesManager::Side(PlayerType castle) {
                 .canvas = playerCanvas,
                 .blocks = playerCastleBlocks,
                 .barRoutine = playerHealthNumerator,
+                .brickValue = PlayerCastleBrickValue,
+                .archersWoken = settedToTrueRP,
                 .fallIsWin = false,
                 .canBeHealed = true};
     return {.health = enemyHealth,
@@ -256,6 +255,8 @@ CastlesManager::CastleSide CastlesManager::Side(PlayerType castle) {
             .canvas = enemyCanvas,
             .blocks = enemyCastleBlocks,
             .barRoutine = enemyHealthNumerator,
+            .brickValue = enemyCastleBrickValue,
+            .archersWoken = settedToTrueRE,
             .fallIsWin = true,
             .canBeHealed = false};
 }
@@ -271,8 +272,7 @@ void CastlesManager::SetHealth(PlayerType castle, float value) {
     Show(s.canvas);
     if (s.health <= 0.f) {
         s.health = 0.f;
-        Castle* fallen = castle == PlayerType::Player ? playerCastle : enemyCastle;
-        if (fallen)
+        if (Castle* fallen = CastleOf(castle))
             engine::audio::PlayCueAt(cues::kCastleCollapse, fallen->transform().position());
         else
             engine::audio::PlayCue(cues::kCastleCollapse);
@@ -338,7 +338,7 @@ bool CastlesManager::BrickLandHeard() {
 
 int CastlesManager::FallenBricks(PlayerType side) const {
     int fallen = 0;
-    for (CastleBlock* b : side == PlayerType::Player ? playerCastleBlocks : enemyCastleBlocks) {
+    for (CastleBlock* b : Blocks(side)) {
         if (!b || !b->gameObject().activeInHierarchy()) continue;
         for (CastleBrick* brick : b->bricks) {
             if (!brick) continue;

@@ -160,6 +160,12 @@ class CastlesManager : public CastleControl {
     float Health(PlayerType castle) const override {
         return castle == PlayerType::Player ? playerHealth : enemyHealth;
     }
+    float StartHealth(PlayerType castle) const {
+        return castle == PlayerType::Player ? playerStartHP : enemyStartHp;
+    }
+    Castle* CastleOf(PlayerType side) const {
+        return side == PlayerType::Player ? playerCastle : enemyCastle;
+    }
     void SetPlayerHealth(float value) { SetHealth(PlayerType::Player, value); }
     void SetEnemyHealth(float value) { SetHealth(PlayerType::AI, value); }
     // The match is over (isWin: the opponent's castle fell).
@@ -200,7 +206,8 @@ class CastlesManager : public CastleControl {
     void DisableExplosives();
 
     // The blocks of a side.
-    std::vector<CastleBlock*>& Blocks(PlayerType side) {
+    std::vector<CastleBlock*>& Blocks(PlayerType side) { return Side(side).blocks; }
+    const std::vector<CastleBlock*>& Blocks(PlayerType side) const {
         return side == PlayerType::Player ? playerCastleBlocks : enemyCastleBlocks;
     }
 
@@ -238,6 +245,10 @@ class CastlesManager : public CastleControl {
     // Shows (raises) or hides the dome over `side`'s castle. Raising a dome that is up changes
     // nothing.
     void CastleShieldEnabled(PlayerType side, bool IsEnabled);
+    // The node of `side`'s dome.
+    engine::Transform* ShieldNode(PlayerType side) const {
+        return side == PlayerType::Player ? playerSheild : enemySheild;
+    }
     void PlayerCastleShieldEnabled(bool IsEnabled) {
         CastleShieldEnabled(PlayerType::Player, IsEnabled);
     }
@@ -304,6 +315,8 @@ class CastlesManager : public CastleControl {
         engine::Transform* canvas;
         std::vector<CastleBlock*>& blocks;
         engine::RoutineHandle& barRoutine;
+        float& brickValue;   // health a brick of it is worth
+        bool& archersWoken;  // its archers' bodies woken in this shot
         bool fallIsWin;
         bool canBeHealed;
     };
@@ -314,7 +327,7 @@ class CastlesManager : public CastleControl {
     engine::Routine HealthAdjuster(PlayerType castle);
     void SetCastlesCanvases();
     void CreateDots();
-    float BrickValue(PlayerType side) const;
+    float BrickValue(PlayerType side);
 };
 
 }  // namespace game

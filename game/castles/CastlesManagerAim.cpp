@@ -57,8 +57,7 @@ Vector3 PositionOf(const engine::GameObject* o) {
 // The sound of a whole volley at the side's castle: one cue for all its archers.
 void VolleyCue(const CastlesManager& cm, PlayerType side, const char* cue) {
     if (!cm.IsThereActivePlayers(side)) return;
-    const Castle* castle = side == PlayerType::Player ? cm.playerCastle : cm.enemyCastle;
-    if (castle)
+    if (const Castle* castle = cm.CastleOf(side))
         engine::audio::PlayCueAt(cue, castle->transform().position());
     else
         engine::audio::PlayCue(cue);
@@ -234,14 +233,13 @@ void CastlesManager::InputCancelPlayer(float, float) {
 // --- The opponent's aim ---------------------------------------------------------------------
 
 Vector3 CastlesManager::GetTargetFromCastle(PlayerType source) {
-    const bool ai = source == PlayerType::AI;
-    const std::vector<CastleBlock*>& blocks = ai ? playerCastleBlocks : enemyCastleBlocks;
+    const std::vector<CastleBlock*>& blocks = Blocks(Opposite(source));
     // The top block carries the tower and is never a target.
     engine::SmallVector<size_t, 64> candidates;
     for (size_t i = 0; i + 1 < blocks.size(); ++i)
         if (blocks[i] && blocks[i]->IsThereActivePlayers()) candidates.push_back(i);
     if (candidates.empty()) {
-        engine::Transform* fixed = ai ? playerCastleAttackersTarget : enemyCastleAttackersTarget;
+        engine::Transform* fixed = AttackersTarget(Opposite(source));
         return fixed ? fixed->position() : Vector3(0.f);
     }
     const size_t pick = candidates[static_cast<size_t>(
@@ -250,7 +248,7 @@ Vector3 CastlesManager::GetTargetFromCastle(PlayerType source) {
 }
 
 engine::Transform* CastlesManager::GetAttackerTarget(PlayerType source) {
-    return source == PlayerType::Player ? enemyCastleAttackersTarget : playerCastleAttackersTarget;
+    return AttackersTarget(Opposite(source));
 }
 
 void CastlesManager::InputDownAI(float, float) {

@@ -24,17 +24,15 @@ constexpr float kFigureBelowTop = 190.f;
 }  // namespace
 
 float CastlesManager::HealGain(PlayerType side) const {
-    const bool player = side == PlayerType::Player;
-    const float health = player ? playerHealth : enemyHealth;
-    const float startHealth = player ? playerStartHP : enemyStartHp;
+    const float health = Health(side);
+    const float startHealth = StartHealth(side);
     if (health <= 0.f) return 0.f;
     // Health never passes the start health, so the bar ends exactly full.
     return std::clamp(startHealth - health, 0.f, kCastleHealAmount);
 }
 
 void CastlesManager::Heal(PlayerType source) {
-    const bool player = source == PlayerType::Player;
-    if ((player ? playerHealth : enemyHealth) <= 0.f) return;  // a destroyed castle is not rebuilt
+    if (Health(source) <= 0.f) return;  // a destroyed castle is not rebuilt
     std::vector<CastleBlock*>& blocks = Blocks(source);
 
     // The block with the most fallen bricks, the lowest on a tie; every block takes part.
@@ -60,7 +58,7 @@ void CastlesManager::Heal(PlayerType source) {
 
     const float gain = HealGain(source);
     if (gain > 0.f) SetHealth(source, gain);
-    engine::Transform* canvas = player ? playerCanvas : enemyCanvas;
+    engine::Transform* canvas = Side(source).canvas;
     DamageIndicator* di = DamageIndicator::Find();
     engine::Camera* cam = engine::Camera::main();
     if (di && canvas && cam) {

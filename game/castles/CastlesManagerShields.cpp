@@ -18,7 +18,7 @@ CastleShield* DomeOf(engine::Transform* node) {
 }  // namespace
 
 void CastlesManager::CastleShieldEnabled(PlayerType side, bool IsEnabled) {
-    engine::Transform* node = side == PlayerType::Player ? playerSheild : enemySheild;
+    engine::Transform* node = ShieldNode(side);
     if (!node) return;
     engine::GameObject& dome = node->gameObject();
     if (dome.activeSelf() == IsEnabled) return;  // a dome that is up keeps its clock
@@ -36,12 +36,12 @@ void CastlesManager::CheckForEnemyShield() {
 }
 
 bool CastlesManager::IsCastleShieldUp(PlayerType side) const {
-    engine::Transform* node = side == PlayerType::Player ? playerSheild : enemySheild;
+    engine::Transform* node = ShieldNode(side);
     return node && node->gameObject().activeInHierarchy();
 }
 
 float CastlesManager::CastleShieldRemaining(PlayerType side) const {
-    const CastleShield* dome = DomeOf(side == PlayerType::Player ? playerSheild : enemySheild);
+    const CastleShield* dome = DomeOf(ShieldNode(side));
     return dome ? dome->remaining() : 0.f;
 }
 

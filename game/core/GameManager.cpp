@@ -347,6 +347,22 @@ void GameManager::UpgradeArchersCount() {
     PurchaseMade();
 }
 
+GameManager::MatchSide GameManager::Side(PlayerType side) {
+    if (side == PlayerType::Player)
+        return {.castleLevel = castleLevel,
+                .arrowDamage = arrowDamageGame,
+                .logStart = playerLogStartPosition,
+                .standLine = PlayerMiddleArchersStopPostion,
+                .standSlots = archersPositionContainerPlayer,
+                .shieldTimer = playerAttackersShieldNumerator};
+    return {.castleLevel = enemyCastleLevel,
+            .arrowDamage = enemyArrowDamageGame,
+            .logStart = enemyLogStartPosition,
+            .standLine = EnemyMiddleArchersStopPostion,
+            .standSlots = archersPositionContainerEnemy,
+            .shieldTimer = enemyAttackersShieldNumerator};
+}
+
 int GameManager::GetCastleLevel(PlayerType side) const {
     return side == PlayerType::Player ? castleLevel : enemyCastleLevel;
 }

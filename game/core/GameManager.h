@@ -23,6 +23,9 @@ class Log;
 inline constexpr int kEnemyCastleTargetId = 666;
 inline constexpr int kPlayerCastleTargetId = 696;
 inline constexpr int kShieldTargetId = 108;
+constexpr int CastleTargetId(PlayerType castle) {
+    return castle == PlayerType::Player ? kPlayerCastleTargetId : kEnemyCastleTargetId;
+}
 struct AttackersContainer {
     engine::Transform* player = nullptr;
     int id = 0;
@@ -208,6 +211,19 @@ class GameManager : public engine::Component {
         enemyArchersSender, playerCannoneersSender, enemyCannoneersSender;
     float attackeArmyDistance = 10.f;
     engine::RoutineHandle playerAttackersShieldNumerator, enemyAttackersShieldNumerator;
+
+    // One side's share of the fields above that come in pairs, so code for "this side" reads the
+    // same way for both (a unit kind's pools, counts, senders and anchors are read through its
+    // row, game/units/UnitKinds.h).
+    struct MatchSide {
+        int& castleLevel;
+        float& arrowDamage;  // of the side's arrows in the match
+        engine::Transform* logStart;
+        engine::Transform* standLine;                 // where the middle archers stop
+        std::vector<PositionsContainer>& standSlots;  // their places on it
+        engine::RoutineHandle& shieldTimer;           // drops the units' shields
+    };
+    MatchSide Side(PlayerType side);
 
     // The progression was loaded in this scene, so saving it keeps the player's values.
     bool dataLoaded() const { return dataLoaded_; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "game/framework/PanelType.h"
 
 // Enumerations shared across the game. Plain integer values from 0: they are stored in scenes,
@@ -7,6 +9,15 @@
 namespace game {
 
 enum class PlayerType : int { Player = 0, AI = 1 };
+
+// The side facing `side`.
+constexpr PlayerType Opposite(PlayerType side) {
+    return side == PlayerType::Player ? PlayerType::AI : PlayerType::Player;
+}
+// `side` as an index into what is kept per side: [Player, AI].
+constexpr std::size_t SideIndex(PlayerType side) {
+    return side == PlayerType::Player ? 0 : 1;
+}
 
 enum class CharacterType : int {
     Archer = 0,

@@ -72,18 +72,18 @@ CastleShape Shape(const std::vector<CastleBlock*>& blocks, StoreyOf storeyOf) {
 
 }  // namespace
 
-CastleShape CameraFraming::ShapeOf(bool playerSide) {
+CastleShape CameraFraming::ShapeOf(PlayerType side) {
     const CastlesManager* cm = CastlesManager::Find();
     if (!cm) return Shape({}, [](size_t, const CastleBlock&, Box&) { return false; });
-    return Shape(playerSide ? cm->playerCastleBlocks : cm->enemyCastleBlocks,
+    return Shape(cm->Blocks(side),
                  [](size_t, const CastleBlock& b, Box& box) { return LaidStorey(b, box); });
 }
 
-CastleShape CameraFraming::KeptShapeOf(bool playerSide) {
+CastleShape CameraFraming::KeptShapeOf(PlayerType side) {
     const CastlesManager* cm = CastlesManager::Find();
-    if (!cm) return ShapeOf(playerSide);
-    const auto& blocks = playerSide ? cm->playerCastleBlocks : cm->enemyCastleBlocks;
-    std::vector<Storey>& kept = storeys_[playerSide ? 0 : 1];
+    if (!cm) return ShapeOf(side);
+    const auto& blocks = cm->Blocks(side);
+    std::vector<Storey>& kept = storeys_[SideIndex(side)];
     bool stale = posesSeen_ != CastleBrick::posesRecorded || castlesSeen_ != cm ||
                  kept.size() != blocks.size();
     for (size_t i = 0; !stale && i < blocks.size(); ++i)
@@ -114,8 +114,8 @@ CameraFraming::Signature CameraFraming::Current() {
     s.width = engine::Screen::width;
     s.height = engine::Screen::height;
     if (bands) s.bands = bands();
-    s.player = KeptShapeOf(true);
-    s.enemy = KeptShapeOf(false);
+    s.player = KeptShapeOf(PlayerType::Player);
+    s.enemy = KeptShapeOf(PlayerType::AI);
     // Both sides' storeys are up to date with every pose recorded so far.
     posesSeen_ = CastleBrick::posesRecorded;
     castlesSeen_ = CastlesManager::Find();

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/core/Types.h"
 #include "game/shooting/Framing.h"
 
 namespace game {
@@ -32,9 +33,9 @@ class CameraFraming : public engine::Component {
     // it the reference layout's bands are taken.
     std::function<ScreenBands()> bands;
 
-    // The castles' shown storeys, as the castle controller holds them (both empty without one).
+    // A castle's shown storeys, as the castle controller holds them (empty without one).
     // Walks every brick; the framing itself keeps the storeys and walks only the blocks.
-    static CastleShape ShapeOf(bool playerSide);
+    static CastleShape ShapeOf(PlayerType side);
     // Works both framings out again now.
     void Reframe(bool jump);
     const CameraPose& matchPose() const { return match_; }
@@ -60,8 +61,8 @@ class CameraFraming : public engine::Component {
         Box box;
         bool any = false;
     };
-    CastleShape KeptShapeOf(bool playerSide);
-    std::vector<Storey> storeys_[2];
+    CastleShape KeptShapeOf(PlayerType side);
+    std::vector<Storey> storeys_[2];  // by side
     uint64_t posesSeen_ = 0;
     const void* castlesSeen_ = nullptr;
 

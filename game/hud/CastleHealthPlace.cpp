@@ -17,7 +17,7 @@ void CastleHealthPlace::LateUpdate() {
     auto* rect = GetComponent<engine::ui::RectTransform>();
     engine::Camera* cam = engine::Camera::main();
     if (!rect) return;
-    const CastleShape shape = CameraFraming::ShapeOf(playerSide);
+    const CastleShape shape = CameraFraming::ShapeOf(side);
     bool shown = cam && !shape.topStorey.empty() &&
                  (!shownWith || shownWith->gameObject().activeInHierarchy());
     // The highest point of the storey's top (over its archers' heads) and its middle across.

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/core/Types.h"
 
 namespace engine {
 class Transform;
@@ -19,7 +20,7 @@ namespace game {
 // shown. Runs after the camera has moved.
 class CastleHealthPlace : public engine::Component {
   public:
-    bool playerSide = true;
+    PlayerType side = PlayerType::Player;
     engine::Transform* shownWith = nullptr;
     // Where the top bar ends (a mark in the safe area); the display stays under it.
     engine::Ref<engine::ui::RectTransform> keepBelow;

@@ -228,7 +228,9 @@ void UIManager::WriteCosts() {
 void UIManager::ShowHealGain(float gain) {
     if (!heal_gain_T) return;
     const int whole = std::max(0, static_cast<int>(std::trunc(gain)));
-    std::string text = "+" + std::to_string(whole);
+    // Appended rather than "+" + to_string: GCC 12 warns (-Wrestrict) on that form wrongly.
+    std::string text(1, '+');
+    text += std::to_string(whole);
     if (heal_gain_T->text != text) heal_gain_T->text = std::move(text);
     heal_gain_T->color.w = whole > 0 ? 1.f : kDimmedFigureAlpha;
 }

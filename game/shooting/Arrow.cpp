@@ -50,13 +50,12 @@ void Arrow::Initilize(PlayerType t) {
     const GlobalSettings& gs = GlobalSettings::Get();
     playerFirstStartLevel = gm.playerLevelStartCastleLevel;
     enemyFirstStartLevel = gm.enemyLevelStartCastleLevel;
-    damage = t == PlayerType::AI ? gm.enemyArrowDamageGame : gm.arrowDamageGame;
+    damage = gm.Side(t).arrowDamage;
     if (!arrowCollider) arrowCollider = GetComponent<engine::Collider>();
     source = t;
     xAccurecy = 1.f - gs.xAccuracy / 100.f;
     zAccurecy = 1.f - gs.zAccuracy / 100.f;
-    int level = 1;
-    level = t == PlayerType::Player ? gm.castleLevel : gm.enemyCastleLevel;
+    const int level = gm.GetCastleLevel(t);
     explosionForce = gs.explosionForce / static_cast<float>(std::max(level, 1));
 }
 

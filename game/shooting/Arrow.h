@@ -97,9 +97,7 @@ class Arrow : public engine::Component {
     bool IsInHand() const { return !isShooted && parentHand && transform().parent() == parentHand; }
 
     // The side opposite to the shooter, whose castle a hit costs.
-    PlayerType sideHit() const {
-        return source == PlayerType::Player ? PlayerType::AI : PlayerType::Player;
-    }
+    PlayerType sideHit() const { return Opposite(source); }
 
   protected:
     void Awake() override;

@@ -8,6 +8,7 @@
 #include "game/core/LevelManager.h"
 #include "game/core/MatchStats.h"
 #include "game/units/Player.h"
+#include "game/units/UnitKinds.h"
 
 namespace game {
 
@@ -29,12 +30,9 @@ template <class F>
 void ForEachWalker(const GameManager& gm, PlayerType side, F&& f) {
     const bool player = side == PlayerType::Player;
     const UnitList lists[] = {
-        {player ? gm.playerAttackers : gm.enemyAttackers,
-         player || gm.activeAttackersCountEnemy > 0},
-        {player ? gm.playerArchers : gm.enemyArchers,
-         (player ? gm.activeMiddleArchersCountPlayer : gm.activeMiddleArchersCountEnemy) > 0},
-        {player ? gm.playerGiants : gm.enemyGiants,
-         (player ? gm.activeGiantCountPlayer : gm.activeGiantCountEnemy) > 0},
+        {kAttackerKind.PoolOf(gm, side), player || kAttackerKind.CountOf(gm, side) > 0},
+        {kMiddleArcherKind.PoolOf(gm, side), kMiddleArcherKind.CountOf(gm, side) > 0},
+        {kGiantKind.PoolOf(gm, side), kGiantKind.CountOf(gm, side) > 0},
     };
     for (const UnitList& list : lists) {
         if (!list.inPlay) continue;
@@ -68,8 +66,7 @@ bool GameManager::CanUseLogBooster() const {
 void GameManager::SetShield(PlayerType type, bool enable) {
     ForEachWalker(*this, type, [enable](Player& p) { p.SetCharacterShield(enable); });
     if (!enable) return;
-    engine::RoutineHandle& timer =
-        type == PlayerType::Player ? playerAttackersShieldNumerator : enemyAttackersShieldNumerator;
+    engine::RoutineHandle& timer = Side(type).shieldTimer;
     StopRoutine(timer);
     timer = StartRoutine(AttackerShieldTimer(type));
     ++MatchStats::current.of(type).shield;

@@ -22,8 +22,7 @@ Log* GameManager::MakeLog(const engine::Template& t, PlayerType side) {
 bool GameManager::LaunchLog(PlayerType source) {
     Log* log = LogOf(source);
     if (!log) return false;
-    engine::Transform* start =
-        source == PlayerType::Player ? playerLogStartPosition : enemyLogStartPosition;
+    engine::Transform* start = Side(source).logStart;
     if (!KF_CHECK(start != nullptr, "a log sets off from its side's start point")) return false;
     engine::Vector3 at = start->position();
     at.y = Log::kStartHeight;

@@ -11,10 +11,6 @@ namespace game {
 
 namespace {
 
-PlayerType Other(PlayerType side) {
-    return side == PlayerType::Player ? PlayerType::AI : PlayerType::Player;
-}
-
 Player* FirstAvailable(const std::vector<Player*>& list, int& index) {
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i] && list[i]->IsAvailableToGetAttacked()) {
@@ -49,7 +45,7 @@ int* GameManager::ActiveCounter(PlayerType side, CharacterType kind) {
 
 AttackersContainer& GameManager::GetTarget(PlayerType source, CharacterType sourceCharacterType) {
     ac.Clear();
-    const PlayerType other = Other(source);
+    const PlayerType other = Opposite(source);
     const bool playerAsks = source == PlayerType::Player;
     int index = 0;
 
@@ -82,12 +78,7 @@ AttackersContainer& GameManager::GetTarget(PlayerType source, CharacterType sour
     auto castle = [&]() -> AttackersContainer& {
         // A field without castles (a test of units alone) has no castle to attack.
         CastleControl* cm = CastleControl::current.get();
-        if (playerAsks)
-            ac = {cm ? cm->AttackersTarget(PlayerType::AI) : nullptr, kEnemyCastleTargetId,
-                  TargetType::Castle};
-        else
-            ac = {cm ? cm->AttackersTarget(PlayerType::Player) : nullptr, kPlayerCastleTargetId,
-                  TargetType::Castle};
+        ac = {cm ? cm->AttackersTarget(other) : nullptr, CastleTargetId(other), TargetType::Castle};
         return ac;
     };
     if (ActiveCount(other, CharacterType::Attacker) <= 0) return castle();
@@ -139,7 +130,7 @@ AttackersContainer& GameManager::GetTarget(PlayerType source, CharacterType sour
 }
 
 engine::Transform* GameManager::GetMiddleArcherTarget(PlayerType source, bool shootToCastle) {
-    const PlayerType other = Other(source);
+    const PlayerType other = Opposite(source);
     int index = 0;
     for (CharacterType kind :
          {CharacterType::Giant, CharacterType::Attacker, CharacterType::MiddleArcher})
@@ -171,14 +162,14 @@ bool GameManager::CanDamageTarget(PlayerType source, int id, TargetType targetTy
         case TargetType::Character:
         case TargetType::Archer:
         case TargetType::Giant: {
-            const std::vector<Player*>& list = UnitsOf(Other(source), KindOf(targetType));
+            const std::vector<Player*>& list = UnitsOf(Opposite(source), KindOf(targetType));
             return id >= 0 && static_cast<size_t>(id) < list.size() && list[id] &&
                    list[id]->IsAvailableToGetAttacked();
         }
         case TargetType::Castle: {
             CastleControl* cm = CastleControl::current.get();
             if (!cm) return false;
-            return cm->Health(Other(source)) > 0.f;
+            return cm->Health(Opposite(source)) > 0.f;
         }
         case TargetType::Cannoneer:
             break;
@@ -189,11 +180,11 @@ bool GameManager::CanDamageTarget(PlayerType source, int id, TargetType targetTy
 void GameManager::DamageTarget(PlayerType source, int id, float damage, TargetType targetType) {
     if (targetType == TargetType::Castle || targetType == TargetType::Cannoneer) return;
     if (!CanDamageTarget(source, id, targetType)) return;
-    UnitsOf(Other(source), KindOf(targetType))[static_cast<size_t>(id)]->GetHit(damage, false);
+    UnitsOf(Opposite(source), KindOf(targetType))[static_cast<size_t>(id)]->GetHit(damage, false);
 }
 
 void GameManager::UpdateAttackersTarget(PlayerType source, CharacterType updateFor) {
-    const PlayerType other = Other(source);
+    const PlayerType other = Opposite(source);
     // Which of the other side's lists re-chooses, and whether its members need only be enabled
     // (the army) or available.
     CharacterType kind = updateFor;
@@ -220,35 +211,18 @@ void GameManager::UpdateAttackersTarget(PlayerType source, CharacterType updateF
 }
 
 void GameManager::ClearAttacker(PlayerType type, CharacterType characterType, int archerIndex) {
-    const bool player = type == PlayerType::Player;
-    switch (characterType) {
-        case CharacterType::MiddleArcher: {
-            --*ActiveCounter(type, characterType);
-            auto& slots = player ? archersPositionContainerPlayer : archersPositionContainerEnemy;
-            if (archerIndex >= 0 && static_cast<size_t>(archerIndex) < slots.size())
-                slots[static_cast<size_t>(archerIndex)].index = 99;
-            break;
-        }
-        case CharacterType::Giant:
-        case CharacterType::Attacker:
-            --*ActiveCounter(type, characterType);
-            break;
-        case CharacterType::Archer:
-        case CharacterType::Cannonier:
-            break;  // the cannoneer count only rises
-    }
+    const UnitKind& kind = UnitKindOf(characterType);
+    if (kind.sent && kind.countsTheLiving) --kind.Of(*this, type).count;
+    if (kind.backInPool) kind.backInPool(*this, type, archerIndex);
 }
 
 void GameManager::AddPlayer(Player* p) {
-    if (p)
-        (p->character.playerType == PlayerType::Player ? playerAttackers : enemyAttackers)
-            .push_back(p);
+    if (p) kAttackerKind.Of(*this, p->character.playerType).pool.push_back(p);
 }
 
 bool GameManager::CheckPlayer(const Player* p, int index) const {
     if (!p || index < 0) return false;
-    const auto& list =
-        p->character.playerType == PlayerType::Player ? playerAttackers : enemyAttackers;
+    const auto& list = kAttackerKind.PoolOf(*this, p->character.playerType);
     return static_cast<size_t>(index) < list.size() && list[static_cast<size_t>(index)] == p;
 }
 

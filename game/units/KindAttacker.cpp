@@ -54,8 +54,7 @@ engine::Routine Activate(GameManager& gm, PlayerType source) {
     Vector3 spawn = anchor->position();  // the spawn point when no level object gives one
     anchor->SetPosition(Vector3(0.f, -2.f, 0.f));
     anchor->gameObject().SetActive(true);
-    anchor->SetRotation(
-        engine::math::LookRotation(player ? engine::math::kForward : -engine::math::kForward));
+    anchor->SetRotation(engine::math::LookRotation(Ahead(source)));
     if (Level* level = Level::Find())
         spawn = player ? level->GetPlayerSpawnPosition() : level->GetEnemySpawnPosition();
     spawn.y = 1.f;

@@ -190,6 +190,7 @@ const UnitKind kCannoneerKind{
     .anchors = {&GameManager::PlayerCannoneersSpawnPostion,
                 &GameManager::EnemyCannoneersSpawnPostion},
     .sentStat = &SideStats::cannoneers,
+    .countsTheLiving = false,
     .ready = Ready,
     .activate = Activate,
     .speedFields = {&Character::flySpeed, &Character::bompSpeed},

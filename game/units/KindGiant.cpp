@@ -78,7 +78,7 @@ void ShieldUp(Player& p) {
     if (p.character.animator) p.character.animator->SetInteger("State", 5);
     // An empty target: the giant stands still behind its shield.
     p.target = nullptr;
-    p.targetIndex = 108;
+    p.targetIndex = kShieldTargetId;
     p.character.targetType = TargetType::Character;
     if (p.character.navAgent) p.character.navAgent->SetStopped(true);
     if (p.shield) p.shield->gameObject().SetActive(true);

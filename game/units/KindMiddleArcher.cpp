@@ -44,18 +44,17 @@ engine::Routine Activate(GameManager& gm, PlayerType source) {
         co_await engine::NextFrame{};
     }
     engine::Transform* anchor = side.anchor;
-    engine::Transform* stop =
-        player ? gm.PlayerMiddleArchersStopPostion : gm.EnemyMiddleArchersStopPostion;
+    GameManager::MatchSide match = gm.Side(source);
+    engine::Transform* stop = match.standLine;
     if (!KF_CHECK(anchor != nullptr && stop != nullptr,
                   "middle archers rise at their side's anchor and stand at its stop line"))
         co_return;
-    anchor->SetRotation(
-        engine::math::LookRotation(player ? engine::math::kForward : -engine::math::kForward));
+    anchor->SetRotation(engine::math::LookRotation(Ahead(source)));
     Vector3 at = anchor->position();
     at.y = -2.f;
     anchor->SetPosition(at);
 
-    auto& slots = player ? gm.archersPositionContainerPlayer : gm.archersPositionContainerEnemy;
+    auto& slots = match.standSlots;
     const float standLine = stop->position().z;
     for (Player* p : members) {
         p->SetEnabled(false);
@@ -206,6 +205,13 @@ void Retarget(Player& p) {
     p.stopPlayer = false;
 }
 
+// The stand slot a member held is free again.
+void FreeSlot(GameManager& gm, PlayerType side, int member) {
+    auto& slots = gm.Side(side).standSlots;
+    if (member >= 0 && static_cast<size_t>(member) < slots.size())
+        slots[static_cast<size_t>(member)].index = 99;
+}
+
 void Fallen(Player& p) {
     p.SetAimWeight(0.f);
     p.SetProjectilesEnabled(false);
@@ -246,6 +252,7 @@ const UnitKind kMiddleArcherKind{
     .senders = {&GameManager::playerArchersSender, &GameManager::enemyArchersSender},
     .anchors = {&GameManager::archersPlayerParent, &GameManager::archersEnemyParent},
     .sentStat = &SideStats::archers,
+    .backInPool = FreeSlot,
     .ready = Ready,
     .activate = Activate,
     .speedFields = {&Character::runSpeed, &Character::turnSpeed},

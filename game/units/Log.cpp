@@ -1,4 +1,5 @@
 #include "game/units/Log.h"
+#include "game/units/UnitKinds.h"
 
 #include <algorithm>
 #include <vector>
@@ -50,9 +51,8 @@ void Log::Initialize(PlayerType t) {
     const GlobalSettings& gs = GlobalSettings::Get();
     if (logTransform) logTransform->SetLocalScale(Vector3(0.f));
     source = t;
-    const bool player = t == PlayerType::Player;
-    overlapLayer = player ? gs.enemyobjectsLayer : gs.playerobjectsLayer;
-    dir = player ? engine::math::kForward : -engine::math::kForward;
+    overlapLayer = t == PlayerType::Player ? gs.enemyobjectsLayer : gs.playerobjectsLayer;
+    dir = Ahead(t);
     moveSpeed = gs.logMoveSpeed;
     // The animator's parameter exists from set-up, so that the first launch adds no entry.
     if (anim) anim->SetBool("Start", false);

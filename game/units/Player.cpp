@@ -40,7 +40,7 @@ Vector3 Lerp(Vector3 a, Vector3 b, float k) {
 }  // namespace
 
 PlayerType Player::otherSide() const {
-    return character.playerType == PlayerType::Player ? PlayerType::AI : PlayerType::Player;
+    return Opposite(character.playerType);
 }
 
 void Player::Awake() {

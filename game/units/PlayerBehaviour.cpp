@@ -51,9 +51,8 @@ void Player::SetTarget(const AttackersContainer& ac) {
     // A unit found out of reach is not chased again: the other castle instead.
     if (chosen.player && chosen.player == unreachable_ && chosen.tt != TargetType::Castle)
         if (CastleControl* cm = CastleControl::current.get()) {
-            const bool player = character.playerType == PlayerType::Player;
-            chosen = {cm->AttackersTarget(otherSide()),
-                      player ? kEnemyCastleTargetId : kPlayerCastleTargetId, TargetType::Castle};
+            chosen = {cm->AttackersTarget(otherSide()), CastleTargetId(otherSide()),
+                      TargetType::Castle};
         }
     if (chosen.player != target) stuckTimer_ = 0.f;  // headway is watched per target
     targetIndex = chosen.id;

@@ -10,10 +10,6 @@ namespace {
 // Made at load time (constant initialisation), in the order the pools are made.
 const UnitKind* const kRows[] = {&kAttackerKind, &kMiddleArcherKind, &kGiantKind, &kCannoneerKind,
                                  &kCastleArcherKind};
-
-size_t SideIndex(PlayerType side) {
-    return side == PlayerType::Player ? 0 : 1;
-}
 }  // namespace
 
 std::span<const UnitKind* const> UnitKinds() {
@@ -29,6 +25,10 @@ const UnitKind& UnitKindOf(CharacterType kind) {
 
 bool IsFreeMember(const Player* p) {
     return p && !p->enabled() && !p->gameObject().activeSelf();
+}
+
+engine::Vector3 Ahead(PlayerType side) {
+    return side == PlayerType::Player ? engine::math::kForward : -engine::math::kForward;
 }
 
 float StopDistanceBefore(TargetType tt) {

@@ -49,6 +49,12 @@ struct UnitKind {
     std::array<engine::RoutineHandle GameManager::*, 2> senders{};
     std::array<engine::Transform * GameManager::*, 2> anchors{};
     int SideStats::*sentStat = nullptr;  // the report's count of sends
+    // The count is of members on the field, and falls as one goes back to its pool; else it is
+    // of every member ever sent, and only rises.
+    bool countsTheLiving = true;
+    // A member of the side back in its pool (at the end of its death): the kind's own
+    // bookkeeping, after the count. `member` is its myBlock.
+    void (*backInPool)(GameManager&, PlayerType side, int member) = nullptr;
     // Whether a send of the side can go now: free members, and the kind's own rule.
     bool (*ready)(const GameManager&, PlayerType side) = nullptr;
     // The send: places free members and brings them onto the field (the side's sender).
@@ -105,6 +111,9 @@ const UnitKind& UnitKindOf(CharacterType kind);
 
 // A pooled member that may be sent: component disabled and object hidden.
 bool IsFreeMember(const Player* p);
+
+// The way a side's units face and go: toward the other side's castle.
+engine::Vector3 Ahead(PlayerType side);
 
 // How far short of a target of type `tt` a walking unit stops: the settings'
 // characterStopDistance, nearer to a giant.

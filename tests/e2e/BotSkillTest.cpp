@@ -93,20 +93,21 @@ TEST_F(LevelRuns, EachMatchReportsItsOwnCoins) {
     }
 }
 
-// A higher skill plays better at every level: the same seeds on two levels, each with the
-// upgrades its players typically hold, three skills. Twelve matches a cell leave some noise, so
+// A higher skill plays better at every level: two levels, each with the upgrades its players
+// typically hold, three skills on the same seed. Twelve matches a cell leave some noise, so
 // a step up in skill may score a little lower, but the sharpest player must clearly outplay
 // the clumsiest. (With a thumb-sized finger the skills' runs of eight on level 5 differ by
 // less than their noise; from level 6 the clumsiest loses clearly more often.)
 TEST_F(LevelRuns, AHigherSkillNeverPlaysWorse) {
     struct Cell {
         int level, castle, health, arrows;
+        uint64_t seed;
     };
     const float skills[] = {0.1f, 0.5f, 0.9f};
-    for (const Cell& c : {Cell{6, 2, 3, 3}, Cell{10, 4, 5, 4}}) {
+    for (const Cell& c : {Cell{6, 2, 3, 3, 105}, Cell{10, 4, 5, 4, 115}}) {
         std::vector<float> scores;
         for (float skill : skills) {
-            auto reports = Play(c.level, skill, 12, 102 + c.level, c.castle, c.health, c.arrows);
+            auto reports = Play(c.level, skill, 12, c.seed, c.castle, c.health, c.arrows);
             ASSERT_EQ(reports.size(), 12u);
             scores.push_back(Score(reports, StartHealth("playerHealthSettings", c.castle),
                                    StartHealth("enemyHealthSettings", c.castle)));

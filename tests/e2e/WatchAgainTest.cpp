@@ -15,7 +15,9 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/bot/NamedObjects.h"
@@ -54,6 +56,7 @@ class WatchAgain : public TestWorld {
     // One shown frame as the window runs it: the frames its plan asks for.
     void ShownFrame() {
         const replay::FramePlan plan = replay::PlanFrame(1);
+        if (plan.steps == 0) world->Redraw();
         for (int i = 0; i < plan.steps; ++i)
             world->Frame(1.f / 60.f);
     }
@@ -92,6 +95,88 @@ engine::ui::RectTransform* FindRect(const std::string& name, const std::string& 
         return go->GetComponent<engine::ui::RectTransform>();
     }
     return nullptr;
+}
+
+TEST_F(WatchAgain, TheViewerPausesAndResumesAReplayAndScrubsItWhilePaused) {
+    const MatchRecord match = PlayMatch();
+    for (int i = 0; i < 180; ++i)
+        ShownFrame();
+    Tap(FindRect("Watch Again"));
+    ASSERT_TRUE(replay::Watching());
+    for (int i = 0; i < 120; ++i)
+        ShownFrame();
+    std::map<int, uint64_t> states;  // playing through, for the scrub's stops below
+    const int mark = match.frames / 2;
+
+    Tap(FindRect("Pause", "Controls"));
+    ASSERT_TRUE(replay::paused()) << "the replay bar's pause";
+    const int at = replay::frame();
+    const uint64_t state = game::MatchStateHash();
+    const int clock = engine::Time::frameCount;
+    for (int i = 0; i < 90; ++i)
+        ShownFrame();
+    EXPECT_EQ(replay::frame(), at) << "the match stands still";
+    EXPECT_EQ(game::MatchStateHash(), state);
+    EXPECT_EQ(engine::Time::frameCount, clock);
+    Tap(FindRect("Pause", "Controls"));
+    EXPECT_FALSE(replay::paused()) << "and goes on at a second tap";
+    const int resumed = replay::frame();
+    ShownFrame();
+    EXPECT_EQ(replay::frame(), resumed + 1);
+
+    // The keyboard's pause, and a scrub while paused: it lands and stays paused there.
+    for (int i = 0; i < 60 * 400 && replay::frame() < mark; ++i)
+        ShownFrame();
+    states[mark] = game::MatchStateHash();
+    engine::Input::KeyDown(engine::KeyCode::Space);
+    ShownFrame();
+    engine::Input::KeyUp(engine::KeyCode::Space);
+    ShownFrame();
+    ASSERT_TRUE(replay::paused()) << "the space bar";
+    replay::Seek(at);
+    ShownFrame();
+    EXPECT_EQ(replay::frame(), at) << "scrubbed back";
+    EXPECT_EQ(game::MatchStateHash(), state) << "to the state it had there";
+    ShownFrame();
+    EXPECT_EQ(replay::frame(), at) << "still paused";
+    replay::Seek(mark);
+    ShownFrame();
+    EXPECT_EQ(game::MatchStateHash(), states[mark]) << "and forward again";
+    engine::Input::KeyDown(engine::KeyCode::P);
+    ShownFrame();
+    EXPECT_FALSE(replay::paused()) << "P";
+    RunToEnd();
+    EXPECT_TRUE(replay::matchedHash().value_or(false)) << "the pauses left the match as it was";
+}
+
+TEST_F(WatchAgain, InAWindowOfAnotherShapeTheViewersTapsLandOnTheLetterboxedControls) {
+    PlayMatch();
+    for (int i = 0; i < 180; ++i)
+        ShownFrame();
+    Tap(FindRect("Watch Again"));
+    ASSERT_TRUE(replay::Watching());
+    ShownFrame();
+    // The window turned to landscape: the match stays on its portrait screen, fitted in.
+    engine::Screen::windowWidth = 1280;
+    engine::Screen::windowHeight = 720;
+    ShownFrame();
+    ASSERT_EQ(engine::Screen::width, 540);
+    const engine::Rect box = engine::Screen::shown();
+    ASSERT_LT(box.width, 1280.f);
+    // Where the pause shows in the window.
+    const engine::Rect r = FindRect("Pause", "Controls")->screenRect();
+    const engine::Vector2 p{box.x + (r.x + r.width / 2.f) * box.width / 540.f,
+                            box.y + (r.y + r.height / 2.f) * box.height / 960.f};
+    engine::Input::PointerMove(p);
+    engine::Input::PointerDown(p);
+    ShownFrame();
+    engine::Input::PointerUp(p);
+    ShownFrame();
+    EXPECT_TRUE(replay::paused()) << "the tap landed on the pause the viewer sees";
+    replay::Leave();
+    ShownFrame();
+    EXPECT_EQ(engine::Screen::width, 1280) << "the game goes on at the window's size";
+    EXPECT_EQ(engine::Screen::height, 720);
 }
 
 // How visible an object is drawn: the groups' alpha over it, multiplied.

@@ -82,7 +82,7 @@ TEST_P(FramingWindow, TheMatchShowsSkyAtTheTopAndThePlayersCastleAboveTheTray) {
 
     // The player's top storey with its archers, as the camera sees it: clear of every piece of
     // the tray, and its stone on the screen there.
-    const game::CastleShape mine = game::CameraFraming::ShapeOf(true);
+    const game::CastleShape mine = game::CameraFraming::ShapeOf(game::PlayerType::Player);
     ASSERT_FALSE(mine.topStorey.empty());
     engine::Camera* cam = engine::Camera::main();
     Vector2 lo(1e9f), hi(-1e9f);

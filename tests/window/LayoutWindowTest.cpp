@@ -183,8 +183,8 @@ class Layout : public GameWindow {
                     << pieces[i].name << " " << Describe(pieces[i].rect) << " and "
                     << pieces[j].name << " " << Describe(pieces[j].rect);
         CheckTopBarRow(pieces, safe);
-        const game::CastleShape mine = game::CameraFraming::ShapeOf(true);
-        const game::CastleShape theirs = game::CameraFraming::ShapeOf(false);
+        const game::CastleShape mine = game::CameraFraming::ShapeOf(game::PlayerType::Player);
+        const game::CastleShape theirs = game::CameraFraming::ShapeOf(game::PlayerType::AI);
         ASSERT_FALSE(mine.topStorey.empty());
         const Rect top = Projected(mine.topStorey), enemy = Projected(theirs.whole);
         EXPECT_TRUE(Within(top, screen)) << "the player's top storey " << Describe(top);

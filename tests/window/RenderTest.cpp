@@ -407,6 +407,30 @@ TEST_F(RenderTest, LowQualityDrawsTheSceneSmallerAndStretchesIt) {
     Renderer::RemoveOverlay(&picture);
 }
 
+TEST_F(RenderTest, AFrameOfAnotherShapeThanTheWindowIsLetterboxedIntoIt) {
+    // A portrait frame (a replay of a match played on a phone) in the landscape window.
+    Screen::width = 60;
+    Screen::height = 120;
+    Screen::windowWidth = 160;
+    Screen::windowHeight = 120;
+    const Image& img = Frame();
+    ASSERT_EQ(img.width, 160) << "the capture is what the window shows";
+    ASSERT_EQ(img.height, 120);
+    const Rect shown = Screen::shown();
+    EXPECT_EQ(shown.x, 50.f);
+    EXPECT_EQ(shown.width, 60.f);
+    for (auto [x, y] : {std::pair{80, 60}, {52, 2}, {107, 117}})
+        EXPECT_TRUE(Near(PixelAt(img, x, y), ToRgb(clear), 2)) << "the frame, at " << x << "," << y;
+    for (auto [x, y] : {std::pair{2, 60}, {47, 60}, {113, 60}, {157, 2}})
+        EXPECT_TRUE(Near(PixelAt(img, x, y), {0, 0, 0}, 1)) << "black, at " << x << "," << y;
+
+    // The window back to the frame's size: drawn straight in, as before.
+    Screen::width = Screen::windowWidth = 160;
+    const Image& whole = Frame();
+    ASSERT_EQ(whole.width, 160);
+    EXPECT_TRUE(Near(PixelAt(whole, 2, 60), ToRgb(clear), 1));
+}
+
 TEST_F(RenderTest, CaptureWritesAPng) {
     Material m{"Orange", HexColor(0xE8772E)};
     m.unlit = true;

@@ -17,6 +17,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/DynamicsWorld.h"
+#include "engine/physics/detail/LeanBroadphase.h"
 
 namespace engine {
 
@@ -294,7 +295,7 @@ struct PhysicsWorld::Impl {
     PhysicsWorld* owner;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    LeanBroadphase broadphase;
     PresizedSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     Filter filter;
@@ -407,6 +408,9 @@ struct PhysicsWorld::Impl {
     // dropped in one pass over the simulation's pairs, then each finds the ones it now makes.
     void ApplyStale();
     void Sync(bool countStill);
+    // Before a step with light bodies awake: the proxies their layers may pair with, for the
+    // broadphase's shortcut (none taken when they are more than a few).
+    void FindLightPartners(bool lightAwake);
     void WriteBack();
     void SyncForQuery();
 

@@ -189,8 +189,8 @@ void Window::RefreshSize() {
     const int dh = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
     emscripten_set_canvas_element_size(kCanvas, dw, dh);
     impl_->input.SetSizes(cssW, cssH, dw, dh);
-    Screen::width = dw;
-    Screen::height = dh;
+    Screen::width = Screen::windowWidth = dw;
+    Screen::height = Screen::windowHeight = dh;
     const double sx = dw / cssW, sy = dh / cssH;
     Screen::safeAreaInset = {static_cast<float>(std::round(insets.x * sx)),
                              static_cast<float>(std::round(insets.y * sy)),

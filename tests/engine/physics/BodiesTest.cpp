@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "PhysicsFixture.h"
 #include "engine/physics/Physics.h"
@@ -376,4 +377,58 @@ TEST_F(BodiesTest, OnlyIslandsOfLightBodiesTakeTheLightResidual) {
     const Poses even = run(0.001f, true);
     EXPECT_EQ(loose.usual, alone.usual) << "the usual pile solved as if alone";
     EXPECT_NE(loose.light, even.light) << "the light pile took its own threshold";
+}
+
+// Bricks that meet only the ground fall through each other onto it, over a kinematic slab of
+// the ground's layer that slides under them. The broadphase's shortcut for them (a few
+// partners) and its whole tree walk (taken when the ground's layer holds too many colliders)
+// find the same contacts and leave every brick where the other leaves it (only the order in
+// which contacts are told differs, with the registrations of the far colliders).
+TEST_F(BodiesTest, BodiesThatMeetOnlyTheGroundPlayAlikeThroughTheShortcut) {
+    struct Outcome {
+        std::vector<Vector3> poses;
+        std::set<std::string> met;
+    };
+    auto run = [&](int farColliders) {
+        SetUp();
+        PhysicsSettings s;
+        s.lightLayers = 1u << 16;
+        physics->SetSettings(s);
+        physics->IgnoreLayerCollision(16, 16, true);
+        CreateGround();
+        // Far off the pile, they change nothing but the number of the ground layer's colliders.
+        for (int i = 0; i < farColliders; ++i)
+            Make("Far")->AddComponent<BoxCollider>()->transform().SetPosition(
+                {100.f + 3.f * i, 0.5f, 100.f});
+        Rigidbody* slab = CreateBrick({-2, 0.25f, 0}, true, "Slab");
+        std::vector<Rigidbody*> bricks;
+        for (int i = 0; i < 12; ++i) {
+            Rigidbody* rb = CreateBrick({0.15f * (i % 3), 0.8f + 0.3f * i, 0.1f * (i % 4)}, false,
+                                        "Brick" + std::to_string(i));
+            rb->transform().SetRotation(math::Euler(17.f * i, 29.f * i, 0));
+            rb->gameObject().layer = 16;
+            Record(&rb->gameObject());
+            bricks.push_back(rb);
+        }
+        for (int i = 0; i < 150; ++i) {
+            slab->transform().SetPosition({-2.f + 0.03f * std::min(i, 90), 0.25f, 0});
+            StepFixed(1);
+        }
+        Outcome o;
+        for (Rigidbody* rb : bricks)
+            o.poses.push_back(rb->transform().position());
+        for (const std::string& line : log)
+            if (line.find(" CollisionEnter ") != std::string::npos) o.met.insert(line);
+        return o;
+    };
+    const Outcome shortcut = run(0);
+    const Outcome tree = run(40);
+    EXPECT_EQ(shortcut.met, tree.met);
+    EXPECT_TRUE(shortcut.met.count("Brick0 CollisionEnter Slab")) << "the slab met the bricks";
+    for (const std::string& line : shortcut.met)
+        EXPECT_EQ(line.find("CollisionEnter Brick"), std::string::npos) << line;
+    for (size_t i = 0; i < shortcut.poses.size(); ++i) {
+        EXPECT_EQ(shortcut.poses[i], tree.poses[i]) << "brick " << i;
+        EXPECT_GT(shortcut.poses[i].y, 0.2f) << "brick " << i << " stays above the ground";
+    }
 }

@@ -41,4 +41,39 @@ TEST(SafeAreaTest, EnvironmentInsetsTheSafeArea) {
     EXPECT_EQ(Screen::safeArea().height, 960.f);
 }
 
+TEST(ScreenTest, AFrameOfAnotherShapeIsShownFittedAndCentredAndWindowPointsMapBackToIt) {
+    struct Case {
+        int w, h, windowW, windowH;
+        Rect shown;
+    } cases[] = {
+        {540, 960, 1280, 720, {437, 0, 405, 720}},   // a phone's match on a wide window
+        {1280, 720, 540, 960, {0, 328, 540, 304}},   // and the other way round
+        {540, 960, 1080, 1920, {0, 0, 1080, 1920}},  // the same shape, twice the size
+        {540, 960, 540, 960, {0, 0, 540, 960}},      // the same window: no letterbox
+        {540, 960, 0, 0, {0, 0, 540, 960}},          // no window known
+    };
+    for (const Case& c : cases) {
+        Screen::Reset();
+        Screen::width = c.w;
+        Screen::height = c.h;
+        Screen::windowWidth = c.windowW;
+        Screen::windowHeight = c.windowH;
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " in " +
+                     std::to_string(c.windowW) + "x" + std::to_string(c.windowH));
+        const Rect r = Screen::shown();
+        EXPECT_EQ(r.x, c.shown.x);
+        EXPECT_EQ(r.y, c.shown.y);
+        EXPECT_EQ(r.width, c.shown.width);
+        EXPECT_EQ(r.height, c.shown.height);
+        // The shown rect's corners are the frame's.
+        const Vector2 low = Screen::FromWindow({r.x, r.y});
+        const Vector2 high = Screen::FromWindow({r.x + r.width, r.y + r.height});
+        EXPECT_NEAR(low.x, 0.f, 1e-3f);
+        EXPECT_NEAR(low.y, 0.f, 1e-3f);
+        EXPECT_NEAR(high.x, static_cast<float>(c.w), 1e-3f);
+        EXPECT_NEAR(high.y, static_cast<float>(c.h), 1e-3f);
+    }
+    Screen::Reset();
+}
+
 }  // namespace

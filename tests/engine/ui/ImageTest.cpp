@@ -213,6 +213,16 @@ TEST_F(UIImageTest, GeneratedSprites) {
     EXPECT_GT(r.At(200, 50).w, 0.99f);
     EXPECT_LT(r.At(140, 50).w, 0.05f) << "left of the kept-square disc";
     EXPECT_LT(r.At(155, 95).w, 0.05f) << "disc corner";
+    // A play sign: solid along its left edge's middle and up to its point, clear in the
+    // corners the point leaves.
+    img->sprite = Sprite::Triangle(64);
+    img->preserveAspect = false;
+    img->rectTransform().sizeDelta = Vector2(100, 100) / 0.75f;
+    r = uitest::Rasterize(Build(), 540, 960, {0, 0, 0, 0});
+    EXPECT_GT(r.At(3, 50).w, 0.99f);
+    EXPECT_GT(r.At(90, 50).w, 0.99f) << "near the point";
+    EXPECT_LT(r.At(95, 95).w, 0.05f) << "top right";
+    EXPECT_LT(r.At(95, 5).w, 0.05f) << "bottom right";
     // The same request shares one texture; run-time textures get distinct versions.
     EXPECT_EQ(Sprite::RoundedRect(12).get(), Sprite::RoundedRect(12).get());
     TextureData t;

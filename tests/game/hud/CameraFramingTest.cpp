@@ -16,7 +16,8 @@ class CameraFramingTest : public BootTest {
         CameraFraming* f = CameraFraming::Find();
         const float aspect = static_cast<float>(engine::Screen::width) / engine::Screen::height;
         return game::MatchFraming(aspect, f->bands ? f->bands() : game::ScreenBands{},
-                                  CameraFraming::ShapeOf(true), CameraFraming::ShapeOf(false));
+                                  CameraFraming::ShapeOf(game::PlayerType::Player),
+                                  CameraFraming::ShapeOf(game::PlayerType::AI));
     }
     static void ExpectSame(const game::CameraPose& a, const game::CameraPose& b) {
         EXPECT_NEAR(glm::distance(a.position, b.position), 0.f, 1e-4f);

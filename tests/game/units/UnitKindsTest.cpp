@@ -20,19 +20,20 @@ struct Rule {
     CharacterType kind;
     bool sent;
     CardType card;
-    int limit;        // the HUD offers a send while the side has fewer
-    int poolPerSide;  // 0: the settings' attackersMaxCount
+    int limit;          // the HUD offers a send while the side has fewer
+    int poolPerSide;    // 0: the settings' attackersMaxCount
+    bool countsLiving;  // the limit counts those out now; else every one ever sent
 };
 
 // Armies while fewer than 10 attackers are out, giants while fewer than 2, middle archers while
 // fewer than 5 are out, cannoneers while fewer than 5 were ever sent; pools of 6 middle archers,
 // 3 giants and 6 cannoneers a side; the castle archers stand on their blocks.
 const Rule kRules[] = {
-    {CharacterType::Attacker, true, CardType::Army, 10, 0},
-    {CharacterType::Giant, true, CardType::Giant, 2, 3},
-    {CharacterType::MiddleArcher, true, CardType::Archers, 5, 6},
-    {CharacterType::Cannonier, true, CardType::Cannoneer, 5, 6},
-    {CharacterType::Archer, false, CardType::Army, 0, 0},
+    {CharacterType::Attacker, true, CardType::Army, 10, 0, true},
+    {CharacterType::Giant, true, CardType::Giant, 2, 3, true},
+    {CharacterType::MiddleArcher, true, CardType::Archers, 5, 6, true},
+    {CharacterType::Cannonier, true, CardType::Cannoneer, 5, 6, false},
+    {CharacterType::Archer, false, CardType::Army, 0, 0, false},
 };
 
 TEST(UnitKinds, EveryKindHasOneRowThatFollowsTheRules) {
@@ -49,6 +50,7 @@ TEST(UnitKinds, EveryKindHasOneRowThatFollowsTheRules) {
         EXPECT_EQ(k.card, r.card);
         EXPECT_EQ(k.activeLimit, r.limit);
         EXPECT_EQ(k.poolPerSide, r.poolPerSide);
+        EXPECT_EQ(k.countsTheLiving, r.countsLiving);
         EXPECT_NE(k.ready, nullptr);
         EXPECT_NE(k.activate, nullptr);
         EXPECT_NE(k.update, nullptr);

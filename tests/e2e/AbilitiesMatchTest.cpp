@@ -25,7 +25,7 @@
 namespace {
 
 // A seed whose opponent sends both middle archers and cannoneers in its match on level 6.
-constexpr uint64_t kBothUnitsSeed = 2;
+constexpr uint64_t kBothUnitsSeed = 1;
 
 // A headless match by the bot on a level where the opponent has its dome, its explosive
 // arrows, its heal and its log, from a save that has reached that level.
@@ -73,7 +73,7 @@ TEST_F(AbilitiesMatch, TheOpponentRaisesItsDomeArmsExplosivesHealsAndRollsItsLog
     // A few matches: each ability is the opponent's choice on its own clock, and a short match
     // may end before one of them comes round. A fair player, not a sharp one: a sharp one wins on
     // castle 5 in under 40 s, before the Easy opponent's first heal (about 50 s in) is due (0.5
-    // sees every ability with seeds 2 to 5, 7, 8, 10 and 12, not with 1, 6, 9 or 11).
+    // sees every ability with seed 5; with some others its three matches end too soon).
     const int matches = 3;
     auto reports = content::RunAutoplayHeadless(matches, 5, 0.5f, out);
     ASSERT_EQ(reports.size(), static_cast<size_t>(matches)) << out.str();

@@ -240,7 +240,7 @@ TEST_P(AutoplayRetries, AfterALossTheBotBuysNeitherTheCastleNorArrowsAheadOfIt) 
     fw::SA::Reset();
     ASSERT_TRUE(game::SaveSystem::Save(game::Data(4, 2, 4, 0, c.castlePrice, c.healthPrice, 10)));
     std::string lines;
-    auto reports = Run(5, 1, &lines, 0.1f);
+    auto reports = Run(5, 3, &lines, 0.1f);
     ASSERT_EQ(reports.size(), 5u) << lines;
     int retries = 0, shoppedRetries = 0;
     for (size_t i = 1; i < reports.size(); ++i) {

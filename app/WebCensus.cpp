@@ -8,6 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Quality.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 
@@ -24,15 +26,20 @@ std::string PathOf(const engine::GameObject& go) {
 
 }  // namespace
 
-// JSON: the canvas's pixels, every press target's box (pixels from the top left) and every
-// text's em in pixels, as UISystem::Census finds them.
+// JSON: the canvas's pixels, the graphics quality and the size the last frame drew the scene
+// at, every press target's box (pixels from the top left) and every text's em in pixels, as
+// UISystem::Census finds them.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* KeepfallUiCensus() {
     static std::string out;
     nlohmann::json j = {{"width", engine::Screen::width},
                         {"height", engine::Screen::height},
+                        {"quality", engine::RenderQuality::high() ? "high" : "low"},
+                        {"scene", {0, 0}},
                         {"targets", nlohmann::json::array()},
                         {"texts", nlohmann::json::array()}};
     engine::World* world = engine::World::current();
+    if (auto* renderer = world ? world->GetSystem<engine::Renderer>() : nullptr)
+        j["scene"] = {renderer->stats().sceneWidth, renderer->stats().sceneHeight};
     auto* ui = world ? world->GetSystem<engine::ui::UISystem>() : nullptr;
     if (ui) {
         std::vector<engine::ui::UISystem::PressTarget> targets;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +31,7 @@
 #include "engine/render/Quality.h"
 #include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UISystem.h"
 #include "game/core/GameManager.h"
 #include "game/framework/ButtonClick.h"
 #include "game/framework/SA.h"
@@ -174,6 +176,32 @@ void DrawsInWindows() {
                             pl.shadows ? static_cast<int>(pl.shadowBatches.size()) : 0);
                         overlayCalls.push_back(st.overlayDrawCalls);
                         if (gListGroups && f % 600 == 0) {
+                            // What the UI covers: the area of its triangles in screens, and
+                            // each large quad's box (the pixels blending costs).
+                            engine::DrawList2D list;
+                            world.GetSystem<engine::ui::UISystem>()->BuildOverlay(list, width,
+                                                                                  height);
+                            double area = 0, clear = 0;
+                            const auto& v = list.vertices;
+                            for (size_t i = 0; i + 2 < list.indices.size(); i += 3) {
+                                const auto &a = v[list.indices[i]], &b = v[list.indices[i + 1]],
+                                           &c = v[list.indices[i + 2]];
+                                const double t = std::abs((b.x - a.x) * (c.y - a.y) -
+                                                          (c.x - a.x) * (b.y - a.y)) /
+                                                 2.0;
+                                area += t;
+                                if ((a.rgba >> 24) == 0 && (b.rgba >> 24) == 0 &&
+                                    (c.rgba >> 24) == 0)
+                                    clear += t;
+                                if (t > 0.02 * width * height)
+                                    std::printf(
+                                        "  UI triangle %.0f px (%.1f%%) %.0f,%.0f %.0f,%.0f "
+                                        "%.0f,%.0f rgba %08x\n",
+                                        t, 100.0 * t / (width * height), a.x, a.y, b.x, b.y, c.x,
+                                        c.y, a.rgba);
+                            }
+                            std::printf("UI: %.2f screens of triangles, %.2f of them clear\n",
+                                        area / (width * height), clear / (width * height));
                             std::printf("frame %d: draws %d overlay %d groups %zu shadow %zu\n", f,
                                         st.drawCalls, st.overlayDrawCalls, pl.groups.size(),
                                         pl.shadowBatches.size());

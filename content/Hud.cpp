@@ -22,8 +22,11 @@
 #include "game/hud/CastleHealthPlace.h"
 #include "game/hud/HandedSide.h"
 #include "game/hud/LandscapeAside.h"
+#include "game/hud/LandscapePlace.h"
+#include "game/hud/MatchSummaryPage.h"
 #include "game/hud/ShieldTimer.h"
 #include "game/hud/TopBarFlow.h"
+#include "game/hud/TrayDock.h"
 #include "game/hud/UIManager.h"
 
 namespace content {
@@ -88,6 +91,10 @@ struct ShopRow {
 // on a 390-pixel-wide phone.
 constexpr float kRowW = 636.f, kRowH = 128.f, kRowGap = 10.f, kBuyW = 150.f;
 constexpr float kHeadlineSize = 28.f, kDetailSize = 26.f;
+// On a landscape screen: the shop's distance under the top of the safe area, the width it
+// takes from the right with its margins, and the top of the controls in the bottom left.
+constexpr float kShopTopGap = 170.f, kShopSide = 18.f + kRowW + 24.f + 14.f;
+constexpr float kControlsTop = 238.f;
 
 ShopRow BuildRow(Transform* card, int index, const char* title, Icon icon) {
     ShopRow r;
@@ -135,6 +142,13 @@ void BuildMenu(Transform* menu, game::UIManager* ui, fw::Manager* panels) {
     ShopRow castle = BuildRow(c, 0, "Castle", Icon::Castle);
     ShopRow health = BuildRow(c, 1, "Health", Icon::Health);
     ShopRow arrows = BuildRow(c, 2, "Arrows", Icon::Arrows);
+    // On a landscape screen the shop stands on the right under the coins, high enough for the
+    // hint's hand under its last row.
+    game::LandscapePlace::On(card->rectTransform(), {{1.f, 1.f},
+                                                     {1.f, 1.f},
+                                                     {1.f, 1.f},
+                                                     {-18.f, -kShopTopGap},
+                                                     card->rectTransform().sizeDelta});
     ui->upgradeCards = &card->gameObject();
     ui->castleLevel_T = castle.level;
     ui->castleCurLevel_T = castle.value;
@@ -172,6 +186,9 @@ void BuildMenu(Transform* menu, game::UIManager* ui, fw::Manager* panels) {
     ui::Button play = ui::BigButton(menu, "Play", "PLAY", {0.5f, 0.f}, {0.f, 270.f}, {460.f, 150.f},
                                     pal::kGreen, pal::kGreenShade, 84.f);
     play.click->singleClick = true;
+    // On a landscape screen the controls stand in the bottom left corner (SETTINGS and the
+    // challenge beside PLAY, see BuildPause), the castles above them, left of the shop.
+    ui::PlaceLandscape(play, {0.f, 0.f}, {168.f, 121.f}, {300.f, 206.f});
     Ref<fw::Manager> m(panels);
     play.click->AddListener([m, u] {
         if (m) m->StartGame();
@@ -186,6 +203,11 @@ RectTransform* BuildInGame(Transform* game, game::UIManager* ui) {
     hint->gameObject().AddComponent<fw::ImageFadeIn>();
     // Over the middle of the field it would cover the castles' health on a landscape screen.
     hint->gameObject().AddComponent<game::LandscapeAside>();
+    // Lower on a landscape screen, clear of the top bar, and smaller, clear of the opponent's
+    // health over the field's middle (its text still 28 units); its x the aside's.
+    game::LandscapePlace::On(hint->rectTransform(),
+                             game::LandscapePlace::At({0.5f, 0.f}, {0.f, 300.f}, {600.f, 80.f}),
+                             0.875f);
     Text* t = ui::Label(&hint->transform(), "Text", "DRAG TO AIM, LIFT TO SHOOT", 32.f,
                         {0.5f, 0.5f}, {0.f, 0.f}, {580.f, 70.f});
     t->raycastTarget = false;
@@ -243,6 +265,11 @@ void BuildEndPanel(Transform* panel, bool win, game::UIManager* ui, fw::Manager*
     Image* card = ui::Panel(result, "Card", {0.5f, 0.5f}, {0.f, 20.f}, {600.f, 560.f},
                             HexColor(0x1B2540), 40.f);
     card->gameObject().AddComponent<fw::AnimationPopup>();
+    // On a landscape screen the card keeps to the left half, the buttons and the offer of
+    // Gentle beside it on the right.
+    game::LandscapePlace::On(
+        card->rectTransform(),
+        game::LandscapePlace::At({0.5f, 0.5f}, {-320.f, -30.f}, {600.f, 560.f}));
     Image* edge = ui::Panel(&card->transform(), "Edge", {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 560.f},
                             HexColor(0x000000, 0.f), 40.f);
     edge->raycastTarget = false;
@@ -296,16 +323,18 @@ void BuildEndPanel(Transform* panel, bool win, game::UIManager* ui, fw::Manager*
     }
 
     // Under the reward, on the defeat's page: the offer of Gentle after three losses.
-    if (!win && !replay::Watching()) BuildGentleOffer(result, 130.f);
+    if (!win && !replay::Watching()) BuildGentleOffer(result, 130.f, {0.5f, 0.5f}, {320.f, -100.f});
     // Under the card, side by side: the match just played, shown again (only a recorded match
     // has one; not in a replay's own end panel, whose controls are the way on from there), and
     // the summary's page.
     const bool watchable = replay::Recording() && !replay::Watching();
-    BuildSummaryPages(panel, &page->gameObject(), watchable ? 172.f : 0.f);
+    BuildSummaryPages(panel, &page->gameObject(), watchable ? 172.f : 0.f,
+                      watchable ? 475.f : 320.f);
     if (!watchable) return;
     ui::Button again = ui::BigButton(c, "Watch Again", "WATCH AGAIN", {0.5f, 0.f}, {-172.f, -84.f},
                                      {330.f, 100.f}, pal::kBlue, pal::kBlueShade, 40.f);
     again.click->singleClick = true;
+    ui::PlaceLandscape(again, {1.f, 0.5f}, {185.f, 180.f}, {300.f, 100.f});
     again.click->AddListener([] {
         if (const auto* match = replay::LastRecord()) {
             std::string why;
@@ -326,7 +355,7 @@ void BuildLevelPill(Transform* level, game::UIManager* ui) {
     flow->pieces.emplace_back(&pill->rectTransform());
 }
 
-void BuildCoinCounter(Transform* coins, game::UIManager* ui) {
+RectTransform* BuildCoinCounter(Transform* coins, game::UIManager* ui) {
     Image* pill = ui::Panel(coins, "Coin Pill", {1.f, 1.f}, {-18.f, -116.f}, {176.f, 76.f},
                             pal::kPanel, 38.f);
     pill->gameObject().AddComponent<game::HandedSide>();
@@ -334,6 +363,7 @@ void BuildCoinCounter(Transform* coins, game::UIManager* ui) {
     ui->coinIcon = coin->GetComponent<RectTransform>();
     ui->coins_T = ui::Label(&pill->transform(), "Coins Text", "0", 40.f, {0.5f, 0.5f}, {24.f, 0.f},
                             {130.f, 70.f});
+    return &pill->rectTransform();
 }
 
 // Marks in the safe area where the HUD's bands end, for the camera's framing: the top of the
@@ -351,6 +381,12 @@ void ConnectFraming(Transform* safe, game::UIManager* ui, RectTransform* booster
     Ref<RectTransform> bar = mark("Top Bar Bottom", {0.5f, 1.f}, -162.f);
     Ref<RectTransform> play = mark("Play Top", {0.5f, 0.f}, 352.f);
     Ref<RectTransform> shop = mark("Shop Top", {0.5f, 0.f}, 806.f);
+    // On a landscape screen the controls' top in the bottom left and the shop's left edge.
+    for (RectTransform* r : {play.get(), shop.get()})
+        game::LandscapePlace::On(
+            *r, game::LandscapePlace::At({0.5f, 0.f}, {0.f, kControlsTop}, {0.f, 0.f}));
+    Ref<RectTransform> shopLeft = mark("Shop Left", {1.f, 0.5f}, 0.f);
+    shopLeft->anchoredPosition.x = -kShopSide;
     // The castles' health displays stay under the top bar.
     for (auto* place : FindObjectsOfType<game::CastleHealthPlace>()) {
         place->keepBelow = bar;
@@ -359,7 +395,7 @@ void ConnectFraming(Transform* safe, game::UIManager* ui, RectTransform* booster
     }
     Ref<game::UIManager> u(ui);
     Ref<RectTransform> dock(boosters);
-    framing->bands = [tray, bar, play, shop, u, dock] {
+    framing->bands = [tray, bar, play, shop, shopLeft, u, dock] {
         game::ScreenBands b;
         const float h = static_cast<float>(std::max(1, engine::Screen::height));
         auto at = [h](const Ref<RectTransform>& r, float fallback) {
@@ -376,6 +412,9 @@ void ConnectFraming(Transform* safe, game::UIManager* ui, RectTransform* booster
         b.topBar = at(bar, b.topBar);
         const bool shopShown = u && u->upgradeCards && u->upgradeCards->activeSelf();
         b.clearTop = at(shopShown ? shop : play, b.clearTop);
+        if (shopShown && shopLeft && fw::CanvasModifier::Landscape())
+            b.clearRight =
+                shopLeft->screenRect().x / static_cast<float>(std::max(1, engine::Screen::width));
         return b;
     };
 }
@@ -414,7 +453,12 @@ void BuildHud() {
     BuildEndPanel(&win->transform(), true, ui, panels);
     BuildEndPanel(&lose->transform(), false, ui, panels);
     BuildLevelPill(&level->transform(), ui);
-    BuildCoinCounter(&coins->transform(), ui);
+    RectTransform* coinPill = BuildCoinCounter(&coins->transform(), ui);
+    // A docked tray stands on the coins' side, under them.
+    if (auto* dock = boosters->GetComponent<game::TrayDock>()) dock->under = coinPill;
+    for (fw::PanelTypeHolder* end : {win, lose})
+        if (auto* pages = end->GetComponent<game::EndPages>())
+            pages->coveredInLandscape.emplace_back(&coinPill->gameObject());
     ui->beforeGameCanvas = &menu->gameObject();
     ui->InGameCanvas = &game->gameObject();
     // Over every panel, so the coins fly over the counter they land on.

@@ -11,6 +11,7 @@
 #include "game/framework/CustomPopUp.h"
 #include "game/framework/PopUpAnimator.h"
 #include "game/hud/Cards.h"
+#include "game/hud/HandGrid.h"
 #include "game/hud/TrayDock.h"
 #include "game/hud/UIManager.h"
 #include "game/hud/UIMoveManager.h"
@@ -32,6 +33,18 @@ constexpr float kHandY = 124.f;
 constexpr float kPlaceX[3] = {-214.f, -30.f, 154.f};
 constexpr float kNextX = 300.f;
 constexpr float kGaugeW = 600.f;
+// On a landscape screen the tray docks in the thumb's corner, two cards by two (the next card's
+// frame in the place the thumb reaches least), the cards a little shorter, under the gauge at
+// 0.6 of its size: short enough to stand under the coin counter on a phone, with a thumb's gap
+// (16 units, 8 pixels on a phone 390 pixels tall) between the cards.
+constexpr float kGridCardH = 180.f, kGridGap = 16.f;
+constexpr float kGridX = (kCardW + kGridGap) * 0.5f, kGridLow = 10.f;
+constexpr float kGridHigh = kGridLow + kGridCardH + kGridGap;
+constexpr Vector2 kGridPlace[3] = {{kGridX, kGridHigh}, {-kGridX, kGridLow}, {kGridX, kGridLow}};
+constexpr Vector2 kGridNext = {-kGridX, kGridHigh + 10.f};
+constexpr float kGridGaugeY = kGridHigh + kGridCardH + kGridGap, kGaugeScale = 0.6f;
+constexpr float kDockW = 2.f * kCardW + kGridGap + 46.f;
+constexpr float kDockH = kGridGaugeY + 52.f * kGaugeScale + 8.f;
 
 Image* Tile(Transform* parent, const char* name, Vector2 pos, Vector2 size, const Color& c,
             float radius = 4.f, float angle = 0.f) {
@@ -239,7 +252,9 @@ RectTransform* BuildCard(Transform* hand, const CardSpec& spec, game::UIManager*
 RectTransform* BuildBoosters(Transform* game, game::UIManager* ui) {
     RectTransform* boosters = CreateRect(game, "Boosters");
     boosters->Stretch();
-    boosters->gameObject().AddComponent<game::TrayDock>();
+    auto* dock = boosters->gameObject().AddComponent<game::TrayDock>();
+    dock->width = kDockW;
+    dock->height = kDockH;
     Transform* b = &boosters->transform();
 
     // The energy gauge above the hand: a figure in a drop, ten segments and the fill between
@@ -276,17 +291,26 @@ RectTransform* BuildBoosters(Transform* game, game::UIManager* ui) {
     handRt->Stretch();
     Transform* hand = &handRt->transform();
     auto* cards = handRt->gameObject().AddComponent<game::Cards>();
+    // Placed for the screen's shape once the hand is built (below).
+    auto* grid = handRt->gameObject().AddComponent<game::HandGrid>();
+    grid->SetEnabled(false);
+    grid->cards = cards;
+    grid->gauge = {
+        &gauge->rectTransform(), gauge->rectTransform().anchoredPosition, {0.f, kGridGaugeY}};
     for (int i = 0; i < 3; ++i) {
         RectTransform* place = CreateRect(hand, "Place " + std::to_string(i));
         place->Place({0.5f, 0.f}, {kPlaceX[i], kHandY}, {kCardW, kCardH});
         cards->startPos[static_cast<size_t>(i)] = place;
         ui->mirroredNodes.push_back(place);
+        grid->places[static_cast<size_t>(i)] = {place, place->anchoredPosition, kGridPlace[i]};
+        grid->cardSizes.push_back({place, {kCardW, kCardH}, {kCardW, kGridCardH}});
     }
     // The next card: a smaller frame beside the hand with each card's picture and cost.
     Image* next = ui::Panel(hand, "Next Card", {0.5f, 0.f}, {kNextX, kHandY}, {100.f, 160.f},
                             pal::kPanel, 20.f);
     next->raycastTarget = false;
     ui->mirroredNodes.push_back(&next->rectTransform());
+    grid->next = {&next->rectTransform(), next->rectTransform().anchoredPosition, kGridNext};
     Text* nextCaption = ui::Label(&next->transform(), "Caption", "NEXT", 26.f, {0.5f, 1.f},
                                   {0.f, -18.f}, {96.f, 30.f}, pal::kCaption);
     nextCaption->raycastTarget = false;
@@ -295,6 +319,7 @@ RectTransform* BuildBoosters(Transform* game, game::UIManager* ui) {
     for (const CardSpec& spec : kCards) {
         RectTransform* card = BuildCard(hand, spec, ui);
         cards->cards.push_back({card, spec.type});
+        grid->cardSizes.push_back({card, {kCardW, kCardH}, {kCardW, kGridCardH}});
         ui->mirroredNodes.push_back(card);
         RectTransform* icon = CreateRect(&next->transform(), std::string("Next ") + spec.title);
         icon->Place({0.5f, 0.5f}, {0.f, -14.f}, {80.f, 80.f});
@@ -306,6 +331,7 @@ RectTransform* BuildBoosters(Transform* game, game::UIManager* ui) {
         cards->nextCardsIcons.push_back(&icon->gameObject());
     }
     ui->cards = cards;
+    grid->SetEnabled(true);
 
     // Feedback texts rise over the middle of the field.
     for (int i = 0; i < 4; ++i) {

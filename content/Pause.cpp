@@ -11,6 +11,7 @@
 #include "game/framework/CanvasModifier.h"
 #include "game/framework/SettingsPanel.h"
 #include "game/hud/ChallengeChoice.h"
+#include "game/hud/LandscapePlace.h"
 #include "game/hud/PauseMenu.h"
 #include "game/hud/SpeedButton.h"
 #include "game/hud/TopBarFlow.h"
@@ -32,19 +33,25 @@ void OnTap(fw::ButtonClick* b, Ref<game::PauseMenu> menu, F f) {
     });
 }
 
-// A dimmed screen under a card with a title; returns the card.
-Transform* Card(Transform* panel, const char* title, Vector2 size) {
+using Place = game::LandscapePlace;
+
+// A dimmed screen under a card with a title; returns the card. On a landscape screen the card
+// is `wide` and its title nearer the top, its contents laid out across.
+Transform* Card(Transform* panel, const char* title, Vector2 size, Vector2 wide) {
     Image* dim = CreateImage(panel, "Dim", nullptr, HexColor(0x05070D, 0.72f));
     dim->rectTransform().Stretch();  // takes every press: nothing under it aims or shoots
     Image* card = ui::Panel(panel, "Card", {0.5f, 0.5f}, {0.f, 0.f}, size, pal::kPanel, 40.f);
     card->rectTransform().pivot = {0.5f, 0.5f};
-    ui::Label(&card->transform(), "Title", title, 60.f, {0.5f, 1.f}, {0.f, -70.f}, {size.x, 80.f},
-              pal::kGold);
+    Place::On(card->rectTransform(), Place::At({0.5f, 0.5f}, {0.f, 0.f}, wide));
+    Text* t = ui::Label(&card->transform(), "Title", title, 60.f, {0.5f, 1.f}, {0.f, -70.f},
+                        {size.x, 80.f}, pal::kGold);
+    Place::On(t->rectTransform(),
+              {{0.5f, 1.f}, {0.5f, 1.f}, {0.5f, 0.5f}, {0.f, -56.f}, {wide.x, 80.f}});
     return &card->transform();
 }
 
 void BuildPausePanel(Transform* panel, game::PauseMenu* pm) {
-    Transform* card = Card(panel, "PAUSED", {560.f, 720.f});
+    Transform* card = Card(panel, "PAUSED", {560.f, 720.f}, {960.f, 440.f});
     Ref<game::PauseMenu> m(pm);
     struct Entry {
         const char* name;
@@ -61,11 +68,16 @@ void BuildPausePanel(Transform* panel, game::PauseMenu* pm) {
         {"Quit", "QUIT", pal::kRed, pal::kRedShade, [](game::PauseMenu& p) { p.QuitToMenu(); }},
     };
     float y = 140.f;
+    int i = 0;
     for (const Entry& e : entries) {
         ui::Button b = ui::BigButton(card, e.name, e.label, {0.5f, 0.5f}, {0.f, y}, {420.f, 110.f},
                                      e.face, e.shade, 52.f);
+        // Two by two on a landscape screen.
+        ui::PlaceLandscape(b, {0.5f, 0.5f}, {i % 2 ? 220.f : -220.f, i < 2 ? 35.f : -105.f},
+                           {420.f, 110.f});
         OnTap(b.click, m, e.action);
         y -= 130.f;
+        ++i;
     }
 }
 
@@ -79,11 +91,23 @@ Text* Switch(Transform* row, Ref<fw::SettingsPanel> sp, void (fw::SettingsPanel:
     return b.label;
 }
 
+// The settings' rows: one column down the card on a portrait screen, two side by side on a
+// landscape one (four rows in the first, the rest and DONE in the second).
+constexpr int kRowsPerColumn = 4;
+constexpr float kRowPitch = 112.f, kColumnX = 310.f, kWideTop = -106.f;
+
 Transform* Row(Transform* card, const char* name, const char* caption, int index) {
     Image* bg = ui::Panel(card, std::string(name) + " Row", {0.5f, 1.f},
-                          {0.f, -150.f - 112.f * static_cast<float>(index)}, {600.f, 104.f},
+                          {0.f, -150.f - kRowPitch * static_cast<float>(index)}, {600.f, 104.f},
                           pal::kRow, 22.f);
     bg->rectTransform().pivot = {0.5f, 1.f};
+    const int column = index / kRowsPerColumn, slot = index % kRowsPerColumn;
+    Place::On(bg->rectTransform(),
+              {{0.5f, 1.f},
+               {0.5f, 1.f},
+               {0.5f, 1.f},
+               {column ? kColumnX : -kColumnX, kWideTop - kRowPitch * static_cast<float>(slot)},
+               {600.f, 104.f}});
     ui::Label(&bg->transform(), "Caption", caption, 30.f, {0.f, 0.5f}, {22.f, 0.f}, {230.f, 60.f},
               colors::white, TextAnchor::MiddleLeft);
     return &bg->transform();
@@ -148,6 +172,9 @@ void BeforeGameChallenge(Transform* menu) {
     Text* caption = ui::Label(&b.click->transform(), "Caption", "CHALLENGE", 26.f, {0.5f, 0.5f},
                               {0.f, 26.f}, {320.f, 32.f}, pal::kGold);
     caption->raycastTarget = false;
+    // Under SETTINGS, right of PLAY, on a landscape screen (see BuildMenu).
+    ui::PlaceLandscape(b, {0.f, 0.f}, {460.f, 66.f}, {256.f, 96.f});
+    Place::On(caption->rectTransform(), Place::At({0.5f, 0.5f}, {0.f, 26.f}, {256.f, 32.f}));
     auto* choice = b.root->AddComponent<game::ChallengeChoice>();
     Tint(choice, b);
     Ref<game::ChallengeChoice> c(choice);
@@ -157,7 +184,8 @@ void BeforeGameChallenge(Transform* menu) {
 }
 
 void BuildSettingsPanel(Transform* panel, game::PauseMenu* pm) {
-    Transform* card = Card(panel, "SETTINGS", {640.f, 1092.f});
+    Transform* card = Card(panel, "SETTINGS", {640.f, 1092.f},
+                           {1260.f, -kWideTop + kRowPitch * kRowsPerColumn + 22.f});
     auto* sp = panel->gameObject().AddComponent<fw::SettingsPanel>();
     Ref<fw::SettingsPanel> s(sp);
     using SP = fw::SettingsPanel;
@@ -178,6 +206,10 @@ void BuildSettingsPanel(Transform* panel, game::PauseMenu* pm) {
 
     ui::Button done = ui::BigButton(card, "Done", "DONE", {0.5f, 0.f}, {0.f, 80.f}, {360.f, 110.f},
                                     pal::kGreen, pal::kGreenShade, 52.f);
+    // In the second column's last slot, under the rows.
+    ui::PlaceLandscape(done, {0.5f, 1.f},
+                       {kColumnX, kWideTop - kRowPitch * (kRowsPerColumn - 1) - 52.f},
+                       {360.f, 104.f});
     OnTap(done.click, Ref<game::PauseMenu>(pm), [](game::PauseMenu& p) { p.CloseSettings(); });
 }
 
@@ -262,10 +294,12 @@ void BuildPause() {
         ui::Button open =
             ui::BigButton(&ui->beforeGameCanvas->transform(), "Settings", "SETTINGS", {0.5f, 0.f},
                           {-170.f, 110.f}, {320.f, 96.f}, pal::kBlue, pal::kBlueShade, 40.f);
+        ui::PlaceLandscape(open, {0.f, 0.f}, {460.f, 176.f}, {256.f, 96.f});
         OnTap(open.click, Ref<game::PauseMenu>(pm), [](game::PauseMenu& p) { p.OpenSettings(); });
         BeforeGameChallenge(&ui->beforeGameCanvas->transform());
         // Over the shop, when the last end panel's offer went unanswered.
-        BuildGentleOffer(&ui->beforeGameCanvas->transform(), 1000.f);
+        BuildGentleOffer(&ui->beforeGameCanvas->transform(), 1000.f, {1.f, 0.f},
+                         {-18.f - 330.f, 18.f + 238.f});
     }
     // The play control, pressed for the player when a restart brings the level back.
     for (auto* b : FindObjectsOfType<fw::ButtonClick>())

@@ -2,6 +2,7 @@
 // its button) and the HUD's hints (the first-match swipe and card hint, the upgrade hint). The
 // hands are drawn from rounded shapes; nothing here is an image file.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "content/GameScene.h"
@@ -18,6 +19,7 @@
 #include "game/framework/CanvasModifier.h"
 #include "game/hud/HintHand.h"
 #include "game/hud/LandscapeAside.h"
+#include "game/hud/LandscapePlace.h"
 #include "game/hud/Tutorial.h"
 #include "game/hud/UIManager.h"
 
@@ -103,11 +105,26 @@ GameObject* Caption(Transform* parent, const std::string& name, const std::strin
 }
 
 // A step caption: in the middle of a portrait screen; on a landscape one the target marker
-// and the field run down the middle, so it stands in the left half, following every turn.
+// and the field run down the middle, so it stands in the left half, following every turn,
+// narrower, with a line more.
+constexpr float kAsideWidth = 460.f;
+
 GameObject* StepCaption(Transform* parent, const std::string& name, const std::string& text,
                         float y, float width = 640.f, float fontSize = 38.f, int lines = 2) {
     GameObject* card = Caption(parent, name, text, {0.f, y}, width, fontSize, lines);
     card->AddComponent<game::LandscapeAside>();
+    // As many lines as the text takes at the narrower width (a bold capital is about two
+    // thirds of an em wide), at least one more than upright.
+    const float perLine = (kAsideWidth - 48.f) / (0.68f * fontSize);
+    const int wide =
+        std::max(lines + 1, static_cast<int>(std::ceil(static_cast<float>(text.size()) / perLine)));
+    const float height = fontSize * (1.3f * static_cast<float>(wide) + 0.9f);
+    using Place = game::LandscapePlace;
+    Place::On(*card->GetComponent<RectTransform>(),
+              Place::At({0.5f, 0.5f}, {0.f, y}, {kAsideWidth, height}));
+    if (Transform* t = card->transform().Find("Text"))
+        Place::On(*t->gameObject().GetComponent<RectTransform>(),
+                  Place::At({0.5f, 0.5f}, {0.f, 0.f}, {kAsideWidth - 48.f, height - 20.f}));
     return card;
 }
 
@@ -153,6 +170,9 @@ void BuildSteps(Transform* root, game::Tutorial* t) {
         Image* track = ui::Panel(&t->swipeText->transform(), "Progress", {0.5f, 0.f}, {0.f, 8.f},
                                  {w, 14.f}, HexColor(0x0E1428), 7.f);
         track->raycastTarget = false;
+        game::LandscapePlace::On(
+            track->rectTransform(),
+            game::LandscapePlace::At({0.5f, 0.f}, {0.f, 8.f}, {kAsideWidth - 80.f, 14.f}));
         Image* fill =
             CreateImage(&track->transform(), "Fill", Sprite::RoundedRect(7.f), pal::kGold);
         fill->rectTransform().Stretch();
@@ -227,6 +247,11 @@ void BuildHints(Transform* root, game::UIManager* ui) {
         Transform* menu = &ui->beforeGameCanvas->transform();
         ui->tutTexts[3] =
             Caption(menu, "Hint Upgrade", "UPGRADE YOUR ARROWS", {0.f, 220.f}, 620.f, 36.f, 1);
+        // On a landscape screen over the controls in the bottom left (the shop is on the right).
+        auto* hint = ui->tutTexts[3]->GetComponent<RectTransform>();
+        game::LandscapePlace::On(
+            *hint,
+            {{0.f, 0.f}, {0.f, 0.f}, {0.5f, 0.5f}, {303.f, 290.f}, {570.f, hint->sizeDelta.y}});
         if (ui->arrows_BC) {
             ui->hands[2] = Hand(&ui->arrows_BC->transform(), "Hint Upgrade Hand", {0.5f, 0.5f},
                                 {40.f, -30.f}, 0.8f);

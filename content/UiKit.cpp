@@ -3,6 +3,7 @@
 #include "game/framework/AnimationPopup.h"
 #include "game/framework/PanelSafeArea.h"
 #include "game/framework/UIGradientScript.h"
+#include "game/hud/LandscapePlace.h"
 
 namespace content::ui {
 
@@ -102,6 +103,19 @@ Button BigButton(Transform* parent, const std::string& name, const std::string& 
     b.face = faceGroup->transform().Find("Face")->gameObject().GetComponent<Image>();
     b.label = Label(&hit->transform(), "Label", label, fontSize, {0.5f, 0.5f}, {0.f, 5.f}, size);
     return b;
+}
+
+void PlaceLandscape(const Button& b, Vector2 anchor, Vector2 centre, Vector2 size) {
+    game::LandscapePlace::On(*b.root->GetComponent<RectTransform>(),
+                             {anchor, anchor, {0.5f, 0.5f}, centre, size});
+    if (b.label) {
+        RectTransform& label = b.label->rectTransform();
+        game::LandscapePlace::On(label, {label.anchorMin,
+                                         label.anchorMax,
+                                         label.pivot,
+                                         label.anchoredPosition,
+                                         {size.x, label.sizeDelta.y}});
+    }
 }
 
 }  // namespace content::ui

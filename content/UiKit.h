@@ -59,6 +59,10 @@ struct Button {
 Button BigButton(engine::Transform* parent, const std::string& name, const std::string& label,
                  engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size,
                  const engine::Color& face, const engine::Color& shade, float fontSize);
+// A second place for the button on a landscape screen: centred at `anchor` + `centre`, sized
+// `size` (its label follows).
+void PlaceLandscape(const Button& b, engine::Vector2 anchor, engine::Vector2 centre,
+                    engine::Vector2 size);
 // A raised face (and its base) inside an existing button, for states shown one at a time.
 engine::GameObject* ButtonFace(engine::Transform* button, const std::string& name,
                                const engine::Color& face, const engine::Color& shade, float radius);

@@ -36,12 +36,13 @@ struct GroupKey {
     bool operator==(const GroupKey&) const = default;
 };
 
-GroupKey KeyOf(const Mesh* mesh, const Material* mat, bool transparent) {
+// `fades`: whether an instance may come within the material's near fade of the eye.
+GroupKey KeyOf(const Mesh* mesh, const Material* mat, bool transparent, bool fades = true) {
     if (transparent) return {mesh, mat, {}, true};
     return {mesh,
             nullptr,
-            {mat->emission, mat->rim, mat->mortar, mat->freshFaces, mat->nearFade, mat->unlit,
-             mat->castsShadows},
+            {mat->emission, mat->rim, mat->mortar, mat->freshFaces, fades ? mat->nearFade : 0.f,
+             mat->unlit, mat->castsShadows},
             false};
 }
 
@@ -70,8 +71,9 @@ struct Scratch {
     std::vector<std::pair<size_t, size_t>> ranked;
     size_t used = 0;
 
-    std::vector<PlanInstance>& ListFor(const Mesh* mesh, const Material* mat, bool transparent) {
-        const GroupKey key = KeyOf(mesh, mat, transparent);
+    std::vector<PlanInstance>& ListFor(const Mesh* mesh, const Material* mat, bool transparent,
+                                       bool fades = true) {
+        const GroupKey key = KeyOf(mesh, mat, transparent, fades);
         auto [it, added] = index.try_emplace(key, used);
         if (added) {
             if (used == lists.size()) {
@@ -244,7 +246,11 @@ void BuildFramePlan(const Camera& camera, int width, int height, FramePlan& plan
             ++plan.culledInstances;
             continue;
         }
-        s.ListFor(mesh, mat, mat->transparent())
+        // Every point of the mesh lies beyond its bounding sphere's near side.
+        const bool fades =
+            mat->nearFade > 0.f &&
+            glm::length(centre - eye) - mesh->boundsRadius * MaxScale(model) < mat->nearFade;
+        s.ListFor(mesh, mat, mat->transparent(), fades)
             .push_back({{model, InstanceColor(*r, *mat)}, glm::dot(centre - eye, fwd)});
     }
 
@@ -305,6 +311,7 @@ void BuildFramePlan(const Camera& camera, int width, int height, FramePlan& plan
         g.mesh = s.keys[i].mesh;
         g.material = s.materials[i];
         g.transparent = s.keys[i].transparent;
+        g.nearFade = g.transparent ? g.material->nearFade : s.keys[i].look.nearFade;
         g.firstInstance = static_cast<uint32_t>(plan.instances.size());
         g.instanceCount = static_cast<uint32_t>(s.lists[i].size());
         float sum = 0.f;

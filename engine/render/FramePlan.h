@@ -27,6 +27,10 @@ struct DrawGroup {
     const Material* material = nullptr;  // the first of the group's materials: its look
     bool transparent = false;
     float depth = 0.f;  // mean distance along the camera's forward (transparent sort key)
+    // The material's near fade where one of the instances may come that close to the eye,
+    // else 0: a surface that cannot thin out draws without the per-pixel test, which lets the
+    // depth test reject hidden pixels before they are shaded.
+    float nearFade = 0.f;
     uint32_t firstInstance = 0;
     uint32_t instanceCount = 0;
 };

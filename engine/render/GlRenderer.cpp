@@ -15,8 +15,10 @@ namespace {
 // prepended at load.
 // The mesh program comes in builds: plain for the low quality setting; with SHADOWS for the
 // high one, adding RIM (figures) or STONE (mortar edges and fresh faces) for the materials
-// that have them. A software rasteriser runs both sides of every branch, so each surface
-// runs only the code of its own looks.
+// that have them; each also with NEARFADE for draws that may thin out near the eye. A
+// software rasteriser runs both sides of every branch, so each surface runs only the code of
+// its own looks; and a shader that may discard keeps the rasteriser from rejecting hidden
+// pixels by depth before shading them, so only the draws that need it carry the test.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -31,7 +33,9 @@ uniform vec3 uHazeShape;  // start, distance, most
 out vec3 vNormal;
 out vec4 vColor;
 out float vHaze;
+#ifdef NEARFADE
 out float vEyeDistance;
+#endif
 #ifdef SHADOWS
 uniform mat4 uLightViewProjection;
 out vec4 vShadow;
@@ -55,7 +59,9 @@ void main() {
     // divided finely enough for it).
     float dist = length(uEye - world.xyz);
     vHaze = uHazeShape.z * (1.0 - exp(-max(dist - uHazeShape.x, 0.0) / uHazeShape.y));
+#ifdef NEARFADE
     vEyeDistance = dist;
+#endif
 #ifdef SHADOWS
     // Looking the map up a little off the surface keeps lit faces from shadowing themselves.
     vShadow = uLightViewProjection * vec4(world.xyz + normalize(vNormal) * 0.05, 1.0);
@@ -75,8 +81,10 @@ const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
 in float vHaze;
+#ifdef NEARFADE
 in float vEyeDistance;
 uniform float uNearFade;
+#endif
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -111,13 +119,13 @@ uniform float uFresh;
 #endif
 layout(location = 0) out vec4 oColor;
 void main() {
-    if (uNearFade > 0.0) {
-        // Close to the eye the surface keeps a thinning share of its pixels, picked by a fine
-        // screen pattern: no sorting, and what lies behind shows through.
-        float keep = smoothstep(uNearFade / 3.0, uNearFade, vEyeDistance);
-        float t = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
-        if (keep <= t) discard;
-    }
+#ifdef NEARFADE
+    // Close to the eye the surface keeps a thinning share of its pixels, picked by a fine
+    // screen pattern: no sorting, and what lies behind shows through.
+    float keep = smoothstep(uNearFade / 3.0, uNearFade, vEyeDistance);
+    float t = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+    if (keep <= t) discard;
+#endif
     vec3 n = normalize(vNormal);
     vec3 base = vColor.rgb;
     float sun = max(dot(n, -uLightDirection), 0.0);
@@ -185,28 +193,31 @@ void main() {
 )";
 
 const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uEye;
+out vec3 vRay;
 void main() {
     // One triangle that covers the screen.
     vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-    vNdc = p;
+    // The way from the eye to the far plane's point, scaled by its homogeneous w, which has
+    // one sign over the whole plane: linear across the screen, so it is worked out per vertex
+    // and only normalised per pixel.
+    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vRay = (far.xyz - uEye * far.w) * sign(far.w);
     // On the far plane: drawn after the opaque scene, it fills only what nothing covers.
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform float uHazeMost;
 layout(location = 0) out vec4 oColor;
 void main() {
-    vec4 a = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 dir = normalize(vRay);
     // Most of the change happens in the first degrees above the horizon, which is the sky a
     // camera looking down on the field sees.
     float t = (1.0 - exp(-4.0 * max(dir.y, 0.0))) / (1.0 - exp(-4.0));
@@ -351,11 +362,14 @@ bool GlRenderer::Init(std::string* error) {
         return false;
     }
     const char* v = es_ ? "#version 300 es\n" : "#version 330 core\n";
-    const char* builds[kMeshBuilds] = {"", "#define SHADOWS 1\n",
-                                       "#define SHADOWS 1\n#define RIM 1\n",
-                                       "#define SHADOWS 1\n#define STONE 1\n"};
-    for (int i = 0; i < kMeshBuilds; ++i)
-        if (!BuildMeshProgram(v, builds[i], meshPrograms_[i], error)) return false;
+    const char* looks[kMeshBuilds / 2] = {"", "#define SHADOWS 1\n",
+                                          "#define SHADOWS 1\n#define RIM 1\n",
+                                          "#define SHADOWS 1\n#define STONE 1\n"};
+    for (int i = 0; i < kMeshBuilds; ++i) {
+        const std::string defines = std::string(looks[i % (kMeshBuilds / 2)]) +
+                                    (i >= kMeshBuilds / 2 ? "#define NEARFADE 1\n" : "");
+        if (!BuildMeshProgram(v, defines.c_str(), meshPrograms_[i], error)) return false;
+    }
     if (!(shadowProgram_ = Link(v, kShadowVertex, kShadowFragment, error))) return false;
     if (!(lineProgram_ = Link(v, kLineVertex, kColorFragment, error))) return false;
     if (!(skyProgram_ = Link(v, kSkyVertex, kSkyFragment, error))) return false;
@@ -365,6 +379,7 @@ bool GlRenderer::Init(std::string* error) {
     uShadowLightViewProj_ = glGetUniformLocation(shadowProgram_, "uLightViewProjection");
     uLineViewProj_ = glGetUniformLocation(lineProgram_, "uViewProjection");
     uSkyInverse_ = glGetUniformLocation(skyProgram_, "uInverseViewProjection");
+    uSkyEye_ = glGetUniformLocation(skyProgram_, "uEye");
     uSkyTop_ = glGetUniformLocation(skyProgram_, "uTop");
     uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
     uSkyGround_ = glGetUniformLocation(skyProgram_, "uGround");
@@ -647,10 +662,12 @@ void GlRenderer::BindInstances(uint32_t firstInstance) {
                           Offset(base + offsetof(InstanceData, color)));
 }
 
-const GlRenderer::MeshProgram& GlRenderer::ProgramFor(const FramePlan& plan, const Material& mat) {
+const GlRenderer::MeshProgram& GlRenderer::ProgramFor(const FramePlan& plan, const Material& mat,
+                                                      bool fades) {
     int build = 0;
     if (plan.quality == Quality::High)
         build = mat.mortar > 0.f || mat.freshFaces > 0.f ? 3 : (mat.rim > 0.f ? 2 : 1);
+    if (fades) build += kMeshBuilds / 2;
     MeshProgram& p = meshPrograms_[build];
     if (p.frame == frame_) return p;
     // First use this frame: the frame's uniforms.
@@ -665,7 +682,7 @@ const GlRenderer::MeshProgram& GlRenderer::ProgramFor(const FramePlan& plan, con
     Color haze = plan.skyGradient ? plan.skyHorizon : plan.clearColor;
     glUniform3f(p.haze, haze.x, haze.y, haze.z);
     glUniform3f(p.hazeShape, plan.hazeStart, plan.hazeDistance, plan.hazeMax);
-    if (build > 0) {
+    if (build % (kMeshBuilds / 2) > 0) {
         glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, &plan.lightViewProjection[0][0]);
         glUniform1f(p.shadowTexel, 1.f / static_cast<float>(kShadowMapSize));
         glUniform1f(p.shadowStrength, plan.shadows ? plan.shadowStrength : 0.f);
@@ -682,7 +699,7 @@ int GlRenderer::DrawGroups(const FramePlan& plan, size_t begin, size_t end) {
         GpuMesh& m = MeshFor(*g.mesh);
         if (m.indexCount == 0 || g.instanceCount == 0) continue;
         const Material& mat = *g.material;
-        const MeshProgram& p = ProgramFor(plan, mat);
+        const MeshProgram& p = ProgramFor(plan, mat, g.nearFade > 0.f);
         if (p.id != current) {
             glUseProgram(p.id);
             current = p.id;
@@ -691,7 +708,7 @@ int GlRenderer::DrawGroups(const FramePlan& plan, size_t begin, size_t end) {
         BindInstances(g.firstInstance);
         glUniform3f(p.emission, mat.emission.x, mat.emission.y, mat.emission.z);
         glUniform1f(p.unlit, mat.unlit ? 1.f : 0.f);
-        glUniform1f(p.nearFade, mat.nearFade);
+        if (p.nearFade >= 0) glUniform1f(p.nearFade, g.nearFade);
         if (p.rim >= 0) glUniform1f(p.rim, mat.rim);
         if (p.mortar >= 0) glUniform1f(p.mortar, mat.mortar);
         if (p.fresh >= 0) glUniform1f(p.fresh, mat.freshFaces);
@@ -804,6 +821,7 @@ int GlRenderer::DrawSky(const FramePlan& plan) {
     glDisable(GL_CULL_FACE);
     glUseProgram(skyProgram_);
     glUniformMatrix4fv(uSkyInverse_, 1, GL_FALSE, &inv[0][0]);
+    glUniform3f(uSkyEye_, plan.cameraPosition.x, plan.cameraPosition.y, plan.cameraPosition.z);
     glUniform3f(uSkyTop_, plan.skyTop.x, plan.skyTop.y, plan.skyTop.z);
     glUniform3f(uSkyHorizon_, plan.skyHorizon.x, plan.skyHorizon.y, plan.skyHorizon.z);
     glUniform3f(uSkyGround_, plan.horizonGround.x, plan.horizonGround.y, plan.horizonGround.z);
@@ -849,7 +867,7 @@ GlFrameResult GlRenderer::DrawFrame(const FramePlan* plan,
         if (bytes > 0)
             glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
                             plan->instances.data());
-        if (plan->shadows) r.drawCalls += DrawShadowMap(*plan);
+        if (plan->shadows && RenderPasses::drawn(kPassShadows)) r.drawCalls += DrawShadowMap(*plan);
     }
 
     const bool boxed = shown && shown->windowWidth > 0 && shown->windowHeight > 0;
@@ -883,36 +901,54 @@ GlFrameResult GlRenderer::DrawFrame(const FramePlan* plan,
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTexture_);
         glActiveTexture(GL_TEXTURE0);
-        r.drawCalls += DrawGroups(*plan, 0, plan->firstTransparentGroup);
-        if (plan->skyGradient) r.drawCalls += DrawSky(*plan);
+        if (RenderPasses::drawn(kPassOpaque))
+            r.drawCalls += DrawGroups(*plan, 0, plan->firstTransparentGroup);
+        if (plan->skyGradient && RenderPasses::drawn(kPassSky)) r.drawCalls += DrawSky(*plan);
 
         // See-through things: blended, tested against the depth of the opaque scene, not
         // writing depth so that what lies behind them still shows.
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
-        r.drawCalls += DrawLines(*plan);
-        r.drawCalls += DrawGroups(*plan, plan->firstTransparentGroup, plan->groups.size());
+        if (RenderPasses::drawn(kPassSeeThrough)) {
+            r.drawCalls += DrawLines(*plan);
+            r.drawCalls += DrawGroups(*plan, plan->firstTransparentGroup, plan->groups.size());
+        }
         glDepthMask(GL_TRUE);
     }
 
-    if (scaled) {
-        // Stretched with filtering over the output, which the overlays then draw on.
+    if (scaled && RenderPasses::drawn(kPassStretch)) {
+        // Stretched with filtering over the output, which the overlays then draw on: by a
+        // blit where the output takes one (a copy, the cheapest pass a software rasteriser
+        // has), else by a draw (WebGL 2 refuses a blit into a multisampled canvas).
         glBindFramebuffer(GL_FRAMEBUFFER, output);
-        glViewport(0, 0, width, height);
-        glDisable(GL_BLEND);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glUseProgram(stretchProgram_);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, sceneTarget_.texture);
-        glUniform1i(uStretchScene_, 0);
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        GLint samples = 0;
+        glGetIntegerv(GL_SAMPLES, &samples);
+        if (samples == 0) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget_.fbo);
+            glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height,
+                              GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            glBindFramebuffer(GL_FRAMEBUFFER, output);
+        } else {
+            glViewport(0, 0, width, height);
+            glDisable(GL_BLEND);
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_CULL_FACE);
+            glUseProgram(stretchProgram_);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, sceneTarget_.texture);
+            glUniform1i(uStretchScene_, 0);
+            glBindVertexArray(emptyVao_);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
         ++r.drawCalls;
     }
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
 
     glEnable(GL_BLEND);
-    r.overlayDrawCalls = DrawOverlays(overlays, width, height);
+    if (RenderPasses::drawn(kPassOverlay))
+        r.overlayDrawCalls = DrawOverlays(overlays, width, height);
     r.drawCalls += r.overlayDrawCalls;
 
     if (boxed) {

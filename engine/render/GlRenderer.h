@@ -70,11 +70,12 @@ class GlRenderer {
             mortar = -1, fresh = -1;
         uint64_t frame = 0;  // the frame whose uniforms it holds
     };
-    // Plain (low quality), shadows, shadows and rim, shadows and stone.
-    static constexpr int kMeshBuilds = 4;
+    // Plain (low quality), shadows, shadows and rim, shadows and stone; then the same four
+    // with the near fade.
+    static constexpr int kMeshBuilds = 8;
     bool BuildMeshProgram(const char* version, const char* defines, MeshProgram& out,
                           std::string* error);
-    const MeshProgram& ProgramFor(const FramePlan& plan, const Material& material);
+    const MeshProgram& ProgramFor(const FramePlan& plan, const Material& material, bool fades);
     void EnsureShadowMap();
     int DrawShadowMap(const FramePlan& plan);
     GpuMesh& MeshFor(const Mesh& mesh);
@@ -122,7 +123,8 @@ class GlRenderer {
     std::vector<OverlayBatch> batches_;
     // Uniform locations.
     int uLineViewProj_ = -1;
-    int uSkyInverse_ = -1, uSkyTop_ = -1, uSkyHorizon_ = -1, uSkyGround_ = -1, uSkyHazeMost_ = -1;
+    int uSkyInverse_ = -1, uSkyEye_ = -1, uSkyTop_ = -1, uSkyHorizon_ = -1, uSkyGround_ = -1,
+        uSkyHazeMost_ = -1;
     int uShadowLightViewProj_ = -1;
     int uOverlayScreen_ = -1, uOverlayTexture_ = -1, uStretchScene_ = -1;
 };

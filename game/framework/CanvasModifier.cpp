@@ -11,7 +11,14 @@
 namespace game::framework {
 
 float CanvasModifier::MatchFor(float aspect) {
+    // Landscape: the 1280 x 720 reference, by the height unless that would make it narrower
+    // than 1280 units (a 4:3 screen), the smaller of the two scales either way.
+    if (Landscape(aspect)) return aspect >= 1280.f / 720.f ? 1.f : 0.f;
     return std::floor(aspect * 10.f) / 10.f <= 0.5f ? 0.f : 1.f;
+}
+
+bool CanvasModifier::Landscape() {
+    return engine::Screen::width > engine::Screen::height;
 }
 
 void CanvasModifier::Awake() {
@@ -32,7 +39,6 @@ void CanvasModifier::Apply() {
     auto* scaler = GetComponent<engine::ui::CanvasScaler>();
     if (!scaler) return;
     scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {720.f, 1280.f};
     // The camera's aspect is the screen's; without a camera (the loader) the screen answers.
     engine::Camera* cam = engine::Camera::main();
     float aspect =
@@ -40,6 +46,8 @@ void CanvasModifier::Apply() {
             : (engine::Screen::height > 0 ? static_cast<float>(engine::Screen::width) /
                                                 static_cast<float>(engine::Screen::height)
                                           : 0.5625f);
+    scaler->referenceResolution =
+        Landscape(aspect) ? engine::Vector2(1280.f, 720.f) : engine::Vector2(720.f, 1280.f);
     scaler->matchWidthOrHeight = MatchFor(aspect);
 }
 

@@ -60,12 +60,14 @@ float ReadVolume(const char* key, float fallback) {
 
 PlayerSettingsValues Read() {
     PlayerSettingsValues d;
-    PlayerSettingsValues v;
+    d.highQuality = engine::RenderQuality::deviceDefault == engine::Quality::High;
+    PlayerSettingsValues v = d;
     v.soundOn = ReadSwitch(kSoundOn, d.soundOn);
     v.soundVolume = ReadVolume(kSoundVolume, d.soundVolume);
     v.musicOn = ReadSwitch(kMusicOn, d.musicOn);
     v.musicVolume = ReadVolume(kMusicVolume, d.musicVolume);
     v.vibrationOn = ReadSwitch(kVibration, d.vibrationOn);
+    v.highQuality = d.highQuality;
     if (Preferences::HasKey(kQuality)) {
         const std::string q = Preferences::GetString(kQuality);
         if (q == "low" || q == "high")

@@ -15,7 +15,9 @@ struct PlayerSettingsValues {
     bool musicOn = true;
     float musicVolume = 0.6f;  // 0..1
     bool vibrationOn = true;
-    bool highQuality = true;  // graphics: high (all effects) or low
+    // Graphics: high (all effects) or low; unsaved, the device's default
+    // (engine::RenderQuality::deviceDefault).
+    bool highQuality = true;
     bool leftHanded = false;  // ability buttons and HUD corners mirrored
     bool fullScreen = false;  // desktops only
 

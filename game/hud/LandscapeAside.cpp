@@ -1,5 +1,7 @@
 #include "game/hud/LandscapeAside.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/RectTransform.h"
@@ -21,7 +23,14 @@ void LandscapeAside::Place() {
             up ? up->gameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
         // The half away from the thumb's corner, where a landscape screen docks the tray.
         const bool left = framework::PlayerSettings::Get().leftHanded;
-        if (parent) x = parent->rect().width * (left ? 0.25f : -0.25f);
+        if (parent) {
+            // Three tenths of the width from the middle, clear of the opponent's health over
+            // the field's middle, but kept a margin inside the parent.
+            const float half = parent->rect().width * 0.5f;
+            const float own = rect_->sizeDelta.x * transform().localScale().x * 0.5f;
+            const float away = std::min(half * 0.6f, std::max(0.f, half - own - 18.f));
+            x = left ? away : -away;
+        }
     }
     rect_->anchoredPosition.x = x;
 }

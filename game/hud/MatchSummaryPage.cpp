@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/framework/CanvasModifier.h"
 
 namespace game {
 
@@ -102,6 +103,7 @@ void MatchSummaryPage::Fill() {
                                   " s"
                             : std::string("-"));
     }
+    if (plot) drawnFor_ = plot->sizeDelta;
     DrawTrace(playerTrace, true);
     DrawTrace(enemyTrace, false);
     const MatchTurn turn = TurnOf(m.health);
@@ -164,9 +166,27 @@ void MatchSummaryPage::DrawTrace(std::vector<engine::ui::Image*>& pieces, bool p
     }
 }
 
+void MatchSummaryPage::LateUpdate() {
+    if (plot && plot->sizeDelta != drawnFor_) Fill();
+}
+
 void EndPages::OnEnable() {
     if (summary) summary->Fill();
     Show(0);
+}
+
+void EndPages::OnDisable() {
+    Uncover(false);
+}
+
+void EndPages::LateUpdate() {
+    Uncover(current_ == 1);
+}
+
+void EndPages::Uncover(bool summaryShown) {
+    const bool hide = summaryShown && framework::CanvasModifier::Landscape();
+    for (const auto& go : coveredInLandscape)
+        if (go && go->activeSelf() == hide) go->SetActive(!hide);
 }
 
 void EndPages::Show(int page) {

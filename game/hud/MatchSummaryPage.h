@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/math/Math.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/MatchStats.h"
 
@@ -60,8 +62,13 @@ class MatchSummaryPage : public engine::Component {
     // "0:34"
     static std::string Clock(float seconds);
 
+  protected:
+    // Drawn again when the plot changes size (a turn to or from landscape lays it out anew).
+    void LateUpdate() override;
+
   private:
     void DrawTrace(std::vector<engine::ui::Image*>& pieces, bool player);
+    engine::Vector2 drawnFor_{0.f};
 };
 
 // The end panel's pages: the result (page 0) and the summary (page 1). A sideways swipe across
@@ -72,6 +79,9 @@ class EndPages : public engine::Component,
   public:
     std::vector<engine::GameObject*> pages;
     MatchSummaryPage* summary = nullptr;
+    // Hidden while the summary shows on a landscape screen, whose card reaches under them (the
+    // coin counter in the corner).
+    std::vector<engine::Ref<engine::GameObject>> coveredInLandscape;
     // The buttons that turn the page (SUMMARY, BACK) and the page each shows.
     struct PageButton {
         engine::ui::RectTransform* rect = nullptr;
@@ -91,8 +101,11 @@ class EndPages : public engine::Component,
 
   protected:
     void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
 
   private:
+    void Uncover(bool summaryShown);
     int current_ = 0;
 };
 

@@ -139,7 +139,7 @@ CameraPose FitTargets(const Vector3& forward, float fieldOfView, float aspect,
 }
 
 bool TrayDocksToSide(float aspect) {
-    return aspect >= 1.45f;
+    return aspect > 1.f;
 }
 
 float FramingFieldOfView(float aspect) {
@@ -208,13 +208,16 @@ CameraPose BeforeMatchFraming(float aspect, const ScreenBands& bands, const Cast
     const float fov = FramingFieldOfView(aspect);
     std::vector<FramingTarget> targets;
     const float top = NdcY(bands.topBar - 0.02f);
+    const float bottom = NdcY(bands.clearTop + 0.03f);
     if (aspect >= 1.f) {
-        // The menu stands in a column in the middle: a castle on each side of it.
-        AddBox(targets, player.whole, {-0.95f, -0.85f, -0.4f, top});
-        AddBox(targets, enemy.whole, {0.4f, -0.85f, 0.95f, top});
+        // The controls stand along the bottom left and the shop on the right: the castles side
+        // by side above the controls, left of the shop.
+        const float right = std::clamp(NdcY(bands.clearRight) - 0.04f, -0.2f, 0.95f);
+        const float middle = (right - 0.95f) * 0.5f;
+        AddBox(targets, player.whole, {-0.95f, bottom, middle - 0.04f, top});
+        AddBox(targets, enemy.whole, {middle + 0.04f, bottom, right, top});
         return FitTargets(kBeforeForwardWide, fov, aspect, targets);
     }
-    const float bottom = NdcY(bands.clearTop + 0.03f);
     // A room much wider than tall (over the shop) takes the castles side by side, seen across
     // the field; a taller one the field's length from high on the side.
     const float roomAspect = aspect / std::max(0.05f, bands.topBar - bands.clearTop);

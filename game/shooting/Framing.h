@@ -60,6 +60,9 @@ struct ScreenBands {
     // Where the tray is docked to a side: the share of the view's width from its middle to
     // the tray's inner edge, which the castles keep inside.
     float trayClearHalf = 0.18f;
+    // Before the match on a landscape screen: where the menu's side column (the shop) begins,
+    // from the left; the castles keep left of it.
+    float clearRight = 1.f;
 };
 
 struct CastleShape {
@@ -76,12 +79,12 @@ CameraPose MatchFraming(float aspect, const ScreenBands& bands, const CastleShap
                         const CastleShape& enemy);
 
 // Before the match: high and to the side, both castles whole between the menu's controls and
-// the top bar.
+// the top bar (on a landscape screen, side by side left of the shop).
 CameraPose BeforeMatchFraming(float aspect, const ScreenBands& bands, const CastleShape& player,
                               const CastleShape& enemy);
 
-// Whether the tray docks to a side (on screens this much wider than tall) rather than running
-// across the bottom.
+// Whether the tray docks to a side (on a landscape screen) rather than running across the
+// bottom.
 bool TrayDocksToSide(float aspect);
 
 // The vertical field of view for each screen shape: on portrait screens no narrower across

@@ -6,9 +6,9 @@
 // A second tab must keep no progress of its own; then the page is reloaded and the save and the
 // preferences written in the first visit must be read back from the browser's storage. Last,
 // from a save with coins that the desktop game's bot earns: an upgrade bought before PLAY
-// survives a reload, the shop, the settings and the match HUD have targets and text a thumb
-// can use, and the phone turned to landscape and back keeps the HUD inside the new safe area
-// and the drag's reach.
+// survives a reload, the shop, the settings, the match HUD and the pause panel have targets
+// and text a thumb can use upright and turned to landscape, and the phone turned to landscape
+// and back keeps the HUD inside the new safe area and the drag's reach.
 //   node browser-test.js [SITE]     SITE: the web build's folder (default build-web/site)
 // CHROMIUM names the browser (default /usr/bin/chromium); KEEPFALL_SHOTS a folder for the
 // screenshots; KEEPFALL_DESKTOP the desktop game (default build/keepfall), which must read the
@@ -508,6 +508,15 @@ async function uiCensus(page, settle = true) {
   return last;
 }
 
+// The graphics quality in force, the canvas's size and the size the scene was last drawn at,
+// in pixels.
+async function drawnQuality(page) {
+  return page.evaluate(() => {
+    const { quality, scene, width, height } = JSON.parse(Module.UTF8ToString(Module._KeepfallUiCensus()));
+    return { quality, scene, width, height };
+  });
+}
+
 // Settled censuses until `done` holds or `seconds` pass; returns the last.
 async function untilCensus(page, seconds, done) {
   const end = Date.now() + seconds * 1000;
@@ -557,6 +566,35 @@ async function readData(page) {
     };
     return { save: read('save.data'), prefs: read('prefs.json') };
   });
+}
+
+// The phone turned: the page's safe area gets the notch's insets (top, right, bottom, left) and
+// the viewport the new size; returns the settled census.
+const LANDSCAPE = [{ width: PHONE.height, height: PHONE.width, isLandscape: true }, [0, 47, 21, 47]];
+const PORTRAIT = [{ width: PHONE.width, height: PHONE.height, isLandscape: false }, [47, 0, 34, 0]];
+async function turn(page, [size, insets]) {
+  await page.evaluate((insets) => {
+    let style = document.getElementById('turned-insets');
+    if (!style) {
+      style = document.createElement('style');
+      style.id = 'turned-insets';
+      document.head.appendChild(style);
+    }
+    style.textContent = `#safe-area { padding: ${insets.join('px ')}px !important; }`;
+  }, insets);
+  await page.setViewport({ ...PHONE, ...size });
+  await sleep(1500);
+  return uiCensus(page);
+}
+
+// Every press target and text inside the safe area of `insets`, except the castles' health
+// figures, which stand over the castles the camera frames.
+function outsideSafe(census, [top, right, bottom, left]) {
+  const hud = [...census.targets, ...census.texts.filter((t) => !/Health/.test(t.name))];
+  const out = hud.filter((r) => r.x < left - 0.5 || r.y < top - 0.5 ||
+                                r.x + r.w > census.width - right + 0.5 ||
+                                r.y + r.h > census.height - bottom + 0.5);
+  return { hud, out };
 }
 
 // The game on a phone with a notch, played from a save with coins to spend: an upgrade bought
@@ -625,6 +663,27 @@ async function savedCoins(page) {
     await untilCensus(page, 10, (c) => !target(c, 'Done/Button'));
   }
 
+  // The same two screens on the phone turned to landscape: laid out for it, not shrunk.
+  const wideMenu = await turn(page, LANDSCAPE);
+  await shot(page, 'landscape-shop');
+  checkThumbs(wideMenu, 'the before-game screen with its shop (landscape)');
+  const menuOut = outsideSafe(wideMenu, LANDSCAPE[1]).out;
+  check(menuOut.length === 0, 'the landscape before-game screen keeps inside the safe area', menuOut.map(box).join('; '));
+  const wideSettings = wideMenu.targets.find((t) => /Settings/.test(t.name));
+  if (check(wideSettings, 'the landscape before-game screen has a SETTINGS button',
+            wideMenu.targets.map((t) => t.name).join(', '))) {
+    await tapTarget(page, wideSettings);
+    const settings = await untilCensus(page, 10, (c) => target(c, 'Done/Button'));
+    await shot(page, 'landscape-settings');
+    checkThumbs(settings, 'the settings (landscape)');
+    const out = outsideSafe(settings, LANDSCAPE[1]).out;
+    check(out.length === 0, 'the landscape settings keep inside the safe area', out.map(box).join('; '));
+    const done = target(settings, 'Done/Button');
+    if (done) await tapTarget(page, done);
+    await untilCensus(page, 10, (c) => !target(c, 'Done/Button'));
+  }
+  await turn(page, PORTRAIT);
+
   // The match HUD, then the phone turned to landscape, its notch now at the side, and back.
   const menu = await uiCensus(page);
   const play = target(menu, 'Play/Button') || menu.targets.find((t) => /Play/.test(t.name));
@@ -638,44 +697,22 @@ async function savedCoins(page) {
   hud = await uiCensus(page);
   await shot(page, 'hud');
   checkThumbs(hud, 'the match HUD (portrait)');
-  const turns = [
-    ['landscape', { width: PHONE.height, height: PHONE.width, isLandscape: true }, [0, 47, 21, 47]],
-    ['portrait again', { width: PHONE.width, height: PHONE.height, isLandscape: false }, [47, 0, 34, 0]],
-  ];
-  for (const [where, size, insets] of turns) {
-    await page.evaluate((insets) => {
-      let style = document.getElementById('turned-insets');
-      if (!style) {
-        style = document.createElement('style');
-        style.id = 'turned-insets';
-        document.head.appendChild(style);
-      }
-      style.textContent = `#safe-area { padding: ${insets.join('px ')}px !important; }`;
-    }, insets);
-    await page.setViewport({ ...PHONE, ...size });
-    await sleep(1500);
-    const turned = await uiCensus(page);
+  for (const [where, turned] of [['landscape', LANDSCAPE], ['portrait again', PORTRAIT]]) {
+    const [size, insets] = turned;
+    const hudNow = await turn(page, turned);
     await shot(page, `turned-${where.replace(/ /g, '-')}`);
-    const [top, right, bottom, left] = insets;
-    // (The health bars' figures stand over the castles, which the camera frames.)
-    const hud = [...turned.targets, ...turned.texts.filter((t) => !/Health/.test(t.name))];
-    const out = hud.filter((r) => r.x < left - 0.5 || r.y < top - 0.5 ||
-                                             r.x + r.w > turned.width - right + 0.5 ||
-                                             r.y + r.h > turned.height - bottom + 0.5);
-    check(turned.width === size.width && turned.targets.length > 0 && out.length === 0,
+    const { hud, out } = outsideSafe(hudNow, insets);
+    check(hudNow.width === size.width && hudNow.targets.length > 0 && out.length === 0,
           `turned to ${where}, the HUD keeps inside the new safe area`,
           out.length ? out.map(box).join('; ') : `${hud.length} targets and texts inside ${insets.join(' ')}`);
     if (!size.isLandscape) continue;
-    // The landscape HUD keeps the portrait layout's canvas units, scaled by the screen's
-    // height: figures for the record, short of a thumb's (a landscape layout of its own).
-    const smallest = (rs, f) => Math.min(...rs.map(f)).toFixed(0);
-    console.log(`note landscape HUD: smallest target ${smallest(turned.targets, (t) => Math.min(t.w, t.h))} CSS px, ` +
-                `smallest text ${smallest(turned.texts, (t) => t.px)} CSS px`);
+    // Laid out for landscape and scaled by the short side, as upright by the width.
+    checkThumbs(hudNow, 'the match HUD (landscape)');
     // The drag reaches as far per share of the screen's height as it did upright: a drag of
     // 37.5% of the height up the field, as in portrait, strikes the opponent's castle (the
     // figure on its health bar drops) within three volleys.
     const health = (c) => Number((c.texts.find((t) => /EnemyHealth/.test(t.name)) || {}).text);
-    const full = health(turned);
+    const full = health(hudNow);
     let struck = full;
     for (let volley = 0; volley < 3 && !(struck < full); ++volley) {
       const w = size.width, h = size.height;
@@ -697,6 +734,21 @@ async function savedCoins(page) {
     await shot(page, 'landscape-volley');
     check(full > 0 && struck < full, 'turned to landscape, a drag of the same share of the height still reaches the castle',
           `the opponent's health ${full} then ${struck}`);
+
+    // The pause panel, from the pause button, and back to the match.
+    const pauseButton = target(await uiCensus(page), 'Pause Button');
+    if (!check(pauseButton, 'the landscape HUD shows its pause button')) continue;
+    await tapTarget(page, pauseButton);
+    await untilCensus(page, 10, (c) => target(c, 'Resume/Button'));
+    await sleep(1500);  // the buttons' pop-ins
+    const paused = await uiCensus(page);
+    await shot(page, 'landscape-pause');
+    checkThumbs(paused, 'the pause panel (landscape)');
+    const pauseOut = outsideSafe(paused, insets).out;
+    check(pauseOut.length === 0, 'the landscape pause panel keeps inside the safe area', pauseOut.map(box).join('; '));
+    const resume = target(paused, 'Resume/Button');
+    if (resume) await tapTarget(page, resume);
+    await untilCensus(page, 10, (c) => !target(c, 'Resume/Button'));
   }
 }
 
@@ -757,6 +809,11 @@ async function main() {
     check(canvas === `${PHONE.width}x${PHONE.height} css px, ` +
                      `${Math.round(PHONE.width * perCss)}x${Math.round(PHONE.height * perCss)} px`,
           'the canvas fills the phone screen at 1.5 pixels per CSS pixel, not multisampled', canvas);
+    // A player who has not chosen starts on low graphics on a phone: the scene drawn smaller
+    // than the canvas and stretched over it.
+    const graphics = await drawnQuality(page);
+    check(graphics.quality === 'low' && graphics.scene[0] < graphics.width && graphics.scene[1] < graphics.height,
+          'a phone starts on low graphics', JSON.stringify(graphics));
     const area = before.width * before.height;
     check(before.coolStone > area * 0.003, "the player's castle shows", `${before.coolStone} px`);
     check(before.sandstone > area * 0.001, "the opponent's castle shows", `${before.sandstone} px`);
@@ -891,9 +948,20 @@ async function main() {
             'a second tab keeps no progress of its own', JSON.stringify(other));
     }
     await tab.close();
+    // A desktop (a mouse, no touch) keeps high graphics and draws every pixel of the canvas.
+    const desk = await browser.createBrowserContext();
+    const deskPage = await desk.newPage();
+    await deskPage.setViewport({ width: 1280, height: 800 });
+    if (check(await load(deskPage, () => deskPage.goto(url, { waitUntil: 'load' })), 'a desktop visit loads')) {
+      await beforeGame(deskPage, 'desktop');
+      const shown = await drawnQuality(deskPage);
+      check(shown.quality === 'high' && shown.scene[0] === shown.width && shown.scene[1] === shown.height,
+            'a desktop starts on high graphics', JSON.stringify(shown));
+    }
+    await desk.close();
     await page.bringToFront();
     // The player chose low graphics: the next visit draws the scene smaller and stretches it
-    // over the canvas (a draw, which a multisampled WebGL canvas allows, not a blit).
+    // over the canvas.
     const lowStored = await page.evaluate(() => new Promise((resolve) => {
       const FS = Module.FS, storage = Module.keepfallStorage, writes = storage.writes;
       const prefs = JSON.parse(FS.readFile('/keepfall/prefs.json', { encoding: 'utf8' }));

@@ -5,18 +5,25 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "game/core/GameManager.h"
 #include "game/framework/ButtonClick.h"
 #include "game/framework/PlayerSettings.h"
+#include "game/framework/SA.h"
+#include "game/framework/SaveSystem.h"
 #include "game/hud/CameraFraming.h"
 #include "game/hud/Cards.h"
+#include "game/hud/PauseMenu.h"
+#include "game/hud/Tutorial.h"
 #include "game/hud/UIManager.h"
 #include "game/shooting/CameraController.h"
+#include "game/shooting/Settings.h"
 #include "support/GameWindow.h"
 
 using engine::Rect;
@@ -114,8 +121,10 @@ class Layout : public GameWindow {
         OpenGameWindow();
         if (IsSkipped()) return;
         SavePastTheTutorial();
+        BeforeLoad();
         LoadGame();
     }
+    virtual void BeforeLoad() {}
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             window->PollEvents();
@@ -228,7 +237,132 @@ class Layout : public GameWindow {
         window->SetSize(w, h);
         Frames(8);
     }
+    // A tap on the button `name` under `root`, as a finger would.
+    void TapButton(engine::Transform& root, const std::string& name) {
+        engine::Transform* at = root.Find(name);
+        ASSERT_NE(at, nullptr) << name;
+        auto* click = at->gameObject().GetComponentInChildren<game::framework::ButtonClick>();
+        ASSERT_NE(click, nullptr) << name;
+        const Rect r = click->GetComponent<engine::ui::RectTransform>()->screenRect();
+        const Vector2 p(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+        engine::Input::PointerDown(p);
+        Frames(1);
+        engine::Input::PointerUp(p);
+        Frames(90);  // the next screen pops in
+    }
+    // What a thumb meets on the screen shown now, at a portrait phone's size, a landscape
+    // phone's (with its notch's insets) and a desktop's (a window pixel counts as a CSS pixel
+    // of a phone of that size: the canvas scales alike): every press target at least 44 pixels each
+    // way and 8 from any other (one inside another, as a card's button, is apart from those around
+    // it), every text at least 14 pixels, both inside the safe area.
+    void CheckThumbs(const std::string& screen, bool pressable = true) {
+        struct Size {
+            int w, h;
+            Rect inset;  // a phone's notch and home bar: left, bottom, right, top
+        };
+        for (Size size : {Size{390, 844, {0.f, 34.f, 0.f, 47.f}},
+                          Size{844, 390, {47.f, 21.f, 47.f, 0.f}}, Size{1280, 720, {}}}) {
+            engine::Screen::safeAreaInset = size.inset;
+            Resize(size.w, size.h);
+            Frames(20);
+            SCOPED_TRACE(screen + " at " + std::to_string(size.w) + "x" + std::to_string(size.h));
+            Shot(screen + "-" + std::to_string(size.w) + "x" + std::to_string(size.h));
+            std::vector<engine::ui::UISystem::PressTarget> targets;
+            std::vector<engine::ui::UISystem::ShownText> texts;
+            world->GetSystem<engine::ui::UISystem>()->Census(targets, texts);
+            if (pressable) {
+                EXPECT_FALSE(targets.empty());
+            }
+            EXPECT_FALSE(texts.empty());
+            const Rect safe = engine::Screen::safeArea();
+            for (const auto& t : targets) {
+                EXPECT_GE(std::min(t.rect.width, t.rect.height), 43.5f)
+                    << t.handler->name << " " << Describe(t.rect);
+                EXPECT_TRUE(Within(t.rect, safe)) << t.handler->name << " " << Describe(t.rect);
+            }
+            for (size_t i = 0; i < targets.size(); ++i)
+                for (size_t j = i + 1; j < targets.size(); ++j) {
+                    const Rect &a = targets[i].rect, &b = targets[j].rect;
+                    if (Within(a, b) || Within(b, a)) continue;
+                    const float gap = std::max({b.x - (a.x + a.width), a.x - (b.x + b.width),
+                                                b.y - (a.y + a.height), a.y - (b.y + b.height)});
+                    EXPECT_GE(gap, 7.5f)
+                        << targets[i].handler->name << " " << Describe(a) << " and "
+                        << targets[j].handler->name << " " << Describe(b);
+                }
+            for (const auto& t : texts) {
+                EXPECT_GE(t.pixels, 13.95f) << t.owner->name << " \"" << t.text->text << "\"";
+                // The castles' health stands over the castles, where the camera frames them.
+                const engine::Transform* up = t.owner->transform().parent();
+                const bool overCastle =
+                    up && up->gameObject().name.find("Health") != std::string::npos;
+                if (!overCastle) {
+                    EXPECT_TRUE(Within(t.rect, safe))
+                        << t.owner->name << " \"" << t.text->text << "\" " << Describe(t.rect);
+                }
+            }
+        }
+    }
 };
+
+// The screens a thumb uses, each looked at upright, turned and on a desktop: the before-game
+// screen with its shop, the settings, the match HUD, the pause panel, the victory panel and its
+// summary page, then a defeat's.
+class ThumbScreens : public Layout {
+  protected:
+    // Coins to spend: the shop is open.
+    void BeforeLoad() override {
+        ASSERT_TRUE(game::SaveSystem::Save(game::Data(1, 1, 1, 500, 150, 60, 80)));
+    }
+};
+
+TEST_F(ThumbScreens, EveryScreenSuitsAThumbUprightTurnedAndOnADesktop) {
+    engine::GameObject* play = nullptr;
+    for (int i = 0; i < 600 && !(play = engine::GameObject::Find("Play")); ++i)
+        Frames(1);
+    ASSERT_NE(play, nullptr);
+    Frames(90);
+    game::UIManager& ui = game::UIManager::Get();
+    ASSERT_TRUE(ui.upgradeCards && ui.upgradeCards->activeInHierarchy()) << "the shop is open";
+    CheckThumbs("before-game");
+    engine::Transform& menu = ui.beforeGameCanvas->transform();
+    ASSERT_NO_FATAL_FAILURE(TapButton(menu, "Settings"));
+    game::PauseMenu* pause = engine::FindObjectOfType<game::PauseMenu>();
+    ASSERT_NE(pause, nullptr);
+    ASSERT_TRUE(pause->settingsPanel->activeInHierarchy());
+    CheckThumbs("settings");
+    ASSERT_NO_FATAL_FAILURE(TapButton(pause->settingsPanel->transform(), "Card/Done"));
+    ASSERT_FALSE(pause->settingsPanel->activeInHierarchy());
+
+    Resize(540, 960);
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    CheckThumbs("match");
+    ASSERT_NO_FATAL_FAILURE(TapButton(*pause->pauseButton->transform().parent(), "Pause Button"));
+    ASSERT_TRUE(pause->pausePanel->activeInHierarchy());
+    CheckThumbs("pause");
+    ASSERT_NO_FATAL_FAILURE(TapButton(pause->pausePanel->transform(), "Card/Resume"));
+
+    game::GameManager::Get().EndGame(true);
+    engine::GameObject* won = nullptr;
+    for (int i = 0; i < 600 && !(won = engine::GameObject::Find("Win Panel")); ++i)
+        Frames(1);
+    ASSERT_NE(won, nullptr);
+    Frames(240);  // ribbon, coins and button pop in one after another
+    CheckThumbs("victory");
+    ASSERT_NO_FATAL_FAILURE(TapButton(won->transform(), "Result Page/Summary"));
+    CheckThumbs("summary");
+}
+
+TEST_F(ThumbScreens, TheDefeatPanelSuitsAThumbUprightTurnedAndOnADesktop) {
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    game::GameManager::Get().EndGame(false);
+    engine::GameObject* lost = nullptr;
+    for (int i = 0; i < 600 && !(lost = engine::GameObject::Find("Lose Panel")); ++i)
+        Frames(1);
+    ASSERT_NE(lost, nullptr);
+    Frames(240);
+    CheckThumbs("defeat");
+}
 
 // The canvas, the safe area, the tray and the camera follow every change of the window: a
 // resize, a turn to landscape and back, full screen on and off (F11), a window asked larger
@@ -280,6 +414,49 @@ TEST_F(Layout, TheHudAndTheFramingFollowEveryChangeOfTheWindow) {
     CheckLayout("left-handed");
     Resize(1280, 720);
     CheckLayout("left-handed landscape");
+}
+
+// A first launch: the tutorial's texts, and the button of its first ability step.
+class ThumbTutorial : public Layout {
+  protected:
+    void BeforeLoad() override {
+        game::framework::SA::saveData() = {};
+        game::framework::SA::Save();
+        game::framework::SA::Reset();
+    }
+    // The tutorial waits on a step of `type`, its panel popped in.
+    bool StepShown(game::TutorialType type) {
+        for (int i = 0; i < 900; ++i) {
+            game::Tutorial& t = game::Tutorial::Get();
+            if (!t.wait && t.ttype == type && engine::Time::timeScale == 0.f) {
+                Frames(40);
+                return true;
+            }
+            Frames(1);
+        }
+        return false;
+    }
+};
+
+TEST_F(ThumbTutorial, TheTutorialSuitsAThumbUprightTurnedAndOnADesktop) {
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    ASSERT_TRUE(StepShown(game::TutorialType::Swipe));
+    CheckThumbs("tutorial-swipe", false);
+    // The swipe the step asks for, upright: down past its distance and up again.
+    Resize(540, 960);
+    const Vector2 from(270.f, 576.f);
+    const float pixels =
+        game::Tutorial::kSwipeDistance / game::Settings::ReferencePerPixel() * 1.2f;
+    engine::Input::PointerDown(from);
+    Frames(1);
+    for (int i = 1; i <= 20; ++i) {
+        engine::Input::PointerMove(from - Vector2(0.f, pixels * static_cast<float>(i) / 20.f));
+        Frames(1);
+    }
+    engine::Input::PointerUp(from - Vector2(0.f, pixels));
+    Frames(1);
+    ASSERT_TRUE(StepShown(game::TutorialType::UseCastleShield));
+    CheckThumbs("tutorial-dome");
 }
 
 }  // namespace

@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Background.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/web/WebInput.h"
+#include "engine/render/Quality.h"
 
 // The page's probe element carries the insets as its padding.
 EM_JS(double, KeepfallSafeAreaInset, (int side), {
@@ -47,6 +49,23 @@ EM_JS(int, KeepfallAntialias, (), {
     if (typeof asked == 'boolean') return asked ? 1 : 0;
     var finger = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
     return finger ? 0 : 1;
+});
+
+// Whether the pointer is a finger: a phone or a tablet, whose browser draws the field on a
+// GPU (or a software rasteriser) that cannot afford high graphics at a steady frame rate, so
+// a player who has not chosen starts on low there. Desktops keep high.
+EM_JS(int, KeepfallFingerPointer, (),
+      { return window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 1 : 0; });
+
+// The passes a profiling visit leaves out (Module.keepfallSkip, "shadows,sky"), as ASCII into
+// `out` (at most size - 1 characters and a terminating zero).
+EM_JS(void, KeepfallSkippedPasses, (char* out, int size), {
+    var asked = Module['keepfallSkip'];
+    var text = typeof asked == 'string' ? asked : '';
+    var n = Math.min(text.length, size - 1);
+    for (var i = 0; i < n; ++i)
+        HEAPU8[out + i] = text.charCodeAt(i) & 127;
+    HEAPU8[out + n] = 0;
 });
 
 // Focus and the page's life, which emscripten's HTML5 API does not all cover: the page is
@@ -153,6 +172,11 @@ Result<std::unique_ptr<Window>> Window::Open(const WindowOptions&) {
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, impl.get(), EM_FALSE, OnFocus);
     gImpl = impl.get();
     KeepfallListenToPage();
+    if (KeepfallFingerPointer()) RenderQuality::deviceDefault = Quality::Low;
+    char skip[128];
+    KeepfallSkippedPasses(skip, sizeof skip);
+    if (std::string error; !ParseRenderPasses(skip, &RenderPasses::skipped, &error))
+        Log::Warning("window: ?skip=" + std::string(skip) + ": " + error);
     emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, OnContextLost);
     std::unique_ptr<Window> w(new Window());
     w->impl_ = std::move(impl);

@@ -78,13 +78,28 @@ TEST_F(FramePlanTest, GroupsByMeshAndLookAndSkipsWhatIsNotLive) {
     glass.color.w = 0.5f;
     MeshRenderer* pane = Put(meshes[0], &glass, {0.f, 0.f, 20.f});
     EXPECT_EQ(Plan().groups.size(), 7u);
-    // So does one that thins out near the eye: it must not take another's fade, nor give it.
+    // One that thins out near the eye but lies well beyond its fade looks like the others
+    // and joins their draw, which then carries no fade; close to the eye it keeps a group of
+    // its own: it must not take another's fade, nor give it.
     Material debris = mats[1];
     debris.nearFade = 5.f;
     MeshRenderer* brick = Put(meshes[0], &debris, {0.f, 0.f, 20.f});
-    EXPECT_EQ(Plan().groups.size(), 8u);
+    EXPECT_EQ(Plan().groups.size(), 7u);
+    MeshRenderer* close = Put(meshes[0], &debris, {0.f, 0.f, 3.f});
+    const FramePlan& faded = Plan();
+    ASSERT_EQ(faded.groups.size(), 8u);
+    int fading = 0;
+    for (const DrawGroup& g : faded.groups) {
+        if (g.nearFade == 0.f) continue;
+        ++fading;
+        EXPECT_EQ(g.nearFade, 5.f);
+        EXPECT_EQ(g.instanceCount, 1u);
+        EXPECT_EQ(faded.instances[g.firstInstance].model[3].z, 3.f);
+    }
+    EXPECT_EQ(fading, 1);
     Destroy(&pane->gameObject());
     Destroy(&brick->gameObject());
+    Destroy(&close->gameObject());
     Step();
     // A disabled renderer, an inactive object and an inactive parent all drop out.
     all[0]->SetEnabled(false);

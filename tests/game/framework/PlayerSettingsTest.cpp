@@ -143,3 +143,23 @@ TEST_F(Settings, ThePanelStepsVolumesOnAGridAndTheHudFollowsTheHand) {
 }
 
 }  // namespace
+
+// A device that cannot afford high graphics starts a player who has not chosen on low; one
+// who chose keeps the choice, either way.
+TEST_F(Settings, TheDevicesDefaultQualityHoldsUntilThePlayerChooses) {
+    engine::RenderQuality::deviceDefault = engine::Quality::Low;
+    Relaunch();
+    EXPECT_FALSE(PlayerSettings::Get().highQuality);
+    PlayerSettings::Apply();
+    EXPECT_EQ(engine::RenderQuality::current, engine::Quality::Low);
+    WritePrefs(R"({"Settings.Quality": "high"})");
+    EXPECT_TRUE(PlayerSettings::Get().highQuality);
+    // A value that cannot be read is named, and the device's default stands.
+    engine::LogCapture log;
+    WritePrefs(R"({"Settings.Quality": "ultra"})");
+    EXPECT_FALSE(PlayerSettings::Get().highQuality);
+    EXPECT_TRUE(log.Contains("Settings.Quality"));
+    engine::RenderQuality::deviceDefault = engine::Quality::High;
+    Relaunch();
+    EXPECT_TRUE(PlayerSettings::Get().highQuality);
+}

@@ -226,24 +226,26 @@ TEST_F(Widgets, PopupListRevealsGroupsAnEighthOfASecondApart) {
     EXPECT_EQ(world->scheduler().liveCount(), routines);
 }
 
-TEST_F(Widgets, CanvasMatchFollowsTheScreenShape) {
+// Canvas units per pixel for each shape: a portrait screen by its width up to 9:16 and by its
+// height when wider (3:4), a landscape one by its short side, as a portrait phone is by its
+// width, unless that leaves fewer than 1280 units across (4:3).
+TEST_F(Widgets, CanvasScaleFollowsTheScreenShape) {
     struct Case {
         int w, h;
-        float match;
+        float scale;
     };
-    for (Case c :
-         {Case{540, 960, 0.f}, Case{1080, 2340, 0.f}, Case{768, 1024, 1.f}, Case{1280, 720, 1.f}}) {
+    for (Case c : {Case{540, 960, 0.75f}, Case{390, 844, 390.f / 720.f}, Case{1080, 2340, 1.5f},
+                   Case{768, 1024, 0.8f}, Case{1280, 720, 1.f}, Case{844, 390, 390.f / 720.f},
+                   Case{1024, 768, 0.8f}, Case{2560, 1080, 1.5f}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         engine::Screen::width = c.w;
         engine::Screen::height = c.h;
-        auto* go =
-            engine::ui::CreateCanvas("Fit")->gameObject().GetComponent<engine::ui::CanvasScaler>();
-        go->gameObject().AddComponent<CanvasModifier>();
-        EXPECT_EQ(go->matchWidthOrHeight, c.match);
-        EXPECT_EQ(go->referenceResolution, Vector2(720.f, 1280.f));
+        auto* canvas = engine::ui::CreateCanvas("Fit");
+        canvas->gameObject().AddComponent<CanvasModifier>();
+        const Vector2 screen(static_cast<float>(c.w), static_cast<float>(c.h));
+        EXPECT_NEAR(canvas->ScaleFor(screen), c.scale, 1e-4f);
+        EXPECT_EQ(CanvasModifier::Landscape(), c.w > c.h);
     }
-    EXPECT_EQ(CanvasModifier::MatchFor(9.f / 16.f), 0.f);
-    EXPECT_EQ(CanvasModifier::MatchFor(0.75f), 1.f);
 }
 
 // The safe area anchors the panel at once and follows every later change: a new inset (a

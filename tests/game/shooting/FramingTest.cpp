@@ -41,6 +41,8 @@ const Screen kScreens[] = {
     {"720x1280", 720, 1280, {0.31f, 0.88f, 0.30f}},
     {"1280x720", 1280, 720, {0.31f, 0.88f, 0.30f}},
     {"540x960 shop", 540, 960, {0.31f, 0.88f, 0.63f}},
+    {"1280x720 shop", 1280, 720, {0.31f, 0.775f, 0.33f, 0.19f, 0.455f}},
+    {"844x390 shop", 844, 390, {0.31f, 0.775f, 0.385f, 0.19f, 0.496f}},
 };
 
 bool Inside(const Vector3& p, float x0, float y0, float x1, float y1) {
@@ -91,7 +93,7 @@ TEST(Framing, TheMatchShowsSkyBothCastlesAndThePlayersTopStoreyAboveTheTray) {
 }
 
 // Before the match both castles show whole between the menu's controls and the top bar, and
-// on a landscape screen they stand on either side of the menu's middle column.
+// on a landscape screen side by side, left of the shop.
 TEST(Framing, BeforeTheMatchBothCastlesClearTheMenu) {
     for (const Screen& s : kScreens)
         for (int level : {1, 8}) {
@@ -105,12 +107,15 @@ TEST(Framing, BeforeTheMatchBothCastlesClearTheMenu) {
             for (const CastleShape* c : {&player, &enemy})
                 for (const Vector3& corner : c->whole.Corners()) {
                     const Vector3 p = game::ProjectToView(pose, aspect, corner);
+                    const float bottom = s.bands.clearTop * 2.f - 1.f;
                     if (aspect < 1.f) {
-                        EXPECT_TRUE(Inside(p, -1.f, s.bands.clearTop * 2.f - 1.f, 1.f, top))
-                            << p.x << " " << p.y;
+                        EXPECT_TRUE(Inside(p, -1.f, bottom, 1.f, top)) << p.x << " " << p.y;
                     } else {
+                        const float right = s.bands.clearRight * 2.f - 1.f;
+                        const float middle = (right - 1.f) * 0.5f;
                         const bool left = c == &player;
-                        EXPECT_TRUE(Inside(p, left ? -1.f : 0.33f, -1.f, left ? -0.33f : 1.f, top))
+                        EXPECT_TRUE(
+                            Inside(p, left ? -1.f : middle, bottom, left ? middle : right, top))
                             << p.x << " " << p.y;
                     }
                 }

@@ -16,6 +16,7 @@ struct State {
     Challenge chosen = Challenge::Standard;
     std::optional<Challenge> pin;
     Challenge inPlay = Challenge::Standard;
+    ChallengeFactors levelPace;
 };
 State& S() {
     static State s;
@@ -36,6 +37,12 @@ Challenge ReadPreference() {
 }
 
 }  // namespace
+
+ChallengeFactors operator*(const ChallengeFactors& a, const ChallengeFactors& b) {
+    return {.reload = a.reload * b.reload,
+            .damage = a.damage * b.damage,
+            .clocks = a.clocks * b.clocks};
+}
 
 ChallengeFactors FactorsOf(Challenge c) {
     switch (c) {
@@ -204,8 +211,13 @@ Challenge ChallengeSetting::InPlay() {
     return S().inPlay;
 }
 
-void ChallengeSetting::StartMatch() {
+ChallengeFactors ChallengeSetting::InPlayFactors() {
+    return FactorsOf(S().inPlay) * S().levelPace;
+}
+
+void ChallengeSetting::StartMatch(ChallengeFactors levelPace) {
     S().inPlay = Get();
+    S().levelPace = levelPace;
 }
 
 }  // namespace game

@@ -20,6 +20,8 @@ struct ChallengeFactors {
 };
 
 ChallengeFactors FactorsOf(Challenge c);
+// Both multipliers at once: a challenge laid over a level's own pace.
+ChallengeFactors operator*(const ChallengeFactors& a, const ChallengeFactors& b);
 // "gentle", "standard", "fierce": the preference's and the command line's spelling.
 const char* ChallengeKey(Challenge c);
 // "GENTLE", "STANDARD", "FIERCE": as the screens show it.
@@ -55,8 +57,10 @@ class ChallengeSetting {
     // The challenge the running match plays: taken from Get() when the match starts, so a
     // change in the settings during a match waits for the next one.
     static Challenge InPlay();
-    static ChallengeFactors InPlayFactors() { return FactorsOf(InPlay()); }
-    static void StartMatch();
+    // The running match's factors: its challenge's over the pace of the level it plays.
+    static ChallengeFactors InPlayFactors();
+    // `levelPace` is the level's own (GlobalSettings::LevelPace), 1 throughout by default.
+    static void StartMatch(ChallengeFactors levelPace = {});
 };
 
 // A player who loses one level three times in a row is offered Gentle for the next try: on the

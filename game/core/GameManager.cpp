@@ -83,8 +83,9 @@ void GameManager::StartGame() {
                                   " (connect them in content/MatchWiring.cpp)");
     if (EventScript* es = EventScript::eventScript.get())
         es->LevelStart({{"level_number", SavedLevelNumber()}});
-    // The challenge chosen before the start holds for the whole match.
-    ChallengeSetting::StartMatch();
+    // The challenge chosen before the start holds for the whole match, over the level's pace.
+    const LevelManager* lm = LevelManager::Find();
+    ChallengeSetting::StartMatch(GlobalSettings::Get().LevelPace(lm ? lm->level : 1));
     MatchStats::current.coinsAtStart = coins;
     isGameStarted = true;
     matchEnded_ = false;

@@ -1,5 +1,7 @@
 #include "game/core/GlobalSettings.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/Input.h"
@@ -43,6 +45,17 @@ void ReadPreset(SettingsReader& r, const char* key, AISettings& out) {
 }
 
 }  // namespace
+
+ChallengeFactors GlobalSettings::LevelPace(int level) const {
+    auto at = [level](const std::vector<float>& byLevel) {
+        if (byLevel.empty()) return 1.f;
+        const size_t i = static_cast<size_t>(std::max(level, 1) - 1);
+        return byLevel[std::min(i, byLevel.size() - 1)];
+    };
+    return {.reload = at(opponentReloadByLevel),
+            .damage = at(opponentDamageByLevel),
+            .clocks = at(opponentClocksByLevel)};
+}
 
 const GlobalSettings& GlobalSettings::Get() {
     if (const GlobalSettings* gs = instance.get()) return *gs;
@@ -98,6 +111,11 @@ void GlobalSettings::ApplyJson(const nlohmann::json& doc, const std::string& fil
     r.Read("minLevelToActivateHeal", minLevelToActivateHeal, 0, 1000);
     r.Read("minLevelToActivateLog", minLevelToActivateLog, 0, 1000);
     r.Read("healAmount", healAmount, 0.f, 1.f);
+    // A factor of 0 would stop the opponent's clock or its arrows; 10 either way is far past
+    // any tuning.
+    r.Read("opponentReloadByLevel", opponentReloadByLevel, 0.1f, 10.f);
+    r.Read("opponentClocksByLevel", opponentClocksByLevel, 0.1f, 10.f);
+    r.Read("opponentDamageByLevel", opponentDamageByLevel, 0.1f, 10.f);
     r.Read("attackerShieldDuration", attackerShieldDuration, 0.f, 600.f);
     r.Read("shieldDuration", shieldDuration, 0.f, 600.f);
     r.Read("sendArmy", sendArmy);

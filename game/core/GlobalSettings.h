@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "game/core/AISettings.h"
+#include "game/core/Challenge.h"
 #include "game/core/PhysicsLayers.h"
 #include "game/framework/Curve.h"
 
@@ -33,6 +34,8 @@ class GlobalSettings : public engine::Component {
     // The scene's GlobalSettings to write to (and its haptic throttle), for callers that cannot
     // do without one: a missing one stops the program with its name (engine::Require). Reads
     // go through Get().
+    // The opponent's pace on `level` from the three tables above.
+    ChallengeFactors LevelPace(int level) const;
     static GlobalSettings& Edit() { return engine::Require(instance, "GlobalSettings"); }
     // Null without one: only for callers that also run in scenes without it.
     static GlobalSettings* Find() { return instance.get(); }
@@ -86,6 +89,14 @@ class GlobalSettings : public engine::Component {
     int minLevelToActivateHeal = 5;  // the opponent's heal
     int minLevelToActivateLog = 4;   // the opponent's log
     float healAmount = 0.5f;
+    // The opponent's pace by level number (entry 1 = level 1; later levels take the last
+    // entry; an empty list is 1 throughout): factors on its reload, its ability clocks and its
+    // arrows' damage, laid under the player's challenge. The climb gets harder with the level
+    // played, not only with the castle bought, so that buying a castle never makes the next
+    // match the harder one.
+    std::vector<float> opponentReloadByLevel;
+    std::vector<float> opponentClocksByLevel;
+    std::vector<float> opponentDamageByLevel;
     float attackerShieldDuration = 5.f;
     float shieldDuration = 6.f;
     std::string sendArmy = "Army sent!";

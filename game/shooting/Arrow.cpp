@@ -162,7 +162,8 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
     // report, and the end panel's summary read later) stop at the end.
     const GameManager* gm = GameManager::Find();
     int ignored = 0;
-    int& hits = gm && gm->matchEnded() ? ignored : shooter.hits;
+    const bool running = gm && gm->isGameStarted && !gm->matchEnded();
+    int& hits = running ? shooter.hits : ignored;
     if (o.CompareTag("Player")) {
         if (!layerPair) return;
         ++hits;

@@ -154,11 +154,11 @@ TEST_P(SteadyMatchAllocations, NoFrameAllocatesAfterTheFirstSeconds) {
 
 // Whole matches: the tutorial match of a fresh data folder (its steps pause the match), and
 // ordinary matches on level 6, where the opponent sends middle archers and cannoneers and rolls
-// its log (seeds 23 and 32 draw all three). Seeds give different shots, units and abilities.
+// its log (seeds 66 and 109 draw all three). Seeds give different shots, units and abilities.
 INSTANTIATE_TEST_SUITE_P(Matches, SteadyMatchAllocations,
                          ::testing::Values(Case{"Tutorial100", 0, 100}, Case{"Tutorial7", 0, 7},
-                                           Case{"Tutorial42", 0, 42}, Case{"Level6Units23", 5, 23},
-                                           Case{"Level6Log32", 5, 32}),
+                                           Case{"Tutorial42", 0, 42}, Case{"Level6Units66", 5, 66},
+                                           Case{"Level6Log109", 5, 109}),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              return std::string(info.param.name);
                          });

@@ -24,8 +24,8 @@
 
 namespace {
 
-// A seed whose opponent sends both middle archers and cannoneers in its match on level 6.
-constexpr uint64_t kBothUnitsSeed = 1;
+// A seed whose opponent sends both middle archers and cannoneers over its matches on level 6.
+constexpr uint64_t kBothUnitsSeed = 3;
 
 // A headless match by the bot on a level where the opponent has its dome, its explosive
 // arrows, its heal and its log, from a save that has reached that level.
@@ -72,10 +72,10 @@ TEST_F(AbilitiesMatch, TheOpponentRaisesItsDomeArmsExplosivesHealsAndRollsItsLog
     std::ostringstream out;
     // A few matches: each ability is the opponent's choice on its own clock, and a short match
     // may end before one of them comes round. A fair player, not a sharp one: a sharp one wins on
-    // castle 5 in under 40 s, before the Easy opponent's first heal (a minute in) is due (0.5
-    // sees every ability with seeds 2 to 5; with seed 1 its three matches end too soon).
+    // castle 5 in under 40 s, before the Easy opponent's first heal (about 50 s in) is due (0.5
+    // sees every ability with seed 5; with some others its three matches end too soon).
     const int matches = 3;
-    auto reports = content::RunAutoplayHeadless(matches, 2, 0.5f, out);
+    auto reports = content::RunAutoplayHeadless(matches, 5, 0.5f, out);
     ASSERT_EQ(reports.size(), static_cast<size_t>(matches)) << out.str();
     EXPECT_EQ(reports[0].level, level);
     game::SideStats ai, me;

@@ -41,8 +41,8 @@ constexpr float kDt = 1.f / 60.f;
 class Challenges : public TestWorld {
   protected:
     // The shooting scene with a match started at `c` on a level where the opponent's
-    // ability clocks run.
-    game::CastlesManager* StartMatch(Challenge c) {
+    // ability clocks run, that level's own pace on the opponent being `pace`.
+    game::CastlesManager* StartMatch(Challenge c, game::ChallengeFactors pace = {}) {
         world.reset();
         world = std::make_unique<engine::World>();
         engine::Random::InitState(5);
@@ -51,6 +51,10 @@ class Challenges : public TestWorld {
         auto* gm = BuildShootingScene(*world);
         Step(3);
         if (game::Level* level = game::Level::Find()) level->isTutorialLevel = false;
+        game::GlobalSettings& gs = game::GlobalSettings::Edit();
+        gs.opponentReloadByLevel = {pace.reload};
+        gs.opponentDamageByLevel = {pace.damage};
+        gs.opponentClocksByLevel = {pace.clocks};
         ChallengeSetting::Pin(c);
         gm->StartGame();
         Step(1);
@@ -59,7 +63,8 @@ class Challenges : public TestWorld {
 };
 
 // What the opponent does at each challenge, measured in a running match against the factors
-// the challenge names; Standard's are exactly one, so a Standard match is the game as tuned.
+// the challenge names; Standard's are exactly one, so a Standard match is the game as tuned. A
+// level's own pace multiplies the challenge's.
 TEST_F(Challenges, EachChallengesFactorsReachTheOpponentsReloadClocksAndArrows) {
     const game::ChallengeFactors standard = game::FactorsOf(Challenge::Standard);
     EXPECT_EQ(standard.reload, 1.f);
@@ -68,21 +73,25 @@ TEST_F(Challenges, EachChallengesFactorsReachTheOpponentsReloadClocksAndArrows) 
     struct Case {
         Challenge challenge;
         bool easier;  // than Standard: slower reload and clocks, softer arrows
-    } cases[] = {
-        {Challenge::Gentle, true}, {Challenge::Standard, false}, {Challenge::Fierce, false}};
+        game::ChallengeFactors pace;
+    } cases[] = {{Challenge::Gentle, true, {}},
+                 {Challenge::Standard, false, {}},
+                 {Challenge::Fierce, false, {}},
+                 {Challenge::Fierce, false, {.reload = 1.5f, .damage = 1.2f, .clocks = 1.25f}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(game::ChallengeKey(c.challenge));
-        const game::ChallengeFactors f = game::FactorsOf(c.challenge);
+        SCOPED_TRACE(c.pace.reload);
+        const game::ChallengeFactors f = game::FactorsOf(c.challenge) * c.pace;
         if (c.easier) {
             EXPECT_GT(f.reload, 1.f);
             EXPECT_LT(f.damage, 1.f);
             EXPECT_GT(f.clocks, 1.f);
-        } else if (c.challenge == Challenge::Fierce) {
+        } else if (c.challenge == Challenge::Fierce && c.pace.reload == 1.f) {
             EXPECT_LT(f.reload, 1.f);
             EXPECT_GT(f.damage, 1.f);
             EXPECT_LT(f.clocks, 1.f);
         }
-        game::CastlesManager* cm = StartMatch(c.challenge);
+        game::CastlesManager* cm = StartMatch(c.challenge, c.pace);
         ASSERT_NE(cm, nullptr);
         game::InputManager* im = game::InputManager::Find();
         ASSERT_NE(im, nullptr);

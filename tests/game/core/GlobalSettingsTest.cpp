@@ -104,6 +104,30 @@ TEST_F(GlobalSettingsAsset, MissingOrMalformedAssetLeavesTheBuiltInValues) {
     EXPECT_FLOAT_EQ(preset.arrowShootDelay, game::AISettings{}.arrowShootDelay);
 }
 
+// The opponent's pace by level: a level past the list plays its last entry, a list left out is
+// 1 throughout, and a factor that would stop the opponent is named and the list kept as it was.
+TEST_F(GlobalSettingsAsset, TheLevelsPaceTakesItsEntryTheLastOneBeyondAndRefusesAZero) {
+    auto* gs = Make("GlobalSettings")->AddComponent<game::GlobalSettings>("");
+    engine::LogCapture log;
+    gs->ApplyJson({{"opponentReloadByLevel", {{"value", {1, 1.5, 0.8}}}},
+                   {"opponentDamageByLevel", {{"value", {1, 1.25}}}},
+                   {"opponentClocksByLevel", {{"value", {1, 0}}}}},
+                  "GS.json");
+    EXPECT_TRUE(log.Contains("GS.json: field \"opponentClocksByLevel\" has 0 at [1]"));
+    struct Case {
+        int level;
+        float reload, damage;
+    } cases[] = {
+        {0, 1.f, 1.f}, {1, 1.f, 1.f}, {2, 1.5f, 1.25f}, {3, 0.8f, 1.25f}, {20, 0.8f, 1.25f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        const game::ChallengeFactors f = gs->LevelPace(c.level);
+        EXPECT_FLOAT_EQ(f.reload, c.reload);
+        EXPECT_FLOAT_EQ(f.damage, c.damage);
+        EXPECT_FLOAT_EQ(f.clocks, 1.f);
+    }
+}
+
 TEST_F(GlobalSettingsAsset, OnlyTheFirstSettingsObjectIsTheInstance) {
     auto* first = Make("A")->AddComponent<game::GlobalSettings>("");
     Make("B")->AddComponent<game::GlobalSettings>("");

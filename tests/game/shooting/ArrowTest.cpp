@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/castles/CastleBrick.h"
 #include "game/castles/CastleShield.h"
+#include "game/core/MatchStats.h"
 #include "game/core/PhysicsLayers.h"
 #include "game/shooting/Indicator.h"
 #include "game/units/Player.h"
@@ -211,6 +212,26 @@ TEST_F(Arrows, HitRulesByTagLayerAndArming) {
         engine::Destroy(other);
         engine::Destroy(&a->gameObject());
         Step(1);
+    }
+}
+
+// The match's figures stop at its end: an arrow that lands in the end delay (as the end panel
+// waits) counts no hit, so the summary page shows what the match's report says.
+TEST_F(Arrows, AHitCountsOnlyWhileTheMatchRuns) {
+    game::MatchStats::current = {};
+    for (bool running : {true, false}) {
+        SCOPED_TRACE(running);
+        gm->isGameStarted = running;
+        for (const char* tag : {"Base", "Brick", "Player"}) {
+            Arrow* a = MakeArrow(PlayerType::Player);
+            a->Shot(Vector3(0.f, 0.f, 20.f), hand->transform().position(), true, false);
+            GameObject* other = Target(tag, 6);
+            if (std::string(tag) == "Brick") other->AddComponent<game::CastleBrick>();
+            Step(1);
+            static_cast<engine::Component*>(a)->OnTriggerEnter(
+                *other->GetComponent<engine::Collider>());
+        }
+        EXPECT_EQ(game::MatchStats::current.of(PlayerType::Player).hits, 3) << "three while on";
     }
 }
 

@@ -429,6 +429,13 @@ void World::Frame(float realDt) {
     FlushDestroyed();
     SceneManager::Tick(*this);
 
+    RunEndOfFrameTasks();
+    Profiler::EndFrame();
+}
+
+// Runs what was queued for the frame's end once the frame is closed, walking kept storage
+// so that a frame allocates nothing.
+void World::RunEndOfFrameTasks() {
     std::vector<std::function<void()>> tasks;
     tasks.swap(endOfFrameScratch_);
     tasks.swap(endOfFrame_);
@@ -437,7 +444,6 @@ void World::Frame(float realDt) {
         t();
     tasks.clear();
     endOfFrameScratch_.swap(tasks);
-    Profiler::EndFrame();
 }
 
 void World::Redraw() {
@@ -447,14 +453,7 @@ void World::Redraw() {
         s->Render();
     FlushDestroyed();
     SceneManager::Tick(*this);
-    std::vector<std::function<void()>> tasks;
-    tasks.swap(endOfFrameScratch_);
-    tasks.swap(endOfFrame_);
-    inFrame_ = false;
-    for (auto& t : tasks)
-        t();
-    tasks.clear();
-    endOfFrameScratch_.swap(tasks);
+    RunEndOfFrameTasks();
 }
 
 void World::Quit() {

@@ -129,6 +129,7 @@ class World {
     std::vector<Component*> startScratch_, batchScratch_, destroyComponentsScratch_;
     std::vector<GameObject*> destroyScratch_;
     std::vector<std::function<void()>> endOfFrameScratch_;
+    void RunEndOfFrameTasks();  // the queued end-of-frame tasks, after the frame
     std::vector<std::unique_ptr<System>> systems_;
     std::unordered_map<std::type_index, System*> systemIndex_;
     RoutineScheduler scheduler_;

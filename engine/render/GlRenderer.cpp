@@ -777,6 +777,16 @@ void GlRenderer::UploadToAtlas(const OverlayAtlas::Upload& up) {
                     atlasScratch_.data());
 }
 
+// One full-screen triangle that samples `texture` over the current viewport, filtered.
+void GlRenderer::DrawStretched(unsigned texture) {
+    glUseProgram(stretchProgram_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1i(uStretchScene_, 0);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
 int GlRenderer::DrawOverlays(const std::vector<OverlaySource*>& overlays, int width, int height) {
     int calls = 0;
     bool setUp = false;
@@ -937,12 +947,7 @@ GlFrameResult GlRenderer::DrawFrame(const FramePlan* plan,
             glDisable(GL_BLEND);
             glDisable(GL_DEPTH_TEST);
             glDisable(GL_CULL_FACE);
-            glUseProgram(stretchProgram_);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, sceneTarget_.texture);
-            glUniform1i(uStretchScene_, 0);
-            glBindVertexArray(emptyVao_);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
+            DrawStretched(sceneTarget_.texture);
         }
         ++r.drawCalls;
     }
@@ -974,12 +979,7 @@ GlFrameResult GlRenderer::DrawFrame(const FramePlan* plan,
         glClearColor(0.f, 0.f, 0.f, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glViewport(shown->x, shown->y, std::max(shown->width, 1), std::max(shown->height, 1));
-        glUseProgram(stretchProgram_);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, frameTarget_.texture);
-        glUniform1i(uStretchScene_, 0);
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        DrawStretched(frameTarget_.texture);
         ++r.drawCalls;
         glEnable(GL_BLEND);
     }

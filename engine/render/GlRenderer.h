@@ -94,6 +94,7 @@ class GlRenderer {
     int DrawLines(const FramePlan& plan);
     int DrawSky(const FramePlan& plan);
     int DrawOverlays(const std::vector<OverlaySource*>& overlays, int width, int height);
+    void DrawStretched(unsigned texture);
     void UploadToAtlas(const OverlayAtlas::Upload& upload);
 
     bool es_ = false;
